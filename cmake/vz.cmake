@@ -1,0 +1,34 @@
+# One library per source folder (once it holds code); each links the layers
+# built before it and its own external libraries.
+function(vz_add_layer layer)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${CMAKE_SOURCE_DIR}/src/${layer}/*.cpp ${CMAKE_SOURCE_DIR}/src/${layer}/*.h)
+  set(cpps ${srcs})
+  list(FILTER cpps INCLUDE REGEX "\\.cpp$")
+  if(NOT cpps)
+    return()
+  endif()
+  add_library(vz_${layer} STATIC ${srcs})
+  target_include_directories(vz_${layer} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  set(deps ${VZ_LIBS})
+  foreach(d IN LISTS VZ_DEPS_${layer})
+    if(NOT d MATCHES "^vz_")
+      list(APPEND deps ${d})
+    endif()
+  endforeach()
+  target_link_libraries(vz_${layer} PUBLIC ${deps})
+  set(VZ_LIBS ${VZ_LIBS} vz_${layer} PARENT_SCOPE)
+endfunction()
+
+# One test executable per test folder.
+function(vz_add_layer_tests layer)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${layer}/*.cpp)
+  if(NOT srcs OR NOT TARGET vz_${layer})
+    return()
+  endif()
+  add_executable(test_${layer} ${srcs})
+  target_include_directories(test_${layer} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(test_${layer} PRIVATE ${VZ_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(test_${layer} DISCOVERY_MODE PRE_TEST
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

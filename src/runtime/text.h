@@ -1,0 +1,30 @@
+#pragma once
+// Text helpers of the runtime. Text is UTF-8; sizes of text fields count
+// characters (code points).
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+std::size_t charCount(std::string_view s);
+// The first n characters of s (never cuts inside a character).
+std::string cutToChars(std::string_view s, std::size_t n);
+// s without its trailing blanks.
+std::string_view clipRight(std::string_view s);
+// Upper and lower case with the locale's pairs (ASCII letters and
+// ÄÁÅÆÇÉÍÑÓÖÚÜ / äáåæçéíñóöúü).
+std::string toUpper(std::string_view s);
+std::string toLower(std::string_view s);
+// Case-sensitive comparison that ignores trailing blanks: <0, 0, >0.
+int compareText(std::string_view a, std::string_view b);
+// Key comparison: the upper-cased texts, trailing blanks ignored.
+int compareKeyText(std::string_view a, std::string_view b);
+bool equalsIgnoreCase(std::string_view a, std::string_view b);
+// Whole-value wildcard match ('*' any run, '?' one character), ignoring case.
+bool wildcardMatch(std::string_view value, std::string_view pattern);
+// A text as a quoted literal of an expression, its single quotes doubled.
+std::string quoteForExpression(std::string_view s);
+
+}  // namespace rt
