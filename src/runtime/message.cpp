@@ -1,0 +1,83 @@
+#include "runtime/message.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace rt {
+
+namespace {
+MessageResponder& responder() {
+  static MessageResponder r;
+  return r;
+}
+
+unsigned firstButton(unsigned buttons) {
+  for (unsigned b = 1; b <= ButtonHelp; b <<= 1)
+    if (buttons & b) return b;
+  return ButtonOk;
+}
+
+const char* buttonText(unsigned b) {
+  switch (b) {
+    case ButtonOk: return "Aceptar";
+    case ButtonYes: return "&Sí";
+    case ButtonNo: return "&No";
+    case ButtonAbort: return "&Abortar";
+    case ButtonRetry: return "&Reintentar";
+    case ButtonIgnore: return "&Ignorar";
+    case ButtonCancel: return "Cancelar";
+    case ButtonHelp: return "&Ayuda";
+  }
+  return "Aceptar";
+}
+}  // namespace
+
+MessageResponder setMessageResponder(MessageResponder r) {
+  MessageResponder old = std::move(responder());
+  responder() = std::move(r);
+  return old;
+}
+
+unsigned message(const std::string& text, const std::string& caption, MessageIcon icon,
+                 unsigned buttons, unsigned defaultButton) {
+  MessageRequest req{text, caption, icon, buttons, defaultButton};
+  return message(req);
+}
+
+unsigned message(const MessageRequest& req) {
+  unsigned buttons = req.buttons ? req.buttons : ButtonOk;
+  unsigned def = (req.defaultButton & buttons) ? req.defaultButton : firstButton(buttons);
+  if (responder()) return responder()(req);
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return def;
+
+  QMessageBox box;
+  box.setWindowTitle(QString::fromStdString(req.caption));
+  box.setText(QString::fromStdString(req.text));
+  switch (req.icon) {
+    case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
+    case MessageIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
+    case MessageIcon::Hand: box.setIcon(QMessageBox::Critical); break;
+  }
+  std::vector<std::pair<QPushButton*, unsigned>> map;
+  for (unsigned b = 1; b <= ButtonHelp; b <<= 1) {
+    if (!(buttons & b)) continue;
+    QMessageBox::ButtonRole role = QMessageBox::ActionRole;
+    if (b == ButtonOk || b == ButtonYes) role = QMessageBox::AcceptRole;
+    if (b == ButtonNo || b == ButtonCancel || b == ButtonAbort) role = QMessageBox::RejectRole;
+    QPushButton* pb = box.addButton(QString::fromUtf8(buttonText(b)), role);
+    map.emplace_back(pb, b);
+    if (b == def) box.setDefaultButton(pb);
+  }
+  box.exec();
+  for (auto& [pb, b] : map)
+    if (box.clickedButton() == pb) return b;
+  // Closed with Esc or the close box: the cancelling button if any.
+  if (buttons & ButtonCancel) return ButtonCancel;
+  if (buttons & ButtonNo) return ButtonNo;
+  return def;
+}
+
+}  // namespace rt

@@ -1,0 +1,42 @@
+#pragma once
+// Declarations of tables and relations: what the dictionary states once and
+// the driver and managers act on.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/field.h"
+
+namespace rt {
+
+struct TableDef {
+  std::string label;     // "unidades": the name messages use
+  std::string fileName;  // "mq000064.tps": a bare name in the working folder
+  Record* record = nullptr;    // the table's buffer (fields and keys)
+  TableDef* base = nullptr;    // for an alias, the table whose file it shares
+  // Initial values of a new record (may be empty).
+  std::function<void(Record&)> primeFields;
+
+  bool isAlias() const { return base != nullptr; }
+  const TableDef& file() const { return base ? *base : *this; }
+};
+
+enum class RelationRule { None = 0, Clear = 1, Restrict = 2, Cascade = 3 };
+
+struct RelationLink {
+  Field* parent = nullptr;
+  Field* child = nullptr;
+};
+
+// One-to-many: the parent's children are found through the child's key.
+struct RelationDef {
+  TableDef* parent = nullptr;
+  TableDef* child = nullptr;
+  Key* childKey = nullptr;
+  std::vector<RelationLink> links;
+  RelationRule updateRule = RelationRule::None;
+  RelationRule deleteRule = RelationRule::None;
+};
+
+}  // namespace rt
