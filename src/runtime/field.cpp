@@ -156,7 +156,8 @@ Key::Key(Record* owner, std::string name, Field& component, unsigned flags)
 }
 
 std::string Key::registeredName() const {
-  return owner_ ? owner_->prefix() + ":" + name_ : name_;
+  if (!owner_ || name_.find(':') != std::string::npos) return name_;
+  return owner_->prefix() + ":" + name_;
 }
 
 int Record::add(Field* f) {
@@ -182,8 +183,10 @@ Field* Record::field(std::string_view name) const {
 Key* Record::key(std::string_view name) const {
   std::string_view bare = stripPrefix(name, prefix_);
   if (bare.empty()) return nullptr;
-  for (Key* k : keys_)
-    if (equalsIgnoreCase(k->name(), bare)) return k;
+  for (Key* k : keys_) {
+    std::string_view own = stripPrefix(k->name(), prefix_);
+    if (equalsIgnoreCase(own, bare)) return k;
+  }
   return nullptr;
 }
 

@@ -123,6 +123,7 @@ class Key {
   Key(const Key&) = delete;
   Key& operator=(const Key&) = delete;
 
+  // As declared: "KeyCodigo", or with its own prefix spelling "cvi:keyUnidad".
   const std::string& name() const { return name_; }
   // "UNI:KeyCodigo", the name messages show.
   std::string registeredName() const;
