@@ -30,9 +30,13 @@ int daysInMonth(int year, int month);
 
 DayNumber today();
 TimeValue clockNow();
+// Makes today() and clockNow() answer fixed values (tests), until cleared.
+void setTestClock(DayNumber day, TimeValue time);
+void clearTestClock();
 
 // Storage forms of the table files: year*65536 + month*256 + day, and
-// hours, minutes, seconds, hundredths from the most significant byte.
+// hours, minutes, seconds, hundredths from the most significant byte. 0
+// stands for no date and no time (midnight, time 1, also packs to 0).
 std::int32_t packDate(DayNumber day);
 DayNumber unpackDate(std::int32_t packed);
 std::int32_t packTime(TimeValue t);

@@ -1,5 +1,10 @@
 #pragma once
 // Exact fixed-point decimal: an integer count of units of 10^-places.
+//
+// Results that cannot be represented (an __int128 overflow in +, -, * or a
+// quotient, a non-finite real) are the overflow value: isOverflow() is true,
+// fits() rejects it for every field, it stays overflow through arithmetic,
+// prints as "####", orders above every other value and equals only itself.
 
 #include <compare>
 #include <cstdint>
@@ -25,13 +30,20 @@ class Decimal {
   // Plain decimal text: optional sign, digits, optional '.' and digits, blanks
   // around. No grouping, no exponent. Anything else is refused.
   static std::optional<Decimal> parse(std::string_view text);
-  // Nearest decimal of the given places (half away from zero).
+  // Nearest decimal of the given places (half away from zero), taken from
+  // the real's 15 significant digits.
   static Decimal fromDouble(double v, int places = 6);
+  // The real's 15 significant digits with the places they need (at most
+  // kMaxPlaces, trailing zeros dropped).
+  static Decimal fromReal(double v);
+  // The value that stands for a result that could not be represented.
+  static Decimal overflow();
 
   __int128 units() const { return units_; }
   int places() const { return places_; }
   int sign() const { return units_ < 0 ? -1 : (units_ > 0 ? 1 : 0); }
   bool isZero() const { return units_ == 0; }
+  bool isOverflow() const;
 
   double toDouble() const;
   // Whole part, truncated toward zero.
@@ -41,7 +53,8 @@ class Decimal {
   // Plain text rounded to the given places.
   std::string toString(int places) const;
 
-  // Rounded half away from zero to the given places.
+  // Rounded half away from zero to the given places (more places pad with
+  // zeros).
   Decimal rounded(int places) const;
   // Whether the value rounded to p places fits DECIMAL(d,p).
   bool fits(int digits, int places) const;
@@ -49,6 +62,7 @@ class Decimal {
   Decimal operator-() const;
   friend Decimal operator+(const Decimal& a, const Decimal& b);
   friend Decimal operator-(const Decimal& a, const Decimal& b);
+  // Keeps the places of both factors, rounded to kMaxPlaces beyond that.
   friend Decimal operator*(const Decimal& a, const Decimal& b);
   // Quotient with the given places, rounded; nullopt on division by zero.
   static std::optional<Decimal> divide(const Decimal& a, const Decimal& b, int places = 12);
