@@ -9,21 +9,36 @@ namespace rt {
 
 const char* fieldTypeName(FieldType t) {
   switch (t) {
-    case FieldType::Byte: return "BYTE";
-    case FieldType::Short: return "SHORT";
-    case FieldType::UShort: return "USHORT";
-    case FieldType::Long: return "LONG";
-    case FieldType::ULong: return "ULONG";
-    case FieldType::SReal: return "SREAL";
-    case FieldType::Real: return "REAL";
-    case FieldType::Decimal: return "DECIMAL";
-    case FieldType::String: return "STRING";
-    case FieldType::CString: return "CSTRING";
-    case FieldType::PString: return "PSTRING";
-    case FieldType::Date: return "DATE";
-    case FieldType::Time: return "TIME";
-    case FieldType::Memo: return "MEMO";
-    case FieldType::Blob: return "BLOB";
+    case FieldType::Byte:
+      return "BYTE";
+    case FieldType::Short:
+      return "SHORT";
+    case FieldType::UShort:
+      return "USHORT";
+    case FieldType::Long:
+      return "LONG";
+    case FieldType::ULong:
+      return "ULONG";
+    case FieldType::SReal:
+      return "SREAL";
+    case FieldType::Real:
+      return "REAL";
+    case FieldType::Decimal:
+      return "DECIMAL";
+    case FieldType::String:
+      return "STRING";
+    case FieldType::CString:
+      return "CSTRING";
+    case FieldType::PString:
+      return "PSTRING";
+    case FieldType::Date:
+      return "DATE";
+    case FieldType::Time:
+      return "TIME";
+    case FieldType::Memo:
+      return "MEMO";
+    case FieldType::Blob:
+      return "BLOB";
   }
   return "?";
 }
@@ -38,9 +53,7 @@ Field::Field(Record* owner, std::string name, FieldType type, int size, int digi
   if (owner_) index_ = owner_->add(this);
 }
 
-std::string Field::qualifiedName() const {
-  return owner_ ? owner_->prefix() + ":" + name_ : name_;
-}
+std::string Field::qualifiedName() const { return owner_ ? owner_->prefix() + ":" + name_ : name_; }
 
 bool Field::isText() const {
   switch (type_) {
@@ -48,8 +61,10 @@ bool Field::isText() const {
     case FieldType::CString:
     case FieldType::PString:
     case FieldType::Memo:
-    case FieldType::Blob: return true;
-    default: return false;
+    case FieldType::Blob:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -61,8 +76,10 @@ bool Field::isInteger() const {
     case FieldType::Long:
     case FieldType::ULong:
     case FieldType::Date:
-    case FieldType::Time: return true;
-    default: return false;
+    case FieldType::Time:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -103,6 +120,7 @@ RealField& RealField::operator=(double v) {
 }
 
 bool RealField::assign(const Value& v) {
+  if (v.kind() == Value::Kind::Number && v.number().isOverflow()) return false;
   *this = v.toDouble();
   return true;
 }
@@ -124,8 +142,10 @@ bool DecimalField::assign(const Value& v) {
 int TextField::capacity() const {
   switch (type()) {
     case FieldType::CString:
-    case FieldType::PString: return size() > 0 ? size() - 1 : 0;
-    default: return size();
+    case FieldType::PString:
+      return size() > 0 ? size() - 1 : 0;
+    default:
+      return size();
   }
 }
 
@@ -211,9 +231,12 @@ void Record::copyFrom(const Record& other) {
 static bool sameValue(const Value& a, const Value& b) {
   if (a.kind() != b.kind()) return false;
   switch (a.kind()) {
-    case Value::Kind::Number: return a.number() == b.number();
-    case Value::Kind::Real: return a.real() == b.real();
-    case Value::Kind::Text: return a.text() == b.text();
+    case Value::Kind::Number:
+      return a.number() == b.number();
+    case Value::Kind::Real:
+      return a.real() == b.real();
+    case Value::Kind::Text:
+      return a.text() == b.text();
   }
   return false;
 }
