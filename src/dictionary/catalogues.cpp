@@ -1,5 +1,9 @@
 #include "dictionary/catalogues.h"
 
+#include "dictionary/operations.h"
+#include "dictionary/purchasing.h"
+#include "dictionary/workorders.h"
+
 namespace dict {
 
 PartesRecord PTS;
@@ -27,7 +31,34 @@ void declareCatalogues(std::vector<rt::TableDef*>& tables,
   tables.insert(tables.end(),
                 {&partes, &serviciosPreventivo, &refacciones, &A2Refacciones, &ARefacciones,
                  &descrep, &serviciosUnidades, &AServicios, &A2Servicios});
-  (void)relations;
+
+  relations.push_back(
+      relation(partes, otpartes, XPA1.KeyCodigo, PTS.CODIGO, XPA1.CODIGO, kNone, kNone));
+
+  relations.push_back(relation(serviciosPreventivo, spRepara, SPR.KeyServicio, SEP.CODIGO,
+                               SPR.SERVICIO, kNone, kNone));
+  relations.push_back(relation(serviciosPreventivo, servicios, SER.KeyCodigo, SEP.CODIGO,
+                               SER.CODIGO, kNone, kNone));
+  relations.push_back(relation(serviciosPreventivo, otservicios, ORS.KeyServicio, SEP.CODIGO,
+                               ORS.SERVICIO, kNone, kNone));
+
+  relations.push_back(
+      relation(refacciones, kardex, KAR.KeyRefaccion, REF.CODIGO, KAR.REFACCION, kNone, kCascade));
+  relations.push_back(
+      relation(refacciones, ensarefa, ENS.KeyRefaccion, REF.CODIGO, ENS.REFACCION, kNone, kNone));
+  relations.push_back(
+      relation(refacciones, aceites, ACE.keyAceite, REF.CODIGO, ACE.CODIGO, kNone, kNone));
+  relations.push_back(
+      relation(refacciones, otrefa, OTR.KeyRefaccion, REF.CODIGO, OTR.REFACCION, kNone, kNone));
+  relations.push_back(relation(refacciones, comprasChild, COCH.KeyRefaccion, REF.CODIGO,
+                               COCH.REFACCION, kNone, kNone));
+  relations.push_back(relation(refacciones, ordComChild, ORR.KeyRefaccion, REF.CODIGO,
+                               ORR.REFACCION, kNone, kNone));
+  relations.push_back(
+      relation(refacciones, refRepara, RERE.KeyCodigo, REF.CODIGO, RERE.CODIGO, kNone, kNone));
+
+  relations.push_back(relation(serviciosUnidades, spRepara, SPR.KeyServicio, SERU.CODIGO,
+                               SPR.SERVICIO, kNone, kCascade));
 }
 
 }  // namespace dict

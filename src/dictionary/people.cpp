@@ -1,6 +1,9 @@
 #include "dictionary/people.h"
 
+#include "dictionary/operations.h"
+#include "dictionary/purchasing.h"
 #include "dictionary/vehicles.h"
+#include "dictionary/workorders.h"
 
 namespace dict {
 
@@ -47,19 +50,75 @@ void declarePeople(std::vector<rt::TableDef*>& tables, std::vector<rt::RelationD
                  &Aseguradoras, &agenautos, &contactos, &ciudades, &Ciudades2});
 
   relations.push_back(
+      relation(choferes, calviajes, CVI.keyChofer, CHO.CODIGO, CVI.CHOFER, kNone, kNone));
+  relations.push_back(
       relation(choferes, telefonoChofer, TEC.KeyChofer, CHO.ID, TEC.CHOFER, kNone, kCascade));
   relations.push_back(
       relation(choferes, fotos, FOT.KeyChofer, CHO.ID, FOT.CHOFER, kNone, kCascade));
   relations.push_back(
+      relation(choferes, otmobra, MOB.KeyEmpleado, CHO.CODIGO, MOB.EMPLEADO, kNone, kNone));
+  relations.push_back(
       relation(choferes, HisCho, HCH.KeyChofer, CHO.ID, HCH.CHOFER, kNone, kCascade));
   relations.push_back(
+      relation(choferes, siniestros, SIN.keyChofer, CHO.CODIGO, SIN.CHOFER, kNone, kNone));
+  relations.push_back(
+      relation(choferes, bitacora, BIT.keyChofer, CHO.CODIGO, BIT.CHOFER, kNone, kNone));
+  relations.push_back(
+      relation(choferes, infracciones, INF.keyChofer, CHO.CODIGO, INF.CHOFER, kNone, kNone));
+  relations.push_back(
+      relation(choferes, viajes, VIA.keyChofer, CHO.CODIGO, VIA.CHOFER, kNone, kNone));
+  relations.push_back(
       relation(choferes, unidades, UNI.PorChofer, CHO.CODIGO, UNI.CHOFER, kNone, kNone));
+
+  relations.push_back(
+      relation(copilotos, calviajes, CVI.keyCopiloto, COP.CODIGO, CVI.COPILOTO, kNone, kNone));
+
+  relations.push_back(
+      relation(personas, salLantas, SLA.KeyAutoriza, PERS.ID, SLA.AUTORIZA, kNone, kNone));
+  relations.push_back(
+      relation(personas, prorep, PRE.KeyPersona, PERS.ID, PRE.SOLICITA, kNone, kNone));
+  relations.push_back(
+      relation(personas, ordComParent, OCO.KeySolicita, PERS.ID, OCO.SOLICITA, kNone, kNone));
+  relations.push_back(
+      relation(personas, montajes, MON.KeyPersona, PERS.ID, MON.PERSONA, kNone, kNone));
+  relations.push_back(
+      relation(personas, otparent, OTP.KeyAsignar, PERS.ID, OTP.ASIGNADO, kNone, kNone));
+
+  relations.push_back(
+      relation(autorizaorden, otparent, OTP.KeyAutoriza, AUO.ID, OTP.AUTORIZA, kNone, kNone));
+
+  relations.push_back(
+      relation(AsignaReparacion, reparaciones, REP.KeyRealiza, ASI.ID, REP.ASIGNADO, kNone, kNone));
+
+  relations.push_back(
+      relation(companias, compras, COMP.KeyAcreedor, COM.CODIGO, COMP.ACREEDOR, kNone, kNone));
+  relations.push_back(relation(companias, siniestros, SIN.keyAseguradora, COM.CODIGO,
+                               SIN.ASEGURADORA, kNone, kNone));
+  relations.push_back(
+      relation(companias, reparaciones, REP.KeyEmpresa, COM.CODIGO, REP.EMPRESA, kNone, kNone));
+  relations.push_back(
+      relation(companias, montajes, MON.KeyTaller, COM.CODIGO, MON.TALLER, kNone, kNone));
+  relations.push_back(
+      relation(companias, otparent, OTP.KeyEmpresa, COM.CODIGO, OTP.EMPRESA, kNone, kNone));
+  relations.push_back(
+      relation(companias, gasdiv, GDI.KeyAcreedor, COM.CODIGO, GDI.ACREEDOR, kNone, kNone));
+  relations.push_back(
+      relation(companias, ordComParent, OCO.KeyAcreedor, COM.CODIGO, OCO.ACREEDOR, kNone, kNone));
+  relations.push_back(
+      relation(companias, otmobra, MOB.KeyEmpresa, COM.CODIGO, MOB.EMPRESA, kNone, kNone));
+  relations.push_back(
+      relation(companias, contactos, CNT.KeyCia, COM.CODIGO, CNT.CIA, kNone, kCascade));
+
+  relations.push_back(relation(Aseguradoras, polizas, POL.keyAseguradora, ASE.CODIGO,
+                               POL.ASEGURADORA, kNone, kNone));
 
   relations.push_back(
       relation(agenautos, unidades, UNI.KeyAgencia, AGE1.CODIGO, UNI.AGENCIA, kNone, kNone));
 
   relations.push_back(
-      relation(companias, contactos, CNT.KeyCia, COM.CODIGO, CNT.CIA, kNone, kCascade));
+      relation(ciudades, calviajes, CVI.keyOrigen, CIU.NOMBRE, CVI.ORIGEN, kNone, kNone));
+  relations.push_back(
+      relation(ciudades, viajes, VIA.keyOrigen, CIU.NOMBRE, VIA.ORIGEN, kNone, kNone));
 }
 
 }  // namespace dict

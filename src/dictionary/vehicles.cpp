@@ -1,5 +1,9 @@
 #include "dictionary/vehicles.h"
 
+#include "dictionary/operations.h"
+#include "dictionary/purchasing.h"
+#include "dictionary/workorders.h"
+
 namespace dict {
 
 UnidadesRecord UNI;
@@ -29,15 +33,53 @@ void declareVehicles(std::vector<rt::TableDef*>& tables, std::vector<rt::Relatio
                                &Unidades2, &Unidades3});
 
   relations.push_back(
+      relation(unidades, calviajes, CVI.keyUnidad, UNI.CODIGO, CVI.UNIDAD, kNone, kNone));
+  relations.push_back(
+      relation(unidades, gralgastos, GRA.KeyUnidad, UNI.CODIGO, GRA.UNIDAD, kNone, kNone));
+  relations.push_back(
+      relation(unidades, pagoImpuestos, PIM.keyUnidad, UNI.CODIGO, PIM.UNIDAD, kNone, kCascade));
+  relations.push_back(
+      relation(unidades, pagoSeguros, PSE.keyUnidad, UNI.CODIGO, PSE.UNIDAD, kNone, kCascade));
+  relations.push_back(
       relation(unidades, accesorios, ACC.KeyUnidad, UNI.ID, ACC.UNIDAD, kNone, kCascade));
+  relations.push_back(
+      relation(unidades, reparaciones, REP.KeyUnidad, UNI.CODIGO, REP.UNIDAD, kNone, kNone));
+  relations.push_back(
+      relation(unidades, polizas, POL.keyUnidad, UNI.CODIGO, POL.UNIDAD, kNone, kCascade));
   relations.push_back(
       relation(unidades, fotos, FOT.KeyUnidad, UNI.ID, FOT.UNIDAD, kNone, kCascade));
   relations.push_back(
+      relation(unidades, coberturas, COB.KeyUnidad, UNI.CODIGO, COB.UNIDAD, kNone, kCascade));
+  relations.push_back(
       relation(unidades, camunidad, CAU.KeyUnidad, UNI.ID, CAU.UNIDAD, kNone, kCascade));
+  relations.push_back(
+      relation(unidades, gasdiv, GDI.KeyUnidad, UNI.CODIGO, GDI.UNIDAD, kNone, kNone));
+  relations.push_back(
+      relation(unidades, aceites, ACE.KeyUnidad, UNI.CODIGO, ACE.UNIDAD, kNone, kNone));
+  relations.push_back(
+      relation(unidades, otparent, OTP.KeyUnidad, UNI.CODIGO, OTP.UNIDAD, kNone, kNone));
+  relations.push_back(
+      relation(unidades, prorep, PRE.KeyUnidad, UNI.CODIGO, PRE.UNIDAD, kNone, kNone));
   relations.push_back(
       relation(unidades, doctos, DOC.KeyUnidad, UNI.ID, DOC.UNIDAD, kNone, kCascade));
   relations.push_back(
+      relation(unidades, montajes, MON.KeyUnidad, UNI.CODIGO, MON.UNIDAD, kNone, kNone));
+  relations.push_back(
       relation(unidades, llanUnid, LLU.KeyUnidad, UNI.ID, LLU.UNIDAD, kNone, kCascade));
+  relations.push_back(
+      relation(unidades, llantas, LLA.keyUnidad, UNI.CODIGO, LLA.UNIDAD, kNone, kCascade));
+  relations.push_back(
+      relation(unidades, siniestros, SIN.keyUnidad, UNI.CODIGO, SIN.UNIDAD, kNone, kNone));
+  relations.push_back(
+      relation(unidades, bitacora, BIT.keyUnidad, UNI.CODIGO, BIT.UNIDAD, kNone, kNone));
+  relations.push_back(
+      relation(unidades, infracciones, INF.keyUnidad, UNI.CODIGO, INF.UNIDAD, kNone, kNone));
+  relations.push_back(
+      relation(unidades, viajes, VIA.keyUnidad, UNI.CODIGO, VIA.UNIDAD, kNone, kNone));
+  relations.push_back(
+      relation(unidades, servicios, SER.KeyUnidad, UNI.CODIGO, SER.UNIDAD, kNone, kNone));
+  relations.push_back(
+      relation(unidades, cargas, CAR.KeyUnidad, UNI.CODIGO, CAR.UNIDAD, kNone, kCascade));
 }
 
 }  // namespace dict
