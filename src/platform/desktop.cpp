@@ -1,0 +1,144 @@
+#include "platform/desktop.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QUrl>
+#include <memory>
+
+namespace pf {
+
+namespace {
+OpenHook& openHook() {
+  static OpenHook h;
+  return h;
+}
+FileDialogResponder& fileResponder() {
+  static FileDialogResponder r;
+  return r;
+}
+ColorDialogResponder& colorResponder() {
+  static ColorDialogResponder r;
+  return r;
+}
+std::unique_ptr<QLockFile>& instanceLock() {
+  static std::unique_ptr<QLockFile> l;
+  return l;
+}
+}  // namespace
+
+OpenHook setOpenHook(OpenHook hook) {
+  OpenHook old = std::move(openHook());
+  openHook() = std::move(hook);
+  return old;
+}
+
+OpenResult openWithAssociatedProgram(const std::string& path) {
+  QFileInfo fi(QString::fromStdString(path));
+  if (path.empty() || !fi.exists() || !fi.isFile()) return OpenResult::Missing;
+  std::string absolute = fi.absoluteFilePath().toStdString();
+  if (openHook()) return openHook()(absolute) ? OpenResult::Opened : OpenResult::Failed;
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(fi.absoluteFilePath())) ? OpenResult::Opened
+                                                                               : OpenResult::Failed;
+}
+
+bool openWebAddress(const std::string& address) {
+  QUrl url(QString::fromStdString(address), QUrl::StrictMode);
+  QString scheme = url.scheme().toLower();
+  if (!url.isValid() || (scheme != "http" && scheme != "https") || url.host().isEmpty())
+    return false;
+  if (openHook()) return openHook()(url.toString().toStdString());
+  return QDesktopServices::openUrl(url);
+}
+
+bool startProgram(const std::string& program, const std::vector<std::string>& arguments) {
+  if (openHook()) {
+    std::string line = program;
+    for (const auto& a : arguments) line += " " + a;
+    return openHook()(line);
+  }
+  QStringList args;
+  for (const auto& a : arguments) args << QString::fromStdString(a);
+  return QProcess::startDetached(QString::fromStdString(program), args);
+}
+
+std::string singleInstanceLockPath(const std::string& mutexName) {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (folder.isEmpty()) folder = QDir::tempPath();
+  QString name = QString::fromStdString(mutexName);
+  for (QChar& c : name)
+    if (!c.isLetterOrNumber() && c != '.' && c != '_' && c != '-') c = '_';
+  return QDir(folder).filePath(name + ".lock").toStdString();
+}
+
+bool acquireSingleInstance(const std::string& mutexName) {
+  auto& lock = instanceLock();
+  if (lock) return true;
+  auto l = std::make_unique<QLockFile>(QString::fromStdString(singleInstanceLockPath(mutexName)));
+  l->setStaleLockTime(0);
+  if (!l->tryLock(0)) {
+    // A lock left by a copy that died is taken over.
+    if (l->error() == QLockFile::LockFailedError && l->removeStaleLockFile() && l->tryLock(0)) {
+      lock = std::move(l);
+      return true;
+    }
+    return false;
+  }
+  lock = std::move(l);
+  return true;
+}
+
+void releaseSingleInstance() { instanceLock().reset(); }
+
+FileDialogResponder setFileDialogResponder(FileDialogResponder r) {
+  FileDialogResponder old = std::move(fileResponder());
+  fileResponder() = std::move(r);
+  return old;
+}
+
+std::optional<std::string> fileDialog(const FileDialogRequest& req) {
+  if (fileResponder()) return fileResponder()(req);
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return std::nullopt;
+  QStringList filters;
+  for (const auto& f : req.filters) {
+    QString pattern = QString::fromStdString(f.pattern);
+    pattern.replace(';', ' ');
+    if (pattern == "*.*") pattern = "*";
+    filters << QString::fromStdString(f.name) + " (" + pattern + ")";
+  }
+  QString start = QString::fromStdString(req.folder.empty() ? QDir::currentPath().toStdString() : req.folder);
+  if (req.save && !req.suggestedName.empty())
+    start = QDir(start).filePath(QString::fromStdString(req.suggestedName));
+  QString cwd = QDir::currentPath();
+  QString result = req.save ? QFileDialog::getSaveFileName(nullptr, QString::fromStdString(req.title),
+                                                           start, filters.join(";;"))
+                            : QFileDialog::getOpenFileName(nullptr, QString::fromStdString(req.title),
+                                                           start, filters.join(";;"));
+  QDir::setCurrent(cwd);
+  if (result.isEmpty()) return std::nullopt;
+  return result.toStdString();
+}
+
+ColorDialogResponder setColorDialogResponder(ColorDialogResponder r) {
+  ColorDialogResponder old = std::move(colorResponder());
+  colorResponder() = std::move(r);
+  return old;
+}
+
+std::optional<unsigned> colorDialog(const std::string& title, unsigned initial) {
+  if (colorResponder()) return colorResponder()(title, initial);
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return std::nullopt;
+  QColor c = QColorDialog::getColor(QColor(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF),
+                                    nullptr, QString::fromStdString(title));
+  if (!c.isValid()) return std::nullopt;
+  return static_cast<unsigned>(c.red()) | (static_cast<unsigned>(c.green()) << 8) |
+         (static_cast<unsigned>(c.blue()) << 16);
+}
+
+}  // namespace pf
