@@ -1,0 +1,254 @@
+#pragma once
+// Table files: one SQLite database per table file name in the working
+// folder, one SQL table in it (named by the base table's label) with one
+// column per field and one index per key.
+//
+// Storage. Integers, dates (day numbers) and times are INTEGER; reals REAL;
+// DECIMAL(d,p) with d <= 18 is INTEGER units of 10^-p (exact, and ordered
+// numerically), wider decimals TEXT; texts and memos TEXT without trailing
+// blanks; blobs BLOB. Every column is NOT NULL with a blank default, so the
+// files stay readable and writable by the sqlite3 shell: no custom collation
+// or function is named in the schema. A case-insensitive key over a text
+// field is kept in a companion column "<FIELD>$key" holding the upper-cased
+// text (the locale's case pairs, trailing blanks dropped), which the driver
+// maintains on every write and indexes with the plain binary order; its byte
+// order is exactly compareKeyText(). An optional key is a partial index
+// that leaves out blank (text) or zero (number) values: such records are
+// neither found nor read through that key, and take no part in its
+// uniqueness. Equal key values come in record order (rowid).
+//
+// Handles. A TableFile serves one TableDef (its record buffer, its own
+// cursor). An alias reads and writes its base table's file; all handles on
+// one file share one connection and its prepared statements. Positions are
+// rowids (0 = none).
+//
+// Reads never keep an SQLite statement open beyond the page they fetch:
+// sequential reads are keyset-paged on (key column, rowid), so deleting or
+// changing the current record while iterating is safe and the iteration goes
+// on after it.
+//
+// Errors are values: every operation returns a plain result and leaves its
+// status (code, the driver's text, the offended key) on the handle and in
+// lastFileStatus().
+//
+// Transactions. beginTransaction() attaches the files to the first file's
+// connection (rollback journal, so the commit of all of them is atomic, also
+// across a crash) and takes their write locks at once, waiting at most
+// lockWait(). Until commit or rollback every operation on those files, from
+// any handle, goes through that transaction. At most kMaxTransactionFiles
+// distinct files take part. A begin while a transaction is active nests (a
+// savepoint) when it names only files already in it; naming another file is
+// refused (FileError::Transaction).
+//
+// Optimistic change detection: put() and remove() take the values read
+// before (Record::snapshot()) and refuse with FileError::Changed, writing
+// nothing, when the stored record no longer equals them.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/decimal.h"
+#include "runtime/field.h"
+#include "runtime/table.h"
+#include "runtime/value.h"
+
+namespace rt {
+
+enum class FileError {
+  None = 0,
+  NotFound,      // no record with that key value or at that position
+  EndOfFile,     // a sequential read passed the last record of its order
+  DuplicateKey,  // would duplicate a unique key; FileStatus::key names it
+  Changed,       // the stored record no longer equals the copy read before
+  Locked,        // another program held the file past the lock wait
+  NoAccess,      // the file cannot be written (read-only, write refused)
+  NoFile,        // the file is missing and was not to be created
+  CannotCreate,  // the missing file could not be created in its folder
+  Damaged,       // not a table file, or damaged
+  NotOpen,       // the handle (or a file of a transaction) is not open
+  Transaction,   // none active, too many files, a nested begin with new files
+  Invalid,       // a key of another table, a position of 0, ...
+  Failed         // any other failure of the driver
+};
+
+// Short text of a code ("Registro no encontrado", ...).
+const char* fileErrorName(FileError e);
+
+struct FileStatus {
+  FileError code = FileError::None;
+  std::string text;  // the driver's error text (%ErrorText)
+  std::string key;   // DuplicateKey: the key's registered name ("UNI:KeyCodigo")
+  bool ok() const { return code == FileError::None; }
+};
+
+// The status of the last operation of any handle or transaction.
+const FileStatus& lastFileStatus();
+
+// The folder of the table files; empty (the default) is the current folder.
+void setWorkingFolder(std::string folder);
+const std::string& workingFolder();
+// The path of a table file name in the working folder.
+std::string tableFilePath(std::string_view fileName);
+
+// How long an operation waits for a lock held by another program (ms).
+void setLockWait(int milliseconds);  // default 2000
+int lockWait();
+
+inline constexpr int kMaxTransactionFiles = 11;
+
+using Position = std::int64_t;
+
+enum class OpenMode { ReadWrite, ReadOnly };
+
+// Counters that tests and benchmarks read.
+struct FileStats {
+  long long rowsFetched = 0;  // rows stepped out of SQLite
+  long long pages = 0;        // page queries of sequential reads
+};
+
+// The upper-cased key form of a text: compareKeyText(a, b) is the byte
+// order of keyText(a) against keyText(b).
+std::string keyText(std::string_view s);
+
+namespace detail {
+class SqlFile;
+struct Cursor;
+}  // namespace detail
+
+class TableFile {
+ public:
+  // The def's record is the buffer; the def (and its base) must outlive
+  // the handle.
+  explicit TableFile(TableDef& def);
+  ~TableFile();
+  TableFile(const TableFile&) = delete;
+  TableFile& operator=(const TableFile&) = delete;
+
+  TableDef& def() const { return def_; }
+  Record& record() const { return *def_.record; }
+
+  // --- Opening -------------------------------------------------------------
+  // Create the file, with its keys, when it is missing (CREATE).
+  void setCreate(bool on) { create_ = on; }
+  bool create() const { return create_; }
+  // Opens (creating when missing and allowed). Errors: NoFile, CannotCreate,
+  // NoAccess (write access refused: try again ReadOnly), Damaged, Locked.
+  // Opening an open handle again is a no-op that succeeds.
+  bool open(OpenMode mode = OpenMode::ReadWrite);
+  void close();
+  bool isOpen() const { return file_ != nullptr; }
+  bool readOnly() const;
+  std::string path() const;
+
+  const FileStatus& status() const { return status_; }
+  FileError error() const { return status_.code; }
+
+  // --- Direct reads (fill the buffer and set position()) -------------------
+  // GET: the first record, in record order, whose key equals the buffer's
+  // key field. A blank or zero value of an optional key finds nothing.
+  bool fetch(const Key& key);
+  // REGET: the record at a position.
+  bool fetch(Position pos);
+  // The record in the buffer: the last read, added or written.
+  Position position() const { return position_; }
+
+  // --- Sequential reads ----------------------------------------------------
+  // In key order: next() from the first record, previous() from the last.
+  void setOrder(const Key& key);
+  // In key order from the buffer's key field (or the value): next() from the
+  // first record whose key is >= the value, previous() from the last <= it.
+  void setOrderFrom(const Key& key);
+  void setOrderFrom(const Key& key, const Value& value);
+  // In key order from the record at pos: next() and previous() both read
+  // that record first, then go on in their direction.
+  void setOrderAt(const Key& key, Position pos);
+  // Record order (rowid): from the first / last, or from the record at pos
+  // (inclusive, as setOrderAt).
+  void setRecordOrder();
+  void setRecordOrderAt(Position pos);
+  // Read the next / previous record of the order into the buffer; false at
+  // the end (EndOfFile) or on an error. The direction may change at any
+  // time: previous() after next() reads the record before the current one.
+  bool next();
+  bool previous();
+  // Rows fetched by one page query (default 128).
+  void setPageSize(int rows);
+  int pageSize() const { return pageSize_; }
+
+  // --- Writes --------------------------------------------------------------
+  // ADD: the buffer as a new record; returns its position (0 on failure:
+  // DuplicateKey, NoAccess, Locked, ...).
+  Position add();
+  // PUT: the buffer over the record at position() / pos.
+  bool put();
+  bool put(Position pos);
+  // The same, only while the stored record equals `expected` (values of
+  // every field as Record::snapshot() gives them); otherwise Changed, or
+  // NotFound when the record is gone, and nothing is written.
+  bool put(Position pos, const std::vector<Value>& expected);
+  // DELETE at position() / pos; the buffer is left as it is.
+  bool remove();
+  bool remove(Position pos);
+  bool remove(Position pos, const std::vector<Value>& expected);
+  // Whether the stored record at pos still equals `expected`: true; false
+  // with Changed or NotFound (or another error).
+  bool unchanged(Position pos, const std::vector<Value>& expected);
+
+  // --- Key helpers ---------------------------------------------------------
+  // The key field of the last record in the key's order, as a number (a text
+  // taken as a number, 0 when it is none); 0 when the key holds no record.
+  // False on an error. For numbering new records (last + 1).
+  bool lastValue(const Key& key, Decimal& out);
+  // Whether the file holds no record (false also on an error: see status).
+  bool isEmpty();
+  // Records in the file; -1 on an error.
+  long long count();
+  // Recomputes the case-insensitive key columns and rebuilds every index.
+  bool rebuildKeys();
+
+  const FileStats& stats() const { return stats_; }
+
+ private:
+  friend class View;
+  friend struct TxAccess;
+  bool ready(bool write);
+  bool fail(FileError code, std::string text = {});
+  bool failSql(int rc, std::string_view what);
+  void succeed();
+  int keyIndex(const Key& key) const;
+  bool readCursor(bool forward);
+  bool readRow(Position pos, Record& into);
+  bool writeAt(Position pos, const std::vector<Value>* expected);
+  bool removeAt(Position pos, const std::vector<Value>* expected);
+
+  TableDef& def_;
+  std::shared_ptr<detail::SqlFile> file_;
+  bool create_ = true;
+  OpenMode mode_ = OpenMode::ReadWrite;
+  FileStatus status_;
+  Position position_ = 0;
+  int pageSize_ = 128;
+  std::unique_ptr<detail::Cursor> cursor_;
+  FileStats stats_;
+};
+
+// Starts one all-or-nothing transaction over the files of the handles (an
+// alias counts as its base's file; every handle must be open for writing).
+// Errors: Locked (another program holds a file past lockWait()), NoAccess,
+// NotOpen, Transaction (more than kMaxTransactionFiles files; a nested begin
+// naming a file outside the active transaction).
+FileStatus beginTransaction(const std::vector<TableFile*>& files);
+// Ends the innermost begin. A commit that fails rolls the whole transaction
+// back and reports why (Locked when readers of another program kept it out).
+FileStatus commitTransaction();
+FileStatus rollbackTransaction();
+bool transactionActive();
+// Nesting depth: 0 none, 1 the outer transaction, 2 and up savepoints.
+int transactionDepth();
+// Whether the handle's file takes part in the active transaction.
+bool inTransaction(const TableFile& file);
+
+}  // namespace rt

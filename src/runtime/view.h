@@ -1,0 +1,136 @@
+#pragma once
+// Views: a primary table read in an order, with outer joins by key, an
+// optional projection, a filter expression and a range.
+//
+// Reading is keyset-paged on (order columns, rowid): one page query fetches
+// pageSize() rows of the primary table (range conditions in SQL), and each
+// row is then loaded into the primary's buffer, its joins fetched (a missing
+// joined record leaves that record's buffer cleared) and the filter tested
+// in C++; rows the filter refuses are skipped. No statement stays open
+// between pages, and the table is never loaded whole.
+//
+//   rt::View v(cargas);
+//   v.addJoin(unidades, *UNI.KeyCodigo, CAR.UNIDAD);
+//   v.setOrder(*CAR.KeyUnidad);
+//   v.appendOrder(CAR.FECHA, true);
+//   if (!v.setFilter("CAR:IMPORTE > 100")) report(v.status().text);
+//   for (v.restart(); v.next();) ...
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/expr.h"
+#include "runtime/field.h"
+#include "runtime/tablefile.h"
+#include "runtime/value.h"
+
+namespace rt {
+
+class View {
+ public:
+  explicit View(TableFile& primary);
+  ~View();
+  View(const View&) = delete;
+  View& operator=(const View&) = delete;
+
+  TableFile& primary() const { return primary_; }
+
+  // Outer join: for each primary row, `joined` is fetched through `key`
+  // with the key's field taken from `link` (a field of the primary or of an
+  // earlier join). Joins are fetched in the order they were added.
+  void addJoin(TableFile& joined, const Key& key, const Field& link);
+
+  // Only these fields of the primary are read (the others keep what they
+  // held); empty reads every field. Order and range fields need not be in
+  // it.
+  void setProjection(std::vector<const Field*> fields);
+
+  // Names a filter may use besides the fields of the primary and joined
+  // records (a procedure's variables, `hoy`). Bind before setFilter().
+  Bindings& bindings() { return extra_; }
+  // Compiles the filter against the records and the bindings. An empty or
+  // all-blank text removes it. A malformed text is refused: false, status()
+  // carries the evaluator's message, and until another filter is set the
+  // view reads no rows (it never reads "all" for a bad filter).
+  bool setFilter(std::string_view text);
+  const std::string& filter() const { return filterText_; }
+
+  // Order: a key (its order; an optional key leaves out its blank records),
+  // or a field, ascending or descending; appendOrder() adds the next order
+  // field. Text fields order without regard to case (as keys do). With no
+  // order the view reads in record order.
+  void setOrder(const Key& key, bool descending = false);
+  void setOrder(const Field& field, bool descending = false);
+  void appendOrder(const Field& field, bool descending = false);
+  // An order text: fields (of the primary) separated by commas, each with an
+  // optional leading '+' or '-' ("car:unidad,-car:fecha"). False (order
+  // unchanged) when a name is not a field of the primary.
+  bool setOrder(std::string_view text);
+  void clearOrder();
+
+  // Range by value: only rows whose key field equals the value.
+  void setRangeValue(const Key& key, const Value& value);
+  // Range by relation: only rows whose key field equals the parent's link
+  // field. The link's value is taken at restart(), and again whenever it
+  // changes (next() and previous() then start over within the new range).
+  void setRangeRelation(const Key& childKey, const Field& parentLink);
+  void clearRange();
+
+  // Starts over: next() reads the first row, previous() the last.
+  void restart();
+  // Positions on the primary's record at pos: next() and previous() both
+  // read that record first (when it is in the view), then go on past it.
+  void resetTo(Position pos);
+  // Read the next / previous row into the buffers; false at the end
+  // (EndOfFile), on a read error, or while a refused filter is installed.
+  bool next();
+  bool previous();
+  // The primary's position of the row read last.
+  Position position() const { return position_; }
+
+  void setPageSize(int rows);
+  int pageSize() const { return pageSize_; }
+  // Primary rows fetched from the table so far (tests check paging).
+  long long rowsFetched() const { return rowsFetched_; }
+
+  const FileStatus& status() const { return status_; }
+
+ private:
+  struct Join {
+    TableFile* file;
+    const Key* key;
+    const Field* link;
+  };
+  struct OrderPart {
+    const Field* field;
+    const Key* key;  // set when ordering by a key
+    bool descending;
+  };
+  struct State;
+
+  void invalidate();
+  bool read(bool forward);
+  bool fail(FileError code, std::string text);
+
+  TableFile& primary_;
+  std::vector<Join> joins_;
+  std::vector<const Field*> projection_;
+  Bindings extra_;
+  std::string filterText_;
+  Expression filter_;
+  bool filterRefused_ = false;
+  std::string filterError_;
+  std::vector<OrderPart> order_;
+  const Key* rangeKey_ = nullptr;
+  Value rangeValue_;
+  const Field* rangeLink_ = nullptr;
+  int pageSize_ = 64;
+  long long rowsFetched_ = 0;
+  Position position_ = 0;
+  FileStatus status_;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace rt
