@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 namespace rt {
@@ -202,13 +201,18 @@ static bool realDigits(double v, bool& negative, u64& digits, int& exponent) {
   digits = 0;
   exponent = 0;
   if (v == 0) return true;
+  // Locale-independent: d.dddddddddddddde[+-]XX
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
-  // d.dddddddddddddde[+-]XX
+  auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
   const char* p = buf;
-  for (; *p && *p != 'e'; ++p)
+  for (; p < res.ptr && *p != 'e'; ++p)
     if (*p >= '0' && *p <= '9') digits = digits * 10 + static_cast<u64>(*p - '0');
-  int exp10 = *p == 'e' ? std::atoi(p + 1) : 0;
+  int exp10 = 0;
+  if (p < res.ptr) {
+    const char* q = p + 1;
+    if (q < res.ptr && *q == '+') ++q;
+    std::from_chars(q, res.ptr, exp10);
+  }
   exponent = exp10 - 14;
   while (digits && digits % 10 == 0) {
     digits /= 10;
@@ -245,12 +249,16 @@ Decimal Decimal::fromReal(double v) {
   u64 digits;
   int exponent;
   if (!realDigits(v, negative, digits, exponent)) return overflow();
-  return scaled(negative, digits, exponent, clampPlaces(-exponent));
+  Decimal d = scaled(negative, digits, exponent, clampPlaces(-exponent));
+  return d.isZero() ? Decimal() : d;
 }
 
 double Decimal::toDouble() const {
   if (isOverflow()) return std::numeric_limits<double>::quiet_NaN();
-  return std::strtod(toString().c_str(), nullptr);
+  std::string s = toString();
+  double v = 0;
+  std::from_chars(s.data(), s.data() + s.size(), v);
+  return v;
 }
 
 long long Decimal::toInt() const {

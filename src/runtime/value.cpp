@@ -1,7 +1,7 @@
 #include "runtime/value.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "runtime/text.h"
@@ -19,8 +19,8 @@ std::string realToText(double v) {
   double a = std::fabs(v);
   if (a >= 1e-6 && a < 1e15) return Decimal::fromReal(v).toString();
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15g", v);
-  return buf;
+  auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 15);
+  return std::string(buf, res.ptr);
 }
 
 }  // namespace

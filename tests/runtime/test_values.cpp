@@ -290,7 +290,7 @@ TEST(DecimalConvert, FromDoubleRoundsHalfAwayOnFifteenDigits) {
     EXPECT_EQ(Decimal::fromDouble(c.v, c.places).toString(), c.expected) << c.v;
   EXPECT_EQ(Decimal::fromReal(0.1 + 0.2).toString(), "0.3");
   EXPECT_EQ(Decimal::fromReal(-1234.5).toString(), "-1234.5");
-  EXPECT_EQ(Decimal::fromReal(1e-20).toString(), "0.000000000000000000");
+  EXPECT_EQ(Decimal::fromReal(1e-20).toString(), "0");
 }
 
 TEST(DecimalConvert, ToIntAndToDouble) {
@@ -357,7 +357,7 @@ TEST(Dates, NonDatesHaveNoParts) {
 
 TEST(Dates, EveryDayRoundTripsAndFollowsTheCalendar) {
   Ymd prev = *ymdFromDay(4);
-  for (DayNumber d = 5; d <= 220000; ++d) {  // to 2403, four 400-year cycles
+  for (DayNumber d = 5; d <= 220000; ++d) {  // six centuries, to 2403
     auto ymd = ymdFromDay(d);
     ASSERT_TRUE(ymd) << d;
     bool nextDay = ymd->year == prev.year && ymd->month == prev.month && ymd->day == prev.day + 1;
