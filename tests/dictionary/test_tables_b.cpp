@@ -1,0 +1,520 @@
+// Declarations of the code-list, work-order, operations and purchasing tables:
+// counts, names as registered, aliases, initial values and relations.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dictionary/codelists.h"
+#include "dictionary/operations.h"
+#include "dictionary/purchasing.h"
+#include "dictionary/workorders.h"
+#include "runtime/text.h"
+
+namespace {
+
+using DeclareFn = void (*)(std::vector<rt::TableDef*>&, std::vector<rt::RelationDef>&);
+
+struct Group {
+  std::vector<rt::TableDef*> tables;
+  std::vector<rt::RelationDef> relations;
+};
+
+Group declared(DeclareFn fn) {
+  Group g;
+  fn(g.tables, g.relations);
+  return g;
+}
+
+Group declaredAll() {
+  Group g;
+  for (DeclareFn fn : {dict::declareCodeLists, dict::declareWorkOrders, dict::declareOperations,
+                       dict::declarePurchasing})
+    fn(g.tables, g.relations);
+  return g;
+}
+
+std::vector<std::string> autoKeys(const rt::TableDef& t) {
+  std::vector<std::string> out;
+  for (const rt::Key* k : t.record->keys())
+    if (k->autoNumber()) out.push_back(k->registeredName());
+  return out;
+}
+
+// Label, file, fields (memos included), keys, base, auto-numbered keys.
+struct TableCase {
+  const char* label;
+  const char* file;
+  int fields;
+  int keys;
+  const char* base;
+  std::vector<std::string> autoKeys;
+};
+
+// The code-list aliases: label, field prefix, key prefix.
+struct AliasCase {
+  const char* label;
+  const char* prefix;
+  const char* keyPrefix;
+};
+
+const std::vector<AliasCase> kCodeListAliases = {
+    {"Modalidades", "MOD", "MOD"},
+    {"MotivosEgresos", "MOE", "moe"},
+    {"estatusLlantas", "ESL", "esl"},
+    {"Especialidades", "ESP", "ESP"},
+    {"TipoOrdenTrabajo", "TIP3", "TIP3"},
+    {"ubicacionLlantas", "UBL", "ubl"},
+    {"marcasLlantas", "MAL", "mal"},
+    {"tipoImpuesto", "TII", "tii"},
+    {"EstatusReparacion", "ESE", "ese"},
+    {"tipoSiniestro", "TSI", "tsi"},
+    {"MarcasRefacciones", "MAR1", "MAR1"},
+    {"CategoriaRefacciones", "CAT", "CAT"},
+    {"TipoReparacion", "TIP4", "TIP4"},
+    {"TipoCombustible", "TIP2", "TIP2"},
+    {"medidasLlantas3", "MED3", "MED3"},
+    {"medidasLlantas2", "MED2", "MED2"},
+    {"EstatusOrdenTrabajo", "EST2", "EST2"},
+    {"MarcasAccesorios", "MAA", "maa"},
+    {"TiposAccesorios", "TIA", "tia"},
+    {"modeloLlantas", "MOL", "mol"},
+    {"EstatusVehiculos", "EST1", "EST1"},
+    {"TiposLlantas", "TIP1", "TIP1"},
+    {"MedidaLlanta", "MED", "MED"},
+    {"DeptosUnidad", "DEPA", "depa"},
+    {"FabAutos", "FAB1", "FAB1"},
+    {"TipoAutos", "TI", "ti"},
+    {"LugFotos", "LUF", "luf"},
+    {"Autores", "AU", "au"},
+    {"ColorCarroceri", "COC", "coc"},
+    {"ColorInteriores", "COI", "coi"},
+    {"tipoGastos", "TGA", "tga"},
+    {"estatusOC", "EOC", "eoc"},
+    {"motivoInfraccion", "MOI", "moi"},
+    {"TipoServicio", "TIS", "tis"},
+    {"Vias", "VIA1", "VIA1"},
+    {"UbicacionRefacciones", "UBI1", "UBI1"},
+    {"UM", "UM", "UM"},
+};
+
+std::vector<TableCase> codeListCases() {
+  std::vector<TableCase> out = {
+      {"chtablas", "chtablas.tps", 3, 3, nullptr, {"cht:KeyId"}},
+      {"mtablas", "mtablas.tps", 3, 2, nullptr, {"mta:KeyId"}},
+  };
+  for (const AliasCase& a : kCodeListAliases)
+    out.push_back(
+        {a.label, "chtablas.tps", 3, 3, "chtablas", {std::string(a.keyPrefix) + ":KeyId"}});
+  return out;
+}
+
+const std::vector<TableCase> kWorkOrderCases = {
+    {"otparent", "mq000043.tps", 27, 8, nullptr, {"otp:KeyId", "otp:KeyFolio"}},
+    {"otpartes", "mq000044.tps", 5, 3, nullptr, {"xpa1:KeyId"}},
+    {"otrefa", "mq000045.tps", 6, 3, nullptr, {"otr:KeyId"}},
+    {"otllantas", "mq000041.tps", 5, 3, nullptr, {"orl:KeyId"}},
+    {"ordenManoObra", "mq000040.tps", 4, 2, nullptr, {"omo:KeyId"}},
+    {"otservicios", "mq000046.tps", 4, 3, nullptr, {"ors:KeyId"}},
+    {"otmobra", "mq000042.tps", 10, 4, nullptr, {"mob:KeyId", "mob:KeyOrden"}},
+    {"datosot", "mq000017.tps", 7, 2, nullptr, {"dot:KeyId"}},
+    {"reparaciones", "mq000056.tps", 22, 9, nullptr, {"rep:KeyFolio"}},
+    {"parRepara", "mq000049.tps", 5, 3, nullptr, {"pare:KeyId"}},
+    {"refRepara", "mq000055.tps", 5, 3, nullptr, {"rere:KeyId"}},
+    {"llantasRepara", "mq000034.tps", 5, 3, nullptr, {"llr:KeyId"}},
+    {"moRepara", "mq000037.tps", 4, 2, nullptr, {"mor:KeyId"}},
+    {"spRepara", "mq000062.tps", 4, 3, nullptr, {"spr:KeyId"}},
+    {"datosrp", "mq000018.tps", 7, 2, nullptr, {"drp:KeyId"}},
+    {"prorep", "mq000053.tps", 4, 4, nullptr, {"pre:KeyId"}},
+    {"deprorep", "mq000020.tps", 5, 2, nullptr, {"dpr:Keyid"}},
+    {"servicios", "mq000058.tps", 21, 5, nullptr, {"SER:keyId"}},
+};
+
+const std::vector<TableCase> kOperationCases = {
+    {"cargas", "mq000007.tps", 14, 5, nullptr, {"CAR:KeyFolio"}},
+    {"llantas", "mq000031.tps", 18, 10, nullptr, {"lla:keyId"}},
+    {"montajes", "mq000036.tps", 12, 7, nullptr, {"MON:KeyId"}},
+    {"salLantas", "mq000057.tps", 8, 4, nullptr, {"sla:KeyId"}},
+    {"aceites", "mq000002.tps", 12, 4, nullptr, {"ace:KeyId"}},
+    {"viajes", "mq000066.tps", 10, 5, nullptr, {"via:keyId"}},
+    {"viaparadas", "mq000067.tps", 6, 2, nullptr, {"vip:KeyId"}},
+    {"calviajes", "mq000004.tps", 31, 6, nullptr, {"cvi:keyId"}},
+    {"escalas", "mq000024.tps", 5, 2, nullptr, {"scl:KeyId"}},
+    {"bitacora", "mq000003.tps", 6, 4, nullptr, {"bit:keyId"}},
+    {"siniestros", "mq000061.tps", 13, 6, nullptr, {"sin:keyId"}},
+    {"imaSin", "mq000028.tps", 4, 2, nullptr, {"isi:KeyId"}},
+    {"infracciones", "mq000029.tps", 12, 7, nullptr, {"inf:keyId"}},
+};
+
+const std::vector<TableCase> kPurchasingCases = {
+    {"ordComParent", "mq000039.tps", 13, 6, nullptr, {"oco:Keyid", "oco:KeyFolio"}},
+    {"Orden2", "mq000039.tps", 13, 6, "ordComParent", {"or2:Keyid", "or2:KeyFolio"}},
+    {"orden3", "mq000039.tps", 13, 6, "ordComParent", {"or3:Keyid", "or3:KeyFolio"}},
+    {"ordComChild", "mq000038.tps", 6, 3, nullptr, {"orr:KeyId"}},
+    {"llantasOC", "mq000033.tps", 8, 2, nullptr, {"llo:KeyId"}},
+    {"datosoc", "mq000016.tps", 7, 2, nullptr, {"doco:KeyId"}},
+    {"compras", "mq000012.tps", 12, 5, nullptr, {"comp:Keyid", "comp:KeyFolio"}},
+    {"comprasChild", "mq000013.tps", 6, 3, nullptr, {"coch:KeyId"}},
+    {"llantasCompra", "mq000032.tps", 9, 2, nullptr, {"llc:KeyId"}},
+    {"datoscom", "mq000015.tps", 7, 2, nullptr, {"dco:KeyId"}},
+    {"ensarefa", "mq000023.tps", 8, 3, nullptr, {"ens:KeyId"}},
+    {"kardex", "mq000030.tps", 9, 3, nullptr, {"KAR:KeyId"}},
+    {"polizas", "mq000052.tps", 8, 5, nullptr, {"POL:keyId"}},
+    {"coberturas", "mq000010.tps", 7, 3, nullptr, {"Cob:KeyId"}},
+    {"calendarioPolizas", "CALENDAR", 7, 5, nullptr, {"cap:keyId"}},
+    {"pagoSeguros", "mq000048.tps", 6, 4, nullptr, {"pse:keyId"}},
+    {"pagoImpuestos", "mq000047.tps", 6, 4, nullptr, {"pim:keyId"}},
+    {"gasdiv", "mq000026.tps", 9, 5, nullptr, {"gdi:KeyId"}},
+    {"gralgastos", "mq000027.tps", 11, 2, nullptr, {"gra:KeyId"}},
+};
+
+// Relations of a group: count, delete cascades, update cascades.
+struct RelationTotals {
+  int count;
+  int deleteCascades;
+  int updateCascades;
+};
+
+RelationTotals totals(const std::vector<rt::RelationDef>& rels) {
+  RelationTotals t{static_cast<int>(rels.size()), 0, 0};
+  for (const rt::RelationDef& r : rels) {
+    if (r.deleteRule == rt::RelationRule::Cascade) ++t.deleteCascades;
+    if (r.updateRule == rt::RelationRule::Cascade) ++t.updateCascades;
+  }
+  return t;
+}
+
+struct PartCase {
+  const char* name;
+  DeclareFn fn;
+  std::vector<TableCase> tables;
+  RelationTotals relations;
+};
+
+std::vector<PartCase> partCases() {
+  return {
+      {"codelists", dict::declareCodeLists, codeListCases(), {22, 1, 1}},
+      {"workorders", dict::declareWorkOrders, kWorkOrderCases, {15, 12, 0}},
+      {"operations", dict::declareOperations, kOperationCases, {8, 3, 0}},
+      {"purchasing", dict::declarePurchasing, kPurchasingCases, {10, 6, 0}},
+  };
+}
+
+TEST(TablesB, EachTableAsDeclaredInItsPart) {
+  for (const PartCase& part : partCases()) {
+    SCOPED_TRACE(part.name);
+    Group g = declared(part.fn);
+    ASSERT_EQ(g.tables.size(), part.tables.size());
+    for (std::size_t i = 0; i < g.tables.size(); ++i) {
+      const rt::TableDef& t = *g.tables[i];
+      const TableCase& c = part.tables[i];
+      SCOPED_TRACE(c.label);
+      EXPECT_EQ(t.label, c.label);
+      EXPECT_EQ(t.fileName, c.file);
+      ASSERT_NE(t.record, nullptr);
+      EXPECT_EQ(static_cast<int>(t.record->fields().size()), c.fields);
+      EXPECT_EQ(static_cast<int>(t.record->keys().size()), c.keys);
+      if (c.base) {
+        ASSERT_TRUE(t.isAlias());
+        EXPECT_EQ(t.base->label, c.base);
+        EXPECT_EQ(t.file().fileName, c.file);
+      } else {
+        EXPECT_FALSE(t.isAlias());
+      }
+      EXPECT_EQ(autoKeys(t), c.autoKeys);
+    }
+  }
+}
+
+TEST(TablesB, RelationTotalsOfEachPart) {
+  for (const PartCase& part : partCases()) {
+    SCOPED_TRACE(part.name);
+    RelationTotals t = totals(declared(part.fn).relations);
+    EXPECT_EQ(t.count, part.relations.count);
+    EXPECT_EQ(t.deleteCascades, part.relations.deleteCascades);
+    EXPECT_EQ(t.updateCascades, part.relations.updateCascades);
+  }
+}
+
+TEST(TablesB, OverallTotals) {
+  Group g = declaredAll();
+  int bases = 0, aliases = 0, baseAutoKeys = 0;
+  for (const rt::TableDef* t : g.tables) {
+    if (t->isAlias()) {
+      ++aliases;
+    } else {
+      ++bases;
+      baseAutoKeys += static_cast<int>(autoKeys(*t).size());
+    }
+  }
+  EXPECT_EQ(bases, 50);
+  EXPECT_EQ(aliases, 39);
+  EXPECT_EQ(baseAutoKeys, 54);
+  // 20 aliases are the parent of one relation each.
+  std::set<const rt::TableDef*> aliasParents;
+  for (const rt::RelationDef& r : g.relations)
+    if (r.parent->isAlias()) {
+      EXPECT_TRUE(aliasParents.insert(r.parent).second) << r.parent->label;
+    }
+  EXPECT_EQ(aliasParents.size(), 20u);
+}
+
+TEST(TablesB, LabelsAndPrefixesAreDistinct) {
+  Group g = declaredAll();
+  std::set<std::string> labels, prefixes;
+  for (const rt::TableDef* t : g.tables) {
+    EXPECT_TRUE(labels.insert(t->label).second) << t->label;
+    EXPECT_TRUE(prefixes.insert(rt::toUpper(t->record->prefix())).second) << t->record->prefix();
+  }
+}
+
+TEST(TablesB, KeysAreCaseInsensitiveWithOnePrimaryAtMost) {
+  for (const rt::TableDef* t : declaredAll().tables) {
+    SCOPED_TRACE(t->label);
+    int primaries = 0;
+    for (const rt::Key* k : t->record->keys()) {
+      EXPECT_TRUE(k->noCase()) << k->registeredName();
+      EXPECT_EQ(k->component().owner(), t->record) << k->registeredName();
+      if (k->primary()) ++primaries;
+      // An auto-numbered key numbers a LONG.
+      if (k->autoNumber()) {
+        EXPECT_EQ(k->component().type(), rt::FieldType::Long);
+      }
+    }
+    EXPECT_EQ(primaries, t->label == "salLantas" ? 0 : 1);
+  }
+}
+
+// Every link joins a parent field to the child key's own field; the parent
+// field belongs to the parent's buffer.
+TEST(TablesB, RelationsLinkThroughTheChildKey) {
+  for (const rt::RelationDef& r : declaredAll().relations) {
+    SCOPED_TRACE(r.parent->label + " -> " + r.child->label);
+    ASSERT_NE(r.childKey, nullptr);
+    EXPECT_EQ(r.childKey->owner(), r.child->record);
+    if (r.parent->label == "TipoAutos") {
+      EXPECT_TRUE(r.links.empty());
+      continue;
+    }
+    ASSERT_EQ(r.links.size(), 1u);
+    EXPECT_EQ(r.links[0].parent->owner(), r.parent->record);
+    EXPECT_EQ(r.links[0].child, &r.childKey->component());
+  }
+}
+
+struct RelationCase {
+  const char* parent;
+  const char* child;
+  const char* childKey;
+  const char* parentField;
+  rt::RelationRule onUpdate;
+  rt::RelationRule onDelete;
+};
+
+TEST(TablesB, SpotChecksOfRelations) {
+  const rt::RelationRule none = rt::RelationRule::None, cascade = rt::RelationRule::Cascade;
+  const std::vector<RelationCase> cases = {
+      {"mtablas", "chtablas", "cht:KeyTipo", "MTA:TIPO", cascade, cascade},
+      {"chtablas", "refacciones", "ref:KeyUM", "CHT:CONCEPTO", none, none},
+      {"TipoAutos", "unidades", "UNI:KeyTipo", nullptr, none, none},
+      {"TipoCombustible", "cargas", "CAR:KeyCombustible", "TIP2:CONCEPTO", none, none},
+      {"otparent", "datosot", "dot:KeyOT", "OTP:ID", none, none},
+      {"otparent", "otmobra", "mob:KeyOrden", "OTP:ID", none, cascade},
+      {"parRepara", "partes", "pts:KeyCodigo", "PARE:CODIGO", none, none},
+      {"cargas", "companias", "com:KeyCodigo", "CAR:ESTACION", none, none},
+      {"viajes", "viaparadas", "vip:KeyViaje", "VIA:ID", none, cascade},
+      {"siniestros", "imaSin", "isi:KeySiniestro", "SIN:ID", none, cascade},
+      {"datosoc", "ordComParent", "oco:KeyFolio", "DOCO:OC", none, none},
+      {"ordComParent", "compras", "comp:KeyOrden", "OCO:FOLIO", none, none},
+      {"polizas", "coberturas", "Cob:KeyPoliza", "POL:NUMERO", none, cascade},
+      {"polizas", "pagoSeguros", "pse:keyPoliza", "POL:NUMERO", none, none},
+  };
+  std::vector<rt::RelationDef> rels = declaredAll().relations;
+  for (const RelationCase& c : cases) {
+    SCOPED_TRACE(std::string(c.parent) + " -> " + c.child);
+    const rt::RelationDef* found = nullptr;
+    for (const rt::RelationDef& r : rels)
+      if (r.parent->label == c.parent && r.child->label == c.child) found = &r;
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->childKey->registeredName(), c.childKey);
+    if (c.parentField) {
+      EXPECT_EQ(found->links.at(0).parent->qualifiedName(), c.parentField);
+    }
+    EXPECT_EQ(found->updateRule, c.onUpdate);
+    EXPECT_EQ(found->deleteRule, c.onDelete);
+  }
+}
+
+// Cascades run in registration order: the order the parents list them.
+TEST(TablesB, CascadesOfAWorkOrderInOrder) {
+  std::vector<std::string> children;
+  for (const rt::RelationDef& r : declared(dict::declareWorkOrders).relations)
+    if (r.parent == &dict::otparent) children.push_back(r.child->label);
+  EXPECT_EQ(children,
+            (std::vector<std::string>{"datosot", "otservicios", "otpartes", "ordenManoObra",
+                                      "otllantas", "otrefa", "otmobra"}));
+}
+
+struct FieldCase {
+  const rt::Field* field;
+  const char* name;
+  rt::FieldType type;
+  int size;  // characters or bytes; for a decimal its digits
+  int places;
+};
+
+TEST(TablesB, SpotChecksOfFields) {
+  using T = rt::FieldType;
+  const std::vector<FieldCase> cases = {
+      {&dict::CHT.CONCEPTO, "CHT:CONCEPTO", T::CString, 41, 0},
+      {&dict::MTA.CONCEPTO, "MTA:CONCEPTO", T::CString, 52, 0},
+      {&dict::MOD.TIPO, "MOD:TIPO", T::Decimal, 11, 0},
+      {&dict::OTP.TASAIMPUESTOS, "OTP:TASAIMPUESTOS", T::Decimal, 5, 2},
+      {&dict::OTP.NOTAS, "OTP:Notas", T::Memo, 1000, 0},
+      {&dict::REP.NOTAS, "REP:NOTAS", T::String, 255, 0},
+      {&dict::SER.UNIDADTIEMPO, "SER:UNIDADTIEMPO", T::CString, 8, 0},
+      {&dict::DPR.NOTAS, "DPR:Notas", T::Memo, 1000, 0},
+      {&dict::MON.EJE, "MON:EJE", T::Decimal, 1, 0},
+      {&dict::MON.E_T, "MON:E_T", T::String, 7, 0},
+      {&dict::VIP.VIAJE, "VIP:VIAJE", T::Decimal, 11, 0},
+      {&dict::CVI.HORA, "CVI:HORA", T::Time, 0, 0},
+      {&dict::CVI.RDOM, "CVI:RDOM", T::Byte, 0, 0},
+      {&dict::BIT.NOTA, "BIT:Nota", T::Memo, 1000, 0},
+      {&dict::SIN.DESCRIPCION, "SIN:Descripcion", T::Memo, 1000, 0},
+      {&dict::ACE.UM, "ACE:UM", T::String, 20, 0},
+      {&dict::ACE.CANTIDAD, "ACE:CANTIDAD", T::Decimal, 7, 2},
+      {&dict::INF.PLAZO, "INF:PLAZO", T::Decimal, 3, 0},
+      {&dict::LLO.IMPORTE, "LLO:IMPORTE", T::Decimal, 7, 2},
+      {&dict::LLC.COSTO, "LLC:COSTO", T::Decimal, 9, 2},
+      {&dict::POL.FORMAPAGO, "POL:FORMAPAGO", T::CString, 20, 0},
+      {&dict::CAP.UNIDAD, "CAP:UNIDAD", T::Long, 0, 0},
+      {&dict::OR2.NOTAS, "OR2:Notas", T::Memo, 1000, 0},
+      {&dict::GDI.CONCEPTO, "GDI:CONCEPTO", T::CString, 61, 0},
+  };
+  for (const FieldCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.field->qualifiedName(), c.name);
+    EXPECT_EQ(c.field->type(), c.type);
+    if (c.type == T::Decimal) {
+      EXPECT_EQ(c.field->digits(), c.size);
+      EXPECT_EQ(c.field->places(), c.places);
+    } else {
+      EXPECT_EQ(c.field->size(), c.size);
+    }
+  }
+  // A memo is found under the name its table binds, in any case.
+  EXPECT_EQ(dict::OTP.field("otp:Notas"), &dict::OTP.NOTAS);
+  EXPECT_EQ(dict::SIN.field("sin:Descripcion"), &dict::SIN.DESCRIPCION);
+  // Texts keep their sizes: a payment form keeps 19 characters.
+  dict::PolizasRecord pol;
+  pol.FORMAPAGO = "12345678901234567890123";
+  EXPECT_EQ(pol.FORMAPAGO.get(), "1234567890123456789");
+}
+
+struct KeyCase {
+  const rt::Key* key;
+  const char* name;
+  const rt::Field* component;
+  unsigned flags;
+};
+
+TEST(TablesB, SpotChecksOfKeys) {
+  using K = rt::Key;
+  const unsigned dup = K::Dup | K::NoCase, dupOpt = dup | K::Opt, uniqueOpt = K::Opt | K::NoCase;
+  const std::vector<KeyCase> cases = {
+      {&dict::CHT.KeyConcepto, "cht:KeyConcepto", &dict::CHT.CONCEPTO, dupOpt},
+      {&dict::MTA.KeyTipo, "mta:KeyTipo", &dict::MTA.TIPO, uniqueOpt},
+      {&dict::REP.KeyRealiza, "rep:KeyRealiza", &dict::REP.ASIGNADO, dupOpt},
+      {&dict::REP.KeyAsignado, "rep:KeyAsignado", &dict::REP.ASIGNADO, dupOpt},
+      {&dict::MOB.KeyOrden, "mob:KeyOrden", &dict::MOB.ORDEN, uniqueOpt | K::AutoNumber},
+      {&dict::PRE.KeyPersona, "pre:KeyPersona", &dict::PRE.SOLICITA, dupOpt},
+      {&dict::SER.KeyProximafecha, "SER:KeyProximafecha", &dict::SER.PROXIMAFECHA, dupOpt},
+      {&dict::LLA.keySerie, "lla:keySerie", &dict::LLA.SERIE, uniqueOpt},
+      {&dict::SLA.KeyId, "sla:KeyId", &dict::SLA.ID, uniqueOpt | K::AutoNumber},
+      {&dict::MON.keyTipo, "MON:keyTipo", &dict::MON.TIPO, dupOpt},
+      {&dict::ACE.keyAceite, "ace:keyAceite", &dict::ACE.CODIGO, dupOpt},
+      {&dict::VIA.keyFecha, "via:keyFecha", &dict::VIA.INICIO, dupOpt},
+      {&dict::INF.keyPago, "inf:keyPago", &dict::INF.PAGADA, dup},
+      {&dict::OR3.KeySolicita, "or3:KeySolicita", &dict::OR3.SOLICITA, dup},
+      {&dict::COMP.KeyOrden, "comp:KeyOrden", &dict::COMP.ORDENCOMPRA, dupOpt},
+      {&dict::POL.keyVencimiento, "POL:keyVencimiento", &dict::POL.VENCE, dupOpt},
+      {&dict::GRA.KeyUnidad, "gra:KeyUnidad", &dict::GRA.UNIDAD, uniqueOpt},
+  };
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.key->registeredName(), c.name);
+    EXPECT_EQ(&c.key->component(), c.component);
+    EXPECT_EQ(c.key->flags(), c.flags);
+  }
+  // Keys are found by their registered name in any case.
+  EXPECT_EQ(dict::CVI.key("CVI:KEYCOPILOTO"), &dict::CVI.keyCopiloto);
+}
+
+// An alias has the layout and keys of its base under its own prefixes.
+TEST(TablesB, AliasesMirrorTheirBase) {
+  std::map<std::string, const AliasCase*> codeLists;
+  for (const AliasCase& a : kCodeListAliases) codeLists[a.label] = &a;
+  for (const rt::TableDef* t : declaredAll().tables) {
+    if (!t->isAlias()) continue;
+    SCOPED_TRACE(t->label);
+    const rt::Record& a = *t->record;
+    const rt::Record& b = *t->base->record;
+    EXPECT_NE(&a, &b);
+    ASSERT_EQ(a.fields().size(), b.fields().size());
+    for (std::size_t i = 0; i < a.fields().size(); ++i) {
+      EXPECT_EQ(a.fields()[i]->name(), b.fields()[i]->name());
+      EXPECT_EQ(a.fields()[i]->type(), b.fields()[i]->type());
+      EXPECT_EQ(a.fields()[i]->size(), b.fields()[i]->size());
+      EXPECT_EQ(a.fields()[i]->digits(), b.fields()[i]->digits());
+      EXPECT_EQ(a.fields()[i]->places(), b.fields()[i]->places());
+    }
+    ASSERT_EQ(a.keys().size(), b.keys().size());
+    std::string keyPrefix;
+    if (auto it = codeLists.find(t->label); it != codeLists.end()) {
+      EXPECT_EQ(a.prefix(), it->second->prefix);
+      keyPrefix = it->second->keyPrefix;
+    } else {
+      keyPrefix = rt::toLower(a.prefix());
+    }
+    for (std::size_t i = 0; i < a.keys().size(); ++i) {
+      const rt::Key& ka = *a.keys()[i];
+      const rt::Key& kb = *b.keys()[i];
+      EXPECT_EQ(ka.flags(), kb.flags());
+      EXPECT_EQ(ka.component().index(), kb.component().index());
+      std::string base = kb.registeredName();
+      EXPECT_EQ(ka.registeredName(), keyPrefix + base.substr(base.find(':')));
+    }
+  }
+}
+
+TEST(TablesB, NewRecordsTakeTheirInitialValues) {
+  dict::ReparacionesRecord rep;
+  dict::reparaciones.primeFields(rep);
+  EXPECT_EQ(rep.ASIGNAR.get(), "TALLER");
+
+  dict::ServiciosRecord ser;
+  dict::servicios.primeFields(ser);
+  EXPECT_EQ(ser.PROGRAMARTIEMPO.get(), 1);
+  EXPECT_EQ(ser.UNIDADTIEMPO.get(), "DIAS");
+  EXPECT_EQ(ser.AVISOTIEMPO.get(), 1);
+  EXPECT_EQ(ser.PROGRAMARDISTANCIA.get(), 1);
+  EXPECT_EQ(ser.AVISODISTANCIA.get(), 1);
+  EXPECT_TRUE(ser.PERIODICIDAD.isBlank());
+  EXPECT_TRUE(ser.DISTANCIA.isBlank());
+
+  dict::MontajesRecord mon;
+  dict::montajes.primeFields(mon);
+  EXPECT_EQ(mon.E_T.get(), "Taller");
+  EXPECT_EQ(mon.TIPO.get(), "Montaje");
+
+  // The other tables of these Parts prime nothing.
+  for (const rt::TableDef* t : declaredAll().tables) {
+    bool primes = t == &dict::reparaciones || t == &dict::servicios || t == &dict::montajes;
+    EXPECT_EQ(static_cast<bool>(t->primeFields), primes) << t->label;
+  }
+}
+
+}  // namespace
