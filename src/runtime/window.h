@@ -1,0 +1,654 @@
+#pragma once
+// Windows of the runtime: declared as data, shown by the Qt back end and
+// driven by an event loop of their own that runs modally over the caller.
+//
+//   rt::WindowDecl decl;
+//   decl.procedure = "UpdateCargas";
+//   decl.caption = "Carga de combustible";
+//   decl.controls = {
+//       rt::sheet("?CurrentTab"),
+//       rt::tab("?Tab:1", "Datos").in("?CurrentTab"),
+//       rt::entry("?CAR:FECHA", "&Fecha:", "@d6", CAR.FECHA)
+//           .in("?Tab:1").withTip("Fecha de la carga").required(),
+//       rt::button("?CALENDAR", "").in("?Tab:1").beside().withTip("Buscar fecha"),
+//       rt::button("?OK", "Aceptar").defaultButton(),
+//       rt::button("?CANCEL", "Ignorar"),
+//   };
+//   struct Form : rt::Window {
+//     using Window::Window;
+//     bool takeEvent(const rt::Event& e) override {
+//       if (e.event == rt::EventAccepted && e.control == control("?OK")) close();
+//       return false;
+//     }
+//   };
+//   Form w(decl);
+//   w.run();  // returns when the window has closed
+//
+// Every control has a runtime number (1, 2, ... in declaration order; a
+// prompt given with a control gets its own number just before it, with the
+// id "<id>:Prompt"). Number 0 names the window itself in properties and
+// events.
+//
+// Values: a control bound to a field or variable shows the bound value through
+// its picture (display()). What the user types is read back through the
+// picture when the control is left or completed: a good value is assigned
+// (texts cut to the field) and EventAccepted follows; a refused date or
+// number keeps the focus on the control and gives EventRejected, whose
+// handler may take it; when none does, a short message says why.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "runtime/field.h"
+#include "runtime/value.h"
+
+namespace rt {
+
+// ---------------------------------------------------------------------------
+// Events
+
+enum EventCode : int {
+  // Events of a control
+  EventAccepted = 0x01,      // value completed, button pressed, choice made
+  EventNewSelection = 0x02,  // list row, tab, spin step or drop choice changed
+  EventScrollUp = 0x03,      // a list asks for the row before its first
+  EventScrollDown = 0x04,    // ... the row after its last
+  EventPageUp = 0x05,        // ... the page before
+  EventPageDown = 0x06,      // ... the page after
+  EventScrollTop = 0x07,     // ... the first page
+  EventScrollBottom = 0x08,  // ... the last page
+  EventAlertKey = 0x0F,      // an alerted key was pressed (see keyCode())
+  EventRejected = 0x1B,      // a typed value was refused; the focus stays
+  EventSelected = 0x101,     // the control gains the focus
+  // Events of the window (control 0)
+  EventCloseWindow = 0x201,  // not taken: the loop ends
+  EventCloseDown = 0x202,    // the program is ending; not taken: the loop ends
+  EventOpenWindow = 0x203,   // first event of every run
+  EventLoseFocus = 0x205,
+  EventGainFocus = 0x206,
+  EventTimer = 0x20B,      // every Timer hundredths of a second
+  EventSized = 0x20E,      // the window changed size
+  EventCompleted = 0x210,  // the accept-all pass went through every control
+  EventUser = 0x400        // first number free for the program's own events
+};
+
+// Short name of an event ("Accepted", "OpenWindow", ...), for transcripts.
+std::string eventName(int event);
+
+struct Event {
+  int event = 0;
+  int control = 0;  // 0 for the window
+  int keyCode = 0;  // the key of an alert-key event, else the last key
+};
+
+// ---------------------------------------------------------------------------
+// Key codes: virtual key + 0x100 Shift + 0x200 Ctrl + 0x400 Alt.
+
+constexpr int KeyShift = 0x100;
+constexpr int KeyCtrl = 0x200;
+constexpr int KeyAlt = 0x400;
+constexpr int KeyMouseLeft = 1;
+constexpr int KeyMouseRight = 2;
+constexpr int KeyMouseLeft2 = 5;  // double click
+constexpr int KeyBackspace = 8;
+constexpr int KeyTab = 9;
+constexpr int KeyEnter = 13;
+constexpr int KeyShiftOnly = 16;  // the Shift key itself
+constexpr int KeyEsc = 27;
+constexpr int KeySpace = 32;
+constexpr int KeyPageUp = 33;
+constexpr int KeyPageDown = 34;
+constexpr int KeyEnd = 35;
+constexpr int KeyHome = 36;
+constexpr int KeyLeft = 37;
+constexpr int KeyUp = 38;
+constexpr int KeyRight = 39;
+constexpr int KeyDown = 40;
+constexpr int KeyInsert = 45;
+constexpr int KeyDelete = 46;
+constexpr int KeyF1 = 112;  // F2 = 113 ... F12 = 123
+constexpr int KeyF3 = 114;
+constexpr int KeyQuote = 0xDE;                          // the apostrophe key
+constexpr int KeyCtrlH = KeyCtrl + 'H';                 // 584
+constexpr int KeyCtrlF = KeyCtrl + 'F';                 // 582
+constexpr int KeyCtrlQuote = KeyCtrl + KeyQuote;        // 734
+constexpr int KeyCtrlEnter = KeyCtrl + KeyEnter;        // 525
+constexpr int KeyShiftEnter = KeyShift + KeyEnter;      // 269
+constexpr int KeyShiftAlone = KeyShift + KeyShiftOnly;  // 272
+
+// "Ctrl+H", "F3", "Enter", "A" ...; and back ("Ctrl+Enter" -> 525, "13" ->
+// 13; 0 for an unknown name).
+std::string keyName(int keyCode);
+int keyFromName(std::string_view name);
+
+// ---------------------------------------------------------------------------
+// Controls
+
+enum class ControlKind : int {
+  String = 1,  // static text, or a bound value shown through its picture
+  Prompt = 3,  // the label of a control
+  Image = 4,
+  Region = 5,  // an empty area (hosts a chart, catches the mouse)
+  Group = 6,   // a box with a caption around its children
+  Option = 7,  // a group of radio options bound to one value
+  Entry = 8,
+  Button = 9,
+  Check = 10,
+  Radio = 11,  // child of an Option
+  Spin = 12,
+  Progress = 13,
+  List = 14,
+  Combo = 15,     // an entry with a list always shown
+  Sheet = 16,     // holds Tab controls
+  Text = 17,      // multi-line text
+  Tab = 18,       // child of a Sheet, a page of controls
+  DropList = 33,  // choice from a drop-down list
+  DropCombo = 34  // entry with a drop-down list
+};
+
+const char* controlKindName(ControlKind kind);
+
+enum ControlFlag : unsigned {
+  FlagRequired = 1u << 0,  // the accept-all pass stops on it while blank or zero
+  FlagReadOnly = 1u << 1,  // shows its value, takes no typing
+  FlagSkip = 1u << 2,      // Tab passes over it; a click still focuses it
+  FlagDisabled = 1u << 3,
+  FlagHidden = 1u << 4,
+  FlagDefault = 1u << 5,  // the button Enter presses (when Enter is not alerted)
+  FlagBeside = 1u << 6,   // laid out on the row of the control before it
+  FlagTransparent = 1u << 7,
+  FlagPassword = 1u << 8,    // the entry shows no characters
+  FlagUpper = 1u << 9,       // typed text is upper-cased
+  FlagImmediate = 1u << 10,  // list: scrolling past its rows gives scroll events
+  FlagFullWidth = 1u << 11   // takes the whole row (lists, sheets and groups always do)
+};
+
+// What a control shows and where typed values go: a field of a record (a
+// table's buffer or a procedure's own record "LOC"), or a pair of callbacks
+// around a variable the procedure owns.
+class Binding {
+ public:
+  Binding() = default;
+  Binding(Field& field) : field_(&field) {}  // NOLINT: binding a field reads best plain
+  Binding(std::function<Value()> get, std::function<bool(const Value&)> set)
+      : get_(std::move(get)), set_(std::move(set)) {}
+
+  bool bound() const { return field_ || get_; }
+  Field* field() const { return field_; }
+  Value get() const;
+  // False when the value was refused (a number that does not fit).
+  bool set(const Value& v) const;
+  // No value for the accept-all pass: blank text, zero number, no date.
+  bool isBlank() const;
+
+ private:
+  Field* field_ = nullptr;
+  std::function<Value()> get_;
+  std::function<bool(const Value&)> set_;
+};
+
+// One control of a window declaration.
+struct ControlDecl {
+  ControlKind kind = ControlKind::String;
+  std::string id;       // "?CAR:FECHA", "?OK"
+  std::string text;     // caption of buttons, checks, groups, tabs, radios, strings
+  std::string prompt;   // a prompt placed beside the control (its own control)
+  std::string picture;  // "@d6", "@n10.2", "@s20"; empty: from the bound field
+  std::string tip;
+  std::string msg;     // status text; empty: the tip
+  std::string parent;  // id of the group, option or tab it lies in; empty: the window
+  std::string icon;    // "aceptar.ico": looked for in the icon folder
+  std::string value;   // radio: the value it gives its option (empty: its text)
+                       // check: "true|false" values (empty: 1 and 0)
+  std::string from;    // drop list, combo, list: fixed choices "a|b|c"
+  unsigned flags = 0;
+  Binding bind;
+  int width = 0;                    // dialog units; 0: the layout decides
+  int height = 0;                   // dialog units; 0: the layout decides
+  int rangeLow = 0, rangeHigh = 0;  // spin and progress (0, 0: spin unbounded, progress 0..100)
+  std::string step;                 // spin step ("1", "0.5"); empty: 1
+
+  ControlDecl& in(std::string parentId) {
+    parent = std::move(parentId);
+    return *this;
+  }
+  ControlDecl& withTip(std::string t) {
+    tip = std::move(t);
+    return *this;
+  }
+  ControlDecl& withMsg(std::string m) {
+    msg = std::move(m);
+    return *this;
+  }
+  ControlDecl& withIcon(std::string i) {
+    icon = std::move(i);
+    return *this;
+  }
+  ControlDecl& withValue(std::string v) {
+    value = std::move(v);
+    return *this;
+  }
+  ControlDecl& withFrom(std::string f) {
+    from = std::move(f);
+    return *this;
+  }
+  ControlDecl& withPicture(std::string p) {
+    picture = std::move(p);
+    return *this;
+  }
+  ControlDecl& withSize(int w, int h) {
+    width = w;
+    height = h;
+    return *this;
+  }
+  ControlDecl& withRange(int low, int high, std::string stepText = {}) {
+    rangeLow = low;
+    rangeHigh = high;
+    step = std::move(stepText);
+    return *this;
+  }
+  ControlDecl& withFlags(unsigned f) {
+    flags |= f;
+    return *this;
+  }
+  ControlDecl& required() { return withFlags(FlagRequired); }
+  ControlDecl& readOnly() { return withFlags(FlagReadOnly); }
+  ControlDecl& skip() { return withFlags(FlagSkip); }
+  ControlDecl& disabled() { return withFlags(FlagDisabled); }
+  ControlDecl& hidden() { return withFlags(FlagHidden); }
+  ControlDecl& defaultButton() { return withFlags(FlagDefault); }
+  ControlDecl& beside() { return withFlags(FlagBeside); }
+  ControlDecl& transparent() { return withFlags(FlagTransparent); }
+  ControlDecl& immediate() { return withFlags(FlagImmediate); }
+};
+
+// Shorthands for the declaration tables.
+ControlDecl entry(std::string id, std::string prompt, std::string picture, Binding bind = {});
+ControlDecl textBox(std::string id, std::string prompt, Binding bind = {});  // multi-line
+ControlDecl spin(std::string id, std::string prompt, std::string picture, Binding bind = {});
+ControlDecl button(std::string id, std::string text);
+ControlDecl check(std::string id, std::string text, Binding bind = {});
+ControlDecl option(std::string id, std::string caption, Binding bind = {});
+ControlDecl radio(std::string id, std::string text, std::string value = {});
+ControlDecl staticText(std::string id, std::string text, std::string picture = {},
+                       Binding bind = {});
+ControlDecl prompt(std::string id, std::string text);
+ControlDecl group(std::string id, std::string caption);
+ControlDecl sheet(std::string id);
+ControlDecl tab(std::string id, std::string text);
+ControlDecl list(std::string id, Binding bind = {});
+ControlDecl dropList(std::string id, std::string prompt, Binding bind = {});
+ControlDecl dropCombo(std::string id, std::string prompt, std::string picture, Binding bind = {});
+ControlDecl combo(std::string id, std::string prompt, std::string picture, Binding bind = {});
+ControlDecl image(std::string id);
+ControlDecl progress(std::string id, Binding bind = {});
+ControlDecl region(std::string id);
+
+struct WindowDecl {
+  std::string procedure;  // the procedure that opens it ("UpdateCargas")
+  std::string caption;
+  int width = 0, height = 0;               // size hint in dialog units; 0: what the layout needs
+  std::string fontName = "MS Sans Serif";  // drawn with Liberation Sans
+  int fontSize = 8;
+  std::int64_t color = -1;  // background, 0x00BBGGRR; -1 the toolkit's default
+  bool dialog = true;       // a dialog frame (else a plain resizable window)
+  bool systemMenu = true;   // the close box
+  bool maximize = false;
+  std::string icon;
+  std::vector<ControlDecl> controls;  // in tab order
+};
+
+// ---------------------------------------------------------------------------
+// Properties
+
+enum class Prop {
+  Text,       // caption, button text, string text, image file; entry: what it shows
+  Color,      // background 0x00BBGGRR, -1 default
+  FontColor,  // text colour, -1 default
+  FontName,
+  FontSize,
+  FontStyle,  // 700 bold, 400 normal
+  Icon,       // icon file name
+  Tip,
+  Msg,
+  Xpos,   // "Left": dialog units (kept; the layout places controls itself)
+  Ypos,   // "Top"
+  Width,  // dialog units; setting fixes the size
+  Height,
+  ReadOnly,
+  Disable,
+  Hide,
+  Trn,  // transparent background
+  Required,
+  Skip,
+  Touched,   // leaving the control accepts it even when unchanged
+  Default,   // the default button
+  Type,      // ControlKind's number (read only)
+  Selected,  // list/drop row, sheet tab, option radio: 1-based; 0 none
+  Items,     // rows of a list or drop list (read only)
+  RangeLow,
+  RangeHigh,
+  Step,
+  Progress,   // progress bar value
+  Timer,      // window: hundredths between timer events; 0 off
+  Iconize,    // window: minimised
+  Maximize,   // window
+  Active,     // window: the active window (setting 1 brings it to the front)
+  AcceptAll,  // window: the accept-all pass is running (read only)
+  Other       // any other name: stored and returned as set
+};
+
+// The property of a name, case-insensitively ("Left" and "Xpos" alike).
+Prop propFromName(std::string_view name);
+
+// ---------------------------------------------------------------------------
+// Lists and drop lists: the program feeds one page of rows at a time.
+
+struct ListColumn {
+  std::string header;
+  int width = 0;        // dialog units; 0: fit the header
+  std::string picture;  // how the program formatted the cells (informative)
+  char align = 'L';     // 'L', 'R' or 'C'
+  int indent = 0;       // dialog units
+  bool resizable = true;
+};
+
+struct ListCell {
+  std::string text;
+  std::int64_t color = -1;  // text colour 0x00BBGGRR; -1 default
+  std::int64_t background = -1;
+  std::int64_t selectedColor = -1;
+  std::int64_t selectedBackground = -1;
+};
+
+using ListRow = std::vector<ListCell>;
+
+// ---------------------------------------------------------------------------
+
+class QtWindow;
+class Window;
+
+// Something that watches every window loop: the test driver. idle() is called
+// by the innermost running window whenever it has no event to process; it
+// returns true when it did something (then the loop looks for events again).
+class WindowObserver {
+ public:
+  virtual ~WindowObserver() = default;
+  virtual void opened(Window&) {}
+  virtual void closed(Window&) {}
+  virtual void event(Window&, const Event&) {}
+  virtual bool idle(Window&) { return false; }
+  // True while a failed run unwinds: every loop ends at once.
+  virtual bool aborting() const { return false; }
+};
+// Replaces the observer (nullptr: none); returns the previous one.
+WindowObserver* setWindowObserver(WindowObserver* observer);
+WindowObserver* windowObserver();
+
+class Window {
+ public:
+  explicit Window(WindowDecl decl);
+  virtual ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  const WindowDecl& decl() const { return decl_; }
+  // The procedure name the test driver waits for (the declaration's).
+  const std::string& procedure() const { return procedure_; }
+  void setProcedure(std::string name) { procedure_ = std::move(name); }
+
+  // --- Lifecycle ------------------------------------------------------------
+  // Puts the window on screen (run() does it when it was not done).
+  void open();
+  bool isOpen() const;
+  // Runs the event loop modally over the caller: EventOpenWindow first, then
+  // the focus to the first control that takes it, then every event until an
+  // EventCloseWindow or EventCloseDown is not taken. The window leaves the
+  // screen when run() returns.
+  void run();
+  bool running() const { return running_; }
+  // Asks the window to close: posts EventCloseWindow.
+  void close();
+  // The innermost running window; nullptr when none runs.
+  static Window* active();
+  // Running windows, outermost first.
+  static const std::vector<Window*>& stack();
+
+  // --- Events ---------------------------------------------------------------
+  // The handler: every event comes here. Return true when the event was taken:
+  // the runtime then does not do its own handling of it (close, message of a
+  // rejected value, default button...). The default calls the handler set with
+  // setHandler(), if any.
+  virtual bool takeEvent(const Event& e);
+  void setHandler(std::function<bool(Window&, const Event&)> handler) {
+    handler_ = std::move(handler);
+  }
+  // The event being handled.
+  const Event& current() const { return current_; }
+  // Queues an event (processed in order, after the current one).
+  void post(int event, int control = 0);
+  // Queues a key as if typed: alerted keys give EventAlertKey; Tab and
+  // Shift+Tab move the focus, Enter presses the default button, Shift+Enter
+  // breaks a line in a multi-line text, Esc closes, characters are typed into
+  // the focused entry.
+  void pressKey(int keyCode, std::string character = {});
+  // The key of the last key event (alert keys, list clicks); 0 after
+  // setKeyCode(0).
+  int keyCode() const { return keyCode_; }
+  void setKeyCode(int code) { keyCode_ = code; }
+  // The character the last key typed ("a", "ñ"); empty for other keys.
+  const std::string& keyChar() const { return keyChar_; }
+  // Alerted keys of the window (control 0) or of one control.
+  void alert(int keyCode) { alert(0, keyCode); }
+  void alert(int control, int keyCode);
+  void alertRange(int control, int firstKey, int lastKey);
+  void removeAlert(int control, int keyCode);
+  bool alerted(int control, int keyCode) const;
+
+  // --- Focus ----------------------------------------------------------------
+  // Moves the focus: the control left is completed first (when that refuses
+  // its value the focus stays there and false is returned); EventSelected
+  // follows for the control.
+  bool select(int control);
+  // The control with the focus; 0 when none.
+  int focus() const { return focus_; }
+  // The next (or previous) control Tab reaches from the focus.
+  int nextFocusable(int from, bool backwards = false) const;
+
+  // --- Accept-all -----------------------------------------------------------
+  // Starts the pass: every bound control, in window order, is completed and
+  // gets EventAccepted again. A required control (not hidden or disabled)
+  // that is blank ends the pass with the focus on it, without a message; a
+  // refused value, or a handler that selects the control being accepted,
+  // ends it too. When every control passed, EventCompleted follows.
+  void acceptAll();
+  bool acceptAllActive() const { return acceptAll_ > 0; }
+
+  // --- Controls -------------------------------------------------------------
+  // Runtime number of a control id ("?CAR:FECHA", case-insensitive); 0 when none.
+  int control(std::string_view id) const;
+  // Runtime number of the control of the current event.
+  int field() const { return current_.control; }
+  int controlCount() const { return static_cast<int>(controls_.size()); }
+  bool valid(int control) const { return control >= 1 && control <= controlCount(); }
+  const std::string& controlId(int control) const;
+  ControlKind kind(int control) const;
+  // Runtime number of the container (group, option, tab, sheet); 0: the window.
+  int parentOf(int control) const;
+  // Runtime number of the prompt declared with a control; 0 when none.
+  int promptOf(int control) const;
+  const ControlDecl& controlDecl(int control) const;
+
+  // --- Properties -----------------------------------------------------------
+  // control 0 is the window. Values are numbers (flags 0/1, colours, sizes)
+  // or texts.
+  Value prop(int control, Prop p) const;
+  void setProp(int control, Prop p, const Value& v);
+  Value prop(int control, std::string_view name) const;
+  void setProp(int control, std::string_view name, const Value& v);
+  // Shorthands.
+  std::string caption() const { return prop(0, Prop::Text).toText(); }
+  void setCaption(std::string_view text) { setProp(0, Prop::Text, Value(std::string(text))); }
+  void hide(int control) { setProp(control, Prop::Hide, 1); }
+  void unhide(int control) { setProp(control, Prop::Hide, 0); }
+  void disable(int control) { setProp(control, Prop::Disable, 1); }
+  void enable(int control) { setProp(control, Prop::Disable, 0); }
+  bool isHidden(int control) const;    // itself or a container hidden
+  bool isDisabled(int control) const;  // itself or a container disabled
+
+  // --- Values ---------------------------------------------------------------
+  // Shows the bound values of every control (or one) through their pictures.
+  void display();
+  void display(int control);
+  // Copies what the controls show back into their bindings (no events, no
+  // messages; a refused value leaves its binding as it was).
+  void update();
+  void update(int control);
+  // What a control shows now: entry text, "1"/"0" of a check, the text of the
+  // chosen radio or drop row, the caption of buttons and strings.
+  std::string screenText(int control) const;
+
+  // --- Lists ----------------------------------------------------------------
+  void setListColumns(int control, std::vector<ListColumn> columns);
+  const std::vector<ListColumn>& listColumns(int control) const;
+  // Replaces the rows shown (one page); keeps the selection's position when
+  // it is still a row.
+  void setListRows(int control, std::vector<ListRow> rows);
+  const std::vector<ListRow>& listRows(int control) const;
+  // 1-based; 0 when none.
+  int selectedRow(int control) const;
+  void setSelectedRow(int control, int row);
+  // Rows the list shows at once at its present size (at least 1).
+  int visibleRows(int control) const;
+
+  // --- Images ---------------------------------------------------------------
+  bool setImageFile(int control, const std::string& path);
+  bool setImageData(int control, const std::string& bytes);
+  // Natural size of the image in pixels; {0, 0} without one.
+  std::pair<int, int> imageSize(int control) const;
+
+  // --- Screen ---------------------------------------------------------------
+  struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  // Pixels, relative to the window's client area; empty when not shown.
+  Rect geometry(int control) const;
+  // Writes a PNG picture of the window.
+  bool screenshot(const std::string& path) const;
+  // Dialog units of the window font, in pixels (x, y).
+  double dluX() const;
+  double dluY() const;
+  // The Qt back end (for the platform layer: charts draw into a region).
+  QtWindow* screen() const { return screen_.get(); }
+
+  // --- As the user would (the test driver) ----------------------------------
+  // Each returns false, with the reason in *error, when the control cannot
+  // take the action (hidden, disabled, read-only, another kind).
+  // Types a text into an entry, text, spin or combo and completes it; sets a
+  // check ("1"/"0"), chooses a radio or drop row by its text, a tab by its
+  // text or number.
+  bool input(int control, const std::string& text, std::string* error = nullptr);
+  // Presses a button, toggles a check, chooses a radio or a tab.
+  bool click(int control, std::string* error = nullptr);
+  // Chooses a row of a list or drop list (1-based); double: as a double click.
+  bool choose(int control, int row, bool doubleClick = false, std::string* error = nullptr);
+
+  // --- For the back end -----------------------------------------------------
+  // What the user did on screen; the back end calls these.
+  void screenFocus(int control);
+  void screenClick(int control);
+  void screenToggled(int control);
+  void screenChoice(int control, int row);
+  void screenSpin(int control);
+  void screenTab(int control, int index);
+  void screenListSelect(int control, int row);
+  void screenListMouse(int control, int keyCode);
+  // Returns true when the key was taken by the runtime (alerts, defaults).
+  bool screenKey(int keyCode, const std::string& character);
+  void screenClose();
+  void screenResized();
+  void screenTimer();
+
+ private:
+  struct Control;
+  struct Item {
+    enum Kind { Post, Key, Refocus } kind = Post;
+    Event e;
+    std::string character;
+  };
+
+  void build();
+  bool dispatch(const Event& e);
+  void process(const Item& item);
+  void processKey(int keyCode, const std::string& character);
+  void wake();
+  // Completes a control: reads what it shows into its binding. Returns false
+  // when the value was refused (EventRejected is then posted).
+  bool complete(int control, bool force);
+  bool modified(int control) const;
+  bool readScreen(int control, std::string* error);
+  void stepAcceptAll();
+  void endAcceptAll();
+  int defaultButton() const;
+  void applyAll();
+  Control& ctl(int control);
+  const Control& ctl(int control) const;
+  std::string formatValue(int control, const Value& v) const;
+  std::string pictureOf(int control) const;
+
+  WindowDecl decl_;
+  std::string procedure_;
+  std::vector<std::unique_ptr<Control>> controls_;
+  std::vector<int> windowAlerts_;
+  std::vector<Item> queue_;
+  std::size_t queueHead_ = 0;
+  std::unique_ptr<QtWindow> screen_;
+  std::function<bool(Window&, const Event&)> handler_;
+  Event current_;
+  int keyCode_ = 0;
+  std::string keyChar_;
+  int focus_ = 0;
+  bool running_ = false;
+  bool ending_ = false;
+  bool opened_ = false;  // EventOpenWindow handled
+  int acceptAll_ = 0;    // 1 + index of the next control of the pass; 0 off
+  int selectedInHandler_ = 0;
+  bool timerPending_ = false;
+  bool sizedPending_ = false;
+  // Window properties not kept by the back end.
+  std::string caption_;
+  std::int64_t color_ = -1;
+  int timer_ = 0;
+  std::vector<std::pair<std::string, Value>> otherProps_;
+};
+
+// ---------------------------------------------------------------------------
+// Cursors, popup menus, pending events.
+
+enum class Cursor { Arrow, Wait, Cross };
+// Sets the program's cursor; Arrow restores the normal one.
+void setCursor(Cursor cursor);
+Cursor currentCursor();
+
+// Shows a popup menu at the mouse ("&Agregar|&Cambiar|-|&Borrar": "-" is a
+// separator, a leading "~" greys an item) and returns the 1-based number of
+// the chosen item (separators count), 0 when none. Tests answer in place of
+// the user with a responder that gets the items.
+int popupMenu(const std::string& items);
+using PopupResponder = std::function<int(const std::vector<std::string>& items)>;
+PopupResponder setPopupResponder(PopupResponder responder);
+
+// Lets the screen catch up inside a long loop (repaints, the cancel button of a
+// progress window).
+void processPendingEvents();
+
+// Folder where icon files ("aceptar.ico") are looked for; default "data/icons"
+// beside the program, then the working folder.
+void setIconFolder(std::string folder);
+std::string iconPath(const std::string& name);
+
+}  // namespace rt
