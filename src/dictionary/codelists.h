@@ -112,7 +112,7 @@ extern rt::TableDef motivoInfraccion;      // list 300
 extern rt::TableDef TipoServicio;          // list 1700
 extern rt::TableDef Vias;                  // read by no screen
 extern rt::TableDef UbicacionRefacciones;  // list 1350
-extern rt::TableDef UM_;                   // list 1400; the label "UM" (the name UM is its record)
+extern rt::TableDef UM_;                   // label "UM", list 1400 (UM names its record)
 
 // Appends the tables in their declared order and the relations in which they
 // are the parent, in registration order.
