@@ -13,7 +13,9 @@ DefaultRecord DEF;
 LineasRecord LIN;
 
 namespace {
-void primeDefault(rt::Record& r) { static_cast<DefaultRecord&>(r).UNIDADCARGA = "Litros"; }
+void primeDefault(rt::Record& r) {
+  if (rt::Field* f = r.field("UNIDADCARGA")) f->assign(rt::Value("Litros"));
+}
 }  // namespace
 
 rt::TableDef usuarios = table("usuarios", "mq000065.tps", USU);

@@ -16,7 +16,10 @@ UnidadesRecord UNI2{"UNI2", "uni2:"};
 UnidadesRecord UNI3{"UNI3", ""};
 
 namespace {
-void primeUnidades(rt::Record& r) { static_cast<UnidadesRecord&>(r).MEDICION = "KILOMETROS"; }
+// By name, so that it serves any buffer of the layout (the aliases' too).
+void primeUnidades(rt::Record& r) {
+  if (rt::Field* f = r.field("MEDICION")) f->assign(rt::Value("KILOMETROS"));
+}
 }  // namespace
 
 rt::TableDef unidades = table("unidades", "mq000064.tps", UNI, primeUnidades);
