@@ -1,70 +1,1036 @@
 #include "runtime/tablefile.h"
 
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "runtime/sqlitefile.h"
 #include "runtime/text.h"
 
 namespace rt {
 
-namespace detail {
-class SqlFile {};
-struct Cursor {};
-}  // namespace detail
+using detail::Cell;
+using detail::Column;
+using detail::KeyInfo;
+using detail::Row;
+using detail::SqlFile;
+using detail::StmtScope;
 
 namespace {
+
 FileStatus g_last;
 std::string g_folder;
 int g_wait = 2000;
-FileStatus notYet() { return FileStatus{FileError::Failed, "sin implementar", {}}; }
+// Open files by absolute path; handles on one file share it.
+std::map<std::string, std::weak_ptr<SqlFile>> g_files;
+
+struct TxState {
+  bool active = false;
+  sqlite3* db = nullptr;
+  std::vector<std::shared_ptr<SqlFile>> files;  // [0] is the main file
+  int depth = 0;
+  bool broken = false;  // SQLite rolled it back after an error
+};
+TxState g_tx;
+
+void setLast(const FileStatus& s) {
+  if (s.ok() && g_last.ok()) return;
+  g_last = s;
+}
+
+FileStatus make(FileError code, std::string detail = {}) {
+  FileStatus s;
+  s.code = code;
+  s.text = fileErrorName(code);
+  if (!detail.empty()) s.text += " (" + detail + ")";
+  return s;
+}
+
+// Statement ids: kind * 1024 + key index + 1 (0 = record order).
+enum Kind {
+  kFetchRow = 1,
+  kFetchKey,
+  kInsert,
+  kUpdate,
+  kUpdateIf,
+  kDelete,
+  kDeleteIf,
+  kExists,
+  kSameIf,
+  kLastValue,
+  kIsEmpty,
+  kCount,
+  kFirstF,
+  kFirstB,
+  kFromF,
+  kFromB,
+  kEqAfterF,
+  kEqAtF,
+  kEqAfterB,
+  kEqAtB,
+  kBeyondF,
+  kBeyondB
+};
+
+int stmtId(int kind, int key) { return kind * 1024 + key + 1; }
+
 }  // namespace
 
-const char* fileErrorName(FileError) { return ""; }
+namespace detail {
+
+sqlite3* SqlFile::db() const { return txSlot >= 0 && g_tx.active ? g_tx.db : own_; }
+
+bool transactionBroken(const SqlFile& f) { return f.txSlot >= 0 && g_tx.active && g_tx.broken; }
+
+void noteFailure(const SqlFile& f) {
+  if (f.txSlot >= 0 && g_tx.active && sqlite3_get_autocommit(g_tx.db)) g_tx.broken = true;
+}
+
+// Sequential position of a handle: an anchor in its order and a page of
+// rows fetched from there.
+struct Cursor {
+  enum class Anchor { None, Start, FromValue, After, At, Error };
+  int key = -1;  // -1: record order
+  Anchor anchor = Anchor::None;
+  Cell value;  // key column value of the anchor
+  Position rowid = 0;
+  FileStatus error;
+
+  std::vector<Row> rows;
+  std::size_t count = 0;
+  std::size_t next = 0;
+  bool forward = true;
+  bool pageValid = false;
+  bool endReached = false;  // the page was the last of its direction
+  std::uint64_t serial = 0;
+
+  void dropPage() {
+    pageValid = false;
+    count = next = 0;
+    endReached = false;
+  }
+};
+
+}  // namespace detail
+
+using detail::Cursor;
+
+// --- Settings and status -----------------------------------------------------
+
+const char* fileErrorName(FileError e) {
+  switch (e) {
+    case FileError::None: return "";
+    case FileError::NotFound: return "Registro no encontrado";
+    case FileError::EndOfFile: return "Fin del archivo";
+    case FileError::DuplicateKey: return "Crea una clave duplicada";
+    case FileError::Changed: return "Registro cambiado por otra estación";
+    case FileError::Locked: return "Archivo bloqueado por otro programa";
+    case FileError::NoAccess: return "Acceso denegado";
+    case FileError::NoFile: return "Archivo no encontrado";
+    case FileError::CannotCreate: return "No se pudo crear el archivo";
+    case FileError::Damaged: return "Archivo dañado o no es una tabla";
+    case FileError::NotOpen: return "Archivo no abierto";
+    case FileError::Transaction: return "Error de transacción";
+    case FileError::Invalid: return "Operación no válida";
+    case FileError::Failed: return "Error del manejador de archivos";
+  }
+  return "";
+}
+
 const FileStatus& lastFileStatus() { return g_last; }
+
 void setWorkingFolder(std::string folder) { g_folder = std::move(folder); }
 const std::string& workingFolder() { return g_folder; }
-std::string tableFilePath(std::string_view fileName) { return std::string(fileName); }
-void setLockWait(int ms) { g_wait = ms; }
+
+std::string tableFilePath(std::string_view fileName) {
+  if (g_folder.empty()) return std::string(fileName);
+  return (std::filesystem::path(g_folder) / std::filesystem::path(std::string(fileName))).string();
+}
+
+void setLockWait(int milliseconds) { g_wait = milliseconds < 0 ? 0 : milliseconds; }
 int lockWait() { return g_wait; }
+
 std::string keyText(std::string_view s) { return toUpper(clipRight(s)); }
 
-TableFile::TableFile(TableDef& def) : def_(def) {}
-TableFile::~TableFile() = default;
-bool TableFile::open(OpenMode) { return fail(FileError::Failed); }
-void TableFile::close() {}
-bool TableFile::readOnly() const { return false; }
-std::string TableFile::path() const { return tableFilePath(def_.file().fileName); }
-bool TableFile::fetch(const Key&) { return fail(FileError::Failed); }
-bool TableFile::fetch(Position) { return fail(FileError::Failed); }
-void TableFile::setOrder(const Key&) {}
-void TableFile::setOrderFrom(const Key&) {}
-void TableFile::setOrderFrom(const Key&, const Value&) {}
-void TableFile::setOrderAt(const Key&, Position) {}
-void TableFile::setRecordOrder() {}
-void TableFile::setRecordOrderAt(Position) {}
-bool TableFile::next() { return fail(FileError::Failed); }
-bool TableFile::previous() { return fail(FileError::Failed); }
-void TableFile::setPageSize(int rows) { pageSize_ = rows; }
-Position TableFile::add() { return 0; }
-bool TableFile::put() { return fail(FileError::Failed); }
-bool TableFile::put(Position) { return fail(FileError::Failed); }
-bool TableFile::put(Position, const std::vector<Value>&) { return fail(FileError::Failed); }
-bool TableFile::remove() { return fail(FileError::Failed); }
-bool TableFile::remove(Position) { return fail(FileError::Failed); }
-bool TableFile::remove(Position, const std::vector<Value>&) { return fail(FileError::Failed); }
-bool TableFile::unchanged(Position, const std::vector<Value>&) { return fail(FileError::Failed); }
-bool TableFile::lastValue(const Key&, Decimal&) { return fail(FileError::Failed); }
-bool TableFile::isEmpty() { return fail(FileError::Failed); }
-long long TableFile::count() { return -1; }
-bool TableFile::rebuildKeys() { return fail(FileError::Failed); }
+// --- Handle ------------------------------------------------------------------
+
+TableFile::TableFile(TableDef& def) : def_(def), cursor_(std::make_unique<Cursor>()) {}
+
+TableFile::~TableFile() { close(); }
+
 bool TableFile::fail(FileError code, std::string text) {
-  status_ = FileStatus{code, std::move(text), {}};
+  status_ = make(code, std::move(text));
   g_last = status_;
   return false;
 }
 
-FileStatus beginTransaction(const std::vector<TableFile*>&) { return notYet(); }
-FileStatus commitTransaction() { return notYet(); }
-FileStatus rollbackTransaction() { return notYet(); }
-bool transactionActive() { return false; }
-int transactionDepth() { return 0; }
-bool inTransaction(const TableFile&) { return false; }
+void TableFile::succeed() {
+  if (!status_.ok()) status_ = FileStatus{};
+  setLast(status_);
+}
+
+bool TableFile::failSql(int rc, std::string_view what) {
+  sqlite3* db = file_ ? file_->db() : nullptr;
+  status_ = detail::sqlStatus(rc, db);
+  if (status_.code == FileError::DuplicateKey && file_) {
+    std::string msg = db ? sqlite3_errmsg(db) : "";
+    auto at = msg.find("failed: ");
+    std::string list = at == std::string::npos ? msg : msg.substr(at + 8);
+    const auto& keys = file_->keys();
+    for (std::size_t i = 0; i < keys.size() && status_.key.empty(); ++i) {
+      if (!keys[i].unique) continue;
+      std::string want = file_->bareTable() + "." + keys[i].bareColumn;
+      std::size_t pos = 0;
+      while (pos <= list.size()) {
+        std::size_t end = list.find(", ", pos);
+        std::string item = list.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        if (equalsIgnoreCase(item, want)) {
+          status_.key = record().keys().at(i)->registeredName();
+          break;
+        }
+        if (end == std::string::npos) break;
+        pos = end + 2;
+      }
+    }
+    status_.text = std::string(fileErrorName(FileError::DuplicateKey));
+    if (!status_.key.empty()) status_.text += ": " + status_.key;
+  }
+  if (!what.empty() && status_.code == FileError::Failed) status_.text += " " + std::string(what);
+  if (file_) detail::noteFailure(*file_);
+  g_last = status_;
+  return false;
+}
+
+bool TableFile::ready(bool write) {
+  if (!file_) return fail(FileError::NotOpen);
+  if (write && (mode_ == OpenMode::ReadOnly || file_->readOnly())) return fail(FileError::NoAccess);
+  if (detail::transactionBroken(*file_))
+    return fail(FileError::Transaction, "la transacción fue anulada");
+  return true;
+}
+
+int TableFile::keyIndex(const Key& key) const {
+  int i = key.index();
+  if (!file_ || i < 0 || static_cast<std::size_t>(i) >= file_->keys().size()) return -1;
+  if (key.owner() == def_.record || key.owner() == def_.file().record) return i;
+  return -1;
+}
+
+std::string TableFile::path() const { return tableFilePath(def_.file().fileName); }
+
+bool TableFile::readOnly() const {
+  return mode_ == OpenMode::ReadOnly || (file_ && file_->readOnly());
+}
+
+bool TableFile::open(OpenMode mode) {
+  if (file_) {
+    if (mode == OpenMode::ReadWrite && mode_ == OpenMode::ReadOnly) {
+      FileStatus st;
+      if (file_->txSlot >= 0) return fail(FileError::NoAccess);
+      if (!file_->upgrade(st)) {
+        status_ = st;
+        g_last = st;
+        return false;
+      }
+      mode_ = mode;
+    }
+    succeed();
+    return true;
+  }
+  const TableDef& base = def_.file();
+  if (!def_.record || !base.record) return fail(FileError::Invalid, "tabla sin registro");
+  if (def_.record->fields().size() != base.record->fields().size())
+    return fail(FileError::Invalid, "el registro no es el de la tabla base");
+  std::string p = path();
+  std::error_code ec;
+  std::string id = std::filesystem::absolute(p, ec).lexically_normal().string();
+  if (ec) id = p;
+  std::shared_ptr<SqlFile> sf;
+  if (auto it = g_files.find(id); it != g_files.end()) sf = it->second.lock();
+  FileStatus st;
+  if (sf && mode == OpenMode::ReadWrite && sf->readOnly()) {
+    if (sf->txSlot >= 0 || !sf->upgrade(st)) {
+      if (st.ok()) st = make(FileError::NoAccess);
+      status_ = st;
+      g_last = st;
+      return false;
+    }
+  }
+  if (!sf) {
+    sf = SqlFile::open(p, base, mode, create_, st);
+    if (!sf) {
+      status_ = st;
+      g_last = st;
+      return false;
+    }
+    for (auto it = g_files.begin(); it != g_files.end();)
+      it = it->second.expired() ? g_files.erase(it) : std::next(it);
+    g_files[id] = sf;
+  }
+  file_ = std::move(sf);
+  mode_ = mode;
+  position_ = 0;
+  *cursor_ = Cursor{};
+  succeed();
+  return true;
+}
+
+void TableFile::close() {
+  if (cursor_) *cursor_ = Cursor{};
+  file_.reset();
+  position_ = 0;
+}
+
+// --- Reading -----------------------------------------------------------------
+
+namespace {
+
+std::string selectList(const SqlFile& f) { return "rowid, " + f.fieldList(); }
+
+void loadRow(const SqlFile& f, const Row& row, Record& into) {
+  const auto& cols = f.columns();
+  const auto& fields = into.fields();
+  for (std::size_t i = 0; i < cols.size() && i < row.cells.size(); ++i)
+    detail::loadField(*fields[i], cols[i], row.cells[i]);
+}
+
+// Reads rowid and the field columns (and `extra` more cells) of the current
+// result row.
+void readRowCells(sqlite3_stmt* st, std::size_t fields, std::size_t extra, Row& row) {
+  row.rowid = sqlite3_column_int64(st, 0);
+  row.cells.resize(fields);
+  for (std::size_t i = 0; i < fields; ++i) detail::readCell(st, static_cast<int>(i + 1), row.cells[i]);
+  row.order.resize(extra);
+  for (std::size_t i = 0; i < extra; ++i)
+    detail::readCell(st, static_cast<int>(fields + 1 + i), row.order[i]);
+}
+
+Cell fieldKeyCell(const KeyInfo& k, const Column& c, const Field& f) {
+  if (k.normalised) {
+    Cell out;
+    out.type = SQLITE_TEXT;
+    out.s = keyText(f.value().toText());
+    return out;
+  }
+  return detail::fieldCell(f, c);
+}
+
+}  // namespace
+
+bool TableFile::readRow(Position pos, Record& into) {
+  int rc;
+  SqlFile& f = *file_;
+  sqlite3_stmt* st = f.statement(
+      stmtId(kFetchRow, -1),
+      [&] { return "SELECT " + selectList(f) + " FROM " + f.qualified() + " WHERE rowid = ?1"; },
+      rc);
+  if (!st) return failSql(rc, "");
+  StmtScope scope(st);
+  sqlite3_bind_int64(st, 1, pos);
+  rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) {
+    Row row;
+    readRowCells(st, f.columns().size(), 0, row);
+    ++stats_.rowsFetched;
+    loadRow(f, row, into);
+    return true;
+  }
+  if (rc == SQLITE_DONE) return fail(FileError::NotFound);
+  return failSql(rc, "");
+}
+
+bool TableFile::fetch(Position pos) {
+  if (!ready(false)) return false;
+  if (pos <= 0) return fail(FileError::NotFound);
+  if (!readRow(pos, record())) return false;
+  position_ = pos;
+  succeed();
+  return true;
+}
+
+bool TableFile::fetch(const Key& key) {
+  if (!ready(false)) return false;
+  int k = keyIndex(key);
+  if (k < 0) return fail(FileError::Invalid, "clave de otra tabla");
+  SqlFile& f = *file_;
+  const KeyInfo& ki = f.keys()[static_cast<std::size_t>(k)];
+  const Field& fld = *record().fields()[static_cast<std::size_t>(ki.field)];
+  if (!ki.blankTest.empty() && fld.isBlank()) return fail(FileError::NotFound);
+  int rc;
+  sqlite3_stmt* st = f.statement(
+      stmtId(kFetchKey, k),
+      [&] {
+        std::string sql = "SELECT " + selectList(f) + " FROM " + f.qualified() + " WHERE " +
+                          ki.column + " = ?1";
+        if (!ki.blankTest.empty()) sql += " AND " + ki.blankTest;
+        return sql + " ORDER BY rowid LIMIT 1";
+      },
+      rc);
+  if (!st) return failSql(rc, "");
+  StmtScope scope(st);
+  detail::bindCell(st, 1, fieldKeyCell(ki, f.columns()[static_cast<std::size_t>(ki.field)], fld));
+  rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) {
+    Row row;
+    readRowCells(st, f.columns().size(), 0, row);
+    ++stats_.rowsFetched;
+    loadRow(f, row, record());
+    position_ = row.rowid;
+    succeed();
+    return true;
+  }
+  if (rc == SQLITE_DONE) return fail(FileError::NotFound);
+  return failSql(rc, "");
+}
+
+void TableFile::setOrder(const Key& key) {
+  *cursor_ = Cursor{};
+  cursor_->key = keyIndex(key);
+  if (cursor_->key < 0) {
+    cursor_->anchor = Cursor::Anchor::Error;
+    cursor_->error = make(file_ ? FileError::Invalid : FileError::NotOpen);
+    return;
+  }
+  cursor_->anchor = Cursor::Anchor::Start;
+}
+
+void TableFile::setOrderFrom(const Key& key) {
+  setOrder(key);
+  if (cursor_->anchor == Cursor::Anchor::Error) return;
+  const KeyInfo& ki = file_->keys()[static_cast<std::size_t>(cursor_->key)];
+  const Field& fld = *record().fields()[static_cast<std::size_t>(ki.field)];
+  cursor_->value = fieldKeyCell(ki, file_->columns()[static_cast<std::size_t>(ki.field)], fld);
+  cursor_->anchor = Cursor::Anchor::FromValue;
+}
+
+void TableFile::setOrderFrom(const Key& key, const Value& value) {
+  setOrder(key);
+  if (cursor_->anchor == Cursor::Anchor::Error) return;
+  const KeyInfo& ki = file_->keys()[static_cast<std::size_t>(cursor_->key)];
+  cursor_->value = detail::keyCell(ki, file_->columns()[static_cast<std::size_t>(ki.field)], value);
+  cursor_->anchor = Cursor::Anchor::FromValue;
+}
+
+void TableFile::setOrderAt(const Key& key, Position pos) {
+  setOrder(key);
+  if (cursor_->anchor == Cursor::Anchor::Error) return;
+  const KeyInfo& ki = file_->keys()[static_cast<std::size_t>(cursor_->key)];
+  // The key value of that record, read without touching the buffer.
+  int rc;
+  SqlFile& f = *file_;
+  sqlite3_stmt* st = f.statement(
+      stmtId(kExists, cursor_->key),
+      [&] { return "SELECT " + ki.column + " FROM " + f.qualified() + " WHERE rowid = ?1"; }, rc);
+  if (!st) {
+    failSql(rc, "");
+    cursor_->anchor = Cursor::Anchor::Error;
+    cursor_->error = status_;
+    return;
+  }
+  StmtScope scope(st);
+  sqlite3_bind_int64(st, 1, pos);
+  rc = sqlite3_step(st);
+  if (rc != SQLITE_ROW) {
+    if (rc == SQLITE_DONE)
+      fail(FileError::NotFound);
+    else
+      failSql(rc, "");
+    cursor_->anchor = Cursor::Anchor::Error;
+    cursor_->error = status_;
+    return;
+  }
+  detail::readCell(st, 0, cursor_->value);
+  cursor_->rowid = pos;
+  cursor_->anchor = Cursor::Anchor::At;
+}
+
+void TableFile::setRecordOrder() {
+  *cursor_ = Cursor{};
+  cursor_->key = -1;
+  cursor_->anchor = file_ ? Cursor::Anchor::Start : Cursor::Anchor::Error;
+  if (!file_) cursor_->error = make(FileError::NotOpen);
+}
+
+void TableFile::setRecordOrderAt(Position pos) {
+  setRecordOrder();
+  if (cursor_->anchor == Cursor::Anchor::Error) return;
+  cursor_->value.type = SQLITE_INTEGER;
+  cursor_->value.i = pos;
+  cursor_->rowid = pos;
+  cursor_->anchor = Cursor::Anchor::At;
+}
+
+void TableFile::setPageSize(int rows) {
+  pageSize_ = rows < 1 ? 1 : rows;
+  if (cursor_) cursor_->dropPage();
+}
+
+bool TableFile::next() { return readCursor(true); }
+bool TableFile::previous() { return readCursor(false); }
+
+bool TableFile::readCursor(bool forward) {
+  if (!ready(false)) return false;
+  Cursor& c = *cursor_;
+  switch (c.anchor) {
+    case Cursor::Anchor::None: return fail(FileError::Invalid, "sin orden de lectura");
+    case Cursor::Anchor::Error:
+      status_ = c.error;
+      g_last = status_;
+      return false;
+    default: break;
+  }
+  SqlFile& f = *file_;
+  if (c.pageValid && (c.forward != forward || c.serial != f.serial())) c.dropPage();
+  if (c.pageValid && c.next >= c.count) {
+    if (c.endReached) return fail(FileError::EndOfFile);
+    c.dropPage();
+  }
+  if (!c.pageValid) {
+    c.forward = forward;
+    c.serial = f.serial();
+    c.count = c.next = 0;
+    const bool byKey = c.key >= 0;
+    const KeyInfo* ki = byKey ? &f.keys()[static_cast<std::size_t>(c.key)] : nullptr;
+    const std::string kc = byKey ? ki->column : "rowid";
+    const std::string opt = byKey && !ki->blankTest.empty() ? ki->blankTest : "";
+    const std::size_t nf = f.columns().size();
+    const std::size_t extra = byKey ? 1 : 0;
+    const char* dir = forward ? "" : " DESC";
+    auto build = [&](int kind) {
+      std::string where, order;
+      std::string gt = forward ? " > " : " < ", ge = forward ? " >= " : " <= ";
+      switch (kind) {
+        case kFirstF:
+        case kFirstB: where = opt; break;
+        case kFromF:
+        case kFromB: where = kc + ge + "?1"; break;
+        case kEqAfterF:
+        case kEqAfterB: where = kc + " = ?1 AND rowid" + gt + "?2"; break;
+        case kEqAtF:
+        case kEqAtB: where = kc + " = ?1 AND rowid" + ge + "?2"; break;
+        default: where = kc + gt + "?1"; break;
+      }
+      if (kind != kFirstF && kind != kFirstB && !opt.empty()) where += " AND " + opt;
+      bool eq = kind == kEqAfterF || kind == kEqAfterB || kind == kEqAtF || kind == kEqAtB;
+      if (eq || !byKey)
+        order = std::string("rowid") + dir;
+      else
+        order = kc + dir + ", rowid" + dir;
+      std::string sql = "SELECT " + selectList(f);
+      if (byKey) sql += ", " + kc;
+      sql += " FROM " + f.qualified();
+      if (!where.empty()) sql += " WHERE " + where;
+      sql += " ORDER BY " + order + " LIMIT ?";
+      return sql;
+    };
+    // Runs one page query; appends rows; returns rc and whether it filled.
+    auto run = [&](int kind, int nbind, std::size_t limit, bool& full) -> int {
+      int rc;
+      sqlite3_stmt* st = f.statement(stmtId(kind, c.key), [&] { return build(kind); }, rc);
+      if (!st) return rc;
+      StmtScope scope(st);
+      int idx = 1;
+      if (nbind >= 1) detail::bindCell(st, idx++, c.value);
+      if (nbind >= 2) sqlite3_bind_int64(st, idx++, c.rowid);
+      sqlite3_bind_int64(st, idx, static_cast<sqlite3_int64>(limit));
+      ++stats_.pages;
+      std::size_t got = 0;
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (c.rows.size() <= c.count) c.rows.emplace_back();
+        Row& r = c.rows[c.count++];
+        readRowCells(st, nf, extra, r);
+        if (!byKey) {
+          r.order.resize(1);
+          r.order[0].type = SQLITE_INTEGER;
+          r.order[0].i = r.rowid;
+        }
+        ++got;
+        ++stats_.rowsFetched;
+      }
+      full = got >= limit;
+      return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    };
+    const std::size_t limit = static_cast<std::size_t>(pageSize_);
+    bool full = false;
+    int rc = SQLITE_OK;
+    switch (c.anchor) {
+      case Cursor::Anchor::Start: rc = run(forward ? kFirstF : kFirstB, 0, limit, full); break;
+      case Cursor::Anchor::FromValue: rc = run(forward ? kFromF : kFromB, 1, limit, full); break;
+      case Cursor::Anchor::After:
+      case Cursor::Anchor::At: {
+        bool at = c.anchor == Cursor::Anchor::At;
+        if (!byKey) {
+          rc = run(at ? (forward ? kFromF : kFromB) : (forward ? kBeyondF : kBeyondB), 1, limit,
+                   full);
+          break;
+        }
+        int eqKind = at ? (forward ? kEqAtF : kEqAtB) : (forward ? kEqAfterF : kEqAfterB);
+        rc = run(eqKind, 2, limit, full);
+        if (rc == SQLITE_OK && !full)
+          rc = run(forward ? kBeyondF : kBeyondB, 1, limit - c.count, full);
+        break;
+      }
+      default: break;
+    }
+    if (rc != SQLITE_OK) {
+      c.dropPage();
+      return failSql(rc, "");
+    }
+    c.pageValid = true;
+    c.endReached = !full;
+    if (c.count == 0) return fail(FileError::EndOfFile);
+  }
+  const Row& r = c.rows[c.next++];
+  loadRow(f, r, record());
+  position_ = r.rowid;
+  c.value = r.order[0];
+  c.rowid = r.rowid;
+  c.anchor = Cursor::Anchor::After;
+  succeed();
+  return true;
+}
+
+// --- Writing -----------------------------------------------------------------
+
+namespace {
+
+std::string setList(const SqlFile& f, int& n) {
+  std::string s;
+  n = 0;
+  for (const Column& c : f.columns()) {
+    if (n) s += ", ";
+    s += c.name + " = ?" + std::to_string(++n);
+  }
+  for (const std::string& c : f.extraColumns()) s += ", " + c + " = ?" + std::to_string(++n);
+  return s;
+}
+
+std::string sameList(const SqlFile& f, int first) {
+  std::string s;
+  int n = first;
+  for (const Column& c : f.columns()) s += " AND " + c.name + " IS ?" + std::to_string(n++);
+  return s;
+}
+
+// Binds the record's fields and key texts at 1..; returns the next index.
+int bindRecord(sqlite3_stmt* st, const SqlFile& f, const Record& rec) {
+  const auto& cols = f.columns();
+  const auto& fields = rec.fields();
+  int idx = 1;
+  for (std::size_t i = 0; i < cols.size(); ++i) detail::bindField(st, idx++, *fields[i], cols[i]);
+  for (int fi : f.extraFields()) {
+    std::string k = keyText(fields[static_cast<std::size_t>(fi)]->value().toText());
+    sqlite3_bind_text(st, idx++, k.data(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+  }
+  return idx;
+}
+
+int bindExpected(sqlite3_stmt* st, const SqlFile& f, const std::vector<Value>& expected, int idx) {
+  const auto& cols = f.columns();
+  for (std::size_t i = 0; i < cols.size(); ++i) detail::bindValue(st, idx++, expected[i], cols[i]);
+  return idx;
+}
+
+}  // namespace
+
+Position TableFile::add() {
+  if (!ready(true)) return 0;
+  SqlFile& f = *file_;
+  int rc;
+  sqlite3_stmt* st = f.statement(
+      stmtId(kInsert, -1),
+      [&] {
+        std::string cols = f.fieldList(), vals;
+        int n = 0;
+        for (std::size_t i = 0; i < f.columns().size(); ++i) {
+          vals += n ? ", ?" : "?";
+          vals += std::to_string(++n);
+        }
+        for (const std::string& c : f.extraColumns()) {
+          cols += ", " + c;
+          vals += ", ?" + std::to_string(++n);
+        }
+        return "INSERT INTO " + f.qualified() + "(" + cols + ") VALUES(" + vals + ")";
+      },
+      rc);
+  if (!st) {
+    failSql(rc, "");
+    return 0;
+  }
+  StmtScope scope(st);
+  bindRecord(st, f, record());
+  rc = sqlite3_step(st);
+  if (rc != SQLITE_DONE) {
+    failSql(rc, "");
+    return 0;
+  }
+  f.touch();
+  position_ = sqlite3_last_insert_rowid(f.db());
+  succeed();
+  return position_;
+}
+
+bool TableFile::put() { return put(position_); }
+bool TableFile::put(Position pos) { return writeAt(pos, nullptr); }
+bool TableFile::put(Position pos, const std::vector<Value>& expected) {
+  return writeAt(pos, &expected);
+}
+bool TableFile::remove() { return remove(position_); }
+bool TableFile::remove(Position pos) { return removeAt(pos, nullptr); }
+bool TableFile::remove(Position pos, const std::vector<Value>& expected) {
+  return removeAt(pos, &expected);
+}
+
+bool TableFile::writeAt(Position pos, const std::vector<Value>* expected) {
+  if (!ready(true)) return false;
+  if (pos <= 0) return fail(FileError::Invalid, "sin registro actual");
+  SqlFile& f = *file_;
+  if (expected && expected->size() != f.columns().size())
+    return fail(FileError::Invalid, "copia de otro registro");
+  int rc, n = 0;
+  sqlite3_stmt* st = f.statement(
+      stmtId(expected ? kUpdateIf : kUpdate, -1),
+      [&] {
+        std::string sql = "UPDATE " + f.qualified() + " SET " + setList(f, n);
+        sql += " WHERE rowid = ?" + std::to_string(n + 1);
+        if (expected) sql += sameList(f, n + 2);
+        return sql;
+      },
+      rc);
+  if (!st) return failSql(rc, "");
+  int changes = 0;
+  {
+    StmtScope scope(st);
+    int idx = bindRecord(st, f, record());
+    sqlite3_bind_int64(st, idx++, pos);
+    if (expected) bindExpected(st, f, *expected, idx);
+    rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) return failSql(rc, "");
+    changes = sqlite3_changes(f.db());
+  }
+  if (changes == 0) return unchanged(pos, {}) ? fail(FileError::Changed) : false;
+  f.touch();
+  position_ = pos;
+  succeed();
+  return true;
+}
+
+bool TableFile::removeAt(Position pos, const std::vector<Value>* expected) {
+  if (!ready(true)) return false;
+  if (pos <= 0) return fail(FileError::Invalid, "sin registro actual");
+  SqlFile& f = *file_;
+  if (expected && expected->size() != f.columns().size())
+    return fail(FileError::Invalid, "copia de otro registro");
+  int rc;
+  sqlite3_stmt* st = f.statement(
+      stmtId(expected ? kDeleteIf : kDelete, -1),
+      [&] {
+        std::string sql = "DELETE FROM " + f.qualified() + " WHERE rowid = ?1";
+        if (expected) sql += sameList(f, 2);
+        return sql;
+      },
+      rc);
+  if (!st) return failSql(rc, "");
+  int changes = 0;
+  {
+    StmtScope scope(st);
+    sqlite3_bind_int64(st, 1, pos);
+    if (expected) bindExpected(st, f, *expected, 2);
+    rc = sqlite3_step(st);
+    if (rc != SQLITE_DONE) return failSql(rc, "");
+    changes = sqlite3_changes(f.db());
+  }
+  if (changes == 0) return unchanged(pos, {}) ? fail(FileError::Changed) : false;
+  f.touch();
+  succeed();
+  return true;
+}
+
+bool TableFile::unchanged(Position pos, const std::vector<Value>& expected) {
+  if (!ready(false)) return false;
+  SqlFile& f = *file_;
+  // With no values this only tells whether the record exists.
+  const bool compare = !expected.empty();
+  if (compare && expected.size() != f.columns().size())
+    return fail(FileError::Invalid, "copia de otro registro");
+  int rc;
+  sqlite3_stmt* st = f.statement(
+      stmtId(compare ? kSameIf : kExists, -1),
+      [&] {
+        std::string sql = "SELECT 1 FROM " + f.qualified() + " WHERE rowid = ?1";
+        if (compare) sql += sameList(f, 2);
+        return sql;
+      },
+      rc);
+  if (!st) return failSql(rc, "");
+  bool same;
+  {
+    StmtScope scope(st);
+    sqlite3_bind_int64(st, 1, pos);
+    if (compare) bindExpected(st, f, expected, 2);
+    rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failSql(rc, "");
+    same = rc == SQLITE_ROW;
+  }
+  if (same) {
+    succeed();
+    return true;
+  }
+  if (!compare) return fail(FileError::NotFound);
+  // Gone, or different.
+  if (unchanged(pos, {})) return fail(FileError::Changed);
+  return false;
+}
+
+// --- Key helpers -------------------------------------------------------------
+
+bool TableFile::lastValue(const Key& key, Decimal& out) {
+  out = Decimal();
+  if (!ready(false)) return false;
+  int k = keyIndex(key);
+  if (k < 0) return fail(FileError::Invalid, "clave de otra tabla");
+  SqlFile& f = *file_;
+  const KeyInfo& ki = f.keys()[static_cast<std::size_t>(k)];
+  int rc;
+  sqlite3_stmt* st = f.statement(
+      stmtId(kLastValue, k),
+      [&] {
+        std::string sql = "SELECT " + ki.rawColumn + " FROM " + f.qualified();
+        if (!ki.blankTest.empty()) sql += " WHERE " + ki.blankTest;
+        return sql + " ORDER BY " + ki.column + " DESC, rowid DESC LIMIT 1";
+      },
+      rc);
+  if (!st) return failSql(rc, "");
+  StmtScope scope(st);
+  rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) {
+    Cell cell;
+    detail::readCell(st, 0, cell);
+    const Column& col = f.columns()[static_cast<std::size_t>(ki.field)];
+    switch (cell.type) {
+      case SQLITE_INTEGER:
+        out = col.kind == detail::ColKind::DecUnits ? Decimal::fromUnits(cell.i, col.places)
+                                                    : Decimal(static_cast<long long>(cell.i));
+        break;
+      case SQLITE_FLOAT: out = Decimal::fromReal(cell.d); break;
+      case SQLITE_TEXT: out = Value(cell.s).toDecimal(); break;
+      default: break;
+    }
+  } else if (rc != SQLITE_DONE) {
+    return failSql(rc, "");
+  }
+  succeed();
+  return true;
+}
+
+bool TableFile::isEmpty() {
+  if (!ready(false)) return false;
+  SqlFile& f = *file_;
+  int rc;
+  sqlite3_stmt* st = f.statement(
+      stmtId(kIsEmpty, -1), [&] { return "SELECT 1 FROM " + f.qualified() + " LIMIT 1"; }, rc);
+  if (!st) return failSql(rc, "");
+  StmtScope scope(st);
+  rc = sqlite3_step(st);
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failSql(rc, "");
+  succeed();
+  return rc == SQLITE_DONE;
+}
+
+long long TableFile::count() {
+  if (!ready(false)) return -1;
+  SqlFile& f = *file_;
+  int rc;
+  sqlite3_stmt* st = f.statement(
+      stmtId(kCount, -1), [&] { return "SELECT count(*) FROM " + f.qualified(); }, rc);
+  if (!st) {
+    failSql(rc, "");
+    return -1;
+  }
+  StmtScope scope(st);
+  rc = sqlite3_step(st);
+  if (rc != SQLITE_ROW) {
+    failSql(rc, "");
+    return -1;
+  }
+  succeed();
+  return sqlite3_column_int64(st, 0);
+}
+
+bool TableFile::rebuildKeys() {
+  if (!ready(true)) return false;
+  SqlFile& f = *file_;
+  sqlite3* db = f.db();
+  std::vector<std::string> work;
+  for (std::size_t i = 0; i < f.extraColumns().size(); ++i) {
+    const Column& raw = f.columns()[static_cast<std::size_t>(f.extraFields()[i])];
+    work.push_back("UPDATE " + f.qualified() + " SET " + f.extraColumns()[i] + " = vz_keytext(" +
+                   raw.name + ")");
+  }
+  work.push_back("REINDEX " + f.qualified());
+  const bool own = f.txSlot < 0;
+  if (own && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return failSql(sqlite3_errcode(db), "");
+  for (const std::string& sql : work) {
+    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      failSql(rc, "");
+      if (own) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    }
+  }
+  if (own) {
+    int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+      failSql(rc, "");
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    }
+  }
+  f.touch();
+  succeed();
+  return true;
+}
+
+// --- Transactions ------------------------------------------------------------
+
+namespace {
+
+FileStatus finish(FileStatus s) {
+  g_last = s;
+  return s;
+}
+
+FileStatus execStatus(sqlite3* db, const std::string& sql) {
+  int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+  return rc == SQLITE_OK ? FileStatus{} : detail::sqlStatus(rc, db);
+}
+
+void detachAll(sqlite3* db, std::size_t attached) {
+  for (std::size_t i = 1; i <= attached; ++i)
+    sqlite3_exec(db, ("DETACH DATABASE " + detail::quoteIdent("t" + std::to_string(i))).c_str(),
+                 nullptr, nullptr, nullptr);
+}
+
+void endTransaction() {
+  for (auto& f : g_tx.files) {
+    f->txCache.clear();
+    f->txSlot = -1;
+    f->touch();
+  }
+  detachAll(g_tx.db, g_tx.files.size() - 1);
+  g_tx = TxState{};
+}
+
+std::string savepoint(int depth) { return detail::quoteIdent("vz" + std::to_string(depth)); }
+
+}  // namespace
+
+// Lets the transaction code see a handle's file.
+struct TxAccess {
+  static const std::shared_ptr<SqlFile>& file(const TableFile& t) { return t.file_; }
+  static bool writable(const TableFile& t) { return !t.readOnly(); }
+};
+
+FileStatus beginTransaction(const std::vector<TableFile*>& files) {
+  std::vector<std::shared_ptr<SqlFile>> list;
+  for (TableFile* t : files) {
+    if (!t || !t->isOpen()) return finish(make(FileError::NotOpen));
+    if (!TxAccess::writable(*t)) return finish(make(FileError::NoAccess));
+    const auto& f = TxAccess::file(*t);
+    bool seen = false;
+    for (auto& g : list) seen = seen || g == f;
+    if (!seen) list.push_back(f);
+  }
+  if (list.empty()) return finish(make(FileError::Invalid, "transacción sin tablas"));
+  if (g_tx.active) {
+    for (auto& f : list)
+      if (f->txSlot < 0)
+        return finish(make(FileError::Transaction, "hay otra transacción activa"));
+    if (g_tx.broken) return finish(make(FileError::Transaction, "la transacción fue anulada"));
+    FileStatus s = execStatus(g_tx.db, "SAVEPOINT " + savepoint(g_tx.depth + 1));
+    if (!s.ok()) return finish(s);
+    ++g_tx.depth;
+    return finish({});
+  }
+  if (list.size() > static_cast<std::size_t>(kMaxTransactionFiles))
+    return finish(make(FileError::Transaction, "demasiadas tablas"));
+  sqlite3* db = list[0]->own();
+  sqlite3_busy_timeout(db, lockWait());
+  for (std::size_t i = 1; i < list.size(); ++i) {
+    sqlite3_stmt* st = nullptr;
+    std::string sql = "ATTACH DATABASE ?1 AS " + detail::quoteIdent("t" + std::to_string(i));
+    int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+      const std::string& p = list[i]->path();
+      sqlite3_bind_text(st, 1, p.data(), static_cast<int>(p.size()), SQLITE_TRANSIENT);
+      rc = sqlite3_step(st);
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    FileStatus s = rc == SQLITE_OK ? FileStatus{} : detail::sqlStatus(rc, db);
+    if (st) sqlite3_finalize(st);
+    if (!s.ok()) {
+      detachAll(db, i - 1);
+      return finish(s);
+    }
+  }
+  FileStatus s = execStatus(db, "BEGIN IMMEDIATE");
+  if (!s.ok()) {
+    detachAll(db, list.size() - 1);
+    return finish(s);
+  }
+  g_tx.active = true;
+  g_tx.db = db;
+  g_tx.depth = 1;
+  g_tx.broken = false;
+  for (std::size_t i = 0; i < list.size(); ++i) list[i]->txSlot = static_cast<int>(i);
+  g_tx.files = std::move(list);
+  return finish({});
+}
+
+FileStatus commitTransaction() {
+  if (!g_tx.active) return finish(make(FileError::Transaction, "no hay transacción activa"));
+  if (g_tx.depth > 1) {
+    if (g_tx.broken) return finish(make(FileError::Transaction, "la transacción fue anulada"));
+    FileStatus s = execStatus(g_tx.db, "RELEASE " + savepoint(g_tx.depth));
+    --g_tx.depth;
+    return finish(s);
+  }
+  if (g_tx.broken || sqlite3_get_autocommit(g_tx.db)) {
+    endTransaction();
+    return finish(make(FileError::Transaction, "la transacción fue anulada"));
+  }
+  FileStatus s = execStatus(g_tx.db, "COMMIT");
+  if (!s.ok()) sqlite3_exec(g_tx.db, "ROLLBACK", nullptr, nullptr, nullptr);
+  endTransaction();
+  return finish(s);
+}
+
+FileStatus rollbackTransaction() {
+  if (!g_tx.active) return finish(make(FileError::Transaction, "no hay transacción activa"));
+  if (g_tx.depth > 1) {
+    FileStatus s;
+    if (!g_tx.broken) {
+      std::string sp = savepoint(g_tx.depth);
+      s = execStatus(g_tx.db, "ROLLBACK TO " + sp);
+      if (s.ok()) s = execStatus(g_tx.db, "RELEASE " + sp);
+    }
+    --g_tx.depth;
+    for (auto& f : g_tx.files) f->touch();
+    return finish(s);
+  }
+  FileStatus s;
+  if (!sqlite3_get_autocommit(g_tx.db)) s = execStatus(g_tx.db, "ROLLBACK");
+  endTransaction();
+  return finish(s);
+}
+
+bool transactionActive() { return g_tx.active; }
+int transactionDepth() { return g_tx.active ? g_tx.depth : 0; }
+
+bool inTransaction(const TableFile& file) {
+  const auto& f = TxAccess::file(file);
+  return f && f->txSlot >= 0 && g_tx.active;
+}
 
 }  // namespace rt

@@ -1,49 +1,439 @@
 #include "runtime/view.h"
 
+#include "runtime/sqlitefile.h"
+#include "runtime/text.h"
+
 namespace rt {
 
-struct View::State {};
+using detail::Cell;
+using detail::Column;
+using detail::KeyInfo;
+using detail::Row;
+using detail::SqlFile;
+using detail::StmtScope;
 
-View::View(TableFile& primary) : primary_(primary) {}
+struct View::State {
+  // SQL for the current settings, built for one schema (a transaction
+  // attaches files under other names).
+  bool built = false;
+  std::string schema;
+  std::vector<int> fields;  // primary fields read, by index
+  std::size_t orderCount = 0;
+  std::string select;          // "SELECT rowid, ..., order values FROM t"
+  std::string start[2], eq[2], eqAt[2], beyond[2];  // [forward]
+  std::string positionSql;
+  FileStatus buildError;
+
+  bool hasRange = false;
+  Cell range;
+
+  enum class Anchor { Start, After, At, Error };
+  Anchor anchor = Anchor::Start;
+  std::vector<Cell> value;
+  Position rowid = 0;
+  bool needPosition = false;  // At: the order values are still to be read
+  FileStatus anchorError;
+
+  std::vector<Row> rows;
+  std::size_t count = 0;
+  std::size_t next = 0;
+  bool forward = true;
+  bool pageValid = false;
+  bool endReached = false;
+  std::uint64_t serial = 0;
+
+  void dropPage() {
+    pageValid = false;
+    count = next = 0;
+    endReached = false;
+  }
+};
+
+View::View(TableFile& primary) : primary_(primary), state_(std::make_unique<State>()) {}
 View::~View() = default;
+
+bool View::fail(FileError code, std::string text) {
+  status_.code = code;
+  status_.text = std::move(text);
+  status_.key.clear();
+  return false;
+}
+
+void View::invalidate() {
+  state_->built = false;
+  restart();
+}
+
 void View::addJoin(TableFile& joined, const Key& key, const Field& link) {
   joins_.push_back({&joined, &key, &link});
+  if (!filterText_.empty()) setFilter(std::string(filterText_));
 }
-void View::setProjection(std::vector<const Field*> fields) { projection_ = std::move(fields); }
+
+void View::setProjection(std::vector<const Field*> fields) {
+  projection_ = std::move(fields);
+  invalidate();
+}
+
 bool View::setFilter(std::string_view text) {
   filterText_ = std::string(text);
+  filterRefused_ = false;
+  filterError_.clear();
+  filter_ = Expression();
+  state_->dropPage();
+  if (isEmptyFilter(text)) {
+    filterText_.clear();
+    status_ = FileStatus{};
+    return true;
+  }
+  Bindings b = extra_;
+  b.bindRecord(primary_.record());
+  for (const Join& j : joins_) b.bindRecord(j.file->record());
+  ExprResult r = Expression::compile(text, b);
+  if (!r) {
+    filterRefused_ = true;
+    filterError_ = "Filtro no válido: " + r.error().message + " (posición " +
+                   std::to_string(r.error().position + 1) + ")";
+    return fail(FileError::Invalid, filterError_);
+  }
+  filter_ = r.expression();
+  status_ = FileStatus{};
   return true;
 }
+
 void View::setOrder(const Key& key, bool descending) {
   order_ = {{&key.component(), &key, descending}};
+  invalidate();
 }
-void View::setOrder(const Field& field, bool descending) { order_ = {{&field, nullptr, descending}}; }
+
+void View::setOrder(const Field& field, bool descending) {
+  order_ = {{&field, nullptr, descending}};
+  invalidate();
+}
+
 void View::appendOrder(const Field& field, bool descending) {
   order_.push_back({&field, nullptr, descending});
+  invalidate();
 }
-bool View::setOrder(std::string_view) { return false; }
-void View::clearOrder() { order_.clear(); }
+
+bool View::setOrder(std::string_view text) {
+  std::vector<OrderPart> parts;
+  Record& rec = primary_.record();
+  std::size_t pos = 0;
+  while (pos <= text.size()) {
+    std::size_t end = text.find(',', pos);
+    std::string_view item = text.substr(pos, end == std::string_view::npos ? text.npos : end - pos);
+    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+    item = clipRight(item);
+    bool desc = false;
+    if (!item.empty() && (item.front() == '+' || item.front() == '-')) {
+      desc = item.front() == '-';
+      item.remove_prefix(1);
+    }
+    if (!item.empty()) {
+      if (Field* f = rec.field(item))
+        parts.push_back({f, nullptr, desc});
+      else if (Key* k = rec.key(item))
+        parts.push_back({&k->component(), k, desc});
+      else
+        return fail(FileError::Invalid, "Orden no válido: " + std::string(item));
+    }
+    if (end == std::string_view::npos) break;
+    pos = end + 1;
+  }
+  order_ = std::move(parts);
+  invalidate();
+  return true;
+}
+
+void View::clearOrder() {
+  order_.clear();
+  invalidate();
+}
+
 void View::setRangeValue(const Key& key, const Value& value) {
   rangeKey_ = &key;
   rangeValue_ = value;
   rangeLink_ = nullptr;
+  invalidate();
 }
+
 void View::setRangeRelation(const Key& childKey, const Field& parentLink) {
   rangeKey_ = &childKey;
   rangeLink_ = &parentLink;
+  invalidate();
 }
+
 void View::clearRange() {
   rangeKey_ = nullptr;
   rangeLink_ = nullptr;
+  invalidate();
 }
-void View::restart() {}
-void View::resetTo(Position) {}
-bool View::next() { return fail(FileError::Failed, "sin implementar"); }
-bool View::previous() { return fail(FileError::Failed, "sin implementar"); }
-void View::setPageSize(int rows) { pageSize_ = rows; }
-bool View::fail(FileError code, std::string text) {
-  status_ = FileStatus{code, std::move(text), {}};
-  return false;
+
+void View::setPageSize(int rows) {
+  pageSize_ = rows < 1 ? 1 : rows;
+  state_->dropPage();
+}
+
+namespace {
+
+// The key column of a field of the primary when a case-insensitive key keeps
+// one, else the field's own column (text ordered without regard to case).
+std::string orderExpr(const SqlFile& f, int field) {
+  const Column& c = f.columns()[static_cast<std::size_t>(field)];
+  if (c.kind != detail::ColKind::Text) return c.name;
+  for (const KeyInfo& k : f.keys())
+    if (k.field == field && k.normalised) return k.column;
+  return c.name + " COLLATE VZKEY";
+}
+
+}  // namespace
+
+void View::restart() {
+  State& s = *state_;
+  s.dropPage();
+  s.anchor = State::Anchor::Start;
+  s.value.clear();
+  s.rowid = 0;
+  s.needPosition = false;
+  position_ = 0;
+  // The range value is taken now (a relation's link as it stands).
+  s.hasRange = false;
+  if (rangeKey_ && primary_.file_) {
+    int k = primary_.keyIndex(*rangeKey_);
+    if (k >= 0) {
+      const KeyInfo& ki = primary_.file_->keys()[static_cast<std::size_t>(k)];
+      const Column& c = primary_.file_->columns()[static_cast<std::size_t>(ki.field)];
+      s.range = detail::keyCell(ki, c, rangeLink_ ? rangeLink_->value() : rangeValue_);
+      s.hasRange = true;
+    }
+  }
+}
+
+void View::resetTo(Position pos) {
+  restart();
+  State& s = *state_;
+  s.rowid = pos;
+  s.anchor = State::Anchor::At;
+  // The order values of that record are read at the next read, once the SQL
+  // is built.
+  s.needPosition = true;
+}
+
+bool View::next() { return read(true); }
+bool View::previous() { return read(false); }
+
+bool View::read(bool forward) {
+  if (!primary_.file_) return fail(FileError::NotOpen, fileErrorName(FileError::NotOpen));
+  if (filterRefused_) return fail(FileError::Invalid, filterError_);
+  SqlFile& f = *primary_.file_;
+  State& s = *state_;
+
+  if (!s.built || s.schema != f.schema()) {
+    s.built = false;
+    s.buildError = FileStatus{};
+    s.schema = f.schema();
+    s.fields.clear();
+    Record& rec = primary_.record();
+    if (projection_.empty()) {
+      for (std::size_t i = 0; i < rec.fields().size(); ++i) s.fields.push_back(static_cast<int>(i));
+    } else {
+      for (const Field* p : projection_)
+        if (p->owner() == &rec) s.fields.push_back(p->index());
+    }
+    std::vector<std::string> exprs, where;
+    std::vector<bool> desc;
+    for (const OrderPart& o : order_) {
+      if (o.key) {
+        int k = primary_.keyIndex(*o.key);
+        if (k < 0) return fail(FileError::Invalid, "Orden con una clave de otra tabla");
+        const KeyInfo& ki = f.keys()[static_cast<std::size_t>(k)];
+        exprs.push_back(ki.column);
+        if (!ki.blankTest.empty()) where.push_back(ki.blankTest);
+      } else {
+        if (o.field->owner() != &rec) return fail(FileError::Invalid, "Orden con un campo de otra tabla");
+        exprs.push_back(orderExpr(f, o.field->index()));
+      }
+      desc.push_back(o.descending);
+    }
+    const std::size_t m = exprs.size();
+    const std::string pRow = "?" + std::to_string(m + 1);
+    const std::string pRange = "?" + std::to_string(m + 2);
+    const std::string pLimit = "?" + std::to_string(m + 3);
+    if (rangeKey_) {
+      int k = primary_.keyIndex(*rangeKey_);
+      if (k < 0) return fail(FileError::Invalid, "Rango con una clave de otra tabla");
+      const KeyInfo& ki = f.keys()[static_cast<std::size_t>(k)];
+      where.push_back(ki.column + " = " + pRange);
+      if (!ki.blankTest.empty()) where.push_back(ki.blankTest);
+    }
+    std::string sel = "SELECT rowid";
+    for (int i : s.fields) sel += ", " + f.columns()[static_cast<std::size_t>(i)].name;
+    for (const std::string& e : exprs) sel += ", " + e;
+    sel += " FROM " + f.qualified();
+    s.select = sel;
+    const bool rowDescBase = m ? desc.back() : false;
+    for (int fw = 0; fw < 2; ++fw) {
+      auto isDesc = [&](bool d) { return fw ? d : !d; };
+      std::string orderBy;
+      for (std::size_t j = 0; j < m; ++j) orderBy += exprs[j] + (isDesc(desc[j]) ? " DESC, " : ", ");
+      const bool rowDesc = isDesc(rowDescBase);
+      orderBy += std::string("rowid") + (rowDesc ? " DESC" : "");
+      auto whereWith = [&](const std::string& extra) {
+        std::string w;
+        for (const std::string& t : where) w += (w.empty() ? "" : " AND ") + t;
+        if (!extra.empty()) w += (w.empty() ? "" : " AND ") + extra;
+        return w.empty() ? std::string() : " WHERE " + w;
+      };
+      std::string eqTerms;
+      for (std::size_t j = 0; j < m; ++j) eqTerms += exprs[j] + " = ?" + std::to_string(j + 1) + " AND ";
+      s.start[fw] = sel + whereWith("") + " ORDER BY " + orderBy + " LIMIT " + pLimit;
+      s.eq[fw] = sel + whereWith(eqTerms + "rowid " + (rowDesc ? "<" : ">") + " " + pRow) +
+                 " ORDER BY rowid" + (rowDesc ? " DESC" : "") + " LIMIT " + pLimit;
+      s.eqAt[fw] = sel + whereWith(eqTerms + "rowid " + (rowDesc ? "<=" : ">=") + " " + pRow) +
+                   " ORDER BY rowid" + (rowDesc ? " DESC" : "") + " LIMIT " + pLimit;
+      std::string ors;
+      for (std::size_t j = 0; j < m; ++j) {
+        std::string term;
+        for (std::size_t i = 0; i < j; ++i) term += exprs[i] + " = ?" + std::to_string(i + 1) + " AND ";
+        term += exprs[j] + (isDesc(desc[j]) ? " < ?" : " > ?") + std::to_string(j + 1);
+        ors += (ors.empty() ? "(" : " OR (") + term + ")";
+      }
+      s.beyond[fw] =
+          m ? sel + whereWith("(" + ors + ")") + " ORDER BY " + orderBy + " LIMIT " + pLimit : "";
+    }
+    std::string pos = "SELECT rowid";
+    for (const std::string& e : exprs) pos += ", " + e;
+    s.positionSql = pos + " FROM " + f.qualified() + " WHERE rowid = ?1";
+    s.orderCount = m;
+    s.built = true;
+    s.dropPage();
+  }
+
+  // A relation's range follows its link.
+  if (rangeLink_ && rangeKey_ && s.hasRange) {
+    int k = primary_.keyIndex(*rangeKey_);
+    const KeyInfo& ki = f.keys()[static_cast<std::size_t>(k)];
+    Cell now = detail::keyCell(ki, f.columns()[static_cast<std::size_t>(ki.field)], rangeLink_->value());
+    if (!detail::sameCell(now, s.range)) restart();
+  } else if (rangeKey_ && !s.hasRange) {
+    restart();
+  }
+
+  // A position given by resetTo(): read that record's order values.
+  if (s.anchor == State::Anchor::At && s.needPosition) {
+    s.needPosition = false;
+    s.anchorError = FileStatus{};
+    int rc;
+    sqlite3_stmt* st = f.statement(s.positionSql, rc);
+    if (!st) {
+      s.anchor = State::Anchor::Error;
+      s.anchorError = detail::sqlStatus(rc, f.db());
+    } else {
+      StmtScope scope(st);
+      sqlite3_bind_int64(st, 1, s.rowid);
+      rc = sqlite3_step(st);
+      if (rc == SQLITE_ROW) {
+        s.value.resize(s.orderCount);
+        for (std::size_t j = 0; j < s.orderCount; ++j)
+          detail::readCell(st, static_cast<int>(j + 1), s.value[j]);
+      } else {
+        s.anchor = State::Anchor::Error;
+        s.anchorError = rc == SQLITE_DONE
+                            ? FileStatus{FileError::NotFound, fileErrorName(FileError::NotFound), {}}
+                            : detail::sqlStatus(rc, f.db());
+      }
+    }
+  }
+  if (s.anchor == State::Anchor::Error) {
+    status_ = s.anchorError;
+    return false;
+  }
+
+  Record& rec = primary_.record();
+  const std::size_t nf = s.fields.size();
+  const std::size_t m = s.orderCount;
+  for (;;) {
+    if (s.pageValid && (s.forward != forward || s.serial != f.serial())) s.dropPage();
+    if (s.pageValid && s.next >= s.count) {
+      if (s.endReached) return fail(FileError::EndOfFile, fileErrorName(FileError::EndOfFile));
+      s.dropPage();
+    }
+    if (!s.pageValid) {
+      s.forward = forward;
+      s.serial = f.serial();
+      s.count = s.next = 0;
+      const int fw = forward ? 1 : 0;
+      auto run = [&](const std::string& sql, std::size_t limit, bool& full) -> int {
+        int rc;
+        sqlite3_stmt* st = f.statement(sql, rc);
+        if (!st) return rc;
+        StmtScope scope(st);
+        for (std::size_t j = 0; j < s.value.size() && j < m; ++j)
+          detail::bindCell(st, static_cast<int>(j + 1), s.value[j]);
+        sqlite3_bind_int64(st, static_cast<int>(m + 1), s.rowid);
+        if (s.hasRange) detail::bindCell(st, static_cast<int>(m + 2), s.range);
+        sqlite3_bind_int64(st, static_cast<int>(m + 3), static_cast<sqlite3_int64>(limit));
+        std::size_t got = 0;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+          if (s.rows.size() <= s.count) s.rows.emplace_back();
+          Row& r = s.rows[s.count++];
+          r.rowid = sqlite3_column_int64(st, 0);
+          r.cells.resize(nf);
+          for (std::size_t i = 0; i < nf; ++i)
+            detail::readCell(st, static_cast<int>(i + 1), r.cells[i]);
+          r.order.resize(m);
+          for (std::size_t j = 0; j < m; ++j)
+            detail::readCell(st, static_cast<int>(nf + 1 + j), r.order[j]);
+          ++got;
+          ++rowsFetched_;
+        }
+        full = got >= limit;
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+      };
+      const std::size_t limit = static_cast<std::size_t>(pageSize_);
+      bool full = false;
+      int rc = SQLITE_OK;
+      if (s.anchor == State::Anchor::Start) {
+        rc = run(s.start[fw], limit, full);
+      } else {
+        rc = run(s.anchor == State::Anchor::At ? s.eqAt[fw] : s.eq[fw], limit, full);
+        if (rc == SQLITE_OK && !full && m > 0) rc = run(s.beyond[fw], limit - s.count, full);
+      }
+      if (rc != SQLITE_OK) {
+        s.dropPage();
+        status_ = detail::sqlStatus(rc, f.db());
+        return false;
+      }
+      s.pageValid = true;
+      s.endReached = !full;
+      if (s.count == 0) return fail(FileError::EndOfFile, fileErrorName(FileError::EndOfFile));
+    }
+    const Row& r = s.rows[s.next++];
+    s.anchor = State::Anchor::After;
+    s.value = r.order;
+    s.rowid = r.rowid;
+    const auto& cols = f.columns();
+    for (std::size_t i = 0; i < nf; ++i) {
+      std::size_t fi = static_cast<std::size_t>(s.fields[i]);
+      detail::loadField(*rec.fields()[fi], cols[fi], r.cells[i]);
+    }
+    position_ = r.rowid;
+    primary_.position_ = r.rowid;
+    for (const Join& j : joins_) {
+      Record& jr = j.file->record();
+      Field& comp = *jr.fields()[static_cast<std::size_t>(j.key->component().index())];
+      const bool assigned = comp.assign(j.link->value());
+      if (assigned && j.file->fetch(*j.key)) continue;
+      if (assigned && j.file->error() != FileError::NotFound) {
+        status_ = j.file->status();
+        return false;
+      }
+      jr.clear();
+    }
+    if (!filter_.empty() && !filter_.test()) continue;
+    status_ = FileStatus{};
+    return true;
+  }
 }
 
 }  // namespace rt

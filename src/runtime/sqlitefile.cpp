@@ -1,0 +1,661 @@
+#include "runtime/sqlitefile.h"
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <system_error>
+
+#include "runtime/text.h"
+
+namespace rt::detail {
+
+std::string quoteIdent(std::string_view name) {
+  std::string out;
+  out.reserve(name.size() + 2);
+  out += '"';
+  for (char c : name) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+// --- Cells -------------------------------------------------------------------
+
+void readCell(sqlite3_stmt* st, int col, Cell& out) {
+  out.type = sqlite3_column_type(st, col);
+  switch (out.type) {
+    case SQLITE_INTEGER: out.i = sqlite3_column_int64(st, col); break;
+    case SQLITE_FLOAT: out.d = sqlite3_column_double(st, col); break;
+    case SQLITE_TEXT: {
+      auto p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+      out.s.assign(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
+      break;
+    }
+    case SQLITE_BLOB: {
+      auto p = static_cast<const char*>(sqlite3_column_blob(st, col));
+      std::size_t n = static_cast<std::size_t>(sqlite3_column_bytes(st, col));
+      if (p)
+        out.s.assign(p, n);
+      else
+        out.s.clear();
+      break;
+    }
+    default: break;
+  }
+}
+
+int bindCell(sqlite3_stmt* st, int idx, const Cell& c) {
+  switch (c.type) {
+    case SQLITE_INTEGER: return sqlite3_bind_int64(st, idx, c.i);
+    case SQLITE_FLOAT: return sqlite3_bind_double(st, idx, c.d);
+    case SQLITE_TEXT:
+      return sqlite3_bind_text(st, idx, c.s.data(), static_cast<int>(c.s.size()), SQLITE_TRANSIENT);
+    case SQLITE_BLOB:
+      return sqlite3_bind_blob(st, idx, c.s.data(), static_cast<int>(c.s.size()), SQLITE_TRANSIENT);
+    default: return sqlite3_bind_null(st, idx);
+  }
+}
+
+bool sameCell(const Cell& a, const Cell& b) {
+  if (a.type != b.type) return false;
+  switch (a.type) {
+    case SQLITE_INTEGER: return a.i == b.i;
+    case SQLITE_FLOAT: return a.d == b.d;
+    case SQLITE_TEXT:
+    case SQLITE_BLOB: return a.s == b.s;
+    default: return true;
+  }
+}
+
+void StmtCache::clear() {
+  for (auto& [id, st] : byId) sqlite3_finalize(st);
+  for (auto& [sql, st] : bySql) sqlite3_finalize(st);
+  byId.clear();
+  bySql.clear();
+}
+
+// --- Values and fields -------------------------------------------------------
+
+static ColKind kindOf(const Field& f) {
+  switch (f.type()) {
+    case FieldType::Byte:
+    case FieldType::Short:
+    case FieldType::UShort:
+    case FieldType::Long:
+    case FieldType::ULong:
+    case FieldType::Date:
+    case FieldType::Time: return ColKind::Int;
+    case FieldType::SReal:
+    case FieldType::Real: return ColKind::Real;
+    case FieldType::Decimal: return f.digits() <= 18 ? ColKind::DecUnits : ColKind::DecText;
+    case FieldType::Blob: return ColKind::Blob;
+    default: return ColKind::Text;
+  }
+}
+
+static std::int64_t unitsAt(const Decimal& d, int places) {
+  if (d.isOverflow()) return 0;
+  __int128 u = d.rounded(places).units();
+  const __int128 lim = static_cast<__int128>(INT64_MAX);
+  if (u > lim || u < -lim) return 0;
+  return static_cast<std::int64_t>(u);
+}
+
+static Cell valueCell(const Value& v, const Column& c) {
+  Cell out;
+  switch (c.kind) {
+    case ColKind::Int:
+      out.type = SQLITE_INTEGER;
+      out.i = v.toInt();
+      break;
+    case ColKind::Real:
+      out.type = SQLITE_FLOAT;
+      out.d = v.toDouble();
+      break;
+    case ColKind::DecUnits:
+      out.type = SQLITE_INTEGER;
+      out.i = unitsAt(v.kind() == Value::Kind::Real ? Decimal::fromDouble(v.real(), c.places)
+                                                    : v.toDecimal(),
+                      c.places);
+      break;
+    case ColKind::DecText:
+      out.type = SQLITE_TEXT;
+      out.s = v.toDecimal().rounded(c.places).toString();
+      break;
+    case ColKind::Text:
+      out.type = SQLITE_TEXT;
+      out.s = std::string(clipRight(v.toText()));
+      break;
+    case ColKind::Blob:
+      out.type = SQLITE_BLOB;
+      out.s = v.isText() ? v.text() : v.toText();
+      break;
+  }
+  return out;
+}
+
+Cell keyCell(const KeyInfo& k, const Column& c, const Value& v) {
+  if (k.normalised) {
+    Cell out;
+    out.type = SQLITE_TEXT;
+    out.s = keyText(v.toText());
+    return out;
+  }
+  return valueCell(v, c);
+}
+
+Cell fieldCell(const Field& f, const Column& c) {
+  Cell out;
+  switch (f.type()) {
+    case FieldType::Decimal:
+      if (c.kind == ColKind::DecUnits) {
+        out.type = SQLITE_INTEGER;
+        out.i = unitsAt(static_cast<const DecimalField&>(f).get(), c.places);
+        return out;
+      }
+      break;
+    case FieldType::String:
+    case FieldType::CString:
+    case FieldType::PString:
+    case FieldType::Memo:
+      if (auto* t = dynamic_cast<const TextField*>(&f)) {
+        out.type = SQLITE_TEXT;
+        out.s = std::string(clipRight(t->get()));
+        return out;
+      }
+      break;
+    case FieldType::Blob:
+      if (auto* b = dynamic_cast<const BlobField*>(&f)) {
+        out.type = SQLITE_BLOB;
+        out.s = b->get();
+        return out;
+      }
+      break;
+    default: break;
+  }
+  return valueCell(f.value(), c);
+}
+
+template <typename T, FieldType FT>
+static bool setInt(Field& f, std::int64_t v) {
+  if (auto* p = dynamic_cast<IntegerField<T, FT>*>(&f)) {
+    *p = static_cast<T>(v);
+    return true;
+  }
+  return false;
+}
+
+static void setIntField(Field& f, std::int64_t v) {
+  bool done = false;
+  switch (f.type()) {
+    case FieldType::Byte: done = setInt<std::uint8_t, FieldType::Byte>(f, v); break;
+    case FieldType::Short: done = setInt<std::int16_t, FieldType::Short>(f, v); break;
+    case FieldType::UShort: done = setInt<std::uint16_t, FieldType::UShort>(f, v); break;
+    case FieldType::Long: done = setInt<std::int32_t, FieldType::Long>(f, v); break;
+    case FieldType::ULong: done = setInt<std::uint32_t, FieldType::ULong>(f, v); break;
+    case FieldType::Date: done = setInt<std::int32_t, FieldType::Date>(f, v); break;
+    case FieldType::Time: done = setInt<std::int32_t, FieldType::Time>(f, v); break;
+    default: break;
+  }
+  if (!done && !f.assign(Value(static_cast<long long>(v)))) f.clear();
+}
+
+void loadField(Field& f, const Column& c, const Cell& cell) {
+  if (cell.type == SQLITE_NULL) {
+    f.clear();
+    return;
+  }
+  switch (c.kind) {
+    case ColKind::Int:
+      setIntField(f, cell.type == SQLITE_INTEGER ? cell.i
+                     : cell.type == SQLITE_FLOAT ? static_cast<std::int64_t>(cell.d)
+                                                 : Value(cell.s).toInt());
+      return;
+    case ColKind::Real:
+      if (auto* r = dynamic_cast<RealField*>(&f)) {
+        *r = cell.type == SQLITE_FLOAT     ? cell.d
+             : cell.type == SQLITE_INTEGER ? static_cast<double>(cell.i)
+                                           : Value(cell.s).toDouble();
+        return;
+      }
+      break;
+    case ColKind::DecUnits:
+      if (cell.type == SQLITE_INTEGER) {
+        if (auto* d = dynamic_cast<DecimalField*>(&f)) {
+          if (!d->set(Decimal::fromUnits(cell.i, c.places))) d->clear();
+          return;
+        }
+      }
+      break;
+    case ColKind::DecText:
+      if (cell.type == SQLITE_TEXT) {
+        if (auto* d = dynamic_cast<DecimalField*>(&f)) {
+          auto v = Decimal::parse(cell.s);
+          if (!v || !d->set(*v)) d->clear();
+          return;
+        }
+      }
+      break;
+    case ColKind::Text:
+      if (auto* t = dynamic_cast<TextField*>(&f)) {
+        if (cell.type == SQLITE_TEXT || cell.type == SQLITE_BLOB)
+          t->set(cell.s);
+        else if (cell.type == SQLITE_INTEGER)
+          t->set(std::to_string(cell.i));
+        else
+          t->set(Value(cell.d).toText());
+        return;
+      }
+      break;
+    case ColKind::Blob:
+      if (auto* b = dynamic_cast<BlobField*>(&f)) {
+        b->set(cell.type == SQLITE_TEXT || cell.type == SQLITE_BLOB ? cell.s : std::string());
+        return;
+      }
+      break;
+  }
+  // A field of a class of its own, or a stored value of an unexpected type.
+  Value v;
+  switch (cell.type) {
+    case SQLITE_INTEGER:
+      v = c.kind == ColKind::DecUnits ? Value(Decimal::fromUnits(cell.i, c.places))
+                                      : Value(static_cast<long long>(cell.i));
+      break;
+    case SQLITE_FLOAT: v = Value(cell.d); break;
+    default: v = Value(cell.s); break;
+  }
+  if (!f.assign(v)) f.clear();
+}
+
+bool bindField(sqlite3_stmt* st, int idx, const Field& f, const Column& c) {
+  Cell cell = fieldCell(f, c);
+  return bindCell(st, idx, cell) == SQLITE_OK;
+}
+
+bool bindValue(sqlite3_stmt* st, int idx, const Value& v, const Column& c) {
+  return bindCell(st, idx, valueCell(v, c)) == SQLITE_OK;
+}
+
+// --- Errors ------------------------------------------------------------------
+
+FileStatus sqlStatus(int rc, sqlite3* db) {
+  FileStatus s;
+  const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  switch (rc & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: s.code = FileError::Locked; break;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: s.code = FileError::NoAccess; break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: s.code = FileError::Damaged; break;
+    case SQLITE_CONSTRAINT:
+      s.code = rc == SQLITE_CONSTRAINT_UNIQUE ? FileError::DuplicateKey : FileError::Failed;
+      break;
+    default: s.code = FileError::Failed; break;
+  }
+  s.text = std::string(fileErrorName(s.code)) + " (" + (msg ? msg : "") + ")";
+  return s;
+}
+
+// --- Connections -------------------------------------------------------------
+
+static int keyCollation(void*, int na, const void* a, int nb, const void* b) {
+  return compareKeyText(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(na)),
+                        std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(nb)));
+}
+
+static void keyTextFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  auto p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  std::string k = keyText(p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(argv[0])))
+                            : std::string_view());
+  sqlite3_result_text(ctx, k.data(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
+}
+
+static sqlite3* connect(const std::string& path, int flags, int& rc) {
+  sqlite3* db = nullptr;
+  rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    if (db) sqlite3_close_v2(db);
+    return nullptr;
+  }
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, lockWait());
+  // Used only by the driver's own queries, never in the schema.
+  sqlite3_create_collation(db, "VZKEY", SQLITE_UTF8, nullptr, keyCollation);
+  sqlite3_create_function(db, "vz_keytext", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                          keyTextFunction, nullptr, nullptr);
+  return db;
+}
+
+static int exec(sqlite3* db, const std::string& sql) {
+  return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+SqlFile::~SqlFile() {
+  txCache.clear();
+  ownCache_.clear();
+  if (own_) sqlite3_close_v2(own_);
+}
+
+std::string SqlFile::schema() const {
+  return txSlot >= 1 ? "t" + std::to_string(txSlot) : "main";
+}
+
+std::string SqlFile::qualified() const { return quoteIdent(schema()) + "." + table_; }
+
+StmtCache& SqlFile::cache() { return txSlot >= 1 ? txCache : ownCache_; }
+
+sqlite3_stmt* SqlFile::statement(int id, const std::function<std::string()>& build, int& rc) {
+  StmtCache& c = cache();
+  auto it = c.byId.find(id);
+  if (it != c.byId.end()) {
+    rc = SQLITE_OK;
+    return it->second;
+  }
+  sqlite3_stmt* st = nullptr;
+  std::string sql = build();
+  rc = sqlite3_prepare_v3(db(), sql.c_str(), static_cast<int>(sql.size()),
+                          SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+  if (rc != SQLITE_OK) {
+    if (st) sqlite3_finalize(st);
+    return nullptr;
+  }
+  c.byId.emplace(id, st);
+  return st;
+}
+
+sqlite3_stmt* SqlFile::statement(const std::string& sql, int& rc) {
+  StmtCache& c = cache();
+  auto it = c.bySql.find(sql);
+  if (it != c.bySql.end()) {
+    rc = SQLITE_OK;
+    return it->second;
+  }
+  sqlite3_stmt* st = nullptr;
+  rc = sqlite3_prepare_v3(db(), sql.c_str(), static_cast<int>(sql.size()),
+                          SQLITE_PREPARE_PERSISTENT, &st, nullptr);
+  if (rc != SQLITE_OK) {
+    if (st) sqlite3_finalize(st);
+    return nullptr;
+  }
+  // Views build few distinct texts; keep the cache from growing without end.
+  if (c.bySql.size() > 256) {
+    for (auto& [s, old] : c.bySql) sqlite3_finalize(old);
+    c.bySql.clear();
+  }
+  c.bySql.emplace(sql, st);
+  return st;
+}
+
+static const char* sqlType(ColKind k) {
+  switch (k) {
+    case ColKind::Int:
+    case ColKind::DecUnits: return "INTEGER NOT NULL DEFAULT 0";
+    case ColKind::Real: return "REAL NOT NULL DEFAULT 0";
+    case ColKind::DecText: return "TEXT NOT NULL DEFAULT '0'";
+    case ColKind::Text: return "TEXT NOT NULL DEFAULT ''";
+    case ColKind::Blob: return "BLOB NOT NULL DEFAULT x''";
+  }
+  return "";
+}
+
+std::string SqlFile::createTableSql() const {
+  std::string sql = "CREATE TABLE " + table_ + "(";
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    if (i) sql += ", ";
+    sql += columns_[i].name + " " + sqlType(columns_[i].kind);
+  }
+  for (const std::string& c : extraColumns_) sql += ", " + c + " TEXT NOT NULL DEFAULT ''";
+  sql += ")";
+  return sql;
+}
+
+std::string SqlFile::createIndexSql(const KeyInfo& k) const {
+  std::string sql = k.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ";
+  sql += k.indexName + " ON " + table_ + "(" + k.column + ")";
+  if (!k.blankTest.empty()) sql += " WHERE " + k.blankTest;
+  return sql;
+}
+
+std::shared_ptr<SqlFile> SqlFile::open(const std::string& path, const TableDef& base,
+                                       OpenMode mode, bool create, FileStatus& status) {
+  std::shared_ptr<SqlFile> f(new SqlFile());
+  f->path_ = path;
+  f->base_ = &base;
+  f->bareTable_ = base.label.empty() ? "records" : base.label;
+  f->table_ = quoteIdent(f->bareTable_);
+  const Record& rec = *base.record;
+  for (const Field* fd : rec.fields()) {
+    Column c{quoteIdent(fd->name()), kindOf(*fd), fd->type(), fd->places()};
+    if (!f->fieldList_.empty()) f->fieldList_ += ", ";
+    f->fieldList_ += c.name;
+    f->columns_.push_back(std::move(c));
+  }
+  std::set<int> normalisedFields;
+  for (const Key* k : rec.keys()) {
+    KeyInfo ki;
+    ki.field = k->component().index();
+    const Column& col = f->columns_.at(static_cast<std::size_t>(ki.field));
+    ki.rawColumn = col.name;
+    ki.text = col.kind == ColKind::Text;
+    ki.normalised = ki.text && k->noCase();
+    ki.unique = k->unique();
+    std::string bare = k->name();
+    if (auto colon = bare.find(':'); colon != std::string::npos) bare = bare.substr(colon + 1);
+    ki.indexName = quoteIdent(bare);
+    if (ki.normalised) {
+      ki.bareColumn = k->component().name() + "$key";
+      ki.column = quoteIdent(ki.bareColumn);
+      if (normalisedFields.insert(ki.field).second) {
+        f->extraColumns_.push_back(ki.column);
+        f->extraFields_.push_back(ki.field);
+      }
+    } else {
+      ki.bareColumn = k->component().name();
+      ki.column = col.name;
+    }
+    if (k->optional())
+      ki.blankTest = ki.column + (ki.text || col.kind == ColKind::DecText ? " <> ''" : " <> 0");
+    f->keys_.push_back(std::move(ki));
+  }
+
+  std::error_code ec;
+  namespace fs = std::filesystem;
+  bool exists = fs::exists(path, ec);
+  if (!exists) {
+    if (!create || mode == OpenMode::ReadOnly) {
+      status = {FileError::NoFile, fileErrorName(FileError::NoFile), {}};
+      return nullptr;
+    }
+    fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty() && !fs::is_directory(parent, ec)) {
+      status = {FileError::CannotCreate,
+                std::string(fileErrorName(FileError::CannotCreate)) + " (carpeta inexistente)",
+                {}};
+      return nullptr;
+    }
+  } else if (fs::is_directory(path, ec)) {
+    status = {FileError::Damaged, std::string(fileErrorName(FileError::Damaged)) + " (carpeta)", {}};
+    return nullptr;
+  }
+
+  int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  if (!exists) flags |= SQLITE_OPEN_CREATE;
+  int rc = SQLITE_OK;
+  f->own_ = connect(path, flags, rc);
+  if (!f->own_) {
+    if (!exists) {
+      status = sqlStatus(rc, nullptr);
+      status.code = FileError::CannotCreate;
+      status.text = std::string(fileErrorName(FileError::CannotCreate)) + " (" + sqlite3_errstr(rc) + ")";
+      fs::remove(path, ec);
+    } else {
+      status = sqlStatus(rc, nullptr);
+      if (rc == SQLITE_CANTOPEN) {
+        status.code = mode == OpenMode::ReadWrite ? FileError::NoAccess : FileError::Failed;
+        status.text = std::string(fileErrorName(status.code)) + " (" + sqlite3_errstr(rc) + ")";
+      }
+    }
+    return nullptr;
+  }
+  // SQLite falls back to reading when the system refuses writing.
+  if (mode == OpenMode::ReadWrite && sqlite3_db_readonly(f->own_, "main") == 1) {
+    status = {FileError::NoAccess, fileErrorName(FileError::NoAccess), {}};
+    return nullptr;
+  }
+  f->readOnly_ = mode == OpenMode::ReadOnly;
+  if (!f->prepareSchema(!exists, status)) {
+    f->ownCache_.clear();
+    sqlite3_close_v2(f->own_);
+    f->own_ = nullptr;
+    if (!exists) {
+      fs::remove(path, ec);
+      status.code = FileError::CannotCreate;
+    }
+    return nullptr;
+  }
+  // Rollback journal: a transaction over several files commits atomically.
+  if (!f->readOnly_) exec(f->own_, "PRAGMA journal_mode=DELETE");
+  return f;
+}
+
+bool SqlFile::prepareSchema(bool created, FileStatus& status) {
+  sqlite3* db = own_;
+  // Reading the schema tells a database from anything else.
+  std::map<std::string, std::string> indexes;  // lower-cased name -> sql
+  bool haveTable = false;
+  const std::string& bareTable = bareTable_;
+  {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_master", -1, &st,
+                                nullptr);
+    if (rc == SQLITE_OK) {
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::string type = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        auto txt = [&](int i) {
+          auto p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+          return std::string(p ? p : "");
+        };
+        if (type == "table" && equalsIgnoreCase(txt(1), bareTable)) haveTable = true;
+        if (type == "index" && equalsIgnoreCase(txt(2), bareTable))
+          indexes[toLower(txt(1))] = txt(3);
+      }
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (st) sqlite3_finalize(st);
+    if (rc != SQLITE_OK) {
+      status = sqlStatus(rc, db);
+      return false;
+    }
+  }
+  // Columns missing from an existing table (a table file of an older layout).
+  std::vector<std::pair<std::string, std::string>> addColumns;  // name, type
+  std::vector<const KeyInfo*> refill;
+  if (haveTable) {
+    std::set<std::string> have;
+    sqlite3_stmt* st = nullptr;
+    std::string sql = "PRAGMA table_info(" + table_ + ")";
+    int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
+    if (rc == SQLITE_OK) {
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        have.insert(toLower(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))));
+      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (st) sqlite3_finalize(st);
+    if (rc != SQLITE_OK) {
+      status = sqlStatus(rc, db);
+      return false;
+    }
+    auto unquoted = [](const std::string& q) {
+      std::string s = q.substr(1, q.size() - 2);
+      std::string out;
+      for (std::size_t i = 0; i < s.size(); ++i) {
+        out += s[i];
+        if (s[i] == '"') ++i;
+      }
+      return out;
+    };
+    for (const Column& c : columns_)
+      if (!have.count(toLower(unquoted(c.name)))) addColumns.emplace_back(c.name, sqlType(c.kind));
+    for (const std::string& c : extraColumns_)
+      if (!have.count(toLower(unquoted(c)))) {
+        addColumns.emplace_back(c, "TEXT NOT NULL DEFAULT ''");
+        for (const KeyInfo& k : keys_)
+          if (k.column == c) {
+            refill.push_back(&k);
+            break;
+          }
+      }
+  }
+  std::vector<std::string> work;
+  if (!haveTable) work.push_back(createTableSql());
+  for (auto& [name, type] : addColumns)
+    work.push_back("ALTER TABLE " + table_ + " ADD COLUMN " + name + " " + type);
+  for (const KeyInfo* k : refill)
+    work.push_back("UPDATE " + table_ + " SET " + k->column + " = vz_keytext(" + k->rawColumn + ")");
+  for (const KeyInfo& k : keys_) {
+    std::string want = createIndexSql(k);
+    std::string name = k.indexName.substr(1, k.indexName.size() - 2);
+    auto it = indexes.find(toLower(name));
+    if (it != indexes.end() && it->second == want) continue;
+    if (it != indexes.end()) work.push_back("DROP INDEX " + k.indexName);
+    work.push_back(want);
+  }
+  if (work.empty()) return true;
+  if (readOnly_) {
+    // Reads still work without a missing index; not without the table.
+    if (haveTable && addColumns.empty()) return true;
+    status = {FileError::Damaged,
+              std::string(fileErrorName(FileError::Damaged)) + " (estructura distinta)", {}};
+    return false;
+  }
+  int rc = exec(db, "BEGIN IMMEDIATE");
+  if (rc == SQLITE_OK) {
+    for (const std::string& sql : work)
+      if ((rc = exec(db, sql)) != SQLITE_OK) break;
+    if (rc == SQLITE_OK)
+      rc = exec(db, "COMMIT");
+    if (rc != SQLITE_OK) {
+      FileStatus s = sqlStatus(rc, db);
+      exec(db, "ROLLBACK");
+      status = s;
+      return false;
+    }
+  } else {
+    status = sqlStatus(rc, db);
+    return false;
+  }
+  (void)created;
+  return true;
+}
+
+bool SqlFile::upgrade(FileStatus& status) {
+  if (!readOnly_) return true;
+  int rc = SQLITE_OK;
+  sqlite3* db = connect(path_, SQLITE_OPEN_READWRITE, rc);
+  if (!db || sqlite3_db_readonly(db, "main") == 1) {
+    if (db) sqlite3_close_v2(db);
+    status = {FileError::NoAccess, fileErrorName(FileError::NoAccess), {}};
+    return false;
+  }
+  sqlite3* old = own_;
+  ownCache_.clear();
+  own_ = db;
+  readOnly_ = false;
+  FileStatus s;
+  if (!prepareSchema(false, s)) {
+    ownCache_.clear();
+    sqlite3_close_v2(own_);
+    own_ = old;
+    readOnly_ = true;
+    status = s;
+    return false;
+  }
+  sqlite3_close_v2(old);
+  return true;
+}
+
+}  // namespace rt::detail

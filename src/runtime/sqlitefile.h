@@ -1,0 +1,172 @@
+#pragma once
+// Internals of the table-file driver shared by TableFile and View: one open
+// SQLite file with its schema, its connection and its prepared statements.
+// Not for use outside src/runtime.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "runtime/field.h"
+#include "runtime/table.h"
+#include "runtime/tablefile.h"
+
+namespace rt::detail {
+
+std::string quoteIdent(std::string_view name);
+
+enum class ColKind { Int, Real, DecUnits, DecText, Text, Blob };
+
+struct Column {
+  std::string name;    // quoted
+  ColKind kind;
+  FieldType type;
+  int places = 0;
+};
+
+struct KeyInfo {
+  std::string indexName;  // quoted
+  std::string bareColumn; // the key column's name, unquoted
+  std::string column;     // quoted column the index is on (the key column)
+  std::string rawColumn;  // quoted column of the field itself
+  std::string blankTest;  // "col <> ''" / "col <> 0" for an optional key, else empty
+  int field = -1;         // field index of the component
+  bool normalised = false;  // case-insensitive text: the "$key" column
+  bool text = false;
+  bool unique = false;
+};
+
+// A value as SQLite holds it.
+struct Cell {
+  int type = SQLITE_NULL;
+  std::int64_t i = 0;
+  double d = 0;
+  std::string s;
+};
+
+struct Row {
+  std::int64_t rowid = 0;
+  std::vector<Cell> cells;  // one per field (or per selected field)
+  std::vector<Cell> order;  // order values (keyset position)
+};
+
+void readCell(sqlite3_stmt* st, int col, Cell& out);
+int bindCell(sqlite3_stmt* st, int idx, const Cell& c);
+bool sameCell(const Cell& a, const Cell& b);
+
+struct StmtCache {
+  std::unordered_map<int, sqlite3_stmt*> byId;
+  std::unordered_map<std::string, sqlite3_stmt*> bySql;
+  void clear();
+  ~StmtCache() { clear(); }
+};
+
+// Resets a statement when the scope ends, so that no read stays open.
+class StmtScope {
+ public:
+  explicit StmtScope(sqlite3_stmt* s) : s_(s) {}
+  ~StmtScope() {
+    if (s_) sqlite3_reset(s_);
+  }
+  StmtScope(const StmtScope&) = delete;
+  StmtScope& operator=(const StmtScope&) = delete;
+
+ private:
+  sqlite3_stmt* s_;
+};
+
+class SqlFile {
+ public:
+  ~SqlFile();
+
+  // Opens (and when allowed creates) the file at path for the table's
+  // layout. nullptr with the status set on failure.
+  static std::shared_ptr<SqlFile> open(const std::string& path, const TableDef& base,
+                                       OpenMode mode, bool create, FileStatus& status);
+
+  const std::string& path() const { return path_; }
+  bool readOnly() const { return readOnly_; }
+  const std::vector<Column>& columns() const { return columns_; }
+  const std::vector<KeyInfo>& keys() const { return keys_; }
+  const std::string& tableName() const { return table_; }  // quoted, unqualified
+
+  // The connection and schema operations go through now: the file's own, or
+  // the active transaction's.
+  sqlite3* db() const;
+  std::string schema() const;
+  // "schema"."table"
+  std::string qualified() const;
+  StmtCache& cache();
+
+  // A cached statement; build() gives its SQL the first time. nullptr on a
+  // prepare error (rc set).
+  sqlite3_stmt* statement(int id, const std::function<std::string()>& build, int& rc);
+  sqlite3_stmt* statement(const std::string& sql, int& rc);
+
+  // The "$key" columns and the field each one holds the key text of.
+  const std::vector<std::string>& extraColumns() const { return extraColumns_; }
+  const std::vector<int>& extraFields() const { return extraFields_; }
+  // The table's name, unquoted (as SQLite's messages show it).
+  const std::string& bareTable() const { return bareTable_; }
+
+  // Comma-separated field columns, for SELECT lists.
+  const std::string& fieldList() const { return fieldList_; }
+
+  // Bumped by every write through this process; cursors refetch their page.
+  std::uint64_t serial() const { return serial_; }
+  void touch() { ++serial_; }
+
+  // Transaction slot: -1 none, 0 the transaction's main file, n >= 1
+  // attached as "t<n>".
+  int txSlot = -1;
+  StmtCache txCache;
+
+  sqlite3* own() const { return own_; }
+  // Reopens the connection for writing (a read-only file opened again for
+  // writing). False with status on failure.
+  bool upgrade(FileStatus& status);
+
+ private:
+  SqlFile() = default;
+  bool prepareSchema(bool created, FileStatus& status);
+  std::string createTableSql() const;
+  std::string createIndexSql(const KeyInfo& k) const;
+
+  std::string path_;
+  sqlite3* own_ = nullptr;
+  bool readOnly_ = false;
+  std::string table_;
+  std::string fieldList_;
+  std::vector<Column> columns_;
+  std::vector<KeyInfo> keys_;
+  std::vector<std::string> extraColumns_;  // quoted "$key" columns
+  std::vector<int> extraFields_;
+  std::string bareTable_;
+  StmtCache ownCache_;
+  std::uint64_t serial_ = 0;
+  const TableDef* base_ = nullptr;
+};
+
+// The status a failed SQLite call gives (Locked, Damaged, NoAccess, ...).
+FileStatus sqlStatus(int rc, sqlite3* db);
+// Cell of a key column for a value (the key text for a normalised column).
+Cell keyCell(const KeyInfo& k, const Column& c, const Value& v);
+// The Cell a field's current value is stored as.
+Cell fieldCell(const Field& f, const Column& c);
+// Loads a stored cell into a field (a NULL clears it).
+void loadField(Field& f, const Column& c, const Cell& cell);
+bool bindField(sqlite3_stmt* st, int idx, const Field& f, const Column& c);
+bool bindValue(sqlite3_stmt* st, int idx, const Value& v, const Column& c);
+
+// Set by the transaction code: whether the file's active transaction was
+// rolled back under it (SQLite rolls back on some errors).
+bool transactionBroken(const SqlFile& f);
+void noteFailure(const SqlFile& f);
+
+}  // namespace rt::detail
