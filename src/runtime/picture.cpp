@@ -184,6 +184,8 @@ std::optional<Picture> Picture::parse(std::string_view text, std::string* error)
           s.remove_prefix(1);
         }
         if (p.places_ > Decimal::kMaxPlaces) return fail(kBadPicture);
+        // Even "0.00" would not fit.
+        if (p.places_ && p.width_ < p.places_ + 2) return fail(kBadPicture);
         p.text_ += '.' + std::to_string(p.places_);
       }
       if (!s.empty() && lower(s.front()) == 'b') {
@@ -368,9 +370,23 @@ Deformatted Picture::deformatNumber(std::string_view s) const {
 }
 
 Deformatted Picture::deformatPattern(std::string_view s) const {
-  // The digits typed, wherever the pattern's own characters stand.
   std::string digits;
-  for (char c : s) {
+  // The shown form: the pattern's own characters where they stand, digits or
+  // blanks in its positions.
+  bool shaped = s.size() == pattern_.size();
+  for (std::size_t i = 0; shaped && i < s.size(); ++i) {
+    char c = pattern_[i];
+    if (c == '#' || c == '<')
+      shaped = isDigit(s[i]) || s[i] == ' ';
+    else
+      shaped = s[i] == c;
+  }
+  if (shaped) {
+    for (std::size_t i = 0; i < s.size(); ++i)
+      if ((pattern_[i] == '#' || pattern_[i] == '<') && isDigit(s[i])) digits += s[i];
+  }
+  // Otherwise the digits typed, wherever the pattern's own characters stand.
+  for (char c : shaped ? std::string_view() : s) {
     bool literal = c != '#' && c != '<' && pattern_.find(c) != std::string::npos;
     if (isDigit(c))
       digits += c;
@@ -407,7 +423,7 @@ Deformatted Picture::deformat(std::string_view typed) const {
       return accepted(Value(*t));
     }
     case Kind::Pattern:
-      return deformatPattern(s);
+      return deformatPattern(typed);
     case Kind::Text:
       break;
   }

@@ -40,7 +40,7 @@ TEST(PictureParse, ValidPicturesAndWhatTheyAre) {
       {"@n1.0", K::Number, 1, 0, false, true, false, "@n1.0"},
       {"@N3", K::Number, 3, 0, false, true, false, "@n3"},
       {"@n6.2b", K::Number, 6, 2, false, true, true, "@n6.2b"},
-      {"@n-_10.18", K::Number, 10, 18, true, false, false, "@n-_10.18"},
+      {"@n-_20.18", K::Number, 20, 18, true, false, false, "@n-_20.18"},
       {"@s20", K::Text, 20, 0, false, true, false, "@s20"},
       {"S255", K::Text, 255, 0, false, true, false, "@s255"},
       {" @s1 ", K::Text, 1, 0, false, true, false, "@s1"},
@@ -66,11 +66,11 @@ TEST(PictureParse, ValidPicturesAndWhatTheyAre) {
 }
 
 TEST(PictureParse, RefusesWhatIsNoPicture) {
-  const char* bad[] = {"",        "@",     "  ",        "@x10",   "@s",     "@s0",      "@s10x",
-                       "@s-3",    "@n",    "@n-",       "@n_-10", "@n10.",  "@n10.2.1", "@n10.19",
-                       "@n10.05", "@n010", "@n0",       "@n10bb", "@n10b2", "@n256",    "@n10,2",
-                       "@d5",     "@d6b",  "@d06",      "@t2",    "@t",     "@p<<#",    "@pp",
-                       "@pabcp",  "@@s10", "s99999999", "@n 10"};
+  const char* bad[] = {"",      "@",      "  ",      "@x10",   "@s",        "@s0",      "@s10x",
+                       "@s-3",  "@n",     "@n-",     "@n_-10", "@n10.",     "@n10.2.1", "@n10.19",
+                       "@n1.5", "@n3.2",  "@n10.05", "@n010",  "@n0",       "@n10bb",   "@n10b2",
+                       "@n256", "@n10,2", "@d5",     "@d6b",   "@d06",      "@t2",      "@t",
+                       "@p<<#", "@pp",    "@pabcp",  "@@s10",  "s99999999", "@n 10"};
   for (const char* text : bad) {
     std::string error;
     EXPECT_FALSE(Picture::parse(text, &error)) << text;
@@ -279,6 +279,10 @@ TEST(PictureDeformat, Table) {
       {"@p<<#p", "x", nullptr},
       {"@p<<#p", "-1", nullptr},
       {"@p##-##p", "12-34", "1234"},
+      {"@p##-##p", "1234", "1234"},
+      {"@p<1#p", " 15", "5"},  // a digit of the pattern itself is not typed
+      {"@p<1#p", "215", "25"},
+      {"@p<1#p", "25", "25"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.picture) + " \"" + c.typed + "\"");
