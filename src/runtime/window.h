@@ -563,7 +563,7 @@ class Window {
   void screenClick(int control);
   void screenToggled(int control);
   void screenChoice(int control, int row);
-  void screenSpin(int control);
+  void screenSpin(int control, int steps);
   void screenTab(int control, int index);
   void screenListSelect(int control, int row);
   void screenListMouse(int control, int keyCode);
@@ -594,7 +594,6 @@ class Window {
   void stepAcceptAll();
   void endAcceptAll();
   int defaultButton() const;
-  void applyAll();
   Control& ctl(int control);
   const Control& ctl(int control) const;
   std::string formatValue(int control, const Value& v) const;

@@ -1,0 +1,1319 @@
+#include "runtime/qtwindow.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "runtime/picture.h"
+#include "runtime/text.h"
+
+namespace rt {
+
+namespace {
+
+constexpr int kSelectedForeground = Qt::UserRole + 1;
+constexpr int kSelectedBackground = Qt::UserRole + 2;
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+std::string ss(const QString& s) { return s.toStdString(); }
+
+QColor bgr(std::int64_t v) {
+  return QColor(static_cast<int>(v & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                static_cast<int>((v >> 16) & 0xFF));
+}
+
+QString fontFamily(const std::string& name) {
+  // The metric-compatible faces of the fonts the windows name.
+  if (name.empty() || equalsIgnoreCase(name, "MS Sans Serif") || equalsIgnoreCase(name, "Arial") ||
+      equalsIgnoreCase(name, "Microsoft Sans Serif") || equalsIgnoreCase(name, "Tahoma"))
+    return QStringLiteral("Liberation Sans");
+  if (equalsIgnoreCase(name, "Times New Roman")) return QStringLiteral("Liberation Serif");
+  if (equalsIgnoreCase(name, "Courier New")) return QStringLiteral("Liberation Mono");
+  return qs(name);
+}
+
+QApplication* ensureApplication() {
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return app;
+  static int argc = 1;
+  static char name[] = "vovazozovava";
+  static char* argv[] = {name, nullptr};
+  return new QApplication(argc, argv);
+}
+
+bool numericPicture(const std::string& picture) {
+  auto p = Picture::parse(picture);
+  return p && p->isNumeric();
+}
+
+// The top-level widget: the close box asks the model instead of closing.
+class TopWidget : public QWidget {
+ public:
+  TopWidget(Window& model, bool dialog)
+      : QWidget(nullptr, dialog ? Qt::Dialog : Qt::Window), model_(model) {}
+  bool allowClose = false;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    if (allowClose) {
+      QWidget::closeEvent(e);
+      return;
+    }
+    e->ignore();
+    model_.screenClose();
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    model_.screenResized();
+  }
+
+ private:
+  Window& model_;
+};
+
+class SpinBox : public QAbstractSpinBox {
+ public:
+  SpinBox(Window& model, int control, QWidget* parent)
+      : QAbstractSpinBox(parent), model_(model), control_(control) {}
+  QLineEdit* edit() const { return lineEdit(); }
+  void stepBy(int steps) override { model_.screenSpin(control_, steps); }
+
+ protected:
+  StepEnabled stepEnabled() const override {
+    return isReadOnly() ? StepNone : (StepUpEnabled | StepDownEnabled);
+  }
+
+ private:
+  Window& model_;
+  int control_;
+};
+
+// Per-cell colours when a row is selected.
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!(option->state & QStyle::State_Selected)) return;
+    QVariant fg = index.data(kSelectedForeground);
+    QVariant bg = index.data(kSelectedBackground);
+    if (fg.isValid()) option->palette.setColor(QPalette::HighlightedText, fg.value<QColor>());
+    if (bg.isValid()) option->palette.setColor(QPalette::Highlight, bg.value<QColor>());
+  }
+};
+
+class ListBox : public QTreeWidget {
+ public:
+  ListBox(Window& model, int control, QWidget* parent)
+      : QTreeWidget(parent), model_(model), control_(control) {
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setAllColumnsShowFocus(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setItemDelegate(new CellDelegate(this));
+  }
+
+ protected:
+  void wheelEvent(QWheelEvent* e) override {
+    bool imm = model_.controlDecl(control_).flags & FlagImmediate;
+    QScrollBar* bar = verticalScrollBar();
+    int dy = e->angleDelta().y();
+    if (imm && dy > 0 && bar->value() == bar->minimum()) {
+      model_.post(EventScrollUp, control_);
+      e->accept();
+      return;
+    }
+    if (imm && dy < 0 && bar->value() == bar->maximum()) {
+      model_.post(EventScrollDown, control_);
+      e->accept();
+      return;
+    }
+    QTreeWidget::wheelEvent(e);
+  }
+
+ private:
+  Window& model_;
+  int control_;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+QtWindow::QtWindow(Window& model) : model_(model) {
+  ensureApplication();
+  idle_.setSingleShot(true);
+  connect(&idle_, &QTimer::timeout, this, [this] { wake(); });
+  connect(&timer_, &QTimer::timeout, this, [this] { model_.screenTimer(); });
+}
+
+QtWindow::~QtWindow() {
+  if (focusConnection_) disconnect(focusConnection_);
+  if (qApp) qApp->removeEventFilter(this);
+  if (top_) {
+    static_cast<TopWidget*>(top_.data())->allowClose = true;
+    delete top_.data();
+  }
+}
+
+QWidget* QtWindow::widget() const { return top_.data(); }
+
+QWidget* QtWindow::controlWidget(int control) const {
+  if (control < 1 || control > static_cast<int>(slots_.size())) return nullptr;
+  return slots_[control - 1].widget;
+}
+
+int QtWindow::px(int dlu, bool vertical) const {
+  return static_cast<int>(std::lround(dlu * (vertical ? dluY_ : dluX_)));
+}
+
+void QtWindow::build() {
+  const WindowDecl& d = model_.decl();
+  auto* top = new TopWidget(model_, d.dialog);
+  top_ = top;
+  top->setWindowModality(Qt::ApplicationModal);
+  if (!d.systemMenu)
+    top->setWindowFlags(top->windowFlags() & ~Qt::WindowCloseButtonHint &
+                        ~Qt::WindowSystemMenuHint);
+  QFont font(fontFamily(d.fontName));
+  font.setPointSize(d.fontSize > 0 ? d.fontSize : 8);
+  top->setFont(font);
+  QFontMetricsF fm(font);
+  // Dialog units: a quarter of the average letter, an eighth of the height.
+  dluX_ =
+      fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
+      52.0 / 4.0;
+  dluY_ = fm.height() / 8.0;
+
+  topLayout_ = new QVBoxLayout(top);
+  topLayout_->setSizeConstraint(QLayout::SetMinimumSize);
+  windowSlot_.widget = top;
+  windowSlot_.form = new QFormLayout;
+  windowSlot_.form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+  windowSlot_.form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  topLayout_->addLayout(windowSlot_.form, 1);
+  buttonRow_ = new QHBoxLayout;
+  buttonRow_->addStretch(1);
+  topLayout_->addLayout(buttonRow_);
+
+  slots_.assign(model_.controlCount(), Slot{});
+  for (int c = 1; c <= model_.controlCount(); ++c) {
+    // A prompt declared with its control is placed with it.
+    if (model_.kind(c) == ControlKind::Prompt && model_.promptOf(c + 1) == c) continue;
+    int parent = model_.parentOf(c);
+    QWidget* parentWidget = parent ? slots_[parent - 1].widget : top;
+    if (model_.kind(c) == ControlKind::Tab && parent && model_.kind(parent) == ControlKind::Sheet)
+      parentWidget = nullptr;  // added to its sheet
+    QWidget* w = create(c, parentWidget);
+    slots_[c - 1].widget = w;
+    if (int p = model_.promptOf(c)) {
+      auto* label = new QLabel(qs(model_.prop(p, Prop::Text).toText()), parentWidget);
+      label->setBuddy(w);
+      slots_[p - 1].widget = label;
+      slots_[p - 1].label = label;
+    }
+    place(c);
+  }
+
+  // Tab order follows the declaration.
+  QWidget* prev = nullptr;
+  for (int c = 1; c <= model_.controlCount(); ++c) {
+    QWidget* w = slots_[c - 1].widget;
+    if (!w || w->focusPolicy() == Qt::NoFocus) continue;
+    if (prev) QWidget::setTabOrder(prev, w);
+    prev = w;
+  }
+
+  for (int c = 1; c <= model_.controlCount(); ++c) {
+    for (Prop p : {Prop::Color, Prop::FontColor, Prop::FontName, Prop::Tip, Prop::Msg, Prop::Icon,
+                   Prop::Width, Prop::Height, Prop::ReadOnly, Prop::Disable, Prop::Hide, Prop::Skip,
+                   Prop::Default, Prop::RangeLow, Prop::Progress})
+      apply(c, p);
+  }
+  applyWindow(Prop::Text, model_.prop(0, Prop::Text));
+  applyWindow(Prop::Color, model_.prop(0, Prop::Color));
+  if (!model_.decl().icon.empty()) applyWindow(Prop::Icon, Value(model_.decl().icon));
+
+  focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
+                             [this](QWidget* old, QWidget* now) { focusChanged(old, now); });
+}
+
+QWidget* QtWindow::create(int c, QWidget* parent) {
+  const ControlDecl& d = model_.controlDecl(c);
+  QString text = qs(model_.prop(c, Prop::Text).toText());
+  Slot& slot = slots_[c - 1];
+  switch (d.kind) {
+    case ControlKind::Prompt:
+    case ControlKind::String: {
+      auto* l = new QLabel(text, parent);
+      if (d.kind == ControlKind::String && numericPicture(d.picture))
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      return l;
+    }
+    case ControlKind::Entry: {
+      auto* e = new QLineEdit(parent);
+      std::string pic = d.picture;
+      if (auto p = Picture::parse(pic)) {
+        if (p->isNumeric()) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        int chars = std::clamp(p->width() + 2, 6, 48);
+        e->setMinimumWidth(static_cast<int>(chars * dluX_ * 4));
+      } else if (Field* f = d.bind.field()) {
+        if (!f->isText()) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      }
+      if (d.flags & FlagPassword) e->setEchoMode(QLineEdit::Password);
+      return e;
+    }
+    case ControlKind::Text: {
+      auto* t = new QPlainTextEdit(parent);
+      t->setTabChangesFocus(true);
+      t->setMinimumHeight(static_cast<int>(dluY_ * 8 * 4));
+      return t;
+    }
+    case ControlKind::Spin: {
+      auto* s = new SpinBox(model_, c, parent);
+      s->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      if (auto p = Picture::parse(d.picture))
+        s->setMinimumWidth(static_cast<int>(std::clamp(p->width() + 4, 8, 40) * dluX_ * 4));
+      return s;
+    }
+    case ControlKind::Button: {
+      auto* b = new QPushButton(text, parent);
+      b->setAutoDefault(false);
+      connect(b, &QPushButton::clicked, this, [this, c] {
+        if (!quiet_) model_.screenClick(c);
+      });
+      return b;
+    }
+    case ControlKind::Check: {
+      auto* b = new QCheckBox(text, parent);
+      connect(b, &QCheckBox::clicked, this, [this, c] {
+        if (!quiet_) model_.screenToggled(c);
+      });
+      return b;
+    }
+    case ControlKind::Option: {
+      auto* g = new QGroupBox(text, parent);
+      slot.column = new QVBoxLayout(g);
+      slot.radios = new QButtonGroup(g);
+      return g;
+    }
+    case ControlKind::Radio: {
+      auto* r = new QRadioButton(text, parent);
+      int opt = model_.parentOf(c);
+      if (opt && slots_[opt - 1].radios) slots_[opt - 1].radios->addButton(r);
+      connect(r, &QRadioButton::clicked, this, [this, c] {
+        if (!quiet_) model_.screenToggled(c);
+      });
+      return r;
+    }
+    case ControlKind::Group: {
+      auto* g = new QGroupBox(text, parent);
+      slot.form = new QFormLayout(g);
+      slot.form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+      return g;
+    }
+    case ControlKind::Sheet: {
+      auto* t = new QTabWidget(parent);
+      connect(t, &QTabWidget::currentChanged, this, [this, c](int index) {
+        if (!quiet_) model_.screenTab(c, index + 1);
+      });
+      return t;
+    }
+    case ControlKind::Tab: {
+      auto* page = new QWidget;
+      slot.form = new QFormLayout(page);
+      slot.form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+      int sheet = model_.parentOf(c);
+      if (sheet && model_.kind(sheet) == ControlKind::Sheet) {
+        auto* tabs = static_cast<QTabWidget*>(slots_[sheet - 1].widget);
+        ++quiet_;
+        slot.tabIndex = tabs->addTab(page, text);
+        --quiet_;
+      } else {
+        page->setParent(parent);
+      }
+      return page;
+    }
+    case ControlKind::List: {
+      auto* l = new ListBox(model_, c, parent);
+      l->setMinimumHeight(static_cast<int>(dluY_ * 8 * 6));
+      connect(l, &QTreeWidget::currentItemChanged, this,
+              [this, c, l](QTreeWidgetItem* now, QTreeWidgetItem*) {
+                if (quiet_ || !now) return;
+                model_.screenListSelect(c, l->indexOfTopLevelItem(now) + 1);
+              });
+      connect(l, &QTreeWidget::itemDoubleClicked, this, [this, c](QTreeWidgetItem*, int) {
+        if (!quiet_) model_.screenListMouse(c, KeyMouseLeft2);
+      });
+      connect(l, &QWidget::customContextMenuRequested, this, [this, c, l](const QPoint& pos) {
+        if (quiet_) return;
+        if (QTreeWidgetItem* item = l->itemAt(pos)) l->setCurrentItem(item);
+        model_.screenListMouse(c, KeyMouseRight);
+      });
+      if (!model_.listRows(c).empty()) {
+        slots_[c - 1].widget = l;
+        setRows(c);
+      }
+      return l;
+    }
+    case ControlKind::DropList:
+    case ControlKind::DropCombo:
+    case ControlKind::Combo: {
+      auto* b = new QComboBox(parent);
+      bool editable = d.kind != ControlKind::DropList;
+      b->setEditable(editable);
+      if (editable) {
+        b->setInsertPolicy(QComboBox::NoInsert);
+        if (auto p = Picture::parse(d.picture)) {
+          if (p->isNumeric()) b->lineEdit()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+          b->setMinimumWidth(static_cast<int>(std::clamp(p->width() + 4, 8, 48) * dluX_ * 4));
+        }
+      }
+      b->setModel(new QStandardItemModel(b));
+      connect(b, &QComboBox::activated, this, [this, c](int index) {
+        if (!quiet_) model_.screenChoice(c, index + 1);
+      });
+      slots_[c - 1].widget = b;
+      setRows(c);
+      return b;
+    }
+    case ControlKind::Image: {
+      auto* l = new QLabel(parent);
+      l->setAlignment(Qt::AlignCenter);
+      return l;
+    }
+    case ControlKind::Region: {
+      auto* r = new QWidget(parent);
+      r->setMinimumSize(static_cast<int>(dluX_ * 16), static_cast<int>(dluY_ * 8));
+      return r;
+    }
+    case ControlKind::Progress: {
+      auto* p = new QProgressBar(parent);
+      p->setRange(0, 100);
+      p->setValue(0);
+      return p;
+    }
+  }
+  return new QWidget(parent);
+}
+
+void QtWindow::place(int c) {
+  const ControlDecl& d = model_.controlDecl(c);
+  QWidget* w = slots_[c - 1].widget;
+  int parent = model_.parentOf(c);
+  Slot& box = parent ? slots_[parent - 1] : windowSlot_;
+  if (d.kind == ControlKind::Tab && parent && model_.kind(parent) == ControlKind::Sheet) return;
+  if (d.kind == ControlKind::Radio && box.column) {
+    box.column->addWidget(w);
+    return;
+  }
+  if (!box.form) {
+    // Children of a control that holds no layout (a region, an image).
+    return;
+  }
+  QLabel* label = nullptr;
+  if (int p = model_.promptOf(c)) label = slots_[p - 1].label;
+  bool isButton = d.kind == ControlKind::Button;
+  if (isButton && !parent && !(d.flags & FlagBeside)) {
+    buttonRow_->addWidget(w);
+    return;
+  }
+  if (box.lastRow && ((d.flags & FlagBeside) || (isButton && box.lastWasButton))) {
+    int at = box.lastRow->count();
+    // Before the row's closing stretch.
+    if (at > 0 && box.lastRow->itemAt(at - 1)->spacerItem()) --at;
+    if (label) box.lastRow->insertWidget(at++, label);
+    box.lastRow->insertWidget(at, w);
+    box.lastWasButton = isButton;
+    return;
+  }
+  bool wide = false;
+  switch (d.kind) {
+    case ControlKind::List:
+    case ControlKind::Sheet:
+    case ControlKind::Group:
+    case ControlKind::Option:
+    case ControlKind::Text:
+    case ControlKind::Progress:
+    case ControlKind::Region:
+    case ControlKind::Image:
+      wide = true;
+      break;
+    default:
+      wide = d.flags & FlagFullWidth;
+  }
+  auto* row = new QHBoxLayout;
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(w, wide ? 1 : 0);
+  if (!wide) row->addStretch(1);
+  box.lastRow = row;
+  box.lastWasButton = isButton;
+  if (label) {
+    box.form->addRow(label, row);
+  } else if (wide || isButton) {
+    box.form->addRow(row);
+  } else {
+    int r = box.form->rowCount();
+    box.form->setLayout(r, QFormLayout::FieldRole, row);
+  }
+}
+
+void QtWindow::show() {
+  if (!top_) return;
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    top_->adjustSize();
+    const WindowDecl& d = model_.decl();
+    QSize want = top_->sizeHint().expandedTo(top_->minimumSizeHint());
+    if (d.width > 0) want.setWidth(std::max(want.width(), px(d.width, false)));
+    if (d.height > 0) want.setHeight(std::max(want.height(), px(d.height, true)));
+    top_->resize(want);
+    if (d.maximize) top_->setWindowState(top_->windowState() | Qt::WindowMaximized);
+  }
+  qApp->installEventFilter(this);
+  top_->show();
+  top_->raise();
+  top_->activateWindow();
+}
+
+void QtWindow::hide() {
+  if (qApp) qApp->removeEventFilter(this);
+  if (top_) top_->hide();
+}
+
+void QtWindow::waitForInput(int ms) {
+  if (ms >= 0) idle_.start(ms);
+  loop_.exec();
+  idle_.stop();
+}
+
+void QtWindow::wake() {
+  if (loop_.isRunning()) loop_.quit();
+}
+
+void QtWindow::setTimer(int hundredths) {
+  if (hundredths <= 0) {
+    timer_.stop();
+  } else {
+    timer_.start(hundredths * 10);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Values
+
+std::string QtWindow::text(int c) const {
+  QWidget* w = controlWidget(c);
+  if (!w) return {};
+  switch (model_.kind(c)) {
+    case ControlKind::Entry:
+      return ss(static_cast<QLineEdit*>(w)->text());
+    case ControlKind::Text:
+      return ss(static_cast<QPlainTextEdit*>(w)->toPlainText());
+    case ControlKind::Spin:
+      return ss(static_cast<SpinBox*>(w)->edit()->text());
+    case ControlKind::DropList:
+    case ControlKind::DropCombo:
+    case ControlKind::Combo:
+      return ss(static_cast<QComboBox*>(w)->currentText());
+    default:
+      return {};
+  }
+}
+
+void QtWindow::setText(int c, const std::string& t) {
+  QWidget* w = controlWidget(c);
+  if (!w) return;
+  ++quiet_;
+  switch (model_.kind(c)) {
+    case ControlKind::Entry:
+      static_cast<QLineEdit*>(w)->setText(qs(t));
+      break;
+    case ControlKind::Text:
+      static_cast<QPlainTextEdit*>(w)->setPlainText(qs(t));
+      break;
+    case ControlKind::Spin:
+      static_cast<SpinBox*>(w)->edit()->setText(qs(t));
+      break;
+    case ControlKind::DropCombo:
+    case ControlKind::Combo:
+      static_cast<QComboBox*>(w)->setEditText(qs(t));
+      break;
+    default:
+      break;
+  }
+  --quiet_;
+}
+
+void QtWindow::insertText(int c, const std::string& t) {
+  QWidget* w = controlWidget(c);
+  if (!w) return;
+  switch (model_.kind(c)) {
+    case ControlKind::Entry:
+      static_cast<QLineEdit*>(w)->insert(qs(t));
+      break;
+    case ControlKind::Text:
+      static_cast<QPlainTextEdit*>(w)->insertPlainText(qs(t));
+      break;
+    case ControlKind::Spin:
+      static_cast<SpinBox*>(w)->edit()->insert(qs(t));
+      break;
+    case ControlKind::DropCombo:
+    case ControlKind::Combo:
+      static_cast<QComboBox*>(w)->lineEdit()->insert(qs(t));
+      break;
+    default:
+      break;
+  }
+}
+
+void QtWindow::backspace(int c) {
+  QWidget* w = controlWidget(c);
+  if (!w) return;
+  switch (model_.kind(c)) {
+    case ControlKind::Entry:
+      static_cast<QLineEdit*>(w)->backspace();
+      break;
+    case ControlKind::Text: {
+      auto* t = static_cast<QPlainTextEdit*>(w);
+      QTextCursor cur = t->textCursor();
+      cur.deletePreviousChar();
+      t->setTextCursor(cur);
+      break;
+    }
+    case ControlKind::Spin:
+      static_cast<SpinBox*>(w)->edit()->backspace();
+      break;
+    case ControlKind::DropCombo:
+    case ControlKind::Combo:
+      static_cast<QComboBox*>(w)->lineEdit()->backspace();
+      break;
+    default:
+      break;
+  }
+}
+
+bool QtWindow::checked(int c) const {
+  QWidget* w = controlWidget(c);
+  if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->isChecked();
+  return false;
+}
+
+void QtWindow::setChecked(int c, bool on) {
+  auto* b = qobject_cast<QAbstractButton*>(controlWidget(c));
+  if (!b) return;
+  ++quiet_;
+  if (!on && b->group() && b->group()->exclusive()) {
+    QButtonGroup* g = b->group();
+    g->setExclusive(false);
+    b->setChecked(false);
+    g->setExclusive(true);
+  } else {
+    b->setChecked(on);
+  }
+  --quiet_;
+}
+
+int QtWindow::currentTab(int sheet) const {
+  auto* t = qobject_cast<QTabWidget*>(controlWidget(sheet));
+  return t ? t->currentIndex() + 1 : 0;
+}
+
+void QtWindow::setCurrentTab(int sheet, int index) {
+  auto* t = qobject_cast<QTabWidget*>(controlWidget(sheet));
+  if (!t || index < 1 || index > t->count()) return;
+  ++quiet_;
+  t->setCurrentIndex(index - 1);
+  --quiet_;
+}
+
+void QtWindow::setColumns(int c) {
+  const auto& cols = model_.listColumns(c);
+  QWidget* w = controlWidget(c);
+  if (auto* l = dynamic_cast<ListBox*>(w)) {
+    ++quiet_;
+    l->setColumnCount(std::max<int>(1, static_cast<int>(cols.size())));
+    QStringList headers;
+    bool anyHeader = false;
+    for (const auto& col : cols) {
+      headers << qs(col.header);
+      anyHeader = anyHeader || !col.header.empty();
+    }
+    l->setHeaderLabels(headers);
+    l->setHeaderHidden(!anyHeader);
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+      if (cols[i].width > 0) l->setColumnWidth(static_cast<int>(i), px(cols[i].width, false));
+      Qt::Alignment a = cols[i].align == 'R'   ? Qt::AlignRight
+                        : cols[i].align == 'C' ? Qt::AlignHCenter
+                                               : Qt::AlignLeft;
+      l->headerItem()->setTextAlignment(static_cast<int>(i), a | Qt::AlignVCenter);
+    }
+    l->header()->setSectionsMovable(false);
+    --quiet_;
+    setRows(c);
+  } else if (qobject_cast<QComboBox*>(w)) {
+    setRows(c);
+  }
+}
+
+void QtWindow::setRows(int c) {
+  QWidget* w = controlWidget(c);
+  const auto& rows = model_.listRows(c);
+  const auto& cols = model_.listColumns(c);
+  auto alignOf = [&](std::size_t col) -> Qt::Alignment {
+    char a = col < cols.size() ? cols[col].align : 'L';
+    return (a == 'R'   ? Qt::AlignRight
+            : a == 'C' ? Qt::AlignHCenter
+                       : Qt::AlignLeft) |
+           Qt::AlignVCenter;
+  };
+  auto indentOf = [&](std::size_t col) {
+    return col < cols.size() && cols[col].indent > 0 ? QString(cols[col].indent / 2, ' ')
+                                                     : QString();
+  };
+  ++quiet_;
+  if (auto* l = dynamic_cast<ListBox*>(w)) {
+    int columns = std::max<int>(1, static_cast<int>(cols.size()));
+    if (l->columnCount() < columns) l->setColumnCount(columns);
+    if (cols.empty()) l->setHeaderHidden(true);
+    l->clear();
+    QList<QTreeWidgetItem*> items;
+    for (const ListRow& row : rows) {
+      auto* item = new QTreeWidgetItem;
+      for (std::size_t i = 0; i < row.size(); ++i) {
+        const ListCell& cell = row[i];
+        int col = static_cast<int>(i);
+        QString t = qs(cell.text);
+        if (alignOf(i) & Qt::AlignLeft) t = indentOf(i) + t;
+        item->setText(col, t);
+        item->setTextAlignment(col, alignOf(i));
+        if (cell.color >= 0) item->setForeground(col, bgr(cell.color));
+        if (cell.background >= 0) item->setBackground(col, bgr(cell.background));
+        if (cell.selectedColor >= 0)
+          item->setData(col, kSelectedForeground, bgr(cell.selectedColor));
+        if (cell.selectedBackground >= 0)
+          item->setData(col, kSelectedBackground, bgr(cell.selectedBackground));
+      }
+      items << item;
+    }
+    l->addTopLevelItems(items);
+  } else if (auto* b = qobject_cast<QComboBox*>(w)) {
+    QString keep = b->currentText();
+    auto* m = static_cast<QStandardItemModel*>(b->model());
+    m->clear();
+    int columns = std::max<int>(1, static_cast<int>(cols.size()));
+    m->setColumnCount(columns);
+    for (const ListRow& row : rows) {
+      QList<QStandardItem*> items;
+      for (std::size_t i = 0; i < std::max<std::size_t>(row.size(), 1); ++i) {
+        auto* item = new QStandardItem(i < row.size() ? qs(row[i].text) : QString());
+        item->setEditable(false);
+        item->setTextAlignment(alignOf(i));
+        if (i < row.size()) {
+          if (row[i].color >= 0) item->setForeground(bgr(row[i].color));
+          if (row[i].background >= 0) item->setBackground(bgr(row[i].background));
+          if (row[i].selectedColor >= 0)
+            item->setData(bgr(row[i].selectedColor), kSelectedForeground);
+          if (row[i].selectedBackground >= 0)
+            item->setData(bgr(row[i].selectedBackground), kSelectedBackground);
+        }
+        items << item;
+      }
+      m->appendRow(items);
+    }
+    if (columns > 1) {
+      // Several columns drop down as a table with its headers.
+      auto* view = qobject_cast<QTreeView*>(b->view());
+      if (!view) {
+        view = new QTreeView(b);
+        view->setRootIsDecorated(false);
+        view->setItemDelegate(new CellDelegate(view));
+        b->setView(view);
+      }
+      QStringList headers;
+      for (const auto& col : cols) headers << qs(col.header);
+      m->setHorizontalHeaderLabels(headers);
+      for (std::size_t i = 0; i < cols.size(); ++i)
+        if (cols[i].width > 0) view->setColumnWidth(static_cast<int>(i), px(cols[i].width, false));
+    } else {
+      b->view()->setItemDelegate(new CellDelegate(b->view()));
+    }
+    if (b->isEditable()) {
+      b->setCurrentIndex(-1);
+      b->setEditText(keep);
+    } else {
+      b->setCurrentIndex(-1);
+    }
+  }
+  --quiet_;
+}
+
+void QtWindow::setSelectedRow(int c, int row) {
+  QWidget* w = controlWidget(c);
+  ++quiet_;
+  if (auto* l = dynamic_cast<ListBox*>(w)) {
+    QTreeWidgetItem* item = row >= 1 ? l->topLevelItem(row - 1) : nullptr;
+    l->setCurrentItem(item);
+    if (item) l->scrollToItem(item);
+  } else if (auto* b = qobject_cast<QComboBox*>(w)) {
+    if (b->isEditable()) {
+      QString keep = b->currentText();
+      b->setCurrentIndex(row - 1);
+      b->setEditText(keep);
+    } else {
+      b->setCurrentIndex(row - 1);
+    }
+  }
+  --quiet_;
+}
+
+int QtWindow::visibleRows(int c) const {
+  auto* l = dynamic_cast<ListBox*>(controlWidget(c));
+  if (!l) return 1;
+  int rowHeight = l->topLevelItemCount() > 0 ? l->sizeHintForRow(0) : 0;
+  if (rowHeight <= 0) rowHeight = l->fontMetrics().height() + 4;
+  return std::max(1, l->viewport()->height() / rowHeight);
+}
+
+bool QtWindow::setImageFile(int c, const std::string& path) {
+  auto* l = qobject_cast<QLabel*>(controlWidget(c));
+  if (!l) return false;
+  QPixmap pm;
+  bool ok = !path.empty() && pm.load(qs(path));
+  l->setPixmap(ok ? pm : QPixmap());
+  return ok;
+}
+
+bool QtWindow::setImageData(int c, const std::string& bytes) {
+  auto* l = qobject_cast<QLabel*>(controlWidget(c));
+  if (!l) return false;
+  QPixmap pm;
+  bool ok = !bytes.empty() && pm.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                              static_cast<uint>(bytes.size()));
+  l->setPixmap(ok ? pm : QPixmap());
+  return ok;
+}
+
+std::pair<int, int> QtWindow::imageSize(int c) const {
+  auto* l = qobject_cast<QLabel*>(controlWidget(c));
+  if (!l) return {0, 0};
+  QPixmap pm = l->pixmap();
+  return {pm.width(), pm.height()};
+}
+
+// ---------------------------------------------------------------------------
+// Properties
+
+void QtWindow::applyColor(int c) {
+  QWidget* w = controlWidget(c);
+  if (!w) return;
+  ControlKind k = model_.kind(c);
+  std::int64_t v = model_.prop(c, Prop::Color).toInt();
+  std::int64_t fg = model_.prop(c, Prop::FontColor).toInt();
+  bool trn = model_.prop(c, Prop::Trn).truthy();
+  QPalette::ColorRole role = QPalette::Window;
+  switch (k) {
+    case ControlKind::Entry:
+    case ControlKind::Text:
+    case ControlKind::Spin:
+    case ControlKind::Combo:
+    case ControlKind::DropCombo:
+    case ControlKind::DropList:
+    case ControlKind::List:
+      role = QPalette::Base;
+      break;
+    case ControlKind::Button:
+      role = QPalette::Button;
+      break;
+    default:
+      break;
+  }
+  QPalette base = w->parentWidget() ? w->parentWidget()->palette() : QApplication::palette(w);
+  QPalette pal = w->palette();
+  pal.setColor(role, v >= 0 ? bgr(v) : base.color(role));
+  if (k == ControlKind::DropList)
+    pal.setColor(QPalette::Button, v >= 0 ? bgr(v) : base.color(QPalette::Button));
+  for (QPalette::ColorRole r : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+    pal.setColor(r, fg >= 0 ? bgr(fg) : base.color(r));
+  w->setPalette(pal);
+  if (role == QPalette::Window) w->setAutoFillBackground(v >= 0 && !trn);
+}
+
+void QtWindow::applyFont(int c) {
+  QWidget* w = controlWidget(c);
+  if (!w) return;
+  QFont f = top_->font();
+  std::string name = model_.prop(c, Prop::FontName).toText();
+  f.setFamily(fontFamily(name));
+  int size = static_cast<int>(model_.prop(c, Prop::FontSize).toInt());
+  if (size > 0) f.setPointSize(size);
+  int style = static_cast<int>(model_.prop(c, Prop::FontStyle).toInt());
+  f.setBold(style >= 700);
+  w->setFont(f);
+}
+
+void QtWindow::apply(int c, Prop p) {
+  QWidget* w = controlWidget(c);
+  if (!w) return;
+  const ControlDecl& d = model_.controlDecl(c);
+  ControlKind k = d.kind;
+  const Slot& slot = slots_[c - 1];
+  int sheet = k == ControlKind::Tab ? model_.parentOf(c) : 0;
+  auto* tabs = sheet ? qobject_cast<QTabWidget*>(controlWidget(sheet)) : nullptr;
+  Value v = model_.prop(c, p);
+  bool on = v.truthy();
+  switch (p) {
+    case Prop::Text: {
+      QString t = qs(v.toText());
+      if (tabs && slot.tabIndex >= 0)
+        tabs->setTabText(slot.tabIndex, t);
+      else if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(t);
+      else if (auto* g = qobject_cast<QGroupBox*>(w))
+        g->setTitle(t);
+      else if (k == ControlKind::Image)
+        setImageFile(c, v.toText());
+      else if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(t);
+      break;
+    }
+    case Prop::Color:
+    case Prop::FontColor:
+    case Prop::Trn:
+      applyColor(c);
+      break;
+    case Prop::FontName:
+    case Prop::FontSize:
+    case Prop::FontStyle:
+      applyFont(c);
+      break;
+    case Prop::Icon: {
+      std::string icon = v.toText();
+      if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        std::string path = icon.empty() ? std::string() : iconPath(icon);
+        b->setIcon(path.empty() ? QIcon() : QIcon(qs(path)));
+      }
+      break;
+    }
+    case Prop::Tip:
+      if (tabs && slot.tabIndex >= 0)
+        tabs->setTabToolTip(slot.tabIndex, qs(v.toText()));
+      else
+        w->setToolTip(qs(v.toText()));
+      break;
+    case Prop::Msg:
+      w->setStatusTip(qs(v.toText()));
+      break;
+    case Prop::Width: {
+      int dlu = static_cast<int>(v.toInt());
+      if (dlu > 0 && k != ControlKind::Tab) w->setFixedWidth(px(dlu, false));
+      break;
+    }
+    case Prop::Height: {
+      int dlu = static_cast<int>(v.toInt());
+      if (dlu > 0 && k != ControlKind::Tab) w->setFixedHeight(px(dlu, true));
+      break;
+    }
+    case Prop::ReadOnly:
+      if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setReadOnly(on);
+      else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        t->setReadOnly(on);
+      else if (auto* s = dynamic_cast<SpinBox*>(w))
+        s->setReadOnly(on);
+      else if (auto* b = qobject_cast<QComboBox*>(w); b && b->lineEdit())
+        b->lineEdit()->setReadOnly(on);
+      break;
+    case Prop::Disable:
+      if (tabs && slot.tabIndex >= 0)
+        tabs->setTabEnabled(slot.tabIndex, !on);
+      else if (k == ControlKind::Prompt)
+        w->setEnabled(!model_.isDisabled(c));
+      else
+        w->setEnabled(!on);
+      break;
+    case Prop::Hide:
+      if (tabs && slot.tabIndex >= 0) {
+        tabs->setTabVisible(slot.tabIndex, !on);
+      } else if (k == ControlKind::Prompt) {
+        w->setVisible(!model_.isHidden(c));
+      } else {
+        w->setVisible(!on);
+      }
+      break;
+    case Prop::Skip:
+      if (w->focusPolicy() != Qt::NoFocus && k != ControlKind::Tab && k != ControlKind::Option &&
+          k != ControlKind::Group && k != ControlKind::Prompt && k != ControlKind::String)
+        w->setFocusPolicy(on ? Qt::ClickFocus : Qt::StrongFocus);
+      break;
+    case Prop::Default:
+      if (auto* b = qobject_cast<QPushButton*>(w)) b->setDefault(on);
+      break;
+    case Prop::RangeLow:
+    case Prop::RangeHigh:
+      if (auto* b = qobject_cast<QProgressBar*>(w)) {
+        int low = static_cast<int>(model_.prop(c, Prop::RangeLow).toInt());
+        int high = static_cast<int>(model_.prop(c, Prop::RangeHigh).toInt());
+        if (high > low) b->setRange(low, high);
+      }
+      break;
+    case Prop::Progress:
+      if (auto* b = qobject_cast<QProgressBar*>(w))
+        b->setValue(std::clamp(static_cast<int>(v.toInt()), b->minimum(), b->maximum()));
+      break;
+    default:
+      break;
+  }
+}
+
+void QtWindow::applyWindow(Prop p, const Value& v) {
+  if (!top_) return;
+  switch (p) {
+    case Prop::Text:
+      top_->setWindowTitle(qs(v.toText()));
+      break;
+    case Prop::Color: {
+      std::int64_t c = v.toInt();
+      QPalette pal = top_->palette();
+      pal.setColor(QPalette::Window,
+                   c >= 0 ? bgr(c) : QApplication::palette(top_.data()).color(QPalette::Window));
+      top_->setPalette(pal);
+      top_->setAutoFillBackground(c >= 0);
+      break;
+    }
+    case Prop::Timer:
+      setTimer(static_cast<int>(v.toInt()));
+      break;
+    case Prop::Iconize:
+      if (v.truthy())
+        top_->showMinimized();
+      else if (top_->isMinimized())
+        top_->showNormal();
+      break;
+    case Prop::Maximize:
+      if (v.truthy())
+        top_->showMaximized();
+      else if (top_->isMaximized())
+        top_->showNormal();
+      break;
+    case Prop::Active:
+      if (v.truthy()) {
+        top_->raise();
+        top_->activateWindow();
+      }
+      break;
+    case Prop::Width:
+      top_->resize(std::max(px(static_cast<int>(v.toInt()), false), top_->minimumWidth()),
+                   top_->height());
+      break;
+    case Prop::Height:
+      top_->resize(top_->width(),
+                   std::max(px(static_cast<int>(v.toInt()), true), top_->minimumHeight()));
+      break;
+    case Prop::Icon: {
+      std::string path = iconPath(v.toText());
+      top_->setWindowIcon(path.empty() ? QIcon() : QIcon(qs(path)));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Focus, keys, geometry
+
+int QtWindow::controlOf(QWidget* w) const {
+  for (; w && w != top_; w = w->parentWidget()) {
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+      if (slots_[i].widget == w) {
+        int c = static_cast<int>(i) + 1;
+        ControlKind k = model_.kind(c);
+        // Inside a box or a page: not the box itself.
+        if (k == ControlKind::Group || k == ControlKind::Option || k == ControlKind::Tab ||
+            k == ControlKind::Region)
+          return 0;
+        return c;
+      }
+  }
+  return 0;
+}
+
+void QtWindow::focusChanged(QWidget*, QWidget* now) {
+  if (!now || !top_ || now->window() != top_) return;
+  int c = controlOf(now);
+  if (c && model_.kind(c) != ControlKind::Sheet) model_.screenFocus(c);
+}
+
+void QtWindow::focus(int c) {
+  QWidget* w = controlWidget(c);
+  if (!w) return;
+  // Controls on another page bring their page forward.
+  for (int p = model_.parentOf(c); p; p = model_.parentOf(p)) {
+    if (model_.kind(p) != ControlKind::Tab) continue;
+    int sheet = model_.parentOf(p);
+    auto* tabs = qobject_cast<QTabWidget*>(controlWidget(sheet));
+    if (tabs && slots_[p - 1].tabIndex >= 0 && tabs->currentIndex() != slots_[p - 1].tabIndex) {
+      ++quiet_;
+      tabs->setCurrentIndex(slots_[p - 1].tabIndex);
+      --quiet_;
+    }
+  }
+  w->setFocus(Qt::OtherFocusReason);
+}
+
+bool QtWindow::shown(int c) const {
+  QWidget* w = controlWidget(c);
+  return w && top_ && w->isVisibleTo(top_);
+}
+
+Window::Rect QtWindow::geometry(int c) const {
+  QWidget* w = controlWidget(c);
+  if (!w || !top_ || !w->isVisibleTo(top_)) return {};
+  QPoint p = w->mapTo(top_.data(), QPoint(0, 0));
+  return {p.x(), p.y(), w->width(), w->height()};
+}
+
+bool QtWindow::grab(const std::string& path) const {
+  if (!top_) return false;
+  return top_->grab().save(qs(path), "PNG");
+}
+
+bool QtWindow::minimized() const { return top_ && top_->isMinimized(); }
+bool QtWindow::maximized() const { return top_ && top_->isMaximized(); }
+bool QtWindow::activeWindow() const { return top_ && top_->isActiveWindow(); }
+
+std::pair<int, int> QtWindow::windowSize() const {
+  if (!top_) return {0, 0};
+  return {static_cast<int>(top_->width() / dluX_ + 0.5),
+          static_cast<int>(top_->height() / dluY_ + 0.5)};
+}
+
+int QtWindow::keyCodeOf(int key, Qt::KeyboardModifiers m) {
+  int vk = 0;
+  if (key >= Qt::Key_A && key <= Qt::Key_Z)
+    vk = 'A' + (key - Qt::Key_A);
+  else if (key >= Qt::Key_0 && key <= Qt::Key_9)
+    vk = '0' + (key - Qt::Key_0);
+  else if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+    vk = KeyF1 + (key - Qt::Key_F1);
+  else {
+    switch (key) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        vk = KeyEnter;
+        break;
+      case Qt::Key_Tab:
+        vk = KeyTab;
+        break;
+      case Qt::Key_Backtab:
+        vk = KeyTab;
+        m |= Qt::ShiftModifier;
+        break;
+      case Qt::Key_Escape:
+        vk = KeyEsc;
+        break;
+      case Qt::Key_Space:
+        vk = KeySpace;
+        break;
+      case Qt::Key_Backspace:
+        vk = KeyBackspace;
+        break;
+      case Qt::Key_PageUp:
+        vk = KeyPageUp;
+        break;
+      case Qt::Key_PageDown:
+        vk = KeyPageDown;
+        break;
+      case Qt::Key_End:
+        vk = KeyEnd;
+        break;
+      case Qt::Key_Home:
+        vk = KeyHome;
+        break;
+      case Qt::Key_Left:
+        vk = KeyLeft;
+        break;
+      case Qt::Key_Up:
+        vk = KeyUp;
+        break;
+      case Qt::Key_Right:
+        vk = KeyRight;
+        break;
+      case Qt::Key_Down:
+        vk = KeyDown;
+        break;
+      case Qt::Key_Insert:
+        vk = KeyInsert;
+        break;
+      case Qt::Key_Delete:
+        vk = KeyDelete;
+        break;
+      case Qt::Key_Apostrophe:
+        vk = KeyQuote;
+        break;
+      case Qt::Key_Shift:
+        vk = KeyShiftOnly;
+        break;
+      default:
+        return 0;
+    }
+  }
+  if (m & Qt::ShiftModifier) vk += KeyShift;
+  if (m & Qt::ControlModifier) vk += KeyCtrl;
+  if (m & Qt::AltModifier) vk += KeyAlt;
+  return vk;
+}
+
+bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !top_) return false;
+  auto* w = qobject_cast<QWidget*>(watched);
+  if (!w || w->window() != top_) return false;
+  QWidget* focusWidget = QApplication::focusWidget();
+  if (focusWidget ? w != focusWidget : w != top_) return false;
+  auto* ke = static_cast<QKeyEvent*>(event);
+  int code = keyCodeOf(ke->key(), ke->modifiers());
+  if (!code) return false;
+  std::string ch;
+  if (!(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !ke->text().isEmpty() &&
+      ke->text().at(0).isPrint())
+    ch = ss(ke->text());
+  return model_.screenKey(code, ch);
+}
+
+QWidget* qtControlWidget(Window& window, int control) {
+  return window.screen() ? window.screen()->controlWidget(control) : nullptr;
+}
+
+QWidget* qtWindowWidget(Window& window) {
+  return window.screen() ? window.screen()->widget() : nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Cursors, popups, icons
+
+namespace {
+Cursor& cursorState() {
+  static Cursor c = Cursor::Arrow;
+  return c;
+}
+PopupResponder& popupResponder() {
+  static PopupResponder r;
+  return r;
+}
+std::string& iconFolderSetting() {
+  static std::string f;
+  return f;
+}
+}  // namespace
+
+void setCursor(Cursor cursor) {
+  if (cursor == cursorState()) return;
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    if (cursorState() != Cursor::Arrow) QApplication::restoreOverrideCursor();
+    if (cursor == Cursor::Wait) QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (cursor == Cursor::Cross) QApplication::setOverrideCursor(Qt::CrossCursor);
+  }
+  cursorState() = cursor;
+}
+
+Cursor currentCursor() { return cursorState(); }
+
+PopupResponder setPopupResponder(PopupResponder responder) {
+  PopupResponder old = std::move(popupResponder());
+  popupResponder() = std::move(responder);
+  return old;
+}
+
+int popupMenu(const std::string& items) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t bar = items.find('|', start);
+    parts.push_back(items.substr(start, bar == std::string::npos ? bar : bar - start));
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  if (popupResponder()) {
+    int r = popupResponder()(parts);
+    return r >= 0 && r <= static_cast<int>(parts.size()) ? r : 0;
+  }
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return 0;
+  QMenu menu;
+  std::vector<QAction*> actions;
+  for (const std::string& p : parts) {
+    if (p == "-") {
+      actions.push_back(menu.addSeparator());
+      continue;
+    }
+    bool grey = !p.empty() && p[0] == '~';
+    QAction* a = menu.addAction(qs(grey ? p.substr(1) : p));
+    a->setEnabled(!grey);
+    actions.push_back(a);
+  }
+  QAction* chosen = menu.exec(QCursor::pos());
+  for (std::size_t i = 0; i < actions.size(); ++i)
+    if (actions[i] == chosen) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+void processPendingEvents() {
+  if (QCoreApplication::instance()) QCoreApplication::processEvents();
+}
+
+void setIconFolder(std::string folder) { iconFolderSetting() = std::move(folder); }
+
+std::string iconPath(const std::string& name) {
+  if (name.empty()) return {};
+  QFileInfo direct(qs(name));
+  if (direct.isAbsolute()) return direct.exists() ? name : std::string();
+  QStringList folders;
+  if (!iconFolderSetting().empty()) folders << qs(iconFolderSetting());
+  if (QCoreApplication::instance()) {
+    QString app = QCoreApplication::applicationDirPath();
+    folders << app + "/data/icons" << app + "/../data/icons" << app + "/../../data/icons"
+            << app + "/icons" << app;
+  }
+  folders << QStringLiteral("data/icons") << QDir::currentPath();
+  for (const QString& f : folders) {
+    QDir dir(f);
+    if (dir.exists(qs(name))) return ss(dir.filePath(qs(name)));
+    // Names as the windows spell them, files as they lie.
+    const QStringList entries = dir.entryList(QDir::Files);
+    for (const QString& e : entries)
+      if (e.compare(qs(name), Qt::CaseInsensitive) == 0) return ss(dir.filePath(e));
+  }
+  return {};
+}
+
+}  // namespace rt

@@ -1,0 +1,126 @@
+#pragma once
+// Qt back end of the runtime's windows: builds the widgets of a declared
+// window, lays them out (tabs as pages, groups as boxes, each prompt beside
+// its control, buttons of the window in a row at the bottom, lists the whole
+// width) and tells the window model what the user does.
+//
+// The platform layer may draw into a control through controlWidget() (a
+// chart in a region); everything else goes through rt::Window.
+
+#include <QEventLoop>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runtime/window.h"
+
+class QWidget;
+class QLabel;
+class QFormLayout;
+class QHBoxLayout;
+class QVBoxLayout;
+class QButtonGroup;
+class QTabWidget;
+
+namespace rt {
+
+class QtWindow : public QObject {
+  Q_OBJECT
+ public:
+  explicit QtWindow(Window& model);
+  ~QtWindow() override;
+
+  void build();
+  void show();
+  void hide();
+  // Waits for something from the screen or for wake(); ms < 0: no time limit.
+  void waitForInput(int ms);
+  void wake();
+  void setTimer(int hundredths);
+
+  // The window and the main widget of a control (nullptr when none).
+  QWidget* widget() const;
+  QWidget* controlWidget(int control) const;
+
+  // What a control shows.
+  std::string text(int control) const;
+  void setText(int control, const std::string& text);
+  void insertText(int control, const std::string& text);
+  void backspace(int control);
+  bool checked(int control) const;
+  void setChecked(int control, bool on);
+  int currentTab(int sheet) const;  // 1-based
+  void setCurrentTab(int sheet, int index);
+  void setColumns(int control);
+  void setRows(int control);
+  void setSelectedRow(int control, int row);
+  int visibleRows(int control) const;
+  bool setImageFile(int control, const std::string& path);
+  bool setImageData(int control, const std::string& bytes);
+  std::pair<int, int> imageSize(int control) const;
+
+  // Shows a property of the model on screen.
+  void apply(int control, Prop p);
+  void applyWindow(Prop p, const Value& v);
+
+  void focus(int control);
+  bool shown(int control) const;
+  Window::Rect geometry(int control) const;
+  bool grab(const std::string& path) const;
+  double dluX() const { return dluX_; }
+  double dluY() const { return dluY_; }
+  bool minimized() const;
+  bool maximized() const;
+  bool activeWindow() const;
+  std::pair<int, int> windowSize() const;  // dialog units
+
+  // Key code of a Qt key event (0 when it has none).
+  static int keyCodeOf(int qtKey, Qt::KeyboardModifiers modifiers);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  struct Slot {
+    QWidget* widget = nullptr;       // main widget
+    QLabel* label = nullptr;         // a prompt's label
+    QFormLayout* form = nullptr;     // containers: where children go
+    QVBoxLayout* column = nullptr;   // option groups: radios in a column
+    QButtonGroup* radios = nullptr;  // option groups
+    QHBoxLayout* lastRow = nullptr;  // containers: the row last added
+    bool lastWasButton = false;
+    int tabIndex = -1;  // tabs: index on their sheet
+  };
+
+  QWidget* create(int control, QWidget* parent);
+  void place(int control);
+  void focusChanged(QWidget* old, QWidget* now);
+  int controlOf(QWidget* w) const;
+  void applyColor(int control);
+  void applyFont(int control);
+  int px(int dlu, bool vertical) const;
+
+  Window& model_;
+  QPointer<QWidget> top_;
+  QVBoxLayout* topLayout_ = nullptr;
+  QHBoxLayout* buttonRow_ = nullptr;
+  Slot windowSlot_;
+  std::vector<Slot> slots_;  // index = control - 1
+  QEventLoop loop_;
+  QTimer idle_;
+  QTimer timer_;
+  double dluX_ = 1.5;
+  double dluY_ = 1.625;
+  bool shownOnce_ = false;
+  int quiet_ = 0;  // > 0 while the program changes widgets
+  QMetaObject::Connection focusConnection_;
+};
+
+// The control's widget of a running window (for the platform layer).
+QWidget* qtControlWidget(Window& window, int control);
+QWidget* qtWindowWidget(Window& window);
+
+}  // namespace rt

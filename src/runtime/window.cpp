@@ -1,0 +1,1864 @@
+#include "runtime/window.h"
+
+#include <algorithm>
+#include <map>
+
+#include "runtime/message.h"
+#include "runtime/picture.h"
+#include "runtime/qtwindow.h"
+#include "runtime/text.h"
+
+namespace rt {
+
+namespace {
+
+WindowObserver*& observerSlot() {
+  static WindowObserver* o = nullptr;
+  return o;
+}
+
+std::vector<Window*>& runningStack() {
+  static std::vector<Window*> s;
+  return s;
+}
+
+bool entryLike(ControlKind k) {
+  return k == ControlKind::Entry || k == ControlKind::Text || k == ControlKind::Spin ||
+         k == ControlKind::Combo || k == ControlKind::DropCombo;
+}
+
+bool focusableKind(ControlKind k) {
+  switch (k) {
+    case ControlKind::Entry:
+    case ControlKind::Text:
+    case ControlKind::Spin:
+    case ControlKind::Combo:
+    case ControlKind::DropCombo:
+    case ControlKind::DropList:
+    case ControlKind::List:
+    case ControlKind::Button:
+    case ControlKind::Check:
+    case ControlKind::Radio:
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string stripMnemonic(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '&') {
+      if (i + 1 < s.size() && s[i + 1] == '&') out += '&', ++i;
+      continue;
+    }
+    out += s[i];
+  }
+  return out;
+}
+
+std::vector<std::string> splitBar(std::string_view s) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t bar = s.find('|', start);
+    parts.emplace_back(s.substr(start, bar == std::string_view::npos ? bar : bar - start));
+    if (bar == std::string_view::npos) break;
+    start = bar + 1;
+  }
+  return parts;
+}
+
+// A picture for a bound field declared without one, so that typed numbers
+// and dates are read as such.
+std::string defaultPicture(const Field* f) {
+  if (!f) return {};
+  switch (f->type()) {
+    case FieldType::Byte:
+      return "@n3";
+    case FieldType::Short:
+      return "@n-7";
+    case FieldType::UShort:
+      return "@n5";
+    case FieldType::Long:
+      return "@n-14";
+    case FieldType::ULong:
+      return "@n13";
+    case FieldType::Decimal: {
+      int d = std::max(1, f->digits());
+      int width = d + d / 3 + 2;
+      return "@n-" + std::to_string(width) + (f->places() ? "." + std::to_string(f->places()) : "");
+    }
+    case FieldType::Date:
+      return "@d6";
+    case FieldType::Time:
+      return "@t1";
+    default:
+      return {};
+  }
+}
+
+bool sameValueText(const Value& a, const std::string& b) {
+  if (a.isText()) return compareText(a.text(), b) == 0;
+  auto d = Decimal::parse(b);
+  return d ? a.toDecimal() == *d : false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+struct Window::Control {
+  ControlDecl decl;
+  int number = 0;
+  int parent = 0;
+  int prompt = 0;
+  int owner = 0;  // a prompt: the control it labels
+  std::string text;
+  std::int64_t color = -1;
+  std::int64_t fontColor = -1;
+  std::string fontName;
+  int fontSize = 0;
+  int fontStyle = 0;
+  std::string icon, tip, msg;
+  int x = 0, y = 0, w = 0, h = 0;
+  bool readOnly = false, disabled = false, hidden = false, trn = false, required = false;
+  bool skip = false, touched = false, isDefault = false;
+  int low = 0, high = 0;
+  std::string step;
+  int progress = 0;
+  std::vector<int> alerts;
+  std::string shown;        // what display() last put on screen
+  std::string rejectError;  // why the last value was refused
+  std::vector<ListColumn> columns;
+  std::vector<ListRow> rows;
+  std::vector<std::string> values;  // fixed choices: the value of each row
+  int selected = 0;
+  std::vector<std::pair<std::string, Value>> other;
+};
+
+// ---------------------------------------------------------------------------
+// Names
+
+std::string eventName(int event) {
+  switch (event) {
+    case EventAccepted:
+      return "Accepted";
+    case EventNewSelection:
+      return "NewSelection";
+    case EventScrollUp:
+      return "ScrollUp";
+    case EventScrollDown:
+      return "ScrollDown";
+    case EventPageUp:
+      return "PageUp";
+    case EventPageDown:
+      return "PageDown";
+    case EventScrollTop:
+      return "ScrollTop";
+    case EventScrollBottom:
+      return "ScrollBottom";
+    case EventAlertKey:
+      return "AlertKey";
+    case EventRejected:
+      return "Rejected";
+    case EventSelected:
+      return "Selected";
+    case EventCloseWindow:
+      return "CloseWindow";
+    case EventCloseDown:
+      return "CloseDown";
+    case EventOpenWindow:
+      return "OpenWindow";
+    case EventLoseFocus:
+      return "LoseFocus";
+    case EventGainFocus:
+      return "GainFocus";
+    case EventTimer:
+      return "Timer";
+    case EventSized:
+      return "Sized";
+    case EventCompleted:
+      return "Completed";
+  }
+  return "Event" + std::to_string(event);
+}
+
+namespace {
+const std::map<int, const char*>& keyNames() {
+  static const std::map<int, const char*> names = {{KeyMouseLeft, "MouseLeft"},
+                                                   {KeyMouseRight, "MouseRight"},
+                                                   {KeyMouseLeft2, "MouseLeft2"},
+                                                   {KeyBackspace, "Backspace"},
+                                                   {KeyTab, "Tab"},
+                                                   {KeyEnter, "Enter"},
+                                                   {KeyShiftOnly, "Shift"},
+                                                   {KeyEsc, "Esc"},
+                                                   {KeySpace, "Space"},
+                                                   {KeyPageUp, "PgUp"},
+                                                   {KeyPageDown, "PgDn"},
+                                                   {KeyEnd, "End"},
+                                                   {KeyHome, "Home"},
+                                                   {KeyLeft, "Left"},
+                                                   {KeyUp, "Up"},
+                                                   {KeyRight, "Right"},
+                                                   {KeyDown, "Down"},
+                                                   {KeyInsert, "Insert"},
+                                                   {KeyDelete, "Delete"},
+                                                   {KeyQuote, "'"}};
+  return names;
+}
+}  // namespace
+
+std::string keyName(int keyCode) {
+  std::string mods;
+  if (keyCode & KeyCtrl) mods += "Ctrl+";
+  if (keyCode & KeyAlt) mods += "Alt+";
+  if (keyCode & KeyShift) mods += "Shift+";
+  int vk = keyCode & 0xFF;
+  auto it = keyNames().find(vk);
+  if (it != keyNames().end()) return mods + it->second;
+  if (vk >= KeyF1 && vk <= KeyF1 + 11) return mods + "F" + std::to_string(vk - KeyF1 + 1);
+  if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return mods + static_cast<char>(vk);
+  return mods + std::to_string(vk);
+}
+
+int keyFromName(std::string_view name) {
+  if (name.empty()) return 0;
+  if (std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (name.size() > 6) return 0;
+    return std::stoi(std::string(name));
+  }
+  int mods = 0;
+  while (true) {
+    std::size_t plus = name.find('+');
+    if (plus == std::string_view::npos || plus + 1 >= name.size()) break;
+    std::string_view m = name.substr(0, plus);
+    if (equalsIgnoreCase(m, "ctrl"))
+      mods |= KeyCtrl;
+    else if (equalsIgnoreCase(m, "shift"))
+      mods |= KeyShift;
+    else if (equalsIgnoreCase(m, "alt"))
+      mods |= KeyAlt;
+    else
+      return 0;
+    name.remove_prefix(plus + 1);
+  }
+  for (const auto& [code, n] : keyNames())
+    if (equalsIgnoreCase(name, n)) return mods | code;
+  if (equalsIgnoreCase(name, "Return")) return mods | KeyEnter;
+  if (equalsIgnoreCase(name, "Escape")) return mods | KeyEsc;
+  if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f')) {
+    std::string_view n = name.substr(1);
+    if (n.size() <= 2 &&
+        std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      int f = std::stoi(std::string(n));
+      if (f >= 1 && f <= 12) return mods | (KeyF1 + f - 1);
+    }
+  }
+  if (name.size() == 1) {
+    char c = name[0];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return mods | c;
+  }
+  return 0;
+}
+
+const char* controlKindName(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::String:
+      return "string";
+    case ControlKind::Prompt:
+      return "prompt";
+    case ControlKind::Image:
+      return "image";
+    case ControlKind::Region:
+      return "region";
+    case ControlKind::Group:
+      return "group";
+    case ControlKind::Option:
+      return "option";
+    case ControlKind::Entry:
+      return "entry";
+    case ControlKind::Button:
+      return "button";
+    case ControlKind::Check:
+      return "check";
+    case ControlKind::Radio:
+      return "radio";
+    case ControlKind::Spin:
+      return "spin";
+    case ControlKind::Progress:
+      return "progress";
+    case ControlKind::List:
+      return "list";
+    case ControlKind::Combo:
+      return "combo";
+    case ControlKind::Sheet:
+      return "sheet";
+    case ControlKind::Text:
+      return "text";
+    case ControlKind::Tab:
+      return "tab";
+    case ControlKind::DropList:
+      return "droplist";
+    case ControlKind::DropCombo:
+      return "dropcombo";
+  }
+  return "control";
+}
+
+Prop propFromName(std::string_view name) {
+  static const std::pair<const char*, Prop> names[] = {{"Text", Prop::Text},
+                                                       {"Color", Prop::Color},
+                                                       {"Background", Prop::Color},
+                                                       {"FontColor", Prop::FontColor},
+                                                       {"FontName", Prop::FontName},
+                                                       {"FontSize", Prop::FontSize},
+                                                       {"FontStyle", Prop::FontStyle},
+                                                       {"Icon", Prop::Icon},
+                                                       {"Tip", Prop::Tip},
+                                                       {"ToolTip", Prop::Tip},
+                                                       {"Msg", Prop::Msg},
+                                                       {"Xpos", Prop::Xpos},
+                                                       {"Left", Prop::Xpos},
+                                                       {"At1", Prop::Xpos},
+                                                       {"Ypos", Prop::Ypos},
+                                                       {"Top", Prop::Ypos},
+                                                       {"Width", Prop::Width},
+                                                       {"Height", Prop::Height},
+                                                       {"ReadOnly", Prop::ReadOnly},
+                                                       {"Disable", Prop::Disable},
+                                                       {"Disabled", Prop::Disable},
+                                                       {"Hide", Prop::Hide},
+                                                       {"Hidden", Prop::Hide},
+                                                       {"Trn", Prop::Trn},
+                                                       {"Req", Prop::Required},
+                                                       {"Required", Prop::Required},
+                                                       {"Skip", Prop::Skip},
+                                                       {"Touched", Prop::Touched},
+                                                       {"Default", Prop::Default},
+                                                       {"Type", Prop::Type},
+                                                       {"Selected", Prop::Selected},
+                                                       {"ChoiceFeq", Prop::Selected},
+                                                       {"Items", Prop::Items},
+                                                       {"RangeLow", Prop::RangeLow},
+                                                       {"RangeHigh", Prop::RangeHigh},
+                                                       {"Step", Prop::Step},
+                                                       {"Progress", Prop::Progress},
+                                                       {"Timer", Prop::Timer},
+                                                       {"Iconize", Prop::Iconize},
+                                                       {"Maximize", Prop::Maximize},
+                                                       {"Active", Prop::Active},
+                                                       {"AcceptAll", Prop::AcceptAll}};
+  for (const auto& [n, p] : names)
+    if (equalsIgnoreCase(name, n)) return p;
+  return Prop::Other;
+}
+
+// ---------------------------------------------------------------------------
+// Bindings
+
+Value Binding::get() const {
+  if (field_) return field_->value();
+  if (get_) return get_();
+  return {};
+}
+
+bool Binding::set(const Value& v) const {
+  if (field_) return field_->assign(v);
+  if (set_) return set_(v);
+  return true;
+}
+
+bool Binding::isBlank() const {
+  if (field_) return field_->isBlank();
+  if (!get_) return true;
+  Value v = get_();
+  return !v.truthy();
+}
+
+// ---------------------------------------------------------------------------
+// Declaration shorthands
+
+namespace {
+ControlDecl make(ControlKind kind, std::string id, std::string text = {}, std::string prompt = {},
+                 std::string picture = {}, Binding bind = {}) {
+  ControlDecl d;
+  d.kind = kind;
+  d.id = std::move(id);
+  d.text = std::move(text);
+  d.prompt = std::move(prompt);
+  d.picture = std::move(picture);
+  d.bind = std::move(bind);
+  return d;
+}
+}  // namespace
+
+ControlDecl entry(std::string id, std::string prompt, std::string picture, Binding bind) {
+  return make(ControlKind::Entry, std::move(id), {}, std::move(prompt), std::move(picture),
+              std::move(bind));
+}
+ControlDecl textBox(std::string id, std::string prompt, Binding bind) {
+  return make(ControlKind::Text, std::move(id), {}, std::move(prompt), {}, std::move(bind));
+}
+ControlDecl spin(std::string id, std::string prompt, std::string picture, Binding bind) {
+  return make(ControlKind::Spin, std::move(id), {}, std::move(prompt), std::move(picture),
+              std::move(bind));
+}
+ControlDecl button(std::string id, std::string text) {
+  return make(ControlKind::Button, std::move(id), std::move(text));
+}
+ControlDecl check(std::string id, std::string text, Binding bind) {
+  return make(ControlKind::Check, std::move(id), std::move(text), {}, {}, std::move(bind));
+}
+ControlDecl option(std::string id, std::string caption, Binding bind) {
+  return make(ControlKind::Option, std::move(id), std::move(caption), {}, {}, std::move(bind));
+}
+ControlDecl radio(std::string id, std::string text, std::string value) {
+  ControlDecl d = make(ControlKind::Radio, std::move(id), std::move(text));
+  d.value = std::move(value);
+  return d;
+}
+ControlDecl staticText(std::string id, std::string text, std::string picture, Binding bind) {
+  return make(ControlKind::String, std::move(id), std::move(text), {}, std::move(picture),
+              std::move(bind));
+}
+ControlDecl prompt(std::string id, std::string text) {
+  return make(ControlKind::Prompt, std::move(id), std::move(text));
+}
+ControlDecl group(std::string id, std::string caption) {
+  return make(ControlKind::Group, std::move(id), std::move(caption));
+}
+ControlDecl sheet(std::string id) { return make(ControlKind::Sheet, std::move(id)); }
+ControlDecl tab(std::string id, std::string text) {
+  return make(ControlKind::Tab, std::move(id), std::move(text));
+}
+ControlDecl list(std::string id, Binding bind) {
+  return make(ControlKind::List, std::move(id), {}, {}, {}, std::move(bind));
+}
+ControlDecl dropList(std::string id, std::string prompt, Binding bind) {
+  return make(ControlKind::DropList, std::move(id), {}, std::move(prompt), {}, std::move(bind));
+}
+ControlDecl dropCombo(std::string id, std::string prompt, std::string picture, Binding bind) {
+  return make(ControlKind::DropCombo, std::move(id), {}, std::move(prompt), std::move(picture),
+              std::move(bind));
+}
+ControlDecl combo(std::string id, std::string prompt, std::string picture, Binding bind) {
+  return make(ControlKind::Combo, std::move(id), {}, std::move(prompt), std::move(picture),
+              std::move(bind));
+}
+ControlDecl image(std::string id) { return make(ControlKind::Image, std::move(id)); }
+ControlDecl progress(std::string id, Binding bind) {
+  return make(ControlKind::Progress, std::move(id), {}, {}, {}, std::move(bind));
+}
+ControlDecl region(std::string id) { return make(ControlKind::Region, std::move(id)); }
+
+// ---------------------------------------------------------------------------
+// Observer and stack
+
+WindowObserver* setWindowObserver(WindowObserver* observer) {
+  WindowObserver* old = observerSlot();
+  observerSlot() = observer;
+  return old;
+}
+WindowObserver* windowObserver() { return observerSlot(); }
+
+Window* Window::active() { return runningStack().empty() ? nullptr : runningStack().back(); }
+const std::vector<Window*>& Window::stack() { return runningStack(); }
+
+// ---------------------------------------------------------------------------
+// Construction
+
+Window::Window(WindowDecl decl) : decl_(std::move(decl)) {
+  procedure_ = decl_.procedure;
+  caption_ = decl_.caption;
+  color_ = decl_.color;
+  build();
+}
+
+Window::~Window() {
+  auto& s = runningStack();
+  s.erase(std::remove(s.begin(), s.end(), this), s.end());
+}
+
+void Window::build() {
+  // Prompts become controls of their own, just before the control they label.
+  for (const ControlDecl& d : decl_.controls) {
+    if (!d.prompt.empty() && d.kind != ControlKind::Prompt) {
+      auto p = std::make_unique<Control>();
+      p->decl = prompt(d.id + ":Prompt", d.prompt);
+      p->decl.parent = d.parent;
+      p->number = static_cast<int>(controls_.size()) + 1;
+      controls_.push_back(std::move(p));
+    }
+    auto c = std::make_unique<Control>();
+    c->decl = d;
+    c->number = static_cast<int>(controls_.size()) + 1;
+    if (!d.prompt.empty() && d.kind != ControlKind::Prompt) {
+      c->prompt = c->number - 1;
+      controls_[c->prompt - 1]->owner = c->number;
+    }
+    controls_.push_back(std::move(c));
+  }
+  for (auto& c : controls_) {
+    const ControlDecl& d = c->decl;
+    if (!d.parent.empty()) {
+      int p = control(d.parent);
+      // Containers come before what they hold.
+      if (p > 0 && p < c->number) c->parent = p;
+    }
+    c->text = d.text;
+    c->tip = d.tip;
+    c->msg = d.msg.empty() ? d.tip : d.msg;
+    c->icon = d.icon;
+    c->w = d.width;
+    c->h = d.height;
+    c->readOnly = d.flags & FlagReadOnly;
+    c->disabled = d.flags & FlagDisabled;
+    c->hidden = d.flags & FlagHidden;
+    c->trn = d.flags & FlagTransparent;
+    c->required = d.flags & FlagRequired;
+    c->skip = d.flags & FlagSkip;
+    c->isDefault = d.flags & FlagDefault;
+    c->low = d.rangeLow;
+    c->high = d.rangeHigh;
+    c->step = d.step;
+    if (!d.from.empty()) {
+      auto parts = splitBar(d.from);
+      for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (!parts[i].empty() && parts[i][0] == '#' && !c->rows.empty()) {
+          c->values.back() = parts[i].substr(1);
+          continue;
+        }
+        c->rows.push_back({ListCell{parts[i]}});
+        c->values.push_back(parts[i]);
+      }
+    }
+  }
+}
+
+Window::Control& Window::ctl(int control) { return *controls_.at(control - 1); }
+const Window::Control& Window::ctl(int control) const { return *controls_.at(control - 1); }
+
+int Window::control(std::string_view id) const {
+  for (const auto& c : controls_)
+    if (equalsIgnoreCase(c->decl.id, id)) return c->number;
+  return 0;
+}
+
+const std::string& Window::controlId(int control) const {
+  static const std::string none;
+  return valid(control) ? ctl(control).decl.id : none;
+}
+
+ControlKind Window::kind(int control) const {
+  return valid(control) ? ctl(control).decl.kind : ControlKind::String;
+}
+int Window::parentOf(int control) const { return valid(control) ? ctl(control).parent : 0; }
+int Window::promptOf(int control) const { return valid(control) ? ctl(control).prompt : 0; }
+const ControlDecl& Window::controlDecl(int control) const { return ctl(control).decl; }
+
+bool Window::isHidden(int control) const {
+  for (int c = control; valid(c); c = ctl(c).parent) {
+    if (ctl(c).hidden) return true;
+    if (ctl(c).owner && ctl(ctl(c).owner).hidden) return true;
+  }
+  return false;
+}
+
+bool Window::isDisabled(int control) const {
+  for (int c = control; valid(c); c = ctl(c).parent) {
+    if (ctl(c).disabled) return true;
+    if (ctl(c).owner && ctl(ctl(c).owner).disabled) return true;
+  }
+  return false;
+}
+
+std::string Window::pictureOf(int control) const {
+  const Control& c = ctl(control);
+  if (!c.decl.picture.empty()) return c.decl.picture;
+  return defaultPicture(c.decl.bind.field());
+}
+
+std::string Window::formatValue(int control, const Value& v) const {
+  std::string pic = pictureOf(control);
+  if (pic.empty()) return v.toText();
+  return format(v, pic);
+}
+
+// ---------------------------------------------------------------------------
+// Lifecycle
+
+void Window::open() {
+  if (screen_) return;
+  screen_ = std::make_unique<QtWindow>(*this);
+  screen_->build();
+  display();
+  screen_->show();
+}
+
+bool Window::isOpen() const { return screen_ != nullptr; }
+
+void Window::run() {
+  if (running_) return;
+  WindowObserver* obs = windowObserver();
+  if (obs && obs->aborting()) return;
+  open();
+  screen_->show();
+  running_ = true;
+  ending_ = false;
+  opened_ = false;
+  runningStack().push_back(this);
+  if (obs) obs->opened(*this);
+  post(EventOpenWindow);
+  while (!ending_) {
+    obs = windowObserver();
+    if (obs && obs->aborting()) break;
+    if (queueHead_ < queue_.size()) {
+      Item item = std::move(queue_[queueHead_++]);
+      if (queueHead_ == queue_.size()) {
+        queue_.clear();
+        queueHead_ = 0;
+      }
+      process(item);
+      continue;
+    }
+    if (acceptAll_) {
+      stepAcceptAll();
+      continue;
+    }
+    if (obs && active() == this && obs->idle(*this)) continue;
+    screen_->waitForInput(obs ? 20 : -1);
+  }
+  running_ = false;
+  acceptAll_ = 0;
+  queue_.clear();
+  queueHead_ = 0;
+  auto& s = runningStack();
+  s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  screen_->setTimer(0);
+  screen_->hide();
+  if (WindowObserver* o = windowObserver()) o->closed(*this);
+}
+
+void Window::close() { post(EventCloseWindow); }
+
+void Window::wake() {
+  if (screen_) screen_->wake();
+}
+
+// ---------------------------------------------------------------------------
+// Events
+
+bool Window::takeEvent(const Event& e) { return handler_ ? handler_(*this, e) : false; }
+
+void Window::post(int event, int control) {
+  Item item;
+  item.kind = Item::Post;
+  item.e.event = event;
+  item.e.control = control;
+  queue_.push_back(std::move(item));
+  wake();
+}
+
+void Window::pressKey(int keyCode, std::string character) {
+  Item item;
+  item.kind = Item::Key;
+  item.e.keyCode = keyCode;
+  item.character = std::move(character);
+  queue_.push_back(std::move(item));
+  wake();
+}
+
+void Window::process(const Item& item) {
+  switch (item.kind) {
+    case Item::Post:
+      if (item.e.event == EventTimer) timerPending_ = false;
+      if (item.e.event == EventSized) sizedPending_ = false;
+      dispatch(item.e);
+      break;
+    case Item::Key:
+      processKey(item.e.keyCode, item.character);
+      break;
+    case Item::Refocus:
+      if (screen_ && item.e.control == focus_) screen_->focus(focus_);
+      break;
+  }
+}
+
+bool Window::dispatch(const Event& e) {
+  Event saved = current_;
+  current_ = e;
+  if (current_.keyCode == 0) current_.keyCode = keyCode_;
+  bool taken = takeEvent(current_);
+  if (WindowObserver* o = windowObserver()) o->event(*this, current_);
+  switch (e.event) {
+    case EventOpenWindow:
+      opened_ = true;
+      if (!focus_ && !ending_) {
+        int f = nextFocusable(0);
+        if (f) select(f);
+      }
+      break;
+    case EventCloseWindow:
+    case EventCloseDown:
+      if (!taken) ending_ = true;
+      break;
+    case EventRejected:
+      if (!taken && valid(e.control)) {
+        std::string why = ctl(e.control).rejectError;
+        message(why.empty() ? std::string("Valor no válido") : why, caption(),
+                MessageIcon::Exclamation);
+      }
+      break;
+    default:
+      break;
+  }
+  current_ = saved;
+  return taken;
+}
+
+void Window::alert(int control, int keyCode) {
+  std::vector<int>& a = control == 0 ? windowAlerts_ : ctl(control).alerts;
+  if (std::find(a.begin(), a.end(), keyCode) == a.end()) a.push_back(keyCode);
+}
+
+void Window::alertRange(int control, int firstKey, int lastKey) {
+  for (int k = firstKey; k <= lastKey; ++k) alert(control, k);
+}
+
+void Window::removeAlert(int control, int keyCode) {
+  std::vector<int>& a = control == 0 ? windowAlerts_ : ctl(control).alerts;
+  a.erase(std::remove(a.begin(), a.end(), keyCode), a.end());
+}
+
+bool Window::alerted(int control, int keyCode) const {
+  const std::vector<int>& a = control == 0 ? windowAlerts_ : ctl(control).alerts;
+  return std::find(a.begin(), a.end(), keyCode) != a.end();
+}
+
+int Window::defaultButton() const {
+  for (const auto& c : controls_)
+    if (c->decl.kind == ControlKind::Button && c->isDefault && !isHidden(c->number) &&
+        !isDisabled(c->number))
+      return c->number;
+  return 0;
+}
+
+// A key typed on screen: returns true when the runtime took it (the widget
+// then does not see it).
+bool Window::screenKey(int keyCode, const std::string& character) {
+  if (!running_) return false;
+  int f = focus_;
+  if ((f && alerted(f, keyCode)) || alerted(0, keyCode)) {
+    keyCode_ = keyCode;
+    keyChar_ = character;
+    Item item;
+    item.kind = Item::Post;
+    item.e = {EventAlertKey, f, keyCode};
+    queue_.push_back(std::move(item));
+    wake();
+    return true;
+  }
+  ControlKind k = valid(f) ? kind(f) : ControlKind::String;
+  if (keyCode == KeyEnter && k != ControlKind::Text) {
+    pressKey(keyCode);
+    return true;
+  }
+  if (keyCode == KeyEsc) {
+    keyCode_ = keyCode;
+    post(EventCloseWindow);
+    return true;
+  }
+  if (k == ControlKind::List && (ctl(f).decl.flags & FlagImmediate)) {
+    int rows = static_cast<int>(ctl(f).rows.size());
+    int sel = ctl(f).selected;
+    int ev = 0;
+    int vk = keyCode & ~KeyCtrl;
+    if (vk == KeyPageUp)
+      ev = EventPageUp;
+    else if (vk == KeyPageDown)
+      ev = EventPageDown;
+    else if (vk == KeyHome)
+      ev = EventScrollTop;
+    else if (vk == KeyEnd)
+      ev = EventScrollBottom;
+    else if (vk == KeyUp && sel <= 1)
+      ev = EventScrollUp;
+    else if (vk == KeyDown && sel >= rows)
+      ev = EventScrollDown;
+    if (ev) {
+      keyCode_ = keyCode;
+      post(ev, f);
+      return true;
+    }
+  }
+  return false;
+}
+
+void Window::processKey(int keyCode, const std::string& character) {
+  keyCode_ = keyCode;
+  keyChar_ = character;
+  if (keyChar_.empty() && !(keyCode & (KeyCtrl | KeyAlt))) {
+    int vk = keyCode & 0xFF;
+    if ((vk >= 'A' && vk <= 'Z'))
+      keyChar_ = std::string(1, static_cast<char>((keyCode & KeyShift) ? vk : vk + 32));
+    else if ((vk >= '0' && vk <= '9') || vk == ' ')
+      keyChar_ = std::string(1, static_cast<char>(vk));
+  }
+  int f = focus_;
+  if ((f && alerted(f, keyCode)) || alerted(0, keyCode)) {
+    dispatch({EventAlertKey, f, keyCode});
+    return;
+  }
+  ControlKind k = valid(f) ? kind(f) : ControlKind::String;
+  switch (keyCode) {
+    case KeyTab:
+    case KeyShift + KeyTab: {
+      int next = nextFocusable(f, keyCode != KeyTab);
+      if (next && next != f) select(next);
+      return;
+    }
+    case KeyShiftAlone:
+      return;
+    case KeyEsc:
+      dispatch({EventCloseWindow, 0, keyCode});
+      return;
+    default:
+      break;
+  }
+  if (keyCode == KeyShiftEnter && k == ControlKind::Text) {
+    if (!ctl(f).readOnly) screen_->insertText(f, "\n");
+    return;
+  }
+  if (keyCode == KeyEnter) {
+    if (k == ControlKind::Text) {
+      if (!ctl(f).readOnly) screen_->insertText(f, "\n");
+      return;
+    }
+    if (k == ControlKind::Button) {
+      click(f);
+      return;
+    }
+    if (f && !complete(f, false)) return;
+    if (int b = defaultButton()) post(EventAccepted, b);
+    return;
+  }
+  if (keyCode == KeySpace && (k == ControlKind::Button || k == ControlKind::Check)) {
+    click(f);
+    return;
+  }
+  if (k == ControlKind::List) {
+    int rows = static_cast<int>(ctl(f).rows.size());
+    int sel = ctl(f).selected;
+    bool imm = ctl(f).decl.flags & FlagImmediate;
+    int vk = keyCode & ~KeyCtrl;
+    if (imm) {
+      int ev = 0;
+      if (vk == KeyPageUp)
+        ev = EventPageUp;
+      else if (vk == KeyPageDown)
+        ev = EventPageDown;
+      else if (vk == KeyHome)
+        ev = EventScrollTop;
+      else if (vk == KeyEnd)
+        ev = EventScrollBottom;
+      else if (vk == KeyUp && sel <= 1)
+        ev = EventScrollUp;
+      else if (vk == KeyDown && sel >= rows)
+        ev = EventScrollDown;
+      if (ev) {
+        dispatch({ev, f, keyCode});
+        return;
+      }
+    }
+    int target = sel;
+    if (vk == KeyUp) target = std::max(1, sel - 1);
+    if (vk == KeyDown) target = std::min(rows, sel + 1);
+    if (vk == KeyHome || vk == KeyPageUp) target = rows ? 1 : 0;
+    if (vk == KeyEnd || vk == KeyPageDown) target = rows;
+    if (target != sel && target > 0) choose(f, target);
+    return;
+  }
+  if (entryLike(k) && !ctl(f).readOnly) {
+    if (keyCode == KeyBackspace) {
+      screen_->backspace(f);
+    } else if (!keyChar_.empty()) {
+      screen_->insertText(f, keyChar_);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Focus and completion
+
+bool Window::modified(int control) const {
+  const Control& c = ctl(control);
+  if (!entryLike(c.decl.kind) || !screen_) return false;
+  if (c.touched) return true;
+  return screen_->text(control) != c.shown;
+}
+
+bool Window::readScreen(int control, std::string* error) {
+  Control& c = ctl(control);
+  std::string typed = screen_->text(control);
+  if (c.decl.flags & FlagUpper) typed = toUpper(typed);
+  std::string pic = pictureOf(control);
+  Value v;
+  if (pic.empty()) {
+    Field* f = c.decl.bind.field();
+    if (f && (f->type() == FieldType::Real || f->type() == FieldType::SReal)) {
+      std::string_view t = clipRight(typed);
+      while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+      auto d = t.empty() ? std::optional<Decimal>(Decimal()) : Decimal::parse(t);
+      if (!d) {
+        if (error) *error = "Número no válido";
+        return false;
+      }
+      v = Value(*d);
+    } else {
+      v = Value(typed);
+    }
+  } else {
+    Deformatted d = deformat(typed, pic);
+    if (!d) {
+      if (error) *error = d.error;
+      return false;
+    }
+    v = d.value;
+  }
+  if (c.decl.bind.bound()) {
+    if (!c.decl.bind.set(v)) {
+      if (error) *error = "El número no cabe en el campo";
+      return false;
+    }
+    v = c.decl.bind.get();
+  }
+  c.touched = false;
+  c.shown = formatValue(control, v);
+  screen_->setText(control, c.shown);
+  return true;
+}
+
+bool Window::complete(int control, bool force) {
+  if (!valid(control) || !entryLike(kind(control)) || !screen_) return true;
+  if (!force && !modified(control)) return true;
+  Control& c = ctl(control);
+  std::string error;
+  if (!readScreen(control, &error)) {
+    c.rejectError = error;
+    post(EventRejected, control);
+    Item item;
+    item.kind = Item::Refocus;
+    item.e.control = control;
+    queue_.push_back(std::move(item));
+    return false;
+  }
+  post(EventAccepted, control);
+  return true;
+}
+
+int Window::nextFocusable(int from, bool backwards) const {
+  int n = controlCount();
+  if (n == 0) return 0;
+  int start = valid(from) ? from : (backwards ? 1 : n);
+  for (int i = 1; i <= n; ++i) {
+    int c = backwards ? ((start - 1 - i) % n + n) % n + 1 : (start - 1 + i) % n + 1;
+    const Control& k = ctl(c);
+    if (!focusableKind(k.decl.kind) || k.skip || isHidden(c) || isDisabled(c)) continue;
+    if (screen_ && !screen_->shown(c)) continue;
+    if (k.decl.kind == ControlKind::Radio) {
+      // Tab reaches an option through its chosen radio (the first when none).
+      int opt = k.parent;
+      bool anyChecked = false;
+      int first = 0;
+      for (const auto& o : controls_) {
+        if (o->parent != opt || o->decl.kind != ControlKind::Radio) continue;
+        if (!first) first = o->number;
+        if (screen_ && screen_->checked(o->number)) anyChecked = true;
+      }
+      bool checked = screen_ && screen_->checked(c);
+      if (anyChecked ? !checked : c != first) continue;
+    }
+    return c;
+  }
+  return 0;
+}
+
+bool Window::select(int control) {
+  if (!valid(control)) return false;
+  ControlKind k = kind(control);
+  if (k == ControlKind::Tab) {
+    int sheet = parentOf(control);
+    if (screen_ && sheet) {
+      int index = 0;
+      for (const auto& c : controls_)
+        if (c->parent == sheet && c->decl.kind == ControlKind::Tab) {
+          ++index;
+          if (c->number == control) break;
+        }
+      screen_->setCurrentTab(sheet, index);
+    }
+    return true;
+  }
+  if (!focusableKind(k)) {
+    // A container: its first control that takes the focus.
+    for (const auto& c : controls_) {
+      int p = c->parent;
+      while (p && p != control) p = ctl(p).parent;
+      if (p == control && focusableKind(c->decl.kind) && !isHidden(c->number) &&
+          !isDisabled(c->number))
+        return select(c->number);
+    }
+    return false;
+  }
+  if (control != focus_ && focus_ && !complete(focus_, false)) return false;
+  focus_ = control;
+  selectedInHandler_ = control;
+  if (screen_) screen_->focus(control);
+  post(EventSelected, control);
+  return true;
+}
+
+// Focus moved on screen by the user (click, Tab).
+void Window::screenFocus(int control) {
+  if (!running_ || control == focus_ || !valid(control)) return;
+  if (focus_ && !complete(focus_, false)) return;  // refocused when processed
+  focus_ = control;
+  post(EventSelected, control);
+}
+
+// ---------------------------------------------------------------------------
+// Accept-all
+
+void Window::acceptAll() {
+  acceptAll_ = 1;
+  wake();
+}
+
+void Window::endAcceptAll() { acceptAll_ = 0; }
+
+void Window::stepAcceptAll() {
+  int c = acceptAll_;
+  while (valid(c) && !ctl(c).decl.bind.bound()) ++c;
+  if (!valid(c)) {
+    endAcceptAll();
+    post(EventCompleted);
+    return;
+  }
+  acceptAll_ = c + 1;
+  Control& k = ctl(c);
+  bool active = !isHidden(c) && !isDisabled(c);
+  if (entryLike(k.decl.kind) && modified(c)) {
+    std::string error;
+    if (!readScreen(c, &error)) {
+      endAcceptAll();
+      k.rejectError = error;
+      if (focus_ != c) {
+        focus_ = c;
+        if (screen_) screen_->focus(c);
+        post(EventSelected, c);
+      }
+      post(EventRejected, c);
+      return;
+    }
+  }
+  if (k.required && active && k.decl.bind.isBlank()) {
+    endAcceptAll();
+    if (focus_ != c) {
+      focus_ = c;
+      if (screen_) screen_->focus(c);
+      post(EventSelected, c);
+    }
+    return;
+  }
+  selectedInHandler_ = 0;
+  dispatch({EventAccepted, c, 0});
+  if (selectedInHandler_ == c || ending_) endAcceptAll();
+}
+
+// ---------------------------------------------------------------------------
+// Properties
+
+Value Window::prop(int control, Prop p) const {
+  if (control == 0) {
+    switch (p) {
+      case Prop::Text:
+        return Value(caption_);
+      case Prop::Color:
+        return Value(static_cast<long long>(color_));
+      case Prop::Timer:
+        return Value(timer_);
+      case Prop::AcceptAll:
+        return Value(acceptAllActive() ? 1 : 0);
+      case Prop::Iconize:
+        return Value(screen_ && screen_->minimized() ? 1 : 0);
+      case Prop::Maximize:
+        return Value(screen_ && screen_->maximized() ? 1 : 0);
+      case Prop::Active:
+        return Value(screen_ && screen_->activeWindow() ? 1 : 0);
+      case Prop::Width:
+        return Value(screen_ ? screen_->windowSize().first : decl_.width);
+      case Prop::Height:
+        return Value(screen_ ? screen_->windowSize().second : decl_.height);
+      case Prop::Icon:
+        return Value(decl_.icon);
+      case Prop::FontName:
+        return Value(decl_.fontName);
+      case Prop::FontSize:
+        return Value(decl_.fontSize);
+      default:
+        break;
+    }
+    return {};
+  }
+  if (!valid(control)) return {};
+  const Control& c = ctl(control);
+  switch (p) {
+    case Prop::Text:
+      if (entryLike(c.decl.kind) && screen_) return Value(screen_->text(control));
+      return Value(c.text);
+    case Prop::Color:
+      return Value(static_cast<long long>(c.color));
+    case Prop::FontColor:
+      return Value(static_cast<long long>(c.fontColor));
+    case Prop::FontName:
+      return Value(c.fontName.empty() ? decl_.fontName : c.fontName);
+    case Prop::FontSize:
+      return Value(c.fontSize ? c.fontSize : decl_.fontSize);
+    case Prop::FontStyle:
+      return Value(c.fontStyle ? c.fontStyle : 400);
+    case Prop::Icon:
+      return Value(c.icon);
+    case Prop::Tip:
+      return Value(c.tip);
+    case Prop::Msg:
+      return Value(c.msg);
+    case Prop::Xpos:
+      return Value(c.x);
+    case Prop::Ypos:
+      return Value(c.y);
+    case Prop::Width:
+      if (c.w || !screen_) return Value(c.w);
+      return Value(static_cast<int>(geometry(control).width / dluX() + 0.5));
+    case Prop::Height:
+      if (c.h || !screen_) return Value(c.h);
+      return Value(static_cast<int>(geometry(control).height / dluY() + 0.5));
+    case Prop::ReadOnly:
+      return Value(c.readOnly ? 1 : 0);
+    case Prop::Disable:
+      return Value(c.disabled ? 1 : 0);
+    case Prop::Hide:
+      return Value(c.hidden ? 1 : 0);
+    case Prop::Trn:
+      return Value(c.trn ? 1 : 0);
+    case Prop::Required:
+      return Value(c.required ? 1 : 0);
+    case Prop::Skip:
+      return Value(c.skip ? 1 : 0);
+    case Prop::Touched:
+      return Value(c.touched ? 1 : 0);
+    case Prop::Default:
+      return Value(c.isDefault ? 1 : 0);
+    case Prop::Type:
+      return Value(static_cast<int>(c.decl.kind));
+    case Prop::Selected:
+      switch (c.decl.kind) {
+        case ControlKind::Sheet:
+          return Value(screen_ ? screen_->currentTab(control) : 1);
+        case ControlKind::Option: {
+          int index = 0;
+          for (const auto& o : controls_)
+            if (o->parent == control && o->decl.kind == ControlKind::Radio) {
+              ++index;
+              if (screen_ && screen_->checked(o->number)) return Value(index);
+            }
+          return Value(0);
+        }
+        default:
+          return Value(c.selected);
+      }
+    case Prop::Items:
+      return Value(static_cast<int>(c.rows.size()));
+    case Prop::RangeLow:
+      return Value(c.low);
+    case Prop::RangeHigh:
+      return Value(c.high);
+    case Prop::Step:
+      return Value(c.step.empty() ? std::string("1") : c.step);
+    case Prop::Progress:
+      return Value(c.progress);
+    default:
+      break;
+  }
+  return {};
+}
+
+void Window::setProp(int control, Prop p, const Value& v) {
+  if (control == 0) {
+    switch (p) {
+      case Prop::Text:
+        caption_ = v.toText();
+        break;
+      case Prop::Color:
+        color_ = v.toInt();
+        break;
+      case Prop::Timer:
+        timer_ = static_cast<int>(std::max(0LL, v.toInt()));
+        break;
+      case Prop::Icon:
+        decl_.icon = v.toText();
+        break;
+      default:
+        break;
+    }
+    if (screen_) screen_->applyWindow(p, v);
+    return;
+  }
+  if (!valid(control)) return;
+  Control& c = ctl(control);
+  bool on = v.truthy();
+  switch (p) {
+    case Prop::Text:
+      if (entryLike(c.decl.kind)) {
+        if (screen_) screen_->setText(control, v.toText());
+        return;
+      }
+      c.text = v.toText();
+      break;
+    case Prop::Color:
+      c.color = v.toInt();
+      break;
+    case Prop::FontColor:
+      c.fontColor = v.toInt();
+      break;
+    case Prop::FontName:
+      c.fontName = v.toText();
+      break;
+    case Prop::FontSize:
+      c.fontSize = static_cast<int>(v.toInt());
+      break;
+    case Prop::FontStyle:
+      c.fontStyle = static_cast<int>(v.toInt());
+      break;
+    case Prop::Icon:
+      c.icon = v.toText();
+      break;
+    case Prop::Tip:
+      c.tip = v.toText();
+      break;
+    case Prop::Msg:
+      c.msg = v.toText();
+      break;
+    case Prop::Xpos:
+      c.x = static_cast<int>(v.toInt());
+      break;
+    case Prop::Ypos:
+      c.y = static_cast<int>(v.toInt());
+      break;
+    case Prop::Width:
+      c.w = static_cast<int>(v.toInt());
+      break;
+    case Prop::Height:
+      c.h = static_cast<int>(v.toInt());
+      break;
+    case Prop::ReadOnly:
+      c.readOnly = on;
+      break;
+    case Prop::Disable:
+      c.disabled = on;
+      break;
+    case Prop::Hide:
+      c.hidden = on;
+      break;
+    case Prop::Trn:
+      c.trn = on;
+      break;
+    case Prop::Required:
+      c.required = on;
+      return;
+    case Prop::Skip:
+      c.skip = on;
+      break;
+    case Prop::Touched:
+      c.touched = on;
+      return;
+    case Prop::Default:
+      c.isDefault = on;
+      break;
+    case Prop::Selected:
+      if (c.decl.kind == ControlKind::Sheet) {
+        if (screen_) screen_->setCurrentTab(control, static_cast<int>(v.toInt()));
+      } else if (c.decl.kind == ControlKind::Option) {
+        int index = 0;
+        for (const auto& o : controls_)
+          if (o->parent == control && o->decl.kind == ControlKind::Radio && ++index == v.toInt() &&
+              screen_)
+            screen_->setChecked(o->number, true);
+      } else {
+        setSelectedRow(control, static_cast<int>(v.toInt()));
+      }
+      return;
+    case Prop::RangeLow:
+      c.low = static_cast<int>(v.toInt());
+      break;
+    case Prop::RangeHigh:
+      c.high = static_cast<int>(v.toInt());
+      break;
+    case Prop::Step:
+      c.step = v.toText();
+      break;
+    case Prop::Progress:
+      c.progress = static_cast<int>(v.toInt());
+      break;
+    case Prop::Type:
+    case Prop::Items:
+      return;
+    default:
+      return;
+  }
+  // Focus leaves a control that can no longer hold it.
+  if ((p == Prop::Hide || p == Prop::Disable) && on && focus_ && running_ &&
+      (isHidden(focus_) || isDisabled(focus_)))
+    focus_ = 0;
+  if (screen_) {
+    screen_->apply(control, p);
+    if (c.prompt && (p == Prop::Hide || p == Prop::Disable)) screen_->apply(c.prompt, p);
+  }
+}
+
+Value Window::prop(int control, std::string_view name) const {
+  Prop p = propFromName(name);
+  if (p != Prop::Other) return prop(control, p);
+  const auto& other = control == 0 ? otherProps_ : ctl(control).other;
+  for (const auto& [n, v] : other)
+    if (equalsIgnoreCase(n, name)) return v;
+  return {};
+}
+
+void Window::setProp(int control, std::string_view name, const Value& v) {
+  Prop p = propFromName(name);
+  if (p != Prop::Other) return setProp(control, p, v);
+  if (control != 0 && !valid(control)) return;
+  auto& other = control == 0 ? otherProps_ : ctl(control).other;
+  for (auto& [n, old] : other)
+    if (equalsIgnoreCase(n, name)) {
+      old = v;
+      return;
+    }
+  other.emplace_back(std::string(name), v);
+}
+
+// ---------------------------------------------------------------------------
+// Values
+
+void Window::display() {
+  for (int c = 1; c <= controlCount(); ++c) display(c);
+}
+
+void Window::display(int control) {
+  if (!valid(control) || !screen_) return;
+  Control& c = ctl(control);
+  const Binding& b = c.decl.bind;
+  switch (c.decl.kind) {
+    case ControlKind::Entry:
+    case ControlKind::Text:
+    case ControlKind::Spin:
+    case ControlKind::Combo:
+    case ControlKind::DropCombo:
+      if (!b.bound()) return;
+      c.shown = formatValue(control, b.get());
+      c.touched = false;
+      screen_->setText(control, c.shown);
+      if (c.decl.kind == ControlKind::DropCombo || c.decl.kind == ControlKind::Combo) {
+        // The row that holds the value, when one does.
+        int found = 0;
+        for (std::size_t i = 0; i < c.rows.size() && !found; ++i) {
+          const std::string& v = c.values.empty()
+                                     ? (c.rows[i].empty() ? std::string() : c.rows[i][0].text)
+                                     : c.values[i];
+          if (compareText(v, c.shown) == 0) found = static_cast<int>(i) + 1;
+        }
+        if (found) {
+          c.selected = found;
+          screen_->setSelectedRow(control, found);
+        }
+      }
+      return;
+    case ControlKind::String:
+      if (b.bound()) {
+        c.text = formatValue(control, b.get());
+        screen_->apply(control, Prop::Text);
+      }
+      return;
+    case ControlKind::Check:
+      if (b.bound()) {
+        Value v = b.get();
+        bool on;
+        if (c.decl.value.empty()) {
+          on = v.truthy();
+        } else {
+          auto parts = splitBar(c.decl.value);
+          on = sameValueText(v, parts[0]);
+        }
+        screen_->setChecked(control, on);
+      }
+      return;
+    case ControlKind::Option:
+      if (b.bound()) {
+        Value v = b.get();
+        for (const auto& o : controls_) {
+          if (o->parent != control || o->decl.kind != ControlKind::Radio) continue;
+          std::string rv = o->decl.value.empty() ? stripMnemonic(o->decl.text) : o->decl.value;
+          screen_->setChecked(o->number, sameValueText(v, rv));
+        }
+      }
+      return;
+    case ControlKind::DropList:
+      if (b.bound()) {
+        Value v = b.get();
+        int found = 0;
+        for (std::size_t i = 0; i < c.rows.size() && !found; ++i) {
+          std::string rv = c.values.empty()
+                               ? (c.rows[i].empty() ? std::string() : c.rows[i][0].text)
+                               : c.values[i];
+          if (sameValueText(v, rv)) found = static_cast<int>(i) + 1;
+        }
+        c.selected = found;
+        screen_->setSelectedRow(control, found);
+      }
+      return;
+    case ControlKind::Sheet:
+      if (b.bound()) screen_->setCurrentTab(control, static_cast<int>(b.get().toInt()));
+      return;
+    case ControlKind::Progress:
+      if (b.bound()) {
+        c.progress = static_cast<int>(b.get().toInt());
+        screen_->apply(control, Prop::Progress);
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void Window::update() {
+  for (int c = 1; c <= controlCount(); ++c) update(c);
+}
+
+void Window::update(int control) {
+  if (!valid(control) || !screen_) return;
+  Control& c = ctl(control);
+  if (!c.decl.bind.bound()) return;
+  switch (c.decl.kind) {
+    case ControlKind::Entry:
+    case ControlKind::Text:
+    case ControlKind::Spin:
+    case ControlKind::Combo:
+    case ControlKind::DropCombo:
+      if (modified(control)) readScreen(control, nullptr);
+      return;
+    default:
+      return;  // the others take their value when the user acts
+  }
+}
+
+std::string Window::screenText(int control) const {
+  if (!valid(control)) return caption();
+  const Control& c = ctl(control);
+  switch (c.decl.kind) {
+    case ControlKind::Entry:
+    case ControlKind::Text:
+    case ControlKind::Spin:
+    case ControlKind::Combo:
+    case ControlKind::DropCombo:
+      return screen_ ? screen_->text(control) : c.shown;
+    case ControlKind::Check:
+    case ControlKind::Radio:
+      return screen_ && screen_->checked(control) ? "1" : "0";
+    case ControlKind::Option:
+      for (const auto& o : controls_)
+        if (o->parent == control && o->decl.kind == ControlKind::Radio && screen_ &&
+            screen_->checked(o->number))
+          return o->decl.value.empty() ? stripMnemonic(o->decl.text) : o->decl.value;
+      return {};
+    case ControlKind::DropList:
+    case ControlKind::List:
+      if (c.selected >= 1 && c.selected <= static_cast<int>(c.rows.size()) &&
+          !c.rows[c.selected - 1].empty())
+        return c.rows[c.selected - 1][0].text;
+      return {};
+    case ControlKind::Sheet: {
+      int index = screen_ ? screen_->currentTab(control) : 1, n = 0;
+      for (const auto& t : controls_)
+        if (t->parent == control && t->decl.kind == ControlKind::Tab && ++n == index)
+          return stripMnemonic(t->text);
+      return {};
+    }
+    case ControlKind::Progress:
+      return std::to_string(c.progress);
+    default:
+      return stripMnemonic(c.text);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// What the user does on screen
+
+void Window::screenClick(int control) {
+  if (!running_ || !valid(control)) return;
+  keyCode_ = KeyMouseLeft;
+  post(EventAccepted, control);
+}
+
+void Window::screenToggled(int control) {
+  if (!running_ || !valid(control) || !screen_) return;
+  Control& c = ctl(control);
+  if (c.decl.kind == ControlKind::Check) {
+    bool on = screen_->checked(control);
+    if (c.decl.bind.bound()) {
+      if (c.decl.value.empty()) {
+        c.decl.bind.set(Value(on ? 1 : 0));
+      } else {
+        auto parts = splitBar(c.decl.value);
+        c.decl.bind.set(Value(on ? parts[0] : (parts.size() > 1 ? parts[1] : std::string())));
+      }
+    }
+    post(EventAccepted, control);
+  } else if (c.decl.kind == ControlKind::Radio && c.parent) {
+    if (!screen_->checked(control)) return;
+    Control& opt = ctl(c.parent);
+    std::string rv = c.decl.value.empty() ? stripMnemonic(c.decl.text) : c.decl.value;
+    if (opt.decl.bind.bound()) opt.decl.bind.set(Value(rv));
+    post(EventAccepted, c.parent);
+  }
+}
+
+void Window::screenChoice(int control, int row) {
+  if (!running_ || !valid(control)) return;
+  Control& c = ctl(control);
+  if (row < 1 || row > static_cast<int>(c.rows.size())) return;
+  c.selected = row;
+  std::string value = c.values.empty()
+                          ? (c.rows[row - 1].empty() ? std::string() : c.rows[row - 1][0].text)
+                          : c.values[row - 1];
+  if (c.decl.kind == ControlKind::DropCombo || c.decl.kind == ControlKind::Combo) {
+    if (screen_) screen_->setText(control, value);
+    if (!readScreen(control, &c.rejectError)) {
+      post(EventRejected, control);
+      return;
+    }
+  } else if (c.decl.bind.bound()) {
+    c.decl.bind.set(Value(value));
+  }
+  post(EventNewSelection, control);
+  post(EventAccepted, control);
+}
+
+void Window::screenSpin(int control, int steps) {
+  if (!running_ || !valid(control) || !screen_) return;
+  Control& c = ctl(control);
+  if (c.readOnly) return;
+  std::string pic = pictureOf(control);
+  std::string typed = screen_->text(control);
+  Decimal value;
+  if (pic.empty()) {
+    value = Value(typed).toDecimal();
+  } else {
+    Deformatted d = deformat(typed, pic);
+    if (d) value = d.value.toDecimal();
+  }
+  auto step = Decimal::parse(c.step.empty() ? std::string("1") : c.step);
+  Decimal next = value + (step ? *step : Decimal(1)) * Decimal(steps);
+  if (c.high > c.low) {
+    if (next < Decimal(c.low)) next = Decimal(c.low);
+    if (next > Decimal(c.high)) next = Decimal(c.high);
+  }
+  screen_->setText(control, formatValue(control, Value(next)));
+  if (!readScreen(control, &c.rejectError)) {
+    post(EventRejected, control);
+    return;
+  }
+  post(EventNewSelection, control);
+}
+
+void Window::screenTab(int control, int index) {
+  if (!running_ || !valid(control)) return;
+  Control& c = ctl(control);
+  if (c.decl.bind.bound()) c.decl.bind.set(Value(index));
+  post(EventNewSelection, control);
+}
+
+void Window::screenListSelect(int control, int row) {
+  if (!running_ || !valid(control)) return;
+  Control& c = ctl(control);
+  if (row == c.selected) return;
+  c.selected = row;
+  post(EventNewSelection, control);
+}
+
+void Window::screenListMouse(int control, int keyCode) {
+  if (!running_ || !valid(control)) return;
+  keyCode_ = keyCode;
+  keyChar_.clear();
+  if (alerted(control, keyCode) || alerted(0, keyCode)) {
+    Item item;
+    item.kind = Item::Post;
+    item.e = {EventAlertKey, control, keyCode};
+    queue_.push_back(std::move(item));
+    wake();
+    return;
+  }
+  if (keyCode == KeyMouseLeft2) {
+    Item item;
+    item.kind = Item::Post;
+    item.e = {EventAccepted, control, keyCode};
+    queue_.push_back(std::move(item));
+    wake();
+  }
+}
+
+void Window::screenClose() {
+  if (running_) post(EventCloseWindow);
+}
+
+void Window::screenResized() {
+  if (!running_ || !opened_ || sizedPending_) return;
+  sizedPending_ = true;
+  post(EventSized);
+}
+
+void Window::screenTimer() {
+  if (!running_ || timerPending_) return;
+  timerPending_ = true;
+  post(EventTimer);
+}
+
+// ---------------------------------------------------------------------------
+// As the user would
+
+namespace {
+bool fail(std::string* error, std::string why) {
+  if (error) *error = std::move(why);
+  return false;
+}
+}  // namespace
+
+bool Window::input(int control, const std::string& text, std::string* error) {
+  if (!valid(control)) return fail(error, "no such control");
+  const std::string& id = controlId(control);
+  if (isHidden(control)) return fail(error, id + " is hidden");
+  if (isDisabled(control)) return fail(error, id + " is disabled");
+  Control& c = ctl(control);
+  switch (c.decl.kind) {
+    case ControlKind::Entry:
+    case ControlKind::Text:
+    case ControlKind::Spin:
+    case ControlKind::Combo:
+    case ControlKind::DropCombo: {
+      if (c.readOnly) return fail(error, id + " is read-only");
+      if (control != focus_) {
+        if (focus_ && !complete(focus_, false))
+          return fail(error, controlId(focus_) + " keeps the focus: " + ctl(focus_).rejectError);
+        focus_ = control;
+        screen_->focus(control);
+        post(EventSelected, control);
+      }
+      screen_->setText(control, text);
+      complete(control, false);
+      return true;
+    }
+    case ControlKind::Check: {
+      bool want = text == "1" || equalsIgnoreCase(text, "on") || equalsIgnoreCase(text, "sí") ||
+                  equalsIgnoreCase(text, "si") || equalsIgnoreCase(text, "true");
+      if (screen_->checked(control) == want) return true;
+      return click(control, error);
+    }
+    case ControlKind::Option:
+      for (const auto& o : controls_) {
+        if (o->parent != control || o->decl.kind != ControlKind::Radio) continue;
+        std::string rv = o->decl.value.empty() ? stripMnemonic(o->decl.text) : o->decl.value;
+        if (compareText(rv, text) == 0 || compareText(stripMnemonic(o->decl.text), text) == 0)
+          return click(o->number, error);
+      }
+      return fail(error, id + " has no option \"" + text + "\"");
+    case ControlKind::DropList:
+    case ControlKind::List:
+      for (std::size_t i = 0; i < c.rows.size(); ++i) {
+        bool match = !c.rows[i].empty() && compareText(c.rows[i][0].text, text) == 0;
+        if (!match && !c.values.empty()) match = compareText(c.values[i], text) == 0;
+        if (match) return choose(control, static_cast<int>(i) + 1, false, error);
+      }
+      return fail(error, id + " has no row \"" + text + "\"");
+    case ControlKind::Sheet: {
+      int n = 0;
+      for (const auto& t : controls_) {
+        if (t->parent != control || t->decl.kind != ControlKind::Tab) continue;
+        ++n;
+        if (compareText(stripMnemonic(t->text), text) == 0 || std::to_string(n) == text)
+          return click(t->number, error);
+      }
+      return fail(error, id + " has no tab \"" + text + "\"");
+    }
+    default:
+      return fail(error, id + " takes no input");
+  }
+}
+
+bool Window::click(int control, std::string* error) {
+  if (!valid(control)) return fail(error, "no such control");
+  const std::string& id = controlId(control);
+  if (isHidden(control)) return fail(error, id + " is hidden");
+  if (isDisabled(control)) return fail(error, id + " is disabled");
+  Control& c = ctl(control);
+  auto focusOn = [&] {
+    if (control == focus_) return;
+    if (focus_ && !complete(focus_, false)) return;
+    focus_ = control;
+    screen_->focus(control);
+    post(EventSelected, control);
+  };
+  switch (c.decl.kind) {
+    case ControlKind::Button:
+      focusOn();
+      keyCode_ = KeyMouseLeft;
+      post(EventAccepted, control);
+      return true;
+    case ControlKind::Check:
+      focusOn();
+      screen_->setChecked(control, !screen_->checked(control));
+      screenToggled(control);
+      return true;
+    case ControlKind::Radio:
+      focusOn();
+      screen_->setChecked(control, true);
+      screenToggled(control);
+      return true;
+    case ControlKind::Tab: {
+      int sheet = c.parent;
+      if (!sheet) return fail(error, id + " is not on a sheet");
+      int index = 0;
+      for (const auto& t : controls_)
+        if (t->parent == sheet && t->decl.kind == ControlKind::Tab) {
+          ++index;
+          if (t->number == control) break;
+        }
+      if (screen_->currentTab(sheet) != index) {
+        screen_->setCurrentTab(sheet, index);
+        screenTab(sheet, index);
+      }
+      return true;
+    }
+    default:
+      if (!focusableKind(c.decl.kind)) return fail(error, id + " cannot be pressed");
+      focusOn();
+      return true;
+  }
+}
+
+bool Window::choose(int control, int row, bool doubleClick, std::string* error) {
+  if (!valid(control)) return fail(error, "no such control");
+  const std::string& id = controlId(control);
+  if (isHidden(control)) return fail(error, id + " is hidden");
+  if (isDisabled(control)) return fail(error, id + " is disabled");
+  Control& c = ctl(control);
+  ControlKind k = c.decl.kind;
+  if (k != ControlKind::List && k != ControlKind::DropList && k != ControlKind::DropCombo &&
+      k != ControlKind::Combo)
+    return fail(error, id + " is not a list");
+  if (row < 1 || row > static_cast<int>(c.rows.size()))
+    return fail(error, id + " has no row " + std::to_string(row) + " (it shows " +
+                           std::to_string(c.rows.size()) + ")");
+  if (control != focus_) {
+    if (focus_ && !complete(focus_, false))
+      return fail(error, controlId(focus_) + " keeps the focus: " + ctl(focus_).rejectError);
+    focus_ = control;
+    screen_->focus(control);
+    post(EventSelected, control);
+  }
+  if (k == ControlKind::List) {
+    screen_->setSelectedRow(control, row);
+    screenListSelect(control, row);
+    if (doubleClick) screenListMouse(control, KeyMouseLeft2);
+  } else {
+    screen_->setSelectedRow(control, row);
+    screenChoice(control, row);
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Lists
+
+void Window::setListColumns(int control, std::vector<ListColumn> columns) {
+  if (!valid(control)) return;
+  ctl(control).columns = std::move(columns);
+  if (screen_) screen_->setColumns(control);
+}
+
+const std::vector<ListColumn>& Window::listColumns(int control) const {
+  return ctl(control).columns;
+}
+
+void Window::setListRows(int control, std::vector<ListRow> rows) {
+  if (!valid(control)) return;
+  Control& c = ctl(control);
+  c.rows = std::move(rows);
+  c.values.clear();
+  if (c.selected > static_cast<int>(c.rows.size())) c.selected = static_cast<int>(c.rows.size());
+  if (screen_) {
+    screen_->setRows(control);
+    screen_->setSelectedRow(control, c.selected);
+  }
+}
+
+const std::vector<ListRow>& Window::listRows(int control) const { return ctl(control).rows; }
+
+int Window::selectedRow(int control) const { return valid(control) ? ctl(control).selected : 0; }
+
+void Window::setSelectedRow(int control, int row) {
+  if (!valid(control)) return;
+  Control& c = ctl(control);
+  if (row < 0 || row > static_cast<int>(c.rows.size())) row = 0;
+  c.selected = row;
+  if (screen_) screen_->setSelectedRow(control, row);
+}
+
+int Window::visibleRows(int control) const {
+  return screen_ && valid(control) ? std::max(1, screen_->visibleRows(control)) : 1;
+}
+
+// ---------------------------------------------------------------------------
+// Images and screen
+
+bool Window::setImageFile(int control, const std::string& path) {
+  if (!valid(control)) return false;
+  ctl(control).text = path;
+  if (!screen_) return false;
+  return screen_->setImageFile(control, path);
+}
+
+bool Window::setImageData(int control, const std::string& bytes) {
+  if (!valid(control) || !screen_) return false;
+  return screen_->setImageData(control, bytes);
+}
+
+std::pair<int, int> Window::imageSize(int control) const {
+  if (!valid(control) || !screen_) return {0, 0};
+  return screen_->imageSize(control);
+}
+
+Window::Rect Window::geometry(int control) const {
+  if (!screen_) return {};
+  return screen_->geometry(control);
+}
+
+bool Window::screenshot(const std::string& path) const {
+  return screen_ ? screen_->grab(path) : false;
+}
+
+double Window::dluX() const { return screen_ ? screen_->dluX() : 1.5; }
+double Window::dluY() const { return screen_ ? screen_->dluY() : 1.625; }
+
+}  // namespace rt
