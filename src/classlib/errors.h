@@ -18,10 +18,10 @@ enum Level : int {
 };
 
 enum class MessageKind {
-  Notice,       // OK; the operation reports failure
-  Question,     // Yes / No; goes on only on Yes
-  Fatal,        // OK; then the program ends
-  YesNoCancel   // Yes / No / Cancel, Cancel preselected
+  Notice,      // OK; the operation reports failure
+  Question,    // Yes / No; goes on only on Yes
+  Fatal,       // OK; then the program ends
+  YesNoCancel  // Yes / No / Cancel, Cancel preselected
 };
 
 namespace msg {

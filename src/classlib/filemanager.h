@@ -4,24 +4,23 @@
 // (classlib/errors.h): 0 success, 3 fatal, 4 refused by the user, 5 not
 // found / end / failure already reported.
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "runtime/field.h"
 #include "runtime/table.h"
+#include "runtime/tablefile.h"
 #include "runtime/value.h"
 
 namespace cl {
 
 class ErrorManager;
 class RelationManager;
-struct FileState;
 
 class FileManager {
  public:
-  using Position = std::int64_t;  // a record's position (0: none)
+  using Position = rt::Position;  // a record's position (0: none)
   using Snapshot = std::vector<rt::Value>;
 
   explicit FileManager(rt::TableDef& table);
@@ -42,27 +41,31 @@ class FileManager {
   void setErrors(ErrorManager& e) { errors_ = &e; }
 
   // Set-up by the dictionary: use count 0, lazy open, not initialised as a
-  // file yet. Kill closes the file and deregisters.
+  // file yet (an alias finds its base's manager in the registry). Kill
+  // closes the file; a killed manager refuses every use.
   virtual void Init();
   virtual void Kill();
   bool initialised() const { return initialised_; }  // keys registered
   bool killed() const { return killed_; }
 
   // First use: registers the keys (once) and, when a procedure has opened
-  // the table, opens the file physically (creating it when missing).
+  // the table, opens the file physically (creating it when missing). A
+  // table used before it was opened ends the program (message 42).
   int UseFile();
   // Counts a procedure's use; the file is opened on the first access.
   int Open();
   int Close();
   int useCount() const { return useCount_; }
   bool physicallyOpen() const;
-  // The options sent when the file is opened: CREATE and LOCKRECOVER.
+  // Closes the file whatever the count (shut-down).
+  void closeFile();
+  // CREATE and LOCKRECOVER, set on first use.
   bool create = true;
   int lockRecover = 10;
   // Opened read-only after write access was refused (message 2).
   bool readOnly() const;
 
-  // Key registration (done by UseFile from the record's keys).
+  // The registered keys, in declared order (set on first use).
   const std::vector<rt::Key*>& keys() const { return keys_; }
   bool hasAutoInc() const;
 
@@ -70,12 +73,13 @@ class FileManager {
   int TryFetch(rt::Key& key);      // 0 found; non-zero, quietly, otherwise
   int Fetch(rt::Key& key);         // reports a failure (message 1)
   int FetchOrClear(rt::Key& key);  // not found: buffer cleared, level 5
-  // By position (a record read before).
+  // By position (a record read before); quiet.
   int TryReget(Position pos);
+  // The record read, added or written last.
   Position position() const { return position_; }
 
-  // Sequential reads. The order is a key (from its first value, or from the
-  // buffer's value of the key field) or record order (the default).
+  // Sequential reads in an order: a key from its first value, a key from
+  // the buffer's value of its field, or record order (the default).
   void SetOrder(rt::Key& key);
   void SetOrderFrom(rt::Key& key);
   void SetRecordOrder();
@@ -85,16 +89,19 @@ class FileManager {
   int TryNext();  // the same without messages
   int TryPrevious();
 
-  // New records.
+  // New records: clear (unless keepBuffer), initial values, numbers.
   int PrimeRecord(bool keepBuffer = false);
   virtual void PrimeFields();  // the table's initial values
+  // Gives every auto-numbered key its number (last + 1) and adds the
+  // record at once as a placeholder (3 retries, then message 35).
   int PrimeAutoNumber();
-  // Whether the buffer holds a placeholder added by PrimeAutoNumber.
+  // Whether the buffer's record is a placeholder added by PrimeAutoNumber.
   bool hasPlaceholder() const { return placeholder_ != 0; }
-  int Insert();     // messages 15 (duplicate) and 4
+  Position placeholder() const { return placeholder_; }
+  int Insert();     // over the placeholder; messages 15 (duplicate) and 4
   int TryInsert();  // quiet
   // Writes the changed buffer over the record read last, after checking
-  // that nobody changed it meanwhile (message 7; the record is read again).
+  // that nobody changed it meanwhile (message 7: the record is read again).
   int Update();
   int TryUpdate();
   // Deletes the record read last, without relation rules (message 13).
@@ -107,32 +114,43 @@ class FileManager {
   void RestoreBuffer(const Snapshot& s);
   bool EqualBuffer(const Snapshot& s) const;
 
-  // Driver's text and code of the last failure.
-  const std::string& lastErrorText() const { return errorText_; }
-  int lastError() const { return error_; }
+  // The driver's status of the last failure.
+  const rt::FileStatus& lastStatus() const { return status_; }
+  // %ErrorText of the last failure.
+  std::string errorText() const;
 
-  // QUICKSCAN: a hint for long sequential reads.
-  void setQuickScan(bool on) { quickScan_ = on; }
+  // QUICKSCAN: a hint for long sequential reads (larger pages).
+  void setQuickScan(bool on);
   bool quickScan() const { return quickScan_; }
+
+  // The driver's handle (opened on first access; nullptr before Init).
+  rt::TableFile* handle() { return file_.get(); }
+  // Opens the file now if it is not open yet; used by transactions.
+  int ensureOpen();
 
  private:
   friend class RelationManager;
-  friend struct FileState;
+  friend class Cascade;
+  enum class OrderMode { Record, Key, KeyFrom };
+
   int openPhysically();
-  int ensureAccess();
-  int fetchQuiet(rt::Key& key);
+  int access();
+  void applyOrder();
   int readSequential(bool forward, bool report);
-  int insertQuiet(bool report);
-  int updateChecked(int changedMessage, bool report);
-  int deleteQuiet(bool report);
-  int autoNumber(bool report);
-  void rememberRead(Position pos);
-  void fail(int code, std::string text);
-  FileState& state();
+  int insertImpl(bool report);
+  int updateImpl(bool report, int changedMessage);
+  int deleteImpl(bool report);
+  int numberAndAdd(bool report);
+  bool giveNumbers();
+  bool recoverDamaged();
+  void remember();
+  void noteFailure();
+  int report(int id, std::string_view message = {});
 
   rt::TableDef& table_;
   FileManager* aliased_ = nullptr;
   ErrorManager* errors_;
+  std::unique_ptr<rt::TableFile> file_;
   std::vector<rt::Key*> keys_;
   bool initialised_ = false;
   bool killed_ = false;
@@ -140,13 +158,13 @@ class FileManager {
   int useCount_ = 0;
   bool quickScan_ = false;
   rt::Key* order_ = nullptr;
-  bool orderFromBuffer_ = false;
+  OrderMode orderMode_ = OrderMode::Record;
+  rt::Value orderFrom_;
+  bool orderPending_ = true;
   Position position_ = 0;  // record read last
   Snapshot asRead_;        // its values as read
   Position placeholder_ = 0;
-  int error_ = 0;
-  std::string errorText_;
-  std::unique_ptr<FileState> state_;
+  rt::FileStatus status_;
 };
 
 }  // namespace cl

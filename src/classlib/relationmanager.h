@@ -17,9 +17,13 @@ class RelationManager {
   struct Entry {
     FileManager* file = nullptr;  // FILE: the related table
     rt::RelationDef def;          // FIELDS (links), HISKEY (child key), rules
-    bool isParentSide = true;     // false: a lookup registered by the child
-    rt::RelationRule updateMode() const { return isParentSide ? def.updateRule : rt::RelationRule::None; }
-    rt::RelationRule deleteMode() const { return isParentSide ? def.deleteRule : rt::RelationRule::None; }
+    bool parentSide = true;       // false: a lookup registered by the child
+    rt::RelationRule updateMode() const {
+      return parentSide ? def.updateRule : rt::RelationRule::None;
+    }
+    rt::RelationRule deleteMode() const {
+      return parentSide ? def.deleteRule : rt::RelationRule::None;
+    }
   };
 
   explicit RelationManager(FileManager& file);
@@ -31,7 +35,8 @@ class RelationManager {
   // For an alias, the base table's relation manager.
   RelationManager* aliasOf() const { return alias_; }
 
-  // USELOGOUT (transactions) and LOGOUTTIMEOUT (seconds the start waits).
+  // USELOGOUT (changes with rules run in a transaction) and LOGOUTTIMEOUT
+  // (seconds the transaction's start waits at most).
   bool useLogout = true;
   int logoutTimeout = 2;
 
@@ -41,45 +46,47 @@ class RelationManager {
   virtual void Init();
   virtual void Kill();
 
-  // Registration. AddRelations is called once, on first need; by default it
-  // runs the hook set with setAddRelations (the dictionary's data).
+  // Registration. Relations may be added at any time; the list is built on
+  // first need (EnsureRelations), when AddRelations runs once: by default it
+  // runs the hook set with setAddRelations.
   virtual void AddRelations();
   void setAddRelations(std::function<void(RelationManager&)> hook);
-  void AddRelation(const rt::RelationDef& def);              // parent side
+  void AddRelation(const rt::RelationDef& def);               // parent side
   void AddRelationLink(rt::Field& parent, rt::Field& child);  // to the last added
-  void AddLookupRelation(const rt::RelationDef& def);        // child side
+  void AddLookupRelation(const rt::RelationDef& def);         // child side
   void EnsureRelations();
   bool relationsDone() const { return deferredDone_; }
   const std::vector<Entry>& relations();
 
-  // Opens the table and (at once when forcing, else counted for a lazy
-  // open) the tables reachable through relations and lookups.
+  // Opens the table and the tables reachable through its relations and
+  // lookups (counted; opened physically on first use, or at once after
+  // SetForcingOpen). Close undoes the last Open.
   int Open();
   int Close();
   void SetForcingOpen(bool on = true) { forcingOpen_ = on; }
+  // QUICKSCAN on the table and, with propagate, on its related tables.
   void SetQuickScan(bool on, bool propagate = false);
 
-  // Keeps the buffer's link values, so that Update finds children by the
-  // values they had before the edit.
+  // Keeps the buffer's link values, so that Update finds the children by
+  // the values they had before the edit (default: the record as read).
   void SaveLinkValues();
 
-  // Deletes the record read last with the delete rules (message 11 first
-  // when ask; 33 restrict; 36 to retry after a failure).
+  // Deletes the record read last with the delete rules: message 11 first
+  // when ask; 24 when the transaction cannot start; 33 restrict; after a
+  // failure everything is rolled back and 36 asks whether to try again.
   int Delete(bool ask = true);
-  // Writes the changed buffer with the update rules (messages 8, 24, 34).
+  // Writes the changed buffer with the update rules: 8 when another station
+  // changed the record (it is read again), 24, 34 restrict (the old link
+  // values are put back), 28 a child's write.
   int Update();
   // Deletes the placeholder of an abandoned new record with its cascades.
   int CancelAutoNumber();
 
  private:
-  friend class DeletePlan;
-  struct Saved {
-    rt::Field* field;
-    rt::Value value;
-  };
-  int deleteOnce();
-  int updateOnce(bool report);
-  int openRelated(bool open);
+  friend class Cascade;
+  std::vector<Entry*> ruleRelations(bool forDelete);
+  int deleteAt(FileManager::Position pos, bool retry);
+  void resolve(Entry& e);
 
   FileManager& file_;
   RelationManager* alias_ = nullptr;
@@ -87,9 +94,32 @@ class RelationManager {
   std::function<void(RelationManager&)> addHook_;
   bool deferredDone_ = false;
   bool forcingOpen_ = false;
-  int openCount_ = 0;
-  std::vector<Saved> savedLinks_;
-  bool killed_ = false;
+  std::vector<std::vector<FileManager*>> opened_;
+  FileManager::Snapshot savedLinks_;
+  bool linksSaved_ = false;
+};
+
+// One all-or-nothing change over several tables (a document and its
+// postings): begins over the managers' files (opened first), waiting at
+// most LOGOUTTIMEOUT; rolls back unless committed.
+class Transaction {
+ public:
+  explicit Transaction(const std::vector<FileManager*>& files, int timeoutSeconds = 2);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  // 0 when it began; otherwise message 24 was shown.
+  int status() const { return status_; }
+  bool active() const { return active_; }
+  // 0, or (rolled back) the level after message 24.
+  int Commit();
+  void Rollback();
+
+ private:
+  std::vector<FileManager*> files_;
+  int status_ = 0;
+  bool active_ = false;
 };
 
 }  // namespace cl

@@ -1,0 +1,490 @@
+#include "classlib/filemanager.h"
+
+#include <algorithm>
+
+#include "classlib/errors.h"
+#include "classlib/registry.h"
+
+namespace cl {
+
+namespace {
+
+bool sameValue(const rt::Value& a, const rt::Value& b) {
+  if (a.kind() != b.kind()) return false;
+  switch (a.kind()) {
+    case rt::Value::Kind::Number:
+      return a.number() == b.number();
+    case rt::Value::Kind::Real:
+      return a.real() == b.real();
+    case rt::Value::Kind::Text:
+      return a.text() == b.text();
+  }
+  return false;
+}
+
+constexpr int kPage = 128;
+constexpr int kQuickScanPage = 1024;
+// Attempts of a placeholder before message 35: the first and three retries.
+constexpr int kNumberAttempts = 4;
+
+}  // namespace
+
+FileManager::FileManager(rt::TableDef& table) : table_(table), errors_(&cl::errors()) {}
+
+FileManager::~FileManager() = default;
+
+void FileManager::Init() {
+  killed_ = false;
+  initialised_ = false;
+  useCount_ = 0;
+  placeholder_ = 0;
+  position_ = 0;
+  if (table_.isAlias()) aliased_ = findAccess(table_.base);
+  if (!file_) file_ = std::make_unique<rt::TableFile>(table_);
+}
+
+void FileManager::Kill() {
+  closeFile();
+  file_.reset();
+  keys_.clear();
+  initialised_ = false;
+  killed_ = true;
+}
+
+int FileManager::UseFile() {
+  if (killed_ || !file_) {
+    status_ = {rt::FileError::NotOpen, {}, {}};
+    return report(msg::UseClosedFile);
+  }
+  if (!initialised_) {
+    inUse_ = true;
+    create = true;
+    lockRecover = 10;
+    keys_ = record().keys();
+    initialised_ = true;
+    inUse_ = false;
+  }
+  if (useCount_ > 0 && !file_->isOpen()) return openPhysically();
+  return LevelBenign;
+}
+
+int FileManager::Open() {
+  if (killed_ || !file_) {
+    status_ = {rt::FileError::NotOpen, {}, {}};
+    return report(msg::UseClosedFile);
+  }
+  if (!initialised_) UseFile();
+  ++useCount_;
+  return LevelBenign;
+}
+
+int FileManager::Close() {
+  if (useCount_ == 0) return LevelNotify;
+  if (--useCount_ == 0 && file_ && file_->isOpen() && !rt::inTransaction(*file_)) {
+    file_->close();
+    orderPending_ = true;
+  }
+  return LevelBenign;
+}
+
+void FileManager::closeFile() {
+  useCount_ = 0;
+  if (file_ && file_->isOpen()) file_->close();
+  orderPending_ = true;
+}
+
+bool FileManager::physicallyOpen() const { return file_ && file_->isOpen(); }
+
+bool FileManager::readOnly() const { return file_ && file_->isOpen() && file_->readOnly(); }
+
+bool FileManager::hasAutoInc() const {
+  return std::any_of(keys_.begin(), keys_.end(), [](rt::Key* k) { return k->autoNumber(); });
+}
+
+int FileManager::openPhysically() {
+  file_->setCreate(create);
+  file_->setPageSize(quickScan_ ? kQuickScanPage : kPage);
+  orderPending_ = true;
+  if (file_->open(rt::OpenMode::ReadWrite)) return LevelBenign;
+  noteFailure();
+  auto denied = [](rt::FileError e) {
+    return e == rt::FileError::NoAccess || e == rt::FileError::Locked;
+  };
+  if (denied(status_.code)) {
+    // The recovery option: one more try for a file left locked.
+    if (file_->open(rt::OpenMode::ReadWrite)) return LevelBenign;
+    noteFailure();
+    if (denied(status_.code)) {
+      report(msg::AccessDenied);
+      if (file_->open(rt::OpenMode::ReadOnly)) return LevelBenign;
+      noteFailure();
+      return report(msg::OpenFailed);
+    }
+  }
+  if (status_.code == rt::FileError::CannotCreate) return report(msg::CreateFailed);
+  return report(msg::OpenFailed);
+}
+
+int FileManager::ensureOpen() {
+  int rc = UseFile();
+  if (rc != LevelBenign) return rc;
+  if (!file_->isOpen()) return openPhysically();
+  return LevelBenign;
+}
+
+int FileManager::access() {
+  int rc = UseFile();
+  if (rc != LevelBenign) return rc;
+  if (useCount_ == 0) {
+    status_ = {rt::FileError::NotOpen, {}, {}};
+    return report(msg::UseClosedFile);
+  }
+  return LevelBenign;
+}
+
+void FileManager::remember() {
+  position_ = file_->position();
+  asRead_ = record().snapshot();
+}
+
+void FileManager::noteFailure() { status_ = file_->status(); }
+
+std::string FileManager::errorText() const {
+  if (!status_.text.empty()) return status_.text;
+  return rt::fileErrorName(status_.code);
+}
+
+int FileManager::report(int id, std::string_view message) {
+  return errors_->throwFile(id, label(), errorText(), message);
+}
+
+bool FileManager::recoverDamaged() {
+  if (status_.code != rt::FileError::Damaged) return false;
+  report(msg::RebuildKey);
+  if (!file_->rebuildKeys()) {
+    noteFailure();
+    report(msg::RebuildFailed);
+    return false;
+  }
+  return true;
+}
+
+// --- Reads -------------------------------------------------------------------
+
+int FileManager::TryFetch(rt::Key& key) {
+  int rc = access();
+  if (rc != LevelBenign) return rc;
+  if (file_->fetch(key)) {
+    remember();
+    return LevelBenign;
+  }
+  noteFailure();
+  if (recoverDamaged() && file_->fetch(key)) {
+    remember();
+    return LevelBenign;
+  }
+  return LevelNotify;
+}
+
+int FileManager::Fetch(rt::Key& key) {
+  int rc = TryFetch(key);
+  if (rc != LevelNotify) return rc;
+  if (status_.code == rt::FileError::Locked) return report(msg::RecordHeld);
+  return report(msg::RetrievalError);
+}
+
+int FileManager::FetchOrClear(rt::Key& key) {
+  int rc = TryFetch(key);
+  if (rc == LevelNotify) record().clear();
+  return rc;
+}
+
+int FileManager::TryReget(Position pos) {
+  int rc = access();
+  if (rc != LevelBenign) return rc;
+  if (file_->fetch(pos)) {
+    remember();
+    return LevelBenign;
+  }
+  noteFailure();
+  return LevelNotify;
+}
+
+void FileManager::SetOrder(rt::Key& key) {
+  order_ = &key;
+  orderMode_ = OrderMode::Key;
+  orderPending_ = true;
+}
+
+void FileManager::SetOrderFrom(rt::Key& key) {
+  order_ = &key;
+  orderMode_ = OrderMode::KeyFrom;
+  orderFrom_ = key.component().value();
+  orderPending_ = true;
+}
+
+void FileManager::SetRecordOrder() {
+  order_ = nullptr;
+  orderMode_ = OrderMode::Record;
+  orderPending_ = true;
+}
+
+void FileManager::applyOrder() {
+  if (!orderPending_) return;
+  switch (orderMode_) {
+    case OrderMode::Record:
+      file_->setRecordOrder();
+      break;
+    case OrderMode::Key:
+      file_->setOrder(*order_);
+      break;
+    case OrderMode::KeyFrom:
+      file_->setOrderFrom(*order_, orderFrom_);
+      break;
+  }
+  orderPending_ = false;
+}
+
+int FileManager::readSequential(bool forward, bool reportErrors) {
+  int rc = access();
+  if (rc != LevelBenign) return rc;
+  applyOrder();
+  if (forward ? file_->next() : file_->previous()) {
+    remember();
+    return LevelBenign;
+  }
+  noteFailure();
+  if (status_.code == rt::FileError::EndOfFile) return LevelNotify;
+  if (reportErrors)
+    report(status_.code == rt::FileError::Locked ? msg::RecordHeld : msg::RetrievalError);
+  return LevelFatal;
+}
+
+int FileManager::Next() { return readSequential(true, true); }
+int FileManager::Previous() { return readSequential(false, true); }
+int FileManager::TryNext() { return readSequential(true, false); }
+int FileManager::TryPrevious() { return readSequential(false, false); }
+
+void FileManager::setQuickScan(bool on) {
+  quickScan_ = on;
+  if (file_) file_->setPageSize(on ? kQuickScanPage : kPage);
+}
+
+// --- New records ---------------------------------------------------------------
+
+void FileManager::PrimeFields() {
+  if (table_.primeFields) {
+    table_.primeFields(record());
+    return;
+  }
+  // An alias is primed by its base table and takes what the priming set.
+  if (!aliased_ || !aliased_->table().primeFields) return;
+  rt::Record& base = aliased_->record();
+  Snapshot kept = base.snapshot();
+  base.clear();
+  aliased_->PrimeFields();
+  const auto& from = base.fields();
+  const auto& to = record().fields();
+  for (std::size_t i = 0; i < from.size() && i < to.size(); ++i)
+    if (!from[i]->isBlank()) to[i]->assign(from[i]->value());
+  base.restore(kept);
+}
+
+int FileManager::PrimeRecord(bool keepBuffer) {
+  int rc = access();
+  if (rc != LevelBenign) return rc;
+  if (!keepBuffer) record().clear();
+  PrimeFields();
+  if (hasAutoInc()) return PrimeAutoNumber();
+  return LevelBenign;
+}
+
+bool FileManager::giveNumbers() {
+  for (rt::Key* k : keys_) {
+    if (!k->autoNumber()) continue;
+    rt::Field& f = k->component();
+    rt::Decimal last;
+    if (f.isText()) {
+      // Text numbers do not sort as numbers ("9" after "10"): take the
+      // highest number held, not the last text.
+      Snapshot kept = record().snapshot();
+      file_->setOrder(*k);
+      while (file_->next()) {
+        rt::Decimal d = f.value().toDecimal();
+        if (d > last) last = d;
+      }
+      orderPending_ = true;
+      bool ended = file_->error() == rt::FileError::EndOfFile;
+      record().restore(kept);
+      if (!ended) {
+        noteFailure();
+        return false;
+      }
+    } else if (!file_->lastValue(*k, last)) {
+      noteFailure();
+      return false;
+    }
+    f.assign(rt::Value(last + rt::Decimal(1)));
+  }
+  return true;
+}
+
+int FileManager::numberAndAdd(bool reportErrors) {
+  for (;;) {
+    for (int attempt = 0; attempt < kNumberAttempts; ++attempt) {
+      if (!giveNumbers()) continue;
+      Position pos = file_->add();
+      if (pos) return static_cast<int>(LevelBenign);
+      noteFailure();
+    }
+    if (!reportErrors) return LevelNotify;
+    if (report(msg::AutoIncError) != LevelBenign) return LevelCancel;
+  }
+}
+
+int FileManager::PrimeAutoNumber() {
+  int rc = access();
+  if (rc != LevelBenign) return rc;
+  rc = numberAndAdd(true);
+  if (rc != LevelBenign) return rc;
+  remember();
+  placeholder_ = position_;
+  return LevelBenign;
+}
+
+int FileManager::insertImpl(bool reportErrors) {
+  int rc = access();
+  if (rc != LevelBenign) return rc;
+  bool ok = false;
+  if (placeholder_) {
+    ok = file_->put(placeholder_);
+  } else {
+    bool needsNumber = false;
+    for (rt::Key* k : keys_)
+      if (k->autoNumber() && k->component().isBlank()) needsNumber = true;
+    if (needsNumber) {
+      // Numbers are given now; a duplicate in another key is the user's.
+      for (int attempt = 0; attempt < kNumberAttempts && !ok; ++attempt) {
+        if (!giveNumbers()) break;
+        ok = file_->add() != 0;
+        if (ok) break;
+        noteFailure();
+        bool numberKey = false;
+        for (rt::Key* k : keys_)
+          if (k->autoNumber() && k->registeredName() == status_.key) numberKey = true;
+        if (status_.code != rt::FileError::DuplicateKey || !numberKey) break;
+      }
+      if (!ok && status_.code == rt::FileError::DuplicateKey) {
+        bool numberKey = false;
+        for (rt::Key* k : keys_)
+          if (k->autoNumber() && k->registeredName() == status_.key) numberKey = true;
+        if (numberKey) {
+          if (!reportErrors) return LevelNotify;
+          return report(msg::AutoIncError) == LevelBenign ? insertImpl(true) : LevelCancel;
+        }
+      }
+    } else {
+      ok = file_->add() != 0;
+    }
+  }
+  if (ok) {
+    placeholder_ = 0;
+    remember();
+    return LevelBenign;
+  }
+  noteFailure();
+  if (recoverDamaged()) return insertImpl(reportErrors);
+  if (!reportErrors) return LevelNotify;
+  if (status_.code == rt::FileError::DuplicateKey) {
+    std::string name = status_.key;
+    return report(msg::DuplicateKey, name);
+  }
+  return report(msg::AddFailed);
+}
+
+int FileManager::Insert() { return insertImpl(true); }
+int FileManager::TryInsert() { return insertImpl(false); }
+
+// --- Changes -------------------------------------------------------------------
+
+int FileManager::updateImpl(bool reportErrors, int changedMessage) {
+  int rc = access();
+  if (rc != LevelBenign) return rc;
+  if (!position_) {
+    status_ = {rt::FileError::Invalid, {}, {}};
+    return reportErrors ? report(msg::PutFailed) : LevelNotify;
+  }
+  if (file_->put(position_, asRead_)) {
+    remember();
+    return LevelBenign;
+  }
+  noteFailure();
+  if (status_.code == rt::FileError::Changed || status_.code == rt::FileError::NotFound) {
+    if (!reportErrors) return LevelNotify;
+    rt::FileStatus why = status_;
+    report(changedMessage);
+    // The stored record is shown now (the message says so).
+    if (why.code == rt::FileError::Changed && file_->fetch(position_)) remember();
+    status_ = why;
+    return LevelNotify;
+  }
+  if (recoverDamaged()) return updateImpl(reportErrors, changedMessage);
+  if (!reportErrors) return LevelNotify;
+  if (status_.code == rt::FileError::DuplicateKey) {
+    std::string name = status_.key;
+    return report(msg::DuplicateKey, name);
+  }
+  return report(msg::PutFailed);
+}
+
+int FileManager::Update() { return updateImpl(true, msg::ChangedByOther); }
+int FileManager::TryUpdate() { return updateImpl(false, msg::ChangedByOther); }
+
+int FileManager::deleteImpl(bool reportErrors) {
+  int rc = access();
+  if (rc != LevelBenign) return rc;
+  bool ok = position_ != 0 && file_->remove(position_);
+  if (!ok) {
+    if (position_)
+      noteFailure();
+    else
+      status_ = {rt::FileError::Invalid, {}, {}};
+    return reportErrors ? report(msg::DeleteFailed) : LevelNotify;
+  }
+  if (placeholder_ == position_) placeholder_ = 0;
+  position_ = 0;
+  return LevelBenign;
+}
+
+int FileManager::Delete() { return deleteImpl(true); }
+int FileManager::TryDelete() { return deleteImpl(false); }
+
+int FileManager::CancelAutoNumber() {
+  if (!placeholder_) return LevelBenign;
+  int rc = access();
+  if (rc != LevelBenign) return rc;
+  Position pos = placeholder_;
+  placeholder_ = 0;
+  if (!file_->remove(pos)) {
+    noteFailure();
+    if (status_.code != rt::FileError::NotFound) return LevelNotify;
+  }
+  if (position_ == pos) position_ = 0;
+  return LevelBenign;
+}
+
+// --- Buffers -------------------------------------------------------------------
+
+FileManager::Snapshot FileManager::SaveBuffer() const { return record().snapshot(); }
+
+void FileManager::RestoreBuffer(const Snapshot& s) { record().restore(s); }
+
+bool FileManager::EqualBuffer(const Snapshot& s) const {
+  const auto& fields = record().fields();
+  if (fields.size() != s.size()) return false;
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (!sameValue(fields[i]->value(), s[i])) return false;
+  return true;
+}
+
+}  // namespace cl
