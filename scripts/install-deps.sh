@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs with apt-get every package the build, the tests and the program need.
 # Does nothing when all of them are present.
+# Usage: scripts/install-deps.sh [EXTRA_PACKAGE ...]
 set -euo pipefail
 
 PACKAGES=(
@@ -11,6 +12,9 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-liberation poppler-utils
 )
+
+# Further packages a helper script needs may be named as arguments.
+PACKAGES+=("$@")
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -2,6 +2,7 @@
 // One QApplication for a whole test executable (offscreen platform).
 
 #include <QApplication>
+#include <clocale>
 #include <cstdlib>
 
 namespace testutil {
@@ -15,6 +16,8 @@ inline QApplication& app() {
       qobject_cast<QApplication*>(QCoreApplication::instance())
           ? qobject_cast<QApplication*>(QCoreApplication::instance())
           : new QApplication(argc, argv);
+  // Qt takes the locale from the environment; numbers stay in C form.
+  std::setlocale(LC_NUMERIC, "C");
   return *instance;
 }
 
