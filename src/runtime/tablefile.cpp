@@ -147,7 +147,11 @@ std::string tableFilePath(std::string_view fileName) {
   return (std::filesystem::path(g_folder) / std::filesystem::path(std::string(fileName))).string();
 }
 
-void setLockWait(int milliseconds) { g_wait = milliseconds < 0 ? 0 : milliseconds; }
+void setLockWait(int milliseconds) {
+  g_wait = milliseconds < 0 ? 0 : milliseconds;
+  for (auto& [path, weak] : g_files)
+    if (auto f = weak.lock()) sqlite3_busy_timeout(f->own(), g_wait);
+}
 int lockWait() { return g_wait; }
 
 std::string keyText(std::string_view s) { return toUpper(clipRight(s)); }
