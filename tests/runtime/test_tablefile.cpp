@@ -352,6 +352,13 @@ TEST_F(TableFileTest, RecordOrderPass) {
   ids.clear();
   while (f.previous()) ids.push_back(uni.ID);
   EXPECT_EQ(ids, (std::vector<int>{3, 4, 5, 6}));
+  // A record ahead deleted during the pass is not read from the page.
+  f.setPageSize(128);
+  f.setRecordOrder();
+  ASSERT_TRUE(f.next());
+  ASSERT_TRUE(f.remove(pos[1]));
+  ASSERT_TRUE(f.next());
+  EXPECT_EQ(f.position(), pos[2]);
   // Adding during the pass: the new record is read when it comes after.
   f.setRecordOrder();
   ASSERT_TRUE(f.next());

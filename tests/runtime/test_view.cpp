@@ -1,0 +1,277 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "runtime/tablefile_testutil.h"
+#include "runtime/view.h"
+
+namespace {
+
+using rt::FileError;
+using tftest::Load;
+using tftest::Unit;
+
+class ViewTest : public tftest::WorkFolder {
+ protected:
+  Unit uni;
+  Load car;
+  rt::TableDef uniDef = tftest::makeDef("unidades", "mq000064.tps", uni);
+  rt::TableDef carDef = tftest::makeDef("cargas", "mq000010.tps", car);
+  rt::TableFile units{uniDef}, loads{carDef};
+
+  void SetUp() override {
+    WorkFolder::SetUp();
+    ASSERT_TRUE(units.open());
+    ASSERT_TRUE(loads.open());
+    ASSERT_TRUE(rt::beginTransaction({&units, &loads}).ok());
+    const char* codes[] = {"U01", "u02", "U03"};
+    for (int i = 0; i < 3; ++i) {
+      uni.clear();
+      uni.ID = i + 1;
+      uni.CODIGO = codes[i];
+      uni.NOMBRE = "Unidad " + std::to_string(i + 1);
+      ASSERT_GT(units.add(), 0);
+    }
+    // folio, unit, date, amount
+    struct L {
+      int folio;
+      const char* unidad;
+      int fecha;
+      const char* importe;
+    } rows[] = {{1, "U01", 100, "50.00"}, {2, "U02", 100, "150.00"}, {3, "U01", 102, "99.99"},
+                {4, "U09", 101, "300.00"}, {5, "U03", 102, "100.01"}, {6, "U01", 101, "10.00"}};
+    for (const L& r : rows) {
+      car.clear();
+      car.FOLIO = r.folio;
+      car.UNIDAD = r.unidad;
+      car.FECHA = r.fecha;
+      car.IMPORTE = *rt::Decimal::parse(r.importe);
+      ASSERT_GT(loads.add(), 0);
+    }
+    ASSERT_TRUE(rt::commitTransaction().ok());
+  }
+
+  std::vector<int> folios(rt::View& v, bool forward = true) {
+    std::vector<int> out;
+    v.restart();
+    while (forward ? v.next() : v.previous()) out.push_back(car.FOLIO);
+    EXPECT_EQ(v.status().code, FileError::EndOfFile) << v.status().text;
+    return out;
+  }
+};
+
+TEST_F(ViewTest, FilterSelectsAndAMalformedOneIsRefused) {
+  rt::View v(loads);
+  v.setOrder(car.KeyFolio);
+  EXPECT_EQ(folios(v), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+  struct Case {
+    const char* filter;
+    std::vector<int> folios;
+  } cases[] = {
+      {"CAR:IMPORTE > 100", {2, 4, 5}},
+      {"car:fecha = 101 or car:unidad = 'U03'", {4, 5, 6}},
+      {"CAR:UNIDAD = 'U01' and CAR:IMPORTE < 60", {1, 6}},
+      {"   ", {1, 2, 3, 4, 5, 6}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(v.setFilter(c.filter)) << c.filter << ": " << v.status().text;
+    EXPECT_EQ(folios(v), c.folios) << c.filter;
+    EXPECT_EQ(folios(v, false), std::vector<int>(c.folios.rbegin(), c.folios.rend())) << c.filter;
+  }
+  for (const char* bad : {"CAR:IMPORTE >", "CAR:NOEXISTE = 1", "(CAR:FECHA = 1"}) {
+    EXPECT_FALSE(v.setFilter(bad)) << bad;
+    EXPECT_FALSE(v.status().text.empty());
+    v.restart();
+    EXPECT_FALSE(v.next()) << "a refused filter must not read everything: " << bad;
+    EXPECT_EQ(v.status().code, FileError::Invalid);
+  }
+  ASSERT_TRUE(v.setFilter(""));
+  EXPECT_EQ(folios(v).size(), 6u);
+}
+
+TEST_F(ViewTest, OuterJoinClearsAMissingJoinedRecord) {
+  rt::View v(loads);
+  v.addJoin(units, uni.KeyCodigo, car.UNIDAD);
+  v.setOrder(car.KeyFolio);
+  std::vector<std::string> names;
+  v.restart();
+  while (v.next()) names.push_back(uni.NOMBRE.get());
+  // "U02" finds "u02" (case-insensitive key); "U09" has no unit.
+  EXPECT_EQ(names, (std::vector<std::string>{"Unidad 1", "Unidad 2", "Unidad 1", "", "Unidad 3",
+                                             "Unidad 1"}));
+  // The filter sees the joined record.
+  ASSERT_TRUE(v.setFilter("UNI:ID = 1"));
+  EXPECT_EQ(folios(v), (std::vector<int>{1, 3, 6}));
+  ASSERT_TRUE(v.setFilter("UNI:ID = 0"));
+  EXPECT_EQ(folios(v), (std::vector<int>{4}));
+}
+
+TEST_F(ViewTest, OrderByFieldsDescendingWithASecondField) {
+  rt::View v(loads);
+  v.setOrder(car.FECHA, true);
+  v.appendOrder(car.IMPORTE);
+  const std::vector<int> expected = {3, 5, 6, 4, 1, 2};  // 102: 99.99, 100.01; 101: 10, 300; 100
+  for (int page : {1, 2, 50}) {
+    v.setPageSize(page);
+    EXPECT_EQ(folios(v), expected) << page;
+    EXPECT_EQ(folios(v, false), std::vector<int>(expected.rbegin(), expected.rend())) << page;
+  }
+  // The same as an order text.
+  ASSERT_TRUE(v.setOrder("-car:fecha, car:importe"));
+  EXPECT_EQ(folios(v), expected);
+  EXPECT_FALSE(v.setOrder("car:nada"));
+  EXPECT_EQ(folios(v), expected);
+  // Text fields order without regard to case, equal values in record order.
+  v.setOrder(car.UNIDAD);
+  EXPECT_EQ(folios(v), (std::vector<int>{1, 3, 6, 2, 5, 4}));
+}
+
+TEST_F(ViewTest, RangesByValueAndByRelation) {
+  rt::View v(loads);
+  v.setOrder(car.KeyUnidad);
+  v.appendOrder(car.FECHA);
+  v.setRangeValue(car.KeyUnidad, rt::Value("u01"));
+  EXPECT_EQ(folios(v), (std::vector<int>{1, 6, 3}));
+  ASSERT_TRUE(v.setFilter("CAR:IMPORTE > 20"));
+  EXPECT_EQ(folios(v), (std::vector<int>{1, 3}));
+  ASSERT_TRUE(v.setFilter(""));
+
+  // Detail of the unit in the buffer, following it when it changes.
+  v.setRangeRelation(car.KeyUnidad, uni.CODIGO);
+  uni.CODIGO = "U03";
+  EXPECT_EQ(folios(v), (std::vector<int>{5}));
+  uni.CODIGO = "U01";
+  v.restart();
+  ASSERT_TRUE(v.next());
+  EXPECT_EQ(car.FOLIO.get(), 1);
+  uni.CODIGO = "U02";  // the master moved: the next read starts the new range
+  ASSERT_TRUE(v.next());
+  EXPECT_EQ(car.FOLIO.get(), 2);
+  EXPECT_FALSE(v.next());
+  uni.CODIGO = "NADA";
+  EXPECT_EQ(folios(v), std::vector<int>{});
+  v.clearRange();
+  EXPECT_EQ(folios(v).size(), 6u);
+}
+
+TEST_F(ViewTest, PositionsOnARecordAndReadsPastIt) {
+  rt::View v(loads);
+  v.setOrder(car.KeyFecha);  // 1,2 (100) 4,6 (101) 3,5 (102)
+  car.FOLIO = 6;
+  ASSERT_TRUE(loads.fetch(car.KeyFolio));
+  rt::Position six = loads.position();
+  v.resetTo(six);
+  std::vector<int> got;
+  while (v.next()) got.push_back(car.FOLIO);
+  EXPECT_EQ(got, (std::vector<int>{6, 3, 5}));
+  v.resetTo(six);
+  got.clear();
+  while (v.previous()) got.push_back(car.FOLIO);
+  EXPECT_EQ(got, (std::vector<int>{6, 4, 2, 1}));
+  EXPECT_EQ(v.position(), 1);
+  v.resetTo(9999);
+  EXPECT_FALSE(v.next());
+  EXPECT_EQ(v.status().code, FileError::NotFound);
+}
+
+TEST_F(ViewTest, ProjectionReadsOnlyTheNamedFields) {
+  rt::View v(loads);
+  v.setProjection({&car.FOLIO, &car.UNIDAD});
+  v.setOrder(car.KeyFolio);
+  car.IMPORTE = *rt::Decimal::parse("7.77");
+  v.restart();
+  ASSERT_TRUE(v.next());
+  EXPECT_EQ(car.FOLIO.get(), 1);
+  EXPECT_EQ(car.UNIDAD.get(), "U01");
+  EXPECT_EQ(car.IMPORTE.get().toString(), "7.77");
+}
+
+TEST_F(ViewTest, DeletingTheCurrentRowKeepsTheViewGoing) {
+  rt::View v(loads);
+  v.setOrder(car.KeyFecha);
+  v.setPageSize(2);
+  ASSERT_TRUE(v.setFilter("CAR:UNIDAD = 'U01'"));
+  std::vector<int> got;
+  v.restart();
+  while (v.next()) {
+    got.push_back(car.FOLIO);
+    ASSERT_TRUE(loads.remove(v.position()));
+  }
+  EXPECT_EQ(got, (std::vector<int>{1, 6, 3}));
+  EXPECT_EQ(loads.count(), 3);
+}
+
+TEST_F(ViewTest, ReadsThroughAnActiveTransaction) {
+  ASSERT_TRUE(rt::beginTransaction({&loads, &units}).ok());
+  car.clear();
+  car.FOLIO = 7;
+  car.UNIDAD = "U03";
+  ASSERT_GT(loads.add(), 0);
+  rt::View v(loads);
+  v.addJoin(units, uni.KeyCodigo, car.UNIDAD);
+  v.setOrder(car.KeyUnidad);
+  v.setRangeValue(car.KeyUnidad, rt::Value("U03"));
+  EXPECT_EQ(folios(v), (std::vector<int>{5, 7}));
+  ASSERT_TRUE(rt::rollbackTransaction().ok());
+  EXPECT_EQ(folios(v), (std::vector<int>{5}));
+}
+
+class ViewPagingTest : public tftest::WorkFolder {
+ protected:
+  Load car;
+  rt::TableDef carDef = tftest::makeDef("cargas", "mq000010.tps", car);
+  rt::TableFile loads{carDef};
+};
+
+TEST_F(ViewPagingTest, ReadsInPagesNeverTheWholeTable) {
+  ASSERT_TRUE(loads.open());
+  ASSERT_TRUE(rt::beginTransaction({&loads}).ok());
+  for (int i = 1; i <= 5000; ++i) {
+    car.FOLIO = i;
+    car.UNIDAD = "U" + std::to_string(i % 50);
+    car.FECHA = 77801 + i % 365;
+    car.IMPORTE = rt::Decimal(i);
+    ASSERT_GT(loads.add(), 0);
+  }
+  ASSERT_TRUE(rt::commitTransaction().ok());
+
+  rt::View v(loads);
+  v.setPageSize(10);
+  v.setOrder(car.FECHA, true);
+  v.appendOrder(car.FOLIO);
+  v.restart();
+  for (int i = 0; i < 25; ++i) ASSERT_TRUE(v.next());
+  EXPECT_LE(v.rowsFetched(), 30);
+  // The whole pass reads each row about once, in the right order.
+  long long before = v.rowsFetched();
+  int n = 25, lastDate = car.FECHA, lastFolio = car.FOLIO;
+  while (v.next()) {
+    ASSERT_TRUE(car.FECHA < lastDate || (car.FECHA == lastDate && car.FOLIO > lastFolio));
+    lastDate = car.FECHA;
+    lastFolio = car.FOLIO;
+    ++n;
+  }
+  EXPECT_EQ(n, 5000);
+  EXPECT_LE(v.rowsFetched() - before, 5000 - 25 + 10);
+
+  // A filter matching one row in a hundred still pages.
+  ASSERT_TRUE(v.setFilter("CAR:FOLIO > 4900"));
+  v.setOrder(car.KeyFolio);
+  v.restart();
+  long long start = v.rowsFetched();
+  ASSERT_TRUE(v.next());
+  EXPECT_EQ(car.FOLIO.get(), 4901);
+  EXPECT_EQ(v.rowsFetched() - start, 4910);
+  // Every row before it fails the filter.
+  EXPECT_FALSE(v.previous());
+  EXPECT_EQ(v.status().code, FileError::EndOfFile);
+
+  // The table driver pages the same way.
+  loads.setPageSize(10);
+  loads.setOrder(car.KeyFecha);
+  long long tf = loads.stats().rowsFetched;
+  for (int i = 0; i < 15; ++i) ASSERT_TRUE(loads.next());
+  EXPECT_LE(loads.stats().rowsFetched - tf, 20);
+}
+
+}  // namespace
