@@ -1,0 +1,383 @@
+#include "managers_fixture.h"
+
+namespace {
+
+using mt::ManagersTest;
+
+// unidades -> lineas (cascade, by ID) -> sublineas (cascade, by ID);
+// unidades -> accesorios (cascade, by ID); unidades -> notas (none, by ID);
+// unidades -> porcodigo (cascade, by CODIGO).
+class RelationTest : public ManagersTest {
+ protected:
+  void SetUp() override {
+    ManagersTest::SetUp();
+    for (rt::TableDef* t : {&unidades, &lineas, &sublineas, &accesorios, &notas, &porcodigo})
+      add(*t);
+    auto rel = [](rt::TableDef& p, rt::TableDef& c, rt::Key& k, rt::Field& pf, rt::Field& cf,
+                  rt::RelationRule del) {
+      rt::RelationDef d;
+      d.parent = &p;
+      d.child = &c;
+      d.childKey = &k;
+      d.links = {{&pf, &cf}};
+      d.deleteRule = del;
+      return d;
+    };
+    const auto C = rt::RelationRule::Cascade;
+    cl::addRelation(rel(unidades, lineas, lin.KeyPadre, veh.ID, lin.PADRE, C));
+    cl::addRelation(rel(unidades, accesorios, acc.KeyPadre, veh.ID, acc.PADRE, C));
+    cl::addRelation(
+        rel(unidades, notas, nota.KeyPadre, veh.ID, nota.PADRE, rt::RelationRule::None));
+    cl::addRelation(rel(unidades, porcodigo, cod.KeyCodigo, veh.CODIGO, cod.CODIGO, C));
+    cl::addRelation(rel(lineas, sublineas, sub.KeyPadre, lin.ID, sub.PADRE, C));
+    ASSERT_EQ(cl::relate(unidades).Open(), cl::LevelBenign);
+  }
+
+  long vehicle(const std::string& code) {
+    cl::FileManager& fm = cl::access(unidades);
+    EXPECT_EQ(fm.PrimeRecord(), cl::LevelBenign);
+    veh.CODIGO = code;
+    EXPECT_EQ(fm.Insert(), cl::LevelBenign);
+    return veh.ID;
+  }
+
+  long child(rt::TableDef& def, mt::Line& rec, long parent, const std::string& code = "") {
+    cl::FileManager& fm = cl::access(def);
+    EXPECT_EQ(fm.PrimeRecord(), cl::LevelBenign);
+    rec.PADRE = parent;
+    rec.CODIGO = code;
+    EXPECT_EQ(fm.Insert(), cl::LevelBenign);
+    return rec.ID;
+  }
+
+  // A vehicle with two lines of two sub-lines each, an accessory, a note
+  // and a row linked by its code.
+  long family(const std::string& code) {
+    long v = vehicle(code);
+    for (int i = 0; i < 2; ++i) {
+      long l = child(lineas, lin, v);
+      child(sublineas, sub, l);
+      child(sublineas, sub, l);
+    }
+    child(accesorios, acc, v);
+    child(notas, nota, v);
+    child(porcodigo, cod, 0, code);
+    return v;
+  }
+
+  struct Counts {
+    long long veh, lin, sub, acc, nota, cod;
+    bool operator==(const Counts&) const = default;
+  };
+  Counts counts() const {
+    return {rows("u.tps", "unidades"),   rows("l.tps", "lineas"), rows("s.tps", "sublineas"),
+            rows("a.tps", "accesorios"), rows("n.tps", "notas"),  rows("c.tps", "porcodigo")};
+  }
+
+  void readVehicle(long id) {
+    veh.ID = id;
+    ASSERT_EQ(cl::access(unidades).TryFetch(veh.KeyId), cl::LevelBenign);
+  }
+
+  mt::Vehicle veh;
+  mt::Line lin{"LIN"}, sub{"SUB"}, acc{"ACC"}, nota{"NOT"}, cod{"COD"};
+  rt::TableDef unidades = mt::table("unidades", "u.tps", &veh);
+  rt::TableDef lineas = mt::table("lineas", "l.tps", &lin);
+  rt::TableDef sublineas = mt::table("sublineas", "s.tps", &sub);
+  rt::TableDef accesorios = mt::table("accesorios", "a.tps", &acc);
+  rt::TableDef notas = mt::table("notas", "n.tps", &nota);
+  rt::TableDef porcodigo = mt::table("porcodigo", "c.tps", &cod);
+  mt::Responder answers;
+};
+
+TEST_F(RelationTest, DeleteCascadesOverThreeLevelsAndLeavesOtherRecords) {
+  long a = family("A");
+  family("B");
+  ASSERT_EQ(counts(), (Counts{2, 4, 8, 2, 2, 2}));
+  readVehicle(a);
+  answers.answers = {rt::ButtonYes};
+  EXPECT_EQ(cl::relate(unidades).Delete(true), cl::LevelBenign);
+  EXPECT_EQ(answers.captions(), std::vector<std::string>{"Confirmar Borrado"});
+  // Rule none keeps the note; everything else of A is gone.
+  EXPECT_EQ(counts(), (Counts{1, 2, 4, 1, 2, 1}));
+  EXPECT_EQ(rows("u.tps", "unidades", "CODIGO = 'B'"), 1);
+}
+
+TEST_F(RelationTest, NoToTheQuestionDeletesNothing) {
+  long a = family("A");
+  readVehicle(a);
+  answers.answers = {rt::ButtonNo};
+  EXPECT_EQ(cl::relate(unidades).Delete(true), cl::LevelCancel);
+  EXPECT_EQ(counts(), (Counts{1, 2, 4, 1, 1, 1}));
+}
+
+TEST_F(RelationTest, AFailedCascadeRollsBackEverythingAndAsksToRetry) {
+  long a = family("A");
+  readVehicle(a);
+  // Another program reads the sub-lines' file: the transaction cannot
+  // commit while it holds its lock.
+  mt::Reader reader(path("s.tps"), "sublineas");
+  ASSERT_TRUE(reader.ok());
+  answers.answers = {rt::ButtonNo};  // do not retry
+  EXPECT_NE(cl::relate(unidades).Delete(false), cl::LevelBenign);
+  EXPECT_EQ(answers.captions(), std::vector<std::string>{"Error en Borrar Registro"});
+  EXPECT_EQ(answers.shown[0].text,
+            "Un error fue experimentado al borrar el registro. ¿Desea intentar borrar nuevamente?");
+  EXPECT_EQ(counts(), (Counts{1, 2, 4, 1, 1, 1}));
+}
+
+TEST_F(RelationTest, RetryAfterTheLockIsGoneDeletes) {
+  long a = family("A");
+  readVehicle(a);
+  auto reader = std::make_unique<mt::Reader>(path("a.tps"), "accesorios");
+  answers.answers = {rt::ButtonYes};
+  // The responder lets the other program go before answering yes.
+  rt::MessageResponder inner = rt::setMessageResponder(nullptr);
+  rt::setMessageResponder([&](const rt::MessageRequest& r) {
+    reader.reset();
+    return inner(r);
+  });
+  EXPECT_EQ(cl::relate(unidades).Delete(false), cl::LevelBenign);
+  rt::setMessageResponder(inner);
+  EXPECT_EQ(answers.captions(), std::vector<std::string>{"Error en Borrar Registro"});
+  EXPECT_EQ(counts(), (Counts{0, 0, 0, 0, 1, 0}));
+}
+
+TEST_F(RelationTest, BlankLinksCascadeNothing) {
+  // Rows of other records whose link is blank or zero.
+  child(lineas, lin, 0);
+  child(porcodigo, cod, 0, "");
+  long v = vehicle("");  // a vehicle without a code
+  child(lineas, lin, v);
+  readVehicle(v);
+  EXPECT_EQ(cl::relate(unidades).Delete(false), cl::LevelBenign);
+  EXPECT_EQ(rows("l.tps", "lineas"), 1);
+  EXPECT_EQ(rows("c.tps", "porcodigo"), 1);
+  EXPECT_TRUE(answers.shown.empty());
+}
+
+TEST_F(RelationTest, AbandoningANewDocumentRemovesThePlaceholderAndItsLines) {
+  family("B");
+  cl::FileManager& fm = cl::access(unidades);
+  ASSERT_EQ(fm.PrimeRecord(), cl::LevelBenign);
+  long v = veh.ID;
+  veh.CODIGO = "B";  // typed, not stored: must not reach B's rows
+  long l = child(lineas, lin, v);
+  child(sublineas, sub, l);
+  child(accesorios, acc, v);
+  ASSERT_EQ(counts(), (Counts{2, 3, 5, 2, 1, 1}));
+  EXPECT_EQ(cl::relate(unidades).CancelAutoNumber(), cl::LevelBenign);
+  EXPECT_FALSE(fm.hasPlaceholder());
+  EXPECT_EQ(counts(), (Counts{1, 2, 4, 1, 1, 1}));
+  EXPECT_EQ(veh.CODIGO.get(), "B");
+  EXPECT_TRUE(answers.shown.empty());
+}
+
+TEST_F(RelationTest, UpdateShowsMessage8ForAChangeMadeMeanwhile) {
+  long a = vehicle("A");
+  readVehicle(a);
+  ASSERT_TRUE(exec("u.tps", "UPDATE unidades SET DESCRIPCION = 'otra' WHERE ID = 1"));
+  veh.DESCRIPCION = "mine";
+  EXPECT_EQ(cl::relate(unidades).Update(), cl::LevelNotify);
+  ASSERT_EQ(answers.captions(), std::vector<std::string>{"Registro no Actualizado"});
+  EXPECT_EQ(rows("u.tps", "unidades", "DESCRIPCION = 'otra'"), 1);
+  EXPECT_EQ(veh.DESCRIPCION.get(), "otra");
+}
+
+TEST_F(RelationTest, ChangingAParentCodeWithoutAnUpdateRuleMovesNoChild) {
+  long a = family("A");
+  readVehicle(a);
+  veh.CODIGO = "Z";
+  EXPECT_EQ(cl::relate(unidades).Update(), cl::LevelBenign);
+  EXPECT_EQ(rows("c.tps", "porcodigo", "CODIGO = 'A'"), 1);
+}
+
+TEST_F(RelationTest, OpenCountsTheRelatedTablesAndForcingOpensThemAtOnce) {
+  cl::RelationManager& rm = cl::relate(lineas);
+  EXPECT_EQ(cl::access(sublineas).useCount(), 1);  // through unidades' open
+  ASSERT_EQ(rm.Open(), cl::LevelBenign);
+  EXPECT_EQ(cl::access(sublineas).useCount(), 2);
+  EXPECT_EQ(cl::access(unidades).useCount(), 2);  // the lookup's parent
+  EXPECT_FALSE(cl::access(sublineas).physicallyOpen());
+  rm.Close();
+  EXPECT_EQ(cl::access(sublineas).useCount(), 1);
+  rm.SetForcingOpen(true);
+  ASSERT_EQ(rm.Open(), cl::LevelBenign);
+  EXPECT_TRUE(cl::access(sublineas).physicallyOpen());
+  rm.Close();
+}
+
+// A list table whose type number cascades into its entries on change and
+// on delete.
+class ListTest : public ManagersTest {
+ protected:
+  void SetUp() override {
+    ManagersTest::SetUp();
+    add(mtablas);
+    add(chtablas);
+    rt::RelationDef d;
+    d.parent = &mtablas;
+    d.child = &chtablas;
+    d.childKey = &ent.KeyTipo;
+    d.links = {{&head.TIPO, &ent.TIPO}};
+    d.updateRule = rt::RelationRule::Cascade;
+    d.deleteRule = rt::RelationRule::Cascade;
+    cl::addRelation(d);
+    ASSERT_EQ(cl::relate(mtablas).Open(), cl::LevelBenign);
+    for (int tipo : {100, 200}) {
+      ASSERT_EQ(cl::access(mtablas).PrimeRecord(), cl::LevelBenign);
+      head.TIPO = tipo;
+      ASSERT_EQ(cl::access(mtablas).Insert(), cl::LevelBenign);
+      for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(cl::access(chtablas).PrimeRecord(), cl::LevelBenign);
+        ent.TIPO = tipo;
+        ASSERT_EQ(cl::access(chtablas).Insert(), cl::LevelBenign);
+      }
+    }
+  }
+
+  void readHead(int tipo) {
+    head.TIPO = tipo;
+    ASSERT_EQ(cl::access(mtablas).TryFetch(head.KeyTipo), cl::LevelBenign);
+  }
+
+  mt::ListHead head;
+  mt::ListEntry ent;
+  rt::TableDef mtablas = mt::table("mtablas", "mtablas.tps", &head);
+  rt::TableDef chtablas = mt::table("chtablas", "chtablas.tps", &ent);
+  mt::Responder answers;
+};
+
+TEST_F(ListTest, ANewTypeNumberMovesTheEntries) {
+  readHead(100);
+  head.TIPO = 150;
+  EXPECT_EQ(cl::relate(mtablas).Update(), cl::LevelBenign);
+  EXPECT_EQ(rows("chtablas.tps", "chtablas", "TIPO = 150"), 3);
+  EXPECT_EQ(rows("chtablas.tps", "chtablas", "TIPO = 100"), 0);
+  EXPECT_EQ(rows("chtablas.tps", "chtablas", "TIPO = 200"), 3);
+  EXPECT_EQ(rows("mtablas.tps", "mtablas", "TIPO = 150"), 1);
+  // SaveLinkValues: later edits still find the entries by the saved value.
+  cl::relate(mtablas).SaveLinkValues();
+  head.TIPO = 160;
+  EXPECT_EQ(cl::relate(mtablas).Update(), cl::LevelBenign);
+  EXPECT_EQ(rows("chtablas.tps", "chtablas", "TIPO = 160"), 3);
+  EXPECT_TRUE(answers.shown.empty());
+}
+
+TEST_F(ListTest, AFailedCascadeOfAChangeWritesNothing) {
+  readHead(100);
+  head.TIPO = 150;
+  {
+    mt::Reader reader(path("chtablas.tps"), "chtablas");
+    EXPECT_NE(cl::relate(mtablas).Update(), cl::LevelBenign);
+  }
+  EXPECT_EQ(rows("mtablas.tps", "mtablas", "TIPO = 100"), 1);
+  EXPECT_EQ(rows("chtablas.tps", "chtablas", "TIPO = 100"), 3);
+  // The read copy still matches the file: trying again succeeds.
+  EXPECT_EQ(cl::relate(mtablas).Update(), cl::LevelBenign);
+  EXPECT_EQ(rows("chtablas.tps", "chtablas", "TIPO = 150"), 3);
+}
+
+TEST_F(ListTest, RestrictStopsWith33Or34AndChangesNothing) {
+  for (auto& e :
+       const_cast<std::vector<cl::RelationManager::Entry>&>(cl::relate(mtablas).relations())) {
+    e.def.updateRule = rt::RelationRule::Restrict;
+    e.def.deleteRule = rt::RelationRule::Restrict;
+  }
+  readHead(100);
+  head.TIPO = 150;
+  EXPECT_EQ(cl::relate(mtablas).Update(), cl::LevelNotify);
+  EXPECT_EQ(head.TIPO.get(), rt::Decimal(100));  // put back
+  readHead(100);
+  EXPECT_EQ(cl::relate(mtablas).Delete(false), cl::LevelNotify);
+  EXPECT_EQ(answers.captions(),
+            (std::vector<std::string>{"Error de Integridad Referencial (Actualización)",
+                                      "Error de Integridad Referencial (Borrado)"}));
+  EXPECT_EQ(answers.shown[1].text,
+            "Este registro esta siendo referenciado desde la tabla chtablas. Este registro no "
+            "puede ser eliminado mientras exista esta referencia.");
+  EXPECT_EQ(rows("mtablas.tps", "mtablas", "TIPO = 100"), 1);
+  EXPECT_EQ(rows("chtablas.tps", "chtablas", "TIPO = 100"), 3);
+}
+
+// A parent whose cascade reaches more files than one transaction holds.
+class WideDeleteTest : public ManagersTest {
+ protected:
+  static constexpr int kChildren = 13;
+  void SetUp() override {
+    ManagersTest::SetUp();
+    add(parentDef);
+    for (int i = 0; i < kChildren; ++i) {
+      recs.push_back(std::make_unique<mt::Line>("K"));
+      labels.push_back("hijo" + std::to_string(i));
+      files.push_back("h" + std::to_string(i) + ".tps");
+    }
+    for (int i = 0; i < kChildren; ++i) {
+      defs.push_back(mt::table(labels[i].c_str(), files[i].c_str(), recs[i].get()));
+    }
+    for (int i = 0; i < kChildren; ++i) {
+      add(defs[i]);
+      rt::RelationDef d;
+      d.parent = &parentDef;
+      d.child = &defs[i];
+      d.childKey = &recs[i]->KeyPadre;
+      d.links = {{&veh.ID, &recs[i]->PADRE}};
+      d.deleteRule = rt::RelationRule::Cascade;
+      cl::addRelation(d);
+    }
+    ASSERT_EQ(cl::relate(parentDef).Open(), cl::LevelBenign);
+    for (int v = 0; v < 2; ++v) {
+      ASSERT_EQ(cl::access(parentDef).PrimeRecord(), cl::LevelBenign);
+      ASSERT_EQ(cl::access(parentDef).Insert(), cl::LevelBenign);
+      for (int i = 0; i < kChildren; ++i) {
+        cl::FileManager& fm = cl::access(defs[i]);
+        ASSERT_EQ(fm.PrimeRecord(), cl::LevelBenign);
+        recs[i]->PADRE = veh.ID.get();
+        ASSERT_EQ(fm.Insert(), cl::LevelBenign);
+      }
+    }
+  }
+
+  long long childRows(const std::string& where = "1") {
+    long long n = 0;
+    for (int i = 0; i < kChildren; ++i) n += rows(files[i], labels[i], where);
+    return n;
+  }
+
+  mt::Vehicle veh;
+  rt::TableDef parentDef = mt::table("unidades", "u.tps", &veh);
+  std::vector<std::unique_ptr<mt::Line>> recs;
+  std::vector<std::string> labels, files;
+  std::deque<rt::TableDef> defs;
+  mt::Responder answers;
+};
+
+TEST_F(WideDeleteTest, DeletesInStepsChildrenFirstAndCanBeRepeated) {
+  veh.ID = 1;
+  ASSERT_EQ(cl::access(parentDef).TryFetch(veh.KeyId), cl::LevelBenign);
+  {
+    // The last child's file is held: the earlier steps go through, the
+    // parent stays, and the delete can be repeated.
+    mt::Reader reader(path(files.back()), labels.back());
+    answers.answers = {rt::ButtonNo};
+    EXPECT_NE(cl::relate(parentDef).Delete(false), cl::LevelBenign);
+  }
+  EXPECT_EQ(answers.captions(), std::vector<std::string>{"Error en Borrar Registro"});
+  EXPECT_EQ(rows("u.tps", "unidades", "ID = 1"), 1);
+  EXPECT_GE(rows(files.back(), labels.back(), "PADRE = 1"), 1);
+  ASSERT_EQ(cl::access(parentDef).TryFetch(veh.KeyId), cl::LevelBenign);
+  EXPECT_EQ(cl::relate(parentDef).Delete(false), cl::LevelBenign);
+  EXPECT_EQ(rows("u.tps", "unidades"), 1);
+  EXPECT_EQ(childRows("PADRE = 1"), 0);
+  EXPECT_EQ(childRows("PADRE = 2"), kChildren);
+}
+
+TEST_F(WideDeleteTest, ATransactionRefusesMoreFilesThanItHolds) {
+  std::vector<cl::FileManager*> all{&cl::access(parentDef)};
+  for (auto& d : defs) all.push_back(&cl::access(d));
+  cl::Transaction tx(all);
+  EXPECT_NE(tx.status(), cl::LevelBenign);
+  EXPECT_EQ(answers.captions(), std::vector<std::string>{"Transacción Cancelada"});
+}
+
+}  // namespace
