@@ -20,11 +20,15 @@ ImaSinRecord ISI;
 InfraccionesRecord INF;
 
 namespace {
+// By name, so that it serves any buffer of the layout.
+void set(rt::Record& r, const char* name, const rt::Value& v) {
+  if (rt::Field* f = r.field(name)) f->assign(v);
+}
+
 // A new mounting is a mounting by a workshop.
 void primeMontajes(rt::Record& r) {
-  auto& rec = static_cast<MontajesRecord&>(r);
-  rec.E_T = "Taller";
-  rec.TIPO = "Montaje";
+  set(r, "E_T", rt::Value("Taller"));
+  set(r, "TIPO", rt::Value("Montaje"));
 }
 }  // namespace
 

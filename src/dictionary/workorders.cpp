@@ -24,19 +24,20 @@ DeprorepRecord DPR;
 ServiciosRecord SER;
 
 namespace {
-// A new repair is done by a workshop.
-void primeReparaciones(rt::Record& r) {
-  auto& rec = static_cast<ReparacionesRecord&>(r);
-  rec.ASIGNAR = "TALLER";
+// By name, so that it serves any buffer of the layout.
+void set(rt::Record& r, const char* name, const rt::Value& v) {
+  if (rt::Field* f = r.field(name)) f->assign(v);
 }
+
+// A new repair is done by a workshop.
+void primeReparaciones(rt::Record& r) { set(r, "ASIGNAR", rt::Value("TALLER")); }
 // A new service is scheduled and warned by time (days) and by distance.
 void primeServicios(rt::Record& r) {
-  auto& rec = static_cast<ServiciosRecord&>(r);
-  rec.PROGRAMARTIEMPO = 1;
-  rec.UNIDADTIEMPO = "DIAS";
-  rec.AVISOTIEMPO = 1;
-  rec.PROGRAMARDISTANCIA = 1;
-  rec.AVISODISTANCIA = 1;
+  set(r, "PROGRAMARTIEMPO", rt::Value(1));
+  set(r, "UNIDADTIEMPO", rt::Value("DIAS"));
+  set(r, "AVISOTIEMPO", rt::Value(1));
+  set(r, "PROGRAMARDISTANCIA", rt::Value(1));
+  set(r, "AVISODISTANCIA", rt::Value(1));
 }
 }  // namespace
 

@@ -2,16 +2,22 @@
 // counts, names as registered, aliases, initial values and relations.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "classlib/registry.h"
 #include "dictionary/codelists.h"
+#include "dictionary/dictionary.h"
 #include "dictionary/operations.h"
 #include "dictionary/purchasing.h"
 #include "dictionary/workorders.h"
+#include "runtime/message.h"
+#include "runtime/tablefile.h"
 #include "runtime/text.h"
 
 namespace {
@@ -515,6 +521,107 @@ TEST(TablesB, NewRecordsTakeTheirInitialValues) {
     bool primes = t == &dict::reparaciones || t == &dict::servicios || t == &dict::montajes;
     EXPECT_EQ(static_cast<bool>(t->primeFields), primes) << t->label;
   }
+}
+
+// The dictionary over table files of a working folder of its own.
+class DictionaryFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vz_dict_b_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    rt::setWorkingFolder(dir_);
+    old_ = rt::setMessageResponder([this](const rt::MessageRequest& m) {
+      messages_.push_back(m.text);
+      return rt::ButtonNo;
+    });
+    dict::DictionaryInit();
+  }
+  void TearDown() override {
+    dict::DictionaryKill();
+    rt::setMessageResponder(old_);
+    rt::setWorkingFolder("");
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Inserts the buffer's values as a new record of the table.
+  void insert(rt::TableDef& t, const std::function<void()>& fill) {
+    cl::FileManager& fm = cl::access(t);
+    ASSERT_EQ(fm.PrimeRecord(), 0) << t.label;
+    fill();
+    ASSERT_EQ(fm.Insert(), 0) << t.label;
+  }
+
+  // Rows of the table whose key field equals the value.
+  int count(rt::TableDef& t, rt::Key& key, const rt::Value& value) {
+    cl::FileManager& fm = cl::access(t);
+    int n = 0;
+    key.component().assign(value);
+    fm.SetOrderFrom(key);
+    while (fm.TryNext() == 0 && key.component().value().toText() == value.toText()) ++n;
+    return n;
+  }
+
+  std::string dir_;
+  rt::MessageResponder old_;
+  std::vector<std::string> messages_;
+};
+
+// A list's new number reaches its entries; deleting the list deletes them.
+TEST_F(DictionaryFiles, CodeListCarriesItsNumberIntoItsEntries) {
+  cl::RelationManager& lists = cl::relate(dict::mtablas);
+  ASSERT_EQ(lists.Open(), 0);
+  ASSERT_EQ(cl::relate(dict::chtablas).Open(), 0);
+  insert(dict::mtablas, [] {
+    dict::MTA.TIPO = rt::Decimal(2510);
+    dict::MTA.CONCEPTO = "Estatus de choferes";
+  });
+  for (const char* text : {"ACTIVO", "BAJA"}) {
+    insert(dict::chtablas, [text] {
+      dict::CHT.TIPO = rt::Decimal(2510);
+      dict::CHT.CONCEPTO = text;
+    });
+  }
+  insert(dict::chtablas, [] {
+    dict::CHT.TIPO = rt::Decimal(300);
+    dict::CHT.CONCEPTO = "EXCESO DE VELOCIDAD";
+  });
+
+  dict::MTA.TIPO = rt::Decimal(2510);
+  ASSERT_EQ(cl::access(dict::mtablas).TryFetch(dict::MTA.KeyTipo), 0);
+  dict::MTA.TIPO = rt::Decimal(2520);
+  ASSERT_EQ(lists.Update(), 0);
+  EXPECT_EQ(count(dict::chtablas, dict::CHT.KeyTipo, 2510), 0);
+  EXPECT_EQ(count(dict::chtablas, dict::CHT.KeyTipo, 2520), 2);
+
+  dict::MTA.TIPO = rt::Decimal(2520);
+  ASSERT_EQ(cl::access(dict::mtablas).TryFetch(dict::MTA.KeyTipo), 0);
+  ASSERT_EQ(lists.Delete(false), 0);
+  EXPECT_EQ(count(dict::chtablas, dict::CHT.KeyTipo, 2520), 0);
+  EXPECT_EQ(count(dict::chtablas, dict::CHT.KeyTipo, 300), 1);
+  EXPECT_TRUE(messages_.empty());
+  cl::relate(dict::chtablas).Close();
+  lists.Close();
+}
+
+// Deleting a work order deletes its lines and keeps its print lines.
+TEST_F(DictionaryFiles, WorkOrderDeleteKeepsPrintLines) {
+  cl::RelationManager& orders = cl::relate(dict::otparent);
+  ASSERT_EQ(orders.Open(), 0);
+  insert(dict::otparent, [] { dict::OTP.UNIDAD = "U1"; });
+  const int id = dict::OTP.ID;
+  ASSERT_GT(id, 0);
+  insert(dict::otservicios, [id] { dict::ORS.ORDEN = id; });
+  insert(dict::otllantas, [id] { dict::ORL.ORDEN = id; });
+  insert(dict::datosot, [id] { dict::DOT.OT = id; });
+
+  dict::OTP.ID = id;
+  ASSERT_EQ(cl::access(dict::otparent).TryFetch(dict::OTP.KeyId), 0);
+  ASSERT_EQ(orders.Delete(false), 0);
+  EXPECT_EQ(count(dict::otservicios, dict::ORS.KeyOrden, id), 0);
+  EXPECT_EQ(count(dict::otllantas, dict::ORL.KeyOrden, id), 0);
+  EXPECT_EQ(count(dict::datosot, dict::DOT.KeyOT, id), 1);
+  orders.Close();
 }
 
 }  // namespace
