@@ -2,6 +2,7 @@
 // agree, every row fits its table, and the seam hands them all out.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "classlib/registry.h"
 #include "dictionary/codelists.h"
+#include "dictionary/dictionary.h"
 #include "dictionary/shelltables.h"
 #include "dictionary/shipped.h"
+#include "runtime/tablefile.h"
 
 namespace {
 
@@ -162,6 +166,53 @@ TEST(Shipped, WriteOffersEveryTableAndReportsFailure) {
   EXPECT_EQ(rows, 74u);
   EXPECT_TRUE(dict::WriteShippedRows(
       [](rt::TableDef&, const std::vector<std::vector<std::string>>&) { return true; }));
+}
+
+// Written through the file managers into empty tables, the rows keep their
+// numbers and texts; a table that holds rows is left as it is.
+TEST(Shipped, WrittenIntoEmptyTablesKeepTheirNumbers) {
+  char tmpl[] = "/tmp/vz_shipped_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  rt::setWorkingFolder(tmpl);
+  dict::DictionaryInit();
+
+  auto write = [](rt::TableDef& t, const std::vector<std::vector<std::string>>& rows) {
+    cl::FileManager& fm = cl::access(t);
+    if (fm.Open() != 0) return false;
+    fm.SetOrder(*t.record->keys().front());
+    bool empty = fm.TryNext() != 0;
+    bool ok = true;
+    for (std::size_t i = 0; empty && ok && i < rows.size(); ++i)
+      ok = dict::LoadShippedRow(rows[i], *t.record) && fm.Insert() == 0;
+    fm.Close();
+    return ok;
+  };
+  ASSERT_TRUE(dict::WriteShippedRows(write));
+  ASSERT_TRUE(dict::WriteShippedRows(write));
+
+  cl::FileManager& opc = cl::access(dict::opciones);
+  ASSERT_EQ(opc.Open(), 0);
+  opc.SetOrder(dict::OPC.KeyNumero);
+  std::vector<std::vector<std::string>> read;
+  while (opc.TryNext() == 0)
+    read.push_back({dict::OPC.NUMERO.value().toText(), dict::OPC.DESCRIPCION.get()});
+  EXPECT_EQ(read, dict::shippedRowsOf("opciones")->rows);
+  opc.Close();
+
+  cl::FileManager& mta = cl::access(dict::mtablas);
+  ASSERT_EQ(mta.Open(), 0);
+  dict::MTA.TIPO = rt::Decimal(2515);
+  ASSERT_EQ(mta.TryFetch(dict::MTA.KeyTipo), 0);
+  EXPECT_EQ(dict::MTA.CONCEPTO.get(), "Tipos de teléfono");
+  int n = 0;
+  mta.SetOrder(dict::MTA.KeyId);
+  while (mta.TryNext() == 0) ++n;
+  EXPECT_EQ(n, 40);
+  mta.Close();
+
+  dict::DictionaryKill();
+  rt::setWorkingFolder("");
+  std::filesystem::remove_all(tmpl);
 }
 
 }  // namespace
