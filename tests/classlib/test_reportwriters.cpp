@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "classlib/reportwriters.h"
+#include "testutil/qtapp.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string run(const std::string& cmd) {
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  std::size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  pclose(p);
+  return out;
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class ReportWritersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testutil::app();
+    dir_ = fs::temp_directory_path() /
+           ("rw_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // A page of a grouped report: header, two detail lines, a total.
+  static cl::ReportDocument sample() {
+    cl::ReportDocument doc;
+    doc.title = "Reporte";
+    doc.creator = "marvesta";
+    doc.producer = doc.subject = "ReporteCargasUnidad";
+    cl::ReportPage page;
+    cl::ReportFont bold;
+    bold.bold = true;
+    page.items.push_back(cl::textItem(1396, 0, 4969, 167, "Transportes Núñez", {}, cl::HAlign::Center));
+    page.items.push_back(cl::textItem(6281, 0, 500, 167, "Fecha:"));
+    page.items.push_back(cl::textItem(6281, 170, 500, 167, "Página:"));
+    page.items.push_back(cl::lineItem(104, 792, 7500, 792));
+    const char* amounts[] = {"249.88", "1,234,567.50"};
+    for (int i = 0; i < 2; ++i) {
+      int y = 1000 + i * 167;
+      page.items.push_back(cl::textItem(73, y, 700, 167, "17/07/2014"));
+      page.items.push_back(cl::textItem(6667, y, 800, 167, amounts[i], {}, cl::HAlign::Right));
+    }
+    page.items.push_back(cl::textItem(73, 1400, 1500, 167, "Sumas totales:", bold));
+    cl::PageItem check;
+    check.kind = cl::PageItem::Kind::Check;
+    check.x = 73;
+    check.y = 1700;
+    check.w = 1500;
+    check.h = 167;
+    check.text = "Tanque Lleno";
+    check.checked = true;
+    page.items.push_back(check);
+    doc.pages.push_back(page);
+    doc.pages.push_back(page);
+    return doc;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(ReportWritersTest, PdfCarriesTextAndMetadata) {
+  if (run("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext not installed";
+  fs::path pdf = dir_ / "r.pdf";
+  std::string error;
+  ASSERT_TRUE(cl::writePdf(sample(), pdf.string(), &error)) << error;
+  std::string text = run("pdftotext -layout '" + pdf.string() + "' -");
+  for (const char* s : {"Transportes Núñez", "Fecha:", "Página:", "249.88", "1,234,567.50",
+                        "Sumas totales:", "Tanque Lleno"})
+    EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+  std::string info = run("pdfinfo '" + pdf.string() + "'");
+  EXPECT_NE(info.find("Creator:         marvesta"), std::string::npos) << info;
+  EXPECT_NE(info.find("Subject:         ReporteCargasUnidad"), std::string::npos) << info;
+  EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
+  // Page streams are deflated.
+  EXPECT_NE(slurp(pdf).find("/FlateDecode"), std::string::npos);
+}
+
+TEST_F(ReportWritersTest, PdfRightAlignedAmountsEndTogether) {
+  if (run("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext not installed";
+  fs::path pdf = dir_ / "r.pdf";
+  ASSERT_TRUE(cl::writePdf(sample(), pdf.string()));
+  std::string bbox = run("pdftotext -f 1 -l 1 -bbox '" + pdf.string() + "' -");
+  auto xMax = [&](const std::string& word) {
+    auto at = bbox.find(">" + word + "<");
+    EXPECT_NE(at, std::string::npos) << word;
+    auto start = bbox.rfind("xMax=\"", at);
+    return std::stod(bbox.substr(start + 6));
+  };
+  EXPECT_NEAR(xMax("249.88"), xMax("1,234,567.50"), 1.0);
+}
+
+TEST_F(ReportWritersTest, PdfWithImage) {
+  cl::ReportDocument doc;
+  cl::ReportPage page;
+  cl::PageItem img;
+  img.kind = cl::PageItem::Kind::Image;
+  img.x = img.y = 100;
+  img.w = img.h = 1000;
+  img.image = QImage(16, 16, QImage::Format_RGB32);
+  img.image.fill(Qt::red);
+  page.items.push_back(img);
+  doc.pages.push_back(page);
+  fs::path pdf = dir_ / "img.pdf";
+  ASSERT_TRUE(cl::writePdf(doc, pdf.string()));
+  if (!run("command -v pdfimages").empty()) {
+    std::string list = run("pdfimages -list '" + pdf.string() + "'");
+    EXPECT_NE(list.find("16    16  rgb"), std::string::npos) << list;
+  }
+}
+
+TEST_F(ReportWritersTest, UnwritablePathFails) {
+  std::string error;
+  EXPECT_FALSE(cl::writePdf(sample(), (dir_ / "no" / "r.pdf").string(), &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_FALSE(cl::writeText(sample(), (dir_ / "no" / "r.txt").string(), {}, &error));
+}
+
+TEST_F(ReportWritersTest, TextLinesUpInColumns) {
+  std::string page = cl::pageAsText(sample().pages[0]);
+  std::vector<std::string> lines;
+  std::stringstream ss(page);
+  for (std::string l; std::getline(ss, l);) lines.push_back(l);
+  auto lineWith = [&](const std::string& s) {
+    for (const auto& l : lines)
+      if (l.find(s) != std::string::npos) return l;
+    ADD_FAILURE() << s << "\n" << page;
+    return std::string();
+  };
+  std::string a = lineWith("249.88"), b = lineWith("1,234,567.50");
+  EXPECT_EQ(a.size(), b.size()) << "right-aligned amounts end in the same column";
+  EXPECT_EQ(a.find("17/07/2014"), b.find("17/07/2014"));
+  EXPECT_NE(lineWith("Tanque Lleno").find("[X] Tanque Lleno"), std::string::npos);
+  EXPECT_NE(lineWith("-----").find("-----"), std::string::npos);
+}
+
+TEST_F(ReportWritersTest, TextBoxCornersAndAllPagesInOneFile) {
+  cl::ReportDocument doc;
+  cl::ReportPage page;
+  page.items.push_back(cl::boxItem(0, 0, 550, 501));
+  doc.pages = {page, page};
+  fs::path txt = dir_ / "r.txt";
+  ASSERT_TRUE(cl::writeText(doc, txt.string()));
+  std::string s = slurp(txt);
+  EXPECT_EQ(s, "/---------\\\n|         |\n|         |\n\\---------/\n\f/---------\\\n|         |\n|         |\n\\---------/\n");
+}
+
+TEST_F(ReportWritersTest, HtmlWritesAPagePerFileWithNavigation) {
+  fs::path html = dir_ / "reporte.html";
+  cl::ReportDocument doc = sample();
+  cl::PageItem img;
+  img.kind = cl::PageItem::Kind::Image;
+  img.w = img.h = 500;
+  img.image = QImage(4, 4, QImage::Format_RGB32);
+  img.image.fill(Qt::blue);
+  doc.pages[1].items.push_back(img);
+  std::string error;
+  ASSERT_TRUE(cl::writeHtml(doc, html.string(), {}, &error)) << error;
+  std::string first = slurp(html);
+  EXPECT_NE(first.find("Transportes Núñez"), std::string::npos);
+  EXPECT_NE(first.find(">Next<"), std::string::npos);
+  EXPECT_NE(first.find("Load Page"), std::string::npos);
+  fs::path second = dir_ / "_Files" / "reporte_Page_2.html";
+  ASSERT_TRUE(fs::exists(second));
+  EXPECT_NE(slurp(second).find(">Prior<"), std::string::npos);
+  EXPECT_NE(slurp(second).find("../_Images/reporte_1.png"), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir_ / "_Images" / "reporte_1.png"));
+}
+
+TEST_F(ReportWritersTest, PaintPageDrawsText) {
+  QImage img(850, 1100, QImage::Format_RGB32);
+  img.fill(Qt::black);
+  QPainter p(&img);
+  cl::paintPage(p, sample().pages[0], 0.1);
+  p.end();
+  // The page is white with dark text somewhere in the first detail line.
+  EXPECT_EQ(img.pixelColor(400, 600), QColor(Qt::white));
+  bool dark = false;
+  for (int x = 7; x < 80 && !dark; ++x)
+    for (int y = 100; y < 117; ++y)
+      if (img.pixelColor(x, y).lightness() < 128) dark = true;
+  EXPECT_TRUE(dark);
+}
+
+}  // namespace
