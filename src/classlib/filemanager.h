@@ -131,6 +131,7 @@ class FileManager {
  private:
   friend class RelationManager;
   friend class Cascade;
+  friend class ViewManager;
   enum class OrderMode { Record, Key, KeyFrom };
 
   int openPhysically();
