@@ -341,7 +341,10 @@ SqlFile::~SqlFile() {
 }
 
 std::string SqlFile::schema() const {
-  return txSlot >= 1 ? "t" + std::to_string(txSlot) : "main";
+  if (txSlot < 1) return "main";
+  std::string s(1, 't');
+  s += std::to_string(txSlot);
+  return s;
 }
 
 std::string SqlFile::qualified() const { return quoteIdent(schema()) + "." + table_; }

@@ -74,6 +74,13 @@ enum Kind {
 
 int stmtId(int kind, int key) { return kind * 1024 + key + 1; }
 
+// prefix followed by a number: "t3", "?12".
+std::string numbered(const char* prefix, long long n) {
+  std::string s(prefix);
+  s += std::to_string(n);
+  return s;
+}
+
 }  // namespace
 
 namespace detail {
@@ -603,16 +610,16 @@ std::string setList(const SqlFile& f, int& n) {
   n = 0;
   for (const Column& c : f.columns()) {
     if (n) s += ", ";
-    s += c.name + " = ?" + std::to_string(++n);
+    s += c.name + " = " + numbered("?", ++n);
   }
-  for (const std::string& c : f.extraColumns()) s += ", " + c + " = ?" + std::to_string(++n);
+  for (const std::string& c : f.extraColumns()) s += ", " + c + " = " + numbered("?", ++n);
   return s;
 }
 
 std::string sameList(const SqlFile& f, int first) {
   std::string s;
   int n = first;
-  for (const Column& c : f.columns()) s += " AND " + c.name + " IS ?" + std::to_string(n++);
+  for (const Column& c : f.columns()) s += " AND " + c.name + " IS " + numbered("?", n++);
   return s;
 }
 
@@ -652,7 +659,7 @@ Position TableFile::add() {
         }
         for (const std::string& c : f.extraColumns()) {
           cols += ", " + c;
-          vals += ", ?" + std::to_string(++n);
+          vals += ", " + numbered("?", ++n);
         }
         return "INSERT INTO " + f.qualified() + "(" + cols + ") VALUES(" + vals + ")";
       },
@@ -696,7 +703,7 @@ bool TableFile::writeAt(Position pos, const std::vector<Value>* expected) {
       stmtId(expected ? kUpdateIf : kUpdate, -1),
       [&] {
         std::string sql = "UPDATE " + f.qualified() + " SET " + setList(f, n);
-        sql += " WHERE rowid = ?" + std::to_string(n + 1);
+        sql += " WHERE rowid = " + numbered("?", n + 1);
         if (expected) sql += sameList(f, n + 2);
         return sql;
       },
@@ -912,7 +919,7 @@ FileStatus execStatus(sqlite3* db, const std::string& sql) {
 
 void detachAll(sqlite3* db, std::size_t attached) {
   for (std::size_t i = 1; i <= attached; ++i)
-    sqlite3_exec(db, ("DETACH DATABASE " + detail::quoteIdent("t" + std::to_string(i))).c_str(),
+    sqlite3_exec(db, ("DETACH DATABASE " + detail::quoteIdent(numbered("t", static_cast<long long>(i)))).c_str(),
                  nullptr, nullptr, nullptr);
 }
 
@@ -926,7 +933,7 @@ void endTransaction() {
   g_tx = TxState{};
 }
 
-std::string savepoint(int depth) { return detail::quoteIdent("vz" + std::to_string(depth)); }
+std::string savepoint(int depth) { return detail::quoteIdent(numbered("vz", depth)); }
 
 }  // namespace
 
@@ -963,7 +970,7 @@ FileStatus beginTransaction(const std::vector<TableFile*>& files) {
   sqlite3_busy_timeout(db, lockWait());
   for (std::size_t i = 1; i < list.size(); ++i) {
     sqlite3_stmt* st = nullptr;
-    std::string sql = "ATTACH DATABASE ?1 AS " + detail::quoteIdent("t" + std::to_string(i));
+    std::string sql = "ATTACH DATABASE ?1 AS " + detail::quoteIdent(numbered("t", static_cast<long long>(i)));
     int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
     if (rc == SQLITE_OK) {
       const std::string& p = list[i]->path();

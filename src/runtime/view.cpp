@@ -186,6 +186,13 @@ std::string orderExpr(const SqlFile& f, int field) {
   return c.name + " COLLATE VZKEY";
 }
 
+// "?n", a numbered SQL parameter.
+std::string param(std::size_t n) {
+  std::string s(1, '?');
+  s += std::to_string(n);
+  return s;
+}
+
 }  // namespace
 
 void View::restart() {
@@ -256,9 +263,9 @@ bool View::read(bool forward) {
       desc.push_back(o.descending);
     }
     const std::size_t m = exprs.size();
-    const std::string pRow = "?" + std::to_string(m + 1);
-    const std::string pRange = "?" + std::to_string(m + 2);
-    const std::string pLimit = "?" + std::to_string(m + 3);
+    const std::string pRow = param(m + 1);
+    const std::string pRange = param(m + 2);
+    const std::string pLimit = param(m + 3);
     if (rangeKey_) {
       int k = primary_.keyIndex(*rangeKey_);
       if (k < 0) return fail(FileError::Invalid, "Rango con una clave de otra tabla");
@@ -285,7 +292,7 @@ bool View::read(bool forward) {
         return w.empty() ? std::string() : " WHERE " + w;
       };
       std::string eqTerms;
-      for (std::size_t j = 0; j < m; ++j) eqTerms += exprs[j] + " = ?" + std::to_string(j + 1) + " AND ";
+      for (std::size_t j = 0; j < m; ++j) eqTerms += exprs[j] + " = " + param(j + 1) + " AND ";
       s.start[fw] = sel + whereWith("") + " ORDER BY " + orderBy + " LIMIT " + pLimit;
       s.eq[fw] = sel + whereWith(eqTerms + "rowid " + (rowDesc ? "<" : ">") + " " + pRow) +
                  " ORDER BY rowid" + (rowDesc ? " DESC" : "") + " LIMIT " + pLimit;
@@ -294,8 +301,8 @@ bool View::read(bool forward) {
       std::string ors;
       for (std::size_t j = 0; j < m; ++j) {
         std::string term;
-        for (std::size_t i = 0; i < j; ++i) term += exprs[i] + " = ?" + std::to_string(i + 1) + " AND ";
-        term += exprs[j] + (isDesc(desc[j]) ? " < ?" : " > ?") + std::to_string(j + 1);
+        for (std::size_t i = 0; i < j; ++i) term += exprs[i] + " = " + param(i + 1) + " AND ";
+        term += exprs[j] + (isDesc(desc[j]) ? " < " : " > ") + param(j + 1);
         ors += (ors.empty() ? "(" : " OR (") + term + ")";
       }
       s.beyond[fw] =
