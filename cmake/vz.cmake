@@ -30,5 +30,6 @@ function(vz_add_layer_tests layer)
   target_include_directories(test_${layer} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(test_${layer} PRIVATE ${VZ_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(test_${layer} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                       PROPERTIES ENVIRONMENT
+                       "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
 endfunction()
