@@ -171,13 +171,17 @@ class Cascade {
           RelationManager* crm = findRelate(e->def.child);
           bool leaf = !crm || crm->ruleRelations(true).empty();
           FileManager::Snapshot kept = cf.record().snapshot();
+          // A record already being deleted higher up is left to that step.
+          bool guard = busyIn(cf);
           for (Position p : kids) {
-            if (!enter(cf, p)) continue;  // already being deleted higher up
-            bool ok = true;
-            if (!leaf) {
-              ok = h.fetch(p) || failed(cf);
-              ok = ok && deleteChildren(*crm, cf.record(), dry);
+            if (leaf) {
+              if (guard && busy_.count({owner(&cf), p})) continue;
+              if (!dry && !h.remove(p)) return failed(cf);
+              continue;
             }
+            if (!enter(cf, p)) continue;
+            bool ok = h.fetch(p) || failed(cf);
+            ok = ok && deleteChildren(*crm, cf.record(), dry);
             if (ok && !dry) ok = h.remove(p) || failed(cf);
             leave(cf, p);
             if (!ok) return false;
@@ -250,6 +254,10 @@ class Cascade {
  private:
   bool enter(FileManager& fm, Position p) { return busy_.insert({owner(&fm), p}).second; }
   void leave(FileManager& fm, Position p) { busy_.erase({owner(&fm), p}); }
+  bool busyIn(FileManager& fm) const {
+    auto it = busy_.lower_bound({owner(&fm), 0});
+    return it != busy_.end() && it->first == owner(&fm);
+  }
 
   std::vector<FileManager*> opened_;
   std::set<std::pair<FileManager*, Position>> busy_;
