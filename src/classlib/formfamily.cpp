@@ -1,0 +1,233 @@
+#include "classlib/formfamily.h"
+
+#include "classlib/calendar.h"
+#include "classlib/registry.h"
+
+namespace cl {
+
+FormWindow::FormWindow(std::string name, rt::WindowDecl decl, FileManager& table,
+                       HistoryRecord& history, FormSettings s)
+    : ProcedureWindow(std::move(name), std::move(decl)),
+      settings(std::move(s)),
+      table_(table),
+      history_(history) {}
+
+std::vector<int> FormWindow::ids(const std::vector<std::string>& names) const {
+  std::vector<int> out;
+  for (const std::string& n : names)
+    if (int c = control(n)) out.push_back(c);
+  return out;
+}
+
+int FormWindow::OpenTables() {
+  RelationManager* rm = findRelate(&table_.table());
+  return rm ? OpenTable(*rm) : LevelBenign;
+}
+
+int FormWindow::Init() {
+  int rc = ProcedureWindow::Init();
+  if (rc != LevelBenign) return rc;
+  rt::Window& w = window();
+  if (!settings.firstField.empty()) firstField = control(settings.firstField);
+  focusColour = settings.focusColour;
+  enterPressesButtons = settings.enterPressesButtons;
+  enterButtons = ids(settings.enterButtons);
+
+  // History key and the controls it serves.
+  historyKey = settings.historyKey;
+  AddHistoryRecord(history_, table_.record());
+  if (settings.historyControls.empty()) {
+    for (int c = 1; c <= w.controlCount(); ++c) {
+      rt::Field* f = w.controlDecl(c).bind.field();
+      if (f && f->owner() == &table_.record()) AddHistoryField(c, *f);
+    }
+  } else {
+    for (int c : ids(settings.historyControls))
+      if (rt::Field* f = w.controlDecl(c).bind.field()) AddHistoryField(c, *f);
+  }
+
+  AddUpdateFile(table_);
+  AddResponseButton(cancelButton, RequestCancelled);
+  rc = OpenTables();
+  if (rc != LevelBenign) return rc;
+  if (!primary())
+    if (RelationManager* rm = findRelate(&table_.table())) SetPrimary(*rm);
+
+  if (request == ChangeRecord && settings.refuseChange) {
+    errs().throwMessage(msg::UpdateIllegal);
+    return LevelNotify;
+  }
+  if (request == DeleteRecord && settings.refuseDelete) {
+    errs().throwMessage(msg::DeleteIllegal);
+    return LevelNotify;
+  }
+  if (request == ViewRecord && !batch) {
+    insertAction = changeAction = deleteAction = action::None;
+    cancelAction = action::CancelDiscard;
+    okControl = 0;
+  } else {
+    changeAction = action::Default;
+    cancelAction = settings.cancelAction;
+    okControl = okButton;
+    rc = PrimeUpdate();
+    if (rc != LevelBenign) return rc;
+    if (request == InsertRecord) PrimeDefaults();
+  }
+
+  OpenWindow();
+  dressButtons();
+  ApplyColours();
+  whiteAndTransparent();
+  AlertEnter();
+  if (request == ViewRecord) lockForView();
+  if (request == ChangeRecord) lockForChange();
+  InitResizer(2);
+  SetupControls();
+  SetAlerts();
+  return LevelBenign;
+}
+
+int FormWindow::Run() {
+  int r = ProcedureWindow::Run();
+  return request == ViewRecord ? RequestCancelled : r;
+}
+
+void FormWindow::RunEventLoop() {
+  switch (request) {
+    case InsertRecord:
+      window().setCaption(settings.insertCaption);
+      break;
+    case ChangeRecord:
+      window().setCaption(settings.changeCaption);
+      break;
+    case ViewRecord:
+      window().setCaption(settings.viewCaption);
+      break;
+    default:
+      window().setCaption("");
+      break;
+  }
+  ProcedureWindow::RunEventLoop();
+}
+
+void FormWindow::WindowOpened() {
+  if (request == ChangeRecord) lockForChange();
+  ProcedureWindow::WindowOpened();
+}
+
+int FormWindow::TakeAccepted() {
+  int c = field();
+  if (request == ViewRecord && c && c == okButton) {
+    Update();
+    SetResponse(RequestCancelled);
+    return LevelBenign;
+  }
+  for (const CalendarButton& cb : calendars_) {
+    if (cb.button != c) continue;
+    Update();
+    Calendar cal;
+    if (cal.Ask("Elija una fecha", *cb.field) == RequestCompleted) {
+      *cb.field = cal.SelectedDate;
+      window().display(cb.control);
+    }
+    Reset(true);
+    return LevelBenign;
+  }
+  return ProcedureWindow::TakeAccepted();
+}
+
+void FormWindow::AddCalendar(const std::string& buttonId, rt::DateField& field,
+                             const std::string& controlId) {
+  if (int b = control(buttonId)) calendars_.push_back({b, &field, control(controlId)});
+}
+
+void FormWindow::lockForChange() {
+  rt::Window& w = window();
+  for (int c : ids(settings.lockedOnChange)) {
+    w.setProp(c, rt::Prop::Skip, 1);
+    w.setProp(c, rt::Prop::ReadOnly, 1);
+    w.setProp(c, rt::Prop::Disable, 1);
+  }
+}
+
+void FormWindow::lockForView() {
+  rt::Window& w = window();
+  switch (settings.viewLock) {
+    case FormSettings::ViewLock::None:
+      return;
+    case FormSettings::ViewLock::Listed:
+      for (int c : ids(settings.viewReadOnly)) w.setProp(c, rt::Prop::ReadOnly, 1);
+      for (int c : ids(settings.viewDisabled)) w.setProp(c, rt::Prop::Disable, 1);
+      return;
+    case FormSettings::ViewLock::Family:
+      for (int c = 1; c <= w.controlCount(); ++c) {
+        switch (w.kind(c)) {
+          case rt::ControlKind::Entry:
+          case rt::ControlKind::Text:
+            w.setProp(c, rt::Prop::ReadOnly, 1);
+            break;
+          case rt::ControlKind::Combo:
+          case rt::ControlKind::DropCombo:
+          case rt::ControlKind::DropList:
+            w.setProp(c, rt::Prop::Disable, 1);
+            break;
+          default:
+            break;
+        }
+      }
+      return;
+  }
+}
+
+void FormWindow::dressButtons() {
+  rt::Window& w = window();
+  long long width = w.prop(0, rt::Prop::Width).toInt();
+  struct Dress {
+    int control;
+    long long x;
+    const char* icon;
+    const char* text;
+    const char* tip;
+  };
+  for (const Dress& d : {Dress{okButton, width - 128, "aceptar.ico", "Aceptar",
+                               "Acepta y guarda los datos"},
+                         Dress{cancelButton, width - 64, "ignorar.ico", "Ignorar",
+                               "Ignora los datos capturados"}}) {
+    if (!d.control) continue;
+    w.setProp(d.control, rt::Prop::Width, 60);
+    w.setProp(d.control, rt::Prop::Height, 12);
+    w.setProp(d.control, rt::Prop::Xpos, rt::Value(d.x));
+    w.setProp(d.control, rt::Prop::Icon, d.icon);
+    w.setProp(d.control, rt::Prop::Text, d.text);
+    w.setProp(d.control, rt::Prop::Msg, d.tip);
+    w.setProp(d.control, rt::Prop::Tip, d.tip);
+  }
+}
+
+void FormWindow::whiteAndTransparent() {
+  rt::Window& w = window();
+  auto white = [&](int c) { w.setProp(c, rt::Prop::Color, rt::Value(static_cast<long long>(kWhite))); };
+  if (!settings.whiteControls.empty()) {
+    for (int c : ids(settings.whiteControls)) white(c);
+  }
+  for (int c = 1; c <= w.controlCount(); ++c) {
+    switch (w.kind(c)) {
+      case rt::ControlKind::Entry:
+      case rt::ControlKind::Text:
+      case rt::ControlKind::Combo:
+      case rt::ControlKind::DropCombo:
+      case rt::ControlKind::DropList:
+      case rt::ControlKind::List:
+        if (settings.whiteControls.empty()) white(c);
+        break;
+      case rt::ControlKind::Prompt:
+      case rt::ControlKind::String:
+        w.setProp(c, rt::Prop::Trn, 1);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace cl

@@ -1,0 +1,117 @@
+#pragma once
+// The form family: the window through which a list adds, changes, deletes
+// or views one record of its table. Every form opens, completes and cancels
+// the same way; what differs from form to form is a setting.
+//
+//   class Form : public cl::FormWindow {
+//    public:
+//     Form() : FormWindow("UpdateCompanias", declaration(), cl::access(dict::companias),
+//                         history(), settings()) {}
+//    protected:
+//     int OpenTables() override { ... OpenTable(...) ...; return 0; }
+//     void SetupControls() override { ... drop combos ... }
+//   };
+//   void UpdateCompanias() { Form f; cl::ResponseCode = f.Run(); }
+//
+// Opening (after the frame's): history key and fields, update file and the
+// cancel button (response 2), OpenTables(), refusals, the actions by
+// request and PrimeUpdate (a delete asks and ends here), PrimeDefaults() for
+// an insert, the window opened, OK and Cancel dressed, colours, white data
+// controls and transparent prompts, Enter alerted, view and change locks,
+// the resizer, SetupControls(), alerts. The caption is set when the event
+// loop starts.
+
+#include <string>
+#include <vector>
+
+#include "classlib/procframe.h"
+
+namespace cl {
+
+struct FormSettings {
+  // Captions by request; any other request gets an empty caption.
+  std::string insertCaption = "Altas";
+  std::string changeCaption = "Modificaciones";
+  std::string viewCaption = "Consulta";
+  // The history key: rt::KeyCtrlH (584) or rt::KeyCtrlQuote (734).
+  int historyKey = rt::KeyCtrlH;
+  // History controls: empty, every control bound to a field of the table.
+  std::vector<std::string> historyControls;
+  // What Cancel does with a changed record (action::CancelDiscard,
+  // CancelAsk or CancelSave).
+  int cancelAction = action::CancelAsk;
+  // Enter presses OK and Cancel (and these buttons) when they have the
+  // focus; false: Enter always moves on.
+  bool enterPressesButtons = true;
+  std::vector<std::string> enterButtons;
+  // Requests the form refuses before its window opens (messages 41, 14).
+  bool refuseChange = false;
+  bool refuseDelete = false;
+  // Controls locked in a view: Family, entries and texts read-only and
+  // combos and drop lists disabled; Listed, the two lists below; None.
+  enum class ViewLock { Family, Listed, None } viewLock = ViewLock::Family;
+  std::vector<std::string> viewReadOnly;
+  std::vector<std::string> viewDisabled;
+  // Controls that a change locks: skipped, read-only and disabled (a unique
+  // code that cannot change).
+  std::vector<std::string> lockedOnChange;
+  // The control the focus starts on (the title text: the first control that
+  // takes the focus); empty: the first that does.
+  std::string firstField;
+  // White background: empty, every entry, text, combo, drop combo, drop
+  // list and list (spin boxes keep theirs).
+  std::vector<std::string> whiteControls;
+  bool focusColour = true;
+};
+
+class FormWindow : public ProcedureWindow {
+ public:
+  FormWindow(std::string name, rt::WindowDecl decl, FileManager& table, HistoryRecord& history,
+             FormSettings settings);
+
+  FormSettings settings;
+  FileManager& table() const { return table_; }
+
+  int Init() override;
+  // A view always answers 2.
+  int Run() override;
+  // The caption by request.
+  void RunEventLoop() override;
+  // The change lock again once shown.
+  void WindowOpened() override;
+  // OK in a view closes (response 2); calendar buttons.
+  int TakeAccepted() override;
+
+  // A calendar button: copies the screen into the record, asks "Elija una
+  // fecha" on the field's date, stores a picked date, refreshes the window.
+  void AddCalendar(const std::string& buttonId, rt::DateField& field,
+                   const std::string& controlId);
+
+ protected:
+  // Opens the drop lists' tables and then the form's own (OpenTable); by
+  // default the form's own table with its related tables forced open. A
+  // non-zero level ends the opening.
+  virtual int OpenTables();
+  // Default values of a new record, after it was prepared.
+  virtual void PrimeDefaults() {}
+  // Drop combos and the form's own control settings.
+  virtual void SetupControls() {}
+
+ private:
+  void lockForChange();
+  void lockForView();
+  void dressButtons();
+  void whiteAndTransparent();
+  std::vector<int> ids(const std::vector<std::string>& names) const;
+
+  FileManager& table_;
+  HistoryRecord& history_;
+  struct CalendarButton {
+    int button;
+    rt::DateField* field;
+    int control;
+  };
+  std::vector<CalendarButton> calendars_;
+};
+
+}  // namespace cl
