@@ -1,0 +1,7 @@
+#include "shell/globals.h"
+
+namespace shell {
+
+GlobalsRecord GLO;
+
+}  // namespace shell
