@@ -256,9 +256,12 @@ void QtWindow::build() {
 
   for (int c = 1; c <= model_.controlCount(); ++c) {
     for (Prop p : {Prop::Color, Prop::FontColor, Prop::FontName, Prop::Tip, Prop::Msg, Prop::Icon,
-                   Prop::Width, Prop::Height, Prop::ReadOnly, Prop::Disable, Prop::Hide, Prop::Skip,
-                   Prop::Default, Prop::RangeLow, Prop::Progress})
+                   Prop::ReadOnly, Prop::Disable, Prop::Hide, Prop::Skip, Prop::Default,
+                   Prop::RangeLow, Prop::Progress})
       apply(c, p);
+    // Sizes only where the declaration gives them: the layout sizes the rest.
+    if (model_.controlDecl(c).width > 0) apply(c, Prop::Width);
+    if (model_.controlDecl(c).height > 0) apply(c, Prop::Height);
   }
   applyWindow(Prop::Text, model_.prop(0, Prop::Text));
   applyWindow(Prop::Color, model_.prop(0, Prop::Color));
@@ -399,6 +402,8 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
           b->setMinimumWidth(static_cast<int>(std::clamp(p->width() + 4, 8, 48) * dluX_ * 4));
         }
       }
+      b->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+      b->setMinimumWidth(std::max(b->minimumWidth(), static_cast<int>(12 * dluX_ * 4)));
       b->setModel(new QStandardItemModel(b));
       connect(b, &QComboBox::activated, this, [this, c](int index) {
         if (!quiet_) model_.screenChoice(c, index + 1);
@@ -519,6 +524,11 @@ void QtWindow::waitForInput(int ms) {
 
 void QtWindow::wake() {
   if (loop_.isRunning()) loop_.quit();
+}
+
+void QtWindow::flush() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void QtWindow::setTimer(int hundredths) {
@@ -798,6 +808,7 @@ void QtWindow::setSelectedRow(int c, int row) {
 }
 
 int QtWindow::visibleRows(int c) const {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   auto* l = dynamic_cast<ListBox*>(controlWidget(c));
   if (!l) return 1;
   int rowHeight = l->topLevelItemCount() > 0 ? l->sizeHintForRow(0) : 0;
@@ -1098,6 +1109,7 @@ bool QtWindow::shown(int c) const {
 }
 
 Window::Rect QtWindow::geometry(int c) const {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   QWidget* w = controlWidget(c);
   if (!w || !top_ || !w->isVisibleTo(top_)) return {};
   QPoint p = w->mapTo(top_.data(), QPoint(0, 0));

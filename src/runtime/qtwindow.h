@@ -40,6 +40,8 @@ class QtWindow : public QObject {
   void waitForInput(int ms);
   void wake();
   void setTimer(int hundredths);
+  // Lets the toolkit catch up (layouts, pending paints) without user input.
+  void flush();
 
   // The window and the main widget of a control (nullptr when none).
   QWidget* widget() const;

@@ -628,7 +628,12 @@ void Window::run() {
       stepAcceptAll();
       continue;
     }
-    if (obs && active() == this && obs->idle(*this)) continue;
+    if (obs && active() == this) {
+      // The observer sees the window as the toolkit has drawn it.
+      screen_->flush();
+      if (queueHead_ < queue_.size() || ending_) continue;
+      if (obs->idle(*this)) continue;
+    }
     screen_->waitForInput(obs ? 20 : -1);
   }
   running_ = false;

@@ -411,6 +411,8 @@ class Window {
   // screen when run() returns.
   void run();
   bool running() const { return running_; }
+  // The opening event has been handled (the window is ready for input).
+  bool openHandled() const { return opened_; }
   // Asks the window to close: posts EventCloseWindow.
   void close();
   // The innermost running window; nullptr when none runs.

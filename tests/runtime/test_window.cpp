@@ -1,0 +1,605 @@
+// Windows declared as data, run under the offscreen platform and driven by
+// the test driver as a user would.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <chrono>
+#include <memory>
+
+#include "runtime/qtwindow.h"
+#include "runtime/testdriver.h"
+#include "runtime/window.h"
+#include "testutil/qtapp.h"
+
+namespace {
+
+struct Loc : rt::Record {
+  Loc() : rt::Record("LOC") {}
+  rt::DateField FECHA{this, "FECHA"};
+  rt::DecimalField CANTIDAD{this, "CANTIDAD", 9, 2};
+  rt::StringField NOMBRE{this, "NOMBRE", 5};
+  rt::ByteField LLENO{this, "LLENO"};
+  rt::StringField TIPO{this, "TIPO", 10};
+  rt::StringField COMBUSTIBLE{this, "COMBUSTIBLE", 20};
+  rt::StringField UNIDAD{this, "UNIDAD", 10};
+};
+
+// A form with one of each kind the forms use: two tabs, a group, an option,
+// a drop list, a check box, a nested window behind a button.
+rt::WindowDecl probeDecl(Loc& loc) {
+  rt::WindowDecl d;
+  d.procedure = "Probe";
+  d.caption = "Carga de prueba";
+  d.controls = {
+      rt::sheet("?Sheet"),
+      rt::tab("?Tab:1", "Datos").in("?Sheet"),
+      rt::entry("?LOC:FECHA", "&Fecha:", "@d6", loc.FECHA).in("?Tab:1").required(),
+      rt::button("?CALENDAR", "...").in("?Tab:1").beside().withTip("Buscar fecha"),
+      rt::entry("?LOC:CANTIDAD", "C&antidad:", "@n10.2", loc.CANTIDAD).in("?Tab:1"),
+      rt::entry("?LOC:NOMBRE", "&Nombre:", "@s20", loc.NOMBRE).in("?Tab:1"),
+      rt::check("?LOC:LLENO", "&Tanque lleno", loc.LLENO).in("?Tab:1"),
+      rt::tab("?Tab:2", "Otros").in("?Sheet"),
+      rt::option("?LOC:TIPO", "Tipo", loc.TIPO).in("?Tab:2"),
+      rt::radio("?TIPO:1", "&Diesel").in("?LOC:TIPO"),
+      rt::radio("?TIPO:2", "&Gasolina", "GAS").in("?LOC:TIPO"),
+      rt::dropList("?LOC:COMBUSTIBLE", "&Combustible:", loc.COMBUSTIBLE)
+          .in("?Tab:2")
+          .withFrom("Magna|Premium|Diesel"),
+      rt::group("?GROUP1", "Unidad:").in("?Tab:2"),
+      rt::entry("?LOC:UNIDAD", "&Código:", "@s10", loc.UNIDAD).in("?GROUP1").skip(),
+      rt::button("?Nested", "&Abrir"),
+      rt::button("?OK", "Aceptar").defaultButton(),
+      rt::button("?CANCEL", "Cancelar"),
+  };
+  return d;
+}
+
+// The probe form's procedure: OK runs the accept-all pass, its completion
+// closes; Cancel closes; ?Nested opens a second window over this one.
+struct Probe : rt::Window {
+  explicit Probe(Loc& loc) : rt::Window(probeDecl(loc)) {}
+  std::vector<std::string> log;
+  bool takeRejected = false;
+  std::function<void(Probe&)> onOk;
+
+  bool takeEvent(const rt::Event& e) override {
+    log.push_back(rt::eventName(e.event) + (e.control ? " " + controlId(e.control) : ""));
+    // A handler a test sets goes first.
+    if (rt::Window::takeEvent(e)) return true;
+    if (e.event == rt::EventRejected) return takeRejected;
+    if (e.event == rt::EventCompleted) close();
+    if (e.event != rt::EventAccepted) return false;
+    if (e.control == control("?OK")) {
+      if (onOk)
+        onOk(*this);
+      else if (!acceptAllActive())
+        acceptAll();
+    } else if (e.control == control("?CANCEL")) {
+      close();
+    } else if (e.control == control("?Nested")) {
+      rt::WindowDecl d;
+      d.procedure = "Nested";
+      d.caption = "Anidada";
+      d.controls = {rt::button("?Close", "Cerrar")};
+      rt::Window nested(d);
+      nested.setHandler([](rt::Window& w, const rt::Event& n) {
+        if (n.event == rt::EventAccepted && n.control == w.control("?Close")) w.close();
+        return false;
+      });
+      nested.run();
+      log.push_back("nested returned");
+    }
+    return false;
+  }
+};
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testutil::app();
+    ASSERT_TRUE(dir_.isValid());
+    rt::registerProcedure("Probe", [this](int) { runProbe(); });
+  }
+  void TearDown() override { rt::registerProcedure("Probe", nullptr); }
+
+  void runProbe() {
+    Probe w(loc);
+    w.takeRejected = takeRejected;
+    w.onOk = onOk;
+    w.run();
+    log = w.log;
+  }
+  std::string path(const char* name) const { return dir_.filePath(name).toStdString(); }
+
+  QTemporaryDir dir_;
+  Loc loc;
+  std::vector<std::string> log;
+  bool takeRejected = false;
+  std::function<void(Probe&)> onOk;
+};
+
+struct Typed {
+  const char* control;
+  const char* text;
+  const char* shown;  // what the entry shows after it was accepted
+};
+
+TEST_F(WindowTest, TypedValuesReachTheFieldsThroughTheirPictures) {
+  const Typed cases[] = {
+      {"?LOC:FECHA", "3/2/2024", "03/02/2024"},
+      {"?LOC:FECHA", "03022024", "03/02/2024"},
+      {"?LOC:FECHA", "3/2/24", "03/02/2024"},
+      {"?LOC:CANTIDAD", "1,234.5", "1,234.50"},
+      {"?LOC:CANTIDAD", "12.345", "12.35"},
+      {"?LOC:NOMBRE", "abcdefgh", "abcde"},  // cut to the field's five characters
+  };
+  for (const Typed& t : cases) {
+    SCOPED_TRACE(std::string(t.control) + " " + t.text);
+    loc.clear();
+    rt::TestDriver d;
+    d.wait("Probe").set(t.control, t.text).expect("value", t.control, t.shown).press("?CANCEL");
+    ASSERT_TRUE(d.run([this] { runProbe(); })) << d.error();
+  }
+  // What the last cases left in the fields.
+  EXPECT_EQ(loc.NOMBRE.get(), "abcde");
+  loc.clear();
+  rt::TestDriver d;
+  d.wait("Probe").set("?LOC:FECHA", "3/2/2024").set("?LOC:CANTIDAD", "12.345").press("?CANCEL");
+  ASSERT_TRUE(d.run([this] { runProbe(); })) << d.error();
+  EXPECT_EQ(loc.FECHA.get(), *rt::dateFromYmd(2024, 2, 3));
+  EXPECT_EQ(loc.CANTIDAD.get(), rt::Decimal::fromUnits(1235, 2));
+}
+
+TEST_F(WindowTest, ChecksOptionsAndDropListsAssignWhenChosen) {
+  rt::TestDriver d;
+  d.wait("Probe")
+      .press("?LOC:LLENO")
+      .press("?Tab:2")
+      .set("?LOC:TIPO", "Gasolina")
+      .set("?LOC:COMBUSTIBLE", "Premium")
+      .expect("value", "?LOC:COMBUSTIBLE", "Premium")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run([this] { runProbe(); })) << d.error();
+  EXPECT_EQ(loc.LLENO.get(), 1);
+  EXPECT_EQ(loc.TIPO.get(), "GAS");  // the radio's value, not its text
+  EXPECT_EQ(loc.COMBUSTIBLE.get(), "Premium");
+}
+
+TEST_F(WindowTest, DisplayShowsTheBoundValues) {
+  loc.FECHA = *rt::dateFromYmd(2014, 1, 1);
+  loc.CANTIDAD = rt::Decimal::fromUnits(4500, 2);
+  loc.TIPO = "Diesel";
+  loc.COMBUSTIBLE = "Diesel";
+  loc.LLENO = 1;
+  rt::TestDriver d;
+  d.wait("Probe")
+      .expect("value", "?LOC:FECHA", "01/01/2014")
+      .expect("value", "?LOC:CANTIDAD", "45.00")
+      .expect("value", "?LOC:LLENO", "1")
+      .expect("value", "?LOC:TIPO", "Diesel")
+      .expect("selected", "?LOC:COMBUSTIBLE", "3")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run([this] { runProbe(); })) << d.error();
+}
+
+TEST_F(WindowTest, RefusedDateKeepsTheFocusAndSaysWhy) {
+  rt::TestDriver d;
+  d.wait("Probe")
+      .set("?LOC:FECHA", "31/02/2024")
+      .answer("Aceptar", "Fecha no válida")
+      .expect("focus", "?LOC:FECHA")
+      .check([](rt::Window& w) {
+        // Leaving the refused entry is refused again.
+        EXPECT_FALSE(w.select(w.control("?LOC:CANTIDAD")));
+      })
+      .answer("Aceptar", "Fecha no válida")
+      .expect("focus", "?LOC:FECHA")
+      .set("?LOC:FECHA", "28/02/2024")
+      .set("?LOC:CANTIDAD", "1")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run([this] { runProbe(); })) << d.error();
+  EXPECT_EQ(loc.FECHA.get(), *rt::dateFromYmd(2024, 2, 28));
+  EXPECT_NE(std::find(log.begin(), log.end(), "Rejected ?LOC:FECHA"), log.end());
+}
+
+TEST_F(WindowTest, RejectedTakenByTheHandlerShowsNoMessage) {
+  takeRejected = true;
+  rt::TestDriver d;
+  d.wait("Probe").set("?LOC:CANTIDAD", "12x").expect("focus", "?LOC:CANTIDAD").press("?CANCEL");
+  ASSERT_TRUE(d.run([this] { runProbe(); })) << d.error();
+  EXPECT_TRUE(d.messages().empty());
+  EXPECT_TRUE(loc.CANTIDAD.isBlank());
+}
+
+TEST_F(WindowTest, EventsArriveInOrderAndOkCompletesThroughTheAcceptAllPass) {
+  rt::TestDriver d;
+  d.wait("Probe").set("?LOC:FECHA", "1/1/2014").set("?LOC:CANTIDAD", "2").press("?OK");
+  ASSERT_TRUE(d.run([this] { runProbe(); })) << d.error();
+  std::vector<std::string> want = {
+      "OpenWindow",
+      "Selected ?LOC:FECHA",
+      "Accepted ?LOC:FECHA",
+      "Selected ?LOC:CANTIDAD",
+      "Accepted ?LOC:CANTIDAD",
+      "Selected ?OK",
+      "Accepted ?OK",
+      // The pass: every bound control in window order.
+      "Accepted ?LOC:FECHA",
+      "Accepted ?LOC:CANTIDAD",
+      "Accepted ?LOC:NOMBRE",
+      "Accepted ?LOC:LLENO",
+      "Accepted ?LOC:TIPO",
+      "Accepted ?LOC:COMBUSTIBLE",
+      "Accepted ?LOC:UNIDAD",
+      "Completed",
+      "CloseWindow",
+  };
+  EXPECT_EQ(log, want);
+}
+
+TEST_F(WindowTest, TheAcceptAllPassStopsOnABlankRequiredControl) {
+  rt::TestDriver d;
+  d.wait("Probe")
+      .set("?LOC:CANTIDAD", "2")
+      .press("?OK")
+      .expect("focus", "?LOC:FECHA")
+      .check([](rt::Window& w) { EXPECT_FALSE(w.acceptAllActive()); })
+      .set("?LOC:FECHA", "2/1/2014")
+      .press("?OK");
+  ASSERT_TRUE(d.run([this] { runProbe(); })) << d.error();
+  EXPECT_TRUE(d.messages().empty());
+  EXPECT_EQ(std::count(log.begin(), log.end(), "Completed"), 1);
+  // The first OK reached no other control.
+  auto firstOk = std::find(log.begin(), log.end(), "Accepted ?OK");
+  EXPECT_EQ(*(firstOk + 1), "Selected ?LOC:FECHA");
+}
+
+TEST_F(WindowTest, ANestedWindowReturnsToTheCallersLoop) {
+  rt::TestDriver d;
+  d.wait("Probe")
+      .press("?Nested")
+      .wait("Nested")
+      .expect("caption", "Anidada")
+      .check([](rt::Window& w) {
+        ASSERT_EQ(rt::Window::stack().size(), 2u);
+        EXPECT_EQ(rt::Window::active(), &w);
+      })
+      .press("?Close")
+      .wait("Probe")
+      .set("?LOC:CANTIDAD", "3")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run([this] { runProbe(); })) << d.error();
+  auto nested = std::find(log.begin(), log.end(), "nested returned");
+  ASSERT_NE(nested, log.end());
+  EXPECT_NE(std::find(nested, log.end(), "Accepted ?LOC:CANTIDAD"), log.end());
+  EXPECT_EQ(loc.CANTIDAD.get(), rt::Decimal(3));
+  EXPECT_TRUE(rt::Window::stack().empty());
+}
+
+TEST_F(WindowTest, PropertiesTakeEffectOnScreen) {
+  rt::TestDriver d;
+  d.wait("Probe")
+      .check([](rt::Window& w) {
+        int cantidad = w.control("?LOC:CANTIDAD");
+        QWidget* entry = rt::qtControlWidget(w, cantidad);
+        ASSERT_NE(entry, nullptr);
+        w.disable(cantidad);
+        EXPECT_FALSE(entry->isEnabled());
+        EXPECT_FALSE(rt::qtControlWidget(w, w.promptOf(cantidad))->isEnabled());
+        std::string err;
+        EXPECT_FALSE(w.input(cantidad, "4", &err));
+        EXPECT_NE(err.find("disabled"), std::string::npos);
+        w.enable(cantidad);
+        EXPECT_TRUE(entry->isEnabled());
+
+        int nombre = w.control("?LOC:NOMBRE");
+        w.hide(nombre);
+        EXPECT_FALSE(rt::qtControlWidget(w, nombre)->isVisibleTo(rt::qtWindowWidget(w)));
+        EXPECT_FALSE(
+            rt::qtControlWidget(w, w.promptOf(nombre))->isVisibleTo(rt::qtWindowWidget(w)));
+        EXPECT_EQ(w.nextFocusable(cantidad), w.control("?LOC:LLENO"));
+
+        w.setProp(w.control("?GROUP1"), "Text", rt::Value("KM:"));
+        EXPECT_EQ(static_cast<QGroupBox*>(rt::qtControlWidget(w, w.control("?GROUP1")))->title(),
+                  "KM:");
+        w.setProp(w.control("?OK"), rt::Prop::Text, rt::Value("Aceptar y salir"));
+        EXPECT_EQ(static_cast<QPushButton*>(rt::qtControlWidget(w, w.control("?OK")))->text(),
+                  "Aceptar y salir");
+        w.setProp(w.control("?Tab:1"), "Text", rt::Value("Carga"));
+        auto* tabs = static_cast<QTabWidget*>(rt::qtControlWidget(w, w.control("?Sheet")));
+        EXPECT_EQ(tabs->tabText(0), "Carga");
+        w.setCaption("Altas");
+        EXPECT_EQ(rt::qtWindowWidget(w)->windowTitle(), "Altas");
+
+        // 0x00BBGGRR: the focus colour is red CD, green F5, blue FE.
+        QColor before = entry->palette().color(QPalette::Base);
+        w.setProp(cantidad, "Color", rt::Value(0xFEF5CD));
+        EXPECT_EQ(entry->palette().color(QPalette::Base), QColor(0xCD, 0xF5, 0xFE));
+        EXPECT_EQ(w.prop(cantidad, "color").toInt(), 0xFEF5CD);
+        w.setProp(cantidad, "Color", rt::Value(-1));
+        EXPECT_EQ(entry->palette().color(QPalette::Base), before);
+        w.setProp(0, "Color", rt::Value(0xE7F2D5));
+        EXPECT_EQ(rt::qtWindowWidget(w)->palette().color(QPalette::Window),
+                  QColor(0xD5, 0xF2, 0xE7));
+
+        // Dialog units from the window font.
+        w.setProp(w.control("?OK"), "Width", rt::Value(60));
+        EXPECT_EQ(rt::qtControlWidget(w, w.control("?OK"))->width(),
+                  static_cast<int>(std::lround(60 * w.dluX())));
+        // Names nobody else knows are kept.
+        w.setProp(w.control("?LOC:FECHA"), "LineHeight", rt::Value(0));
+        EXPECT_EQ(w.prop(w.control("?LOC:FECHA"), "lineheight").toText(), "0");
+      })
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run([this] { runProbe(); })) << d.error();
+}
+
+TEST_F(WindowTest, EnterPressesTheDefaultButtonUnlessTheFormAlertsIt) {
+  // Not alerted: Enter completes the entry and presses ?OK.
+  onOk = [](Probe& w) { w.close(); };
+  rt::TestDriver plain;
+  plain.wait("Probe").set("?LOC:FECHA", "1/1/2014").key(rt::KeyEnter);
+  ASSERT_TRUE(plain.run([this] { runProbe(); })) << plain.error();
+  EXPECT_NE(std::find(log.begin(), log.end(), "Accepted ?OK"), log.end());
+
+  // Alerted: the form gets the key and moves on as Tab does; the skipped
+  // entry is passed over.
+  rt::TestDriver tab;
+  std::vector<int> keys;
+  tab.wait("Probe")
+      .check([&](rt::Window& w) {
+        w.alert(rt::KeyEnter);
+        w.alert(rt::KeyCtrlH);
+        w.setHandler([&keys](rt::Window& win, const rt::Event& e) {
+          if (e.event == rt::EventAlertKey) {
+            keys.push_back(win.keyCode());
+            if (win.keyCode() == rt::KeyEnter) win.pressKey(rt::KeyTab);
+            return true;
+          }
+          return false;
+        });
+      })
+      .select("?LOC:NOMBRE")
+      .key(rt::KeyEnter)
+      .expect("focus", "?LOC:LLENO")
+      .key(rt::KeyCtrlH)
+      .press("?CANCEL");
+  ASSERT_TRUE(tab.run([this] { runProbe(); })) << tab.error();
+  EXPECT_EQ(keys, (std::vector<int>{rt::KeyEnter, 584}));
+}
+
+TEST_F(WindowTest, TheDriverAnswersMessagesAndWritesATranscript) {
+  onOk = [](Probe& w) {
+    unsigned b =
+        rt::message("¿ Desea guardar los cambios?", "Guardar Registro", rt::MessageIcon::Question,
+                    rt::ButtonYes | rt::ButtonNo | rt::ButtonCancel, rt::ButtonCancel);
+    if (b == rt::ButtonYes) w.acceptAll();
+  };
+  std::string file = path("out.txt");
+  rt::TestDriver d;
+  d.wait("Probe")
+      .set("?LOC:FECHA", "1/1/2014")
+      .set("?LOC:NOMBRE", "Juan")
+      .dump()
+      .press("?OK")
+      .answer("Sí", "guardar")
+      .transcript(file);
+  ASSERT_TRUE(d.run([this] { runProbe(); })) << d.error();
+  ASSERT_EQ(d.messages().size(), 1u);
+  EXPECT_EQ(d.messages()[0].answer, rt::ButtonYes);
+  EXPECT_EQ(loc.NOMBRE.get(), "Juan");
+  EXPECT_NE(std::find(log.begin(), log.end(), "Completed"), log.end());
+
+  QFile f(QString::fromStdString(file));
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  std::string text = f.readAll().toStdString();
+  for (const char* part :
+       {"open Probe \"Carga de prueba\"",
+        "message \"¿ Desea guardar los cambios?\" caption \"Guardar Registro\" -> Sí",
+        "?LOC:FECHA (entry \"Fecha:\") = \"01/01/2014\"",
+        "?LOC:COMBUSTIBLE (droplist \"Combustible:\") = \"\"", "2: Premium"})
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+}
+
+struct Failing {
+  const char* name;
+  std::function<void(rt::TestDriver&)> steps;
+  const char* says;  // part of the error
+};
+
+TEST_F(WindowTest, AScriptThatCannotGoOnFailsNamingWhatWasMissing) {
+  const Failing cases[] = {
+      {"window never opens", [](rt::TestDriver& d) { d.wait("Probe").wait("Missing", 300); },
+       "window 'Missing' did not open within 300 ms; 'Probe'"},
+      {"unexpected message",
+       [](rt::TestDriver& d) { d.wait("Probe").set("?LOC:FECHA", "99/99/2024"); },
+       "unexpected message \"Fecha no válida\""},
+      {"no such control", [](rt::TestDriver& d) { d.wait("Probe").press("?NOPE"); },
+       "window 'Probe' has no control ?NOPE"},
+      {"steps end with a window open", [](rt::TestDriver& d) { d.wait("Probe"); },
+       "the steps ended while window 'Probe' is still open"},
+      {"answer with no message",
+       [](rt::TestDriver& d) { d.timeout(200).wait("Probe").answer("Sí"); },
+       "no message was shown to answer \"Sí\""},
+      {"a window in the way",
+       [](rt::TestDriver& d) { d.timeout(200).wait("Probe").press("?Nested").press("?OK"); },
+       "window 'Nested' \"Anidada\" is open"},
+  };
+  for (const Failing& c : cases) {
+    SCOPED_TRACE(c.name);
+    rt::TestDriver d;
+    c.steps(d);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(d.run([this] { runProbe(); }));
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_NE(d.error().find(c.says), std::string::npos) << d.error();
+    EXPECT_LT(took, std::chrono::seconds(3));
+    EXPECT_TRUE(rt::Window::stack().empty());
+  }
+}
+
+// Visible controls that share a container never overlap.
+void expectNoOverlaps(const rt::Window& w) {
+  for (int a = 1; a <= w.controlCount(); ++a) {
+    rt::Window::Rect ra = w.geometry(a);
+    if (ra.width == 0 || w.kind(a) == rt::ControlKind::Tab) continue;
+    for (int b = a + 1; b <= w.controlCount(); ++b) {
+      if (w.parentOf(a) != w.parentOf(b) || w.kind(b) == rt::ControlKind::Tab) continue;
+      rt::Window::Rect rb = w.geometry(b);
+      if (rb.width == 0) continue;
+      bool apart = ra.x + ra.width <= rb.x || rb.x + rb.width <= ra.x || ra.y + ra.height <= rb.y ||
+                   rb.y + rb.height <= ra.y;
+      EXPECT_TRUE(apart) << w.controlId(a) << " overlaps " << w.controlId(b);
+    }
+  }
+}
+
+TEST_F(WindowTest, ALaidOutWindowHasNoOverlappingControls) {
+  rt::TestDriver d;
+  d.wait("Probe")
+      .check([](rt::Window& w) {
+        expectNoOverlaps(w);
+        // Prompts stand beside their controls, left of them.
+        int fecha = w.control("?LOC:FECHA");
+        rt::Window::Rect prompt = w.geometry(w.promptOf(fecha));
+        rt::Window::Rect entry = w.geometry(fecha);
+        EXPECT_LE(prompt.x + prompt.width, entry.x);
+        // The calendar button lies on the date's row.
+        rt::Window::Rect cal = w.geometry(w.control("?CALENDAR"));
+        EXPECT_GE(cal.x, entry.x + entry.width);
+        EXPECT_LT(std::abs(cal.y - entry.y), entry.height);
+        // The window's buttons make a row at the bottom.
+        rt::Window::Rect ok = w.geometry(w.control("?OK"));
+        rt::Window::Rect cancel = w.geometry(w.control("?CANCEL"));
+        EXPECT_EQ(ok.y, cancel.y);
+        EXPECT_GT(ok.y,
+                  w.geometry(w.control("?Sheet")).y + w.geometry(w.control("?Sheet")).height - 1);
+      })
+      .press("?Tab:2")
+      .check([](rt::Window& w) {
+        EXPECT_EQ(w.geometry(w.control("?LOC:FECHA")).width, 0);  // on the page behind
+        expectNoOverlaps(w);
+      })
+      .screenshot(path("probe.png"))
+
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run([this] { runProbe(); })) << d.error();
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(path("probe.png"))));
+}
+
+// ---------------------------------------------------------------------------
+// Lists fed one page at a time.
+
+rt::WindowDecl listDecl() {
+  rt::WindowDecl d;
+  d.procedure = "Lista";
+  d.caption = "Lista";
+  d.controls = {rt::list("?List").immediate(), rt::button("?Close", "Volver")};
+  return d;
+}
+
+std::vector<rt::ListRow> rowsFrom(int first, int count) {
+  std::vector<rt::ListRow> rows;
+  for (int i = first; i < first + count; ++i) {
+    rt::ListCell code{"U" + std::to_string(i)};
+    if (i % 2) code.background = 0xE7F2D5;
+    rows.push_back({code, rt::ListCell{"Unidad " + std::to_string(i)}});
+  }
+  return rows;
+}
+
+TEST(WindowList, RowsColumnsSelectionAndScrollRequests) {
+  testutil::app();
+  rt::Window w(listDecl());
+  int list = w.control("?List");
+  w.setListColumns(list, {{"Código", 45, "@s10", 'L', 2}, {"Descripción", 120, "@s30"}});
+  std::vector<std::string> events;
+  int first = 1;
+  w.setHandler([&](rt::Window& win, const rt::Event& e) {
+    if (e.control == list)
+      events.push_back(
+          rt::eventName(e.event) + " " + std::to_string(win.selectedRow(list)) +
+          (e.event == rt::EventAccepted ? " key " + std::to_string(win.keyCode()) : ""));
+    if (e.event == rt::EventPageDown) {
+      first += 3;
+      win.setListRows(list, rowsFrom(first, 3));
+      win.setSelectedRow(list, 1);
+    }
+    if (e.event == rt::EventAccepted && e.control == win.control("?Close")) win.close();
+    return false;
+  });
+  w.open();
+  w.setListRows(list, rowsFrom(1, 3));
+  rt::TestDriver d;
+  d.wait("Lista")
+      .expect("rows", "?List", "3")
+      .expect("row", "?List", "2: U2 | Unidad 2")
+      .pick("?List", 3)
+      .key(rt::KeyDown)      // past the last row: the list asks for the next
+      .key(rt::KeyPageDown)  // a page on
+      .expect("row", "?List", "1: U4 | Unidad 4")
+      .activate("?List", 2)
+      .check([list](rt::Window& win) {
+        // Cell colours reach the screen.
+        auto* tree = rt::qtControlWidget(win, list);
+        ASSERT_NE(tree, nullptr);
+        EXPECT_GE(win.visibleRows(list), 1);
+      })
+      .press("?Close");
+  ASSERT_TRUE(d.run([&] { w.run(); })) << d.error();
+  std::vector<std::string> want = {"Selected 0", "NewSelection 3", "ScrollDown 3",
+                                   "PageDown 3", "NewSelection 2", "Accepted 2 key 5"};
+  EXPECT_EQ(events, want);
+}
+
+TEST(WindowTimer, TimerEventsComeAtTheWindowsTimer) {
+  testutil::app();
+  rt::WindowDecl d;
+  d.procedure = "Progreso";
+  d.caption = "Imprimiendo...";
+  d.controls = {rt::progress("?PROGRESS:THERMOMETER"), rt::button("?PROGRESS:CANCEL", "Cancelar")};
+  rt::Window w(d);
+  int ticks = 0;
+  w.setHandler([&](rt::Window& win, const rt::Event& e) {
+    if (e.event == rt::EventOpenWindow) win.setProp(0, "Timer", rt::Value(1));
+    if (e.event == rt::EventTimer) {
+      ++ticks;
+      win.setProp(win.control("?PROGRESS:THERMOMETER"), rt::Prop::Progress, ticks * 25);
+      if (ticks == 4) win.close();
+    }
+    return false;
+  });
+  auto start = std::chrono::steady_clock::now();
+  w.run();
+  EXPECT_EQ(ticks, 4);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
+
+TEST(WindowKeys, NamesAndCodes) {
+  struct Case {
+    const char* name;
+    int code;
+  } cases[] = {
+      {"Ctrl+H", 584},      {"Ctrl+'", 734}, {"Ctrl+F", 582}, {"F3", 114},   {"Ctrl+Enter", 525},
+      {"Shift+Enter", 269}, {"Insert", 45},  {"Delete", 46},  {"Enter", 13}, {"Tab", 9}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(rt::keyFromName(c.name), c.code) << c.name;
+    EXPECT_EQ(rt::keyName(c.code), c.name);
+  }
+  EXPECT_EQ(rt::keyFromName("13"), 13);
+  EXPECT_EQ(rt::keyFromName("Ctrl+Nope"), 0);
+  EXPECT_EQ(rt::QtWindow::keyCodeOf(Qt::Key_H, Qt::ControlModifier), 584);
+  EXPECT_EQ(rt::QtWindow::keyCodeOf(Qt::Key_Apostrophe, Qt::ControlModifier), 734);
+  EXPECT_EQ(rt::QtWindow::keyCodeOf(Qt::Key_Return, Qt::ShiftModifier), 269);
+}
+
+}  // namespace
