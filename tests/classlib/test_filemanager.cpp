@@ -263,3 +263,94 @@ TEST_F(FileManagerTest, AnAliasIsPrimedByItsBaseAndWritesTheBaseFile) {
 }
 
 }  // namespace
+
+namespace {
+
+class OpenFailureTest : public mt::ManagersTest {
+ protected:
+  mt::Vehicle veh;
+  rt::TableDef unidades = mt::table("unidades", "mq000064.tps", &veh);
+  mt::Responder answers;
+};
+
+TEST_F(OpenFailureTest, LockedFileIsRetriedThenReportedThenRefused) {
+  cl::FileManager& fm = add(unidades);
+  ASSERT_EQ(fm.Open(), cl::LevelBenign);
+  veh.ID = 1;
+  ASSERT_EQ(fm.TryFetch(veh.KeyId), cl::LevelNotify);  // creates the file
+  fm.Close();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path("mq000064.tps").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_EQ(fm.Open(), cl::LevelBenign);
+  int rc = fm.TryFetch(veh.KeyId);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(rc, cl::LevelFatal);
+  EXPECT_EQ(answers.captions(), (std::vector<std::string>{"Acceso Denegado", "Error de Acceso"}));
+  EXPECT_EQ(answers.shown[0].text, "No pudo obtener acceso de escritura en Tabla unidades");
+  EXPECT_EQ(ended_, std::vector<int>{26});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OpenFailureTest, FilesThatCannotBeOpenedOrCreatedEndTheProgram) {
+  struct Case {
+    const char* what;
+    int message;
+  };
+  const Case cases[] = {{"folder in place of the file", 26}, {"missing working folder", 12}};
+  for (const Case& c : cases) {
+    cl::killAll();
+    ended_.clear();
+    answers.shown.clear();
+    std::string what = c.what;
+    if (what == "folder in place of the file") {
+      std::filesystem::create_directory(path("mq000064.tps"));
+    } else {
+      rt::setWorkingFolder(dir_ + "/nada");
+    }
+    cl::FileManager& fm = add(unidades);
+    ASSERT_EQ(fm.Open(), cl::LevelBenign);
+    veh.ID = 1;
+    EXPECT_EQ(fm.TryFetch(veh.KeyId), cl::LevelFatal) << what;
+    EXPECT_EQ(ended_, std::vector<int>{c.message}) << what;
+    ASSERT_EQ(answers.shown.size(), 1u) << what;
+    if (c.message == 12) {
+      EXPECT_EQ(answers.shown[0].text.rfind("Error: (", 0), 0u);
+      EXPECT_NE(answers.shown[0].text.find(") creando unidades.  Press OK to end this application"),
+                std::string::npos)
+          << answers.shown[0].text;
+    }
+    rt::setWorkingFolder(dir_);
+  }
+}
+
+TEST_F(OpenFailureTest, PlaceholdersThatCannotBeAddedAsk35) {
+  // A unique key that is not optional: a second blank placeholder collides.
+  struct Strict : rt::Record {
+    Strict() : rt::Record("STR") {}
+    rt::LongField ID{this, "ID"};
+    rt::StringField CODIGO{this, "CODIGO", 10};
+    rt::Key KeyId{this, "KeyId", ID, mt::kPrimaryAuto};
+    rt::Key KeyCodigo{this, "KeyCodigo", CODIGO, rt::Key::NoCase};
+  } rec;
+  rt::TableDef def = mt::table("estricta", "e.tps", &rec);
+  cl::FileManager& fm = add(def);
+  ASSERT_EQ(fm.Open(), cl::LevelBenign);
+  ASSERT_EQ(fm.PrimeRecord(), cl::LevelBenign);
+  answers.answers = {rt::ButtonYes, rt::ButtonNo};
+  EXPECT_EQ(fm.PrimeRecord(), cl::LevelCancel);
+  EXPECT_EQ(answers.captions(),
+            (std::vector<std::string>{"Error AutoNumeración", "Error AutoNumeración"}));
+  EXPECT_EQ(answers.shown[0].text.rfind("Los intentos para numerar automaticamente han fallado. "
+                                        "Error: ",
+                                        0),
+            0u);
+  EXPECT_EQ(rows("e.tps", "estricta"), 1);
+  cl::killAll();
+}
+
+}  // namespace

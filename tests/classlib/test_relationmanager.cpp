@@ -220,8 +220,8 @@ class ListTest : public ManagersTest {
     d.child = &chtablas;
     d.childKey = &ent.KeyTipo;
     d.links = {{&head.TIPO, &ent.TIPO}};
-    d.updateRule = rt::RelationRule::Cascade;
-    d.deleteRule = rt::RelationRule::Cascade;
+    d.updateRule = updateRule;
+    d.deleteRule = deleteRule;
     cl::addRelation(d);
     ASSERT_EQ(cl::relate(mtablas).Open(), cl::LevelBenign);
     for (int tipo : {100, 200}) {
@@ -241,6 +241,8 @@ class ListTest : public ManagersTest {
     ASSERT_EQ(cl::access(mtablas).TryFetch(head.KeyTipo), cl::LevelBenign);
   }
 
+  rt::RelationRule updateRule = rt::RelationRule::Cascade;
+  rt::RelationRule deleteRule = rt::RelationRule::Cascade;
   mt::ListHead head;
   mt::ListEntry ent;
   rt::TableDef mtablas = mt::table("mtablas", "mtablas.tps", &head);
@@ -278,12 +280,12 @@ TEST_F(ListTest, AFailedCascadeOfAChangeWritesNothing) {
   EXPECT_EQ(rows("chtablas.tps", "chtablas", "TIPO = 150"), 3);
 }
 
-TEST_F(ListTest, RestrictStopsWith33Or34AndChangesNothing) {
-  for (auto& e :
-       const_cast<std::vector<cl::RelationManager::Entry>&>(cl::relate(mtablas).relations())) {
-    e.def.updateRule = rt::RelationRule::Restrict;
-    e.def.deleteRule = rt::RelationRule::Restrict;
-  }
+class RestrictListTest : public ListTest {
+ protected:
+  RestrictListTest() { updateRule = deleteRule = rt::RelationRule::Restrict; }
+};
+
+TEST_F(RestrictListTest, RestrictStopsWith33Or34AndChangesNothing) {
   readHead(100);
   head.TIPO = 150;
   EXPECT_EQ(cl::relate(mtablas).Update(), cl::LevelNotify);
@@ -298,6 +300,23 @@ TEST_F(ListTest, RestrictStopsWith33Or34AndChangesNothing) {
             "puede ser eliminado mientras exista esta referencia.");
   EXPECT_EQ(rows("mtablas.tps", "mtablas", "TIPO = 100"), 1);
   EXPECT_EQ(rows("chtablas.tps", "chtablas", "TIPO = 100"), 3);
+}
+
+class ClearListTest : public ListTest {
+ protected:
+  ClearListTest() { updateRule = deleteRule = rt::RelationRule::Clear; }
+};
+
+TEST_F(ClearListTest, ClearEmptiesTheLinksOfTheChildren) {
+  readHead(100);
+  head.TIPO = 150;
+  EXPECT_EQ(cl::relate(mtablas).Update(), cl::LevelBenign);
+  EXPECT_EQ(rows("chtablas.tps", "chtablas", "TIPO = 0"), 3);
+  readHead(200);
+  EXPECT_EQ(cl::relate(mtablas).Delete(false), cl::LevelBenign);
+  EXPECT_EQ(rows("chtablas.tps", "chtablas", "TIPO = 0"), 6);
+  EXPECT_EQ(rows("mtablas.tps", "mtablas"), 1);
+  EXPECT_TRUE(answers.shown.empty());
 }
 
 // A parent whose cascade reaches more files than one transaction holds.
