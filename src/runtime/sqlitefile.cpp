@@ -1,6 +1,7 @@
 #include "runtime/sqlitefile.h"
 
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <set>
 #include <system_error>
@@ -178,13 +179,24 @@ Cell fieldCell(const Field& f, const Column& c) {
   return valueCell(f.value(), c);
 }
 
+// A stored number that does not fit the field leaves it cleared.
 template <typename T, FieldType FT>
 static bool setInt(Field& f, std::int64_t v) {
   if (auto* p = dynamic_cast<IntegerField<T, FT>*>(&f)) {
-    *p = static_cast<T>(v);
+    if (v < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+        v > static_cast<std::int64_t>(std::numeric_limits<T>::max()))
+      p->clear();
+    else
+      *p = static_cast<T>(v);
     return true;
   }
   return false;
+}
+
+// Truncated toward zero; 0 for what has no 64-bit value (NaN, huge).
+static std::int64_t realToInt(double d) {
+  if (!(d > -9.2e18 && d < 9.2e18)) return 0;
+  return static_cast<std::int64_t>(d);
 }
 
 static void setIntField(Field& f, std::int64_t v) {
@@ -210,7 +222,7 @@ void loadField(Field& f, const Column& c, const Cell& cell) {
   switch (c.kind) {
     case ColKind::Int:
       setIntField(f, cell.type == SQLITE_INTEGER ? cell.i
-                     : cell.type == SQLITE_FLOAT ? static_cast<std::int64_t>(cell.d)
+                     : cell.type == SQLITE_FLOAT ? realToInt(cell.d)
                                                  : Value(cell.s).toInt());
       return;
     case ColKind::Real:

@@ -713,6 +713,39 @@ TEST_F(TableFileTest, NewFieldsAndKeysAreAddedToAnOlderFile) {
   EXPECT_TRUE(f.rebuildKeys()) << f.status().text;
 }
 
+TEST_F(TableFileTest, OddValuesWrittenByAnotherProgramReadSafely) {
+  {
+    rt::TableFile f(uniDef);
+    ASSERT_TRUE(f.open());
+  }
+  struct Case {
+    const char* sql;  // the values another program stores for ID, FECHA, IMPORTE, NOMBRE
+    int id, fecha;
+    const char* importe;
+    const char* nombre;
+  } cases[] = {
+      {"1e300, 'abc', 12345, 'x'", 0, 0, "123.45", "x"},
+      {"99999999999, -5.7, 1e300, 42", 0, -5, "0.00", "42"},
+      {"7, 77801, 'texto', x'41'", 7, 77801, "0.00", "A"},
+  };
+  RawDb other(pathOf("mq000064.tps"));
+  rt::TableFile f(uniDef);
+  ASSERT_TRUE(f.open());
+  for (const Case& c : cases) {
+    ASSERT_EQ(other.exec("DELETE FROM unidades"), SQLITE_OK);
+    ASSERT_EQ(other.exec(std::string("INSERT INTO unidades(ID, FECHA, IMPORTE, NOMBRE) VALUES(") +
+                         c.sql + ")"),
+              SQLITE_OK)
+        << other.errmsg();
+    f.setRecordOrder();
+    ASSERT_TRUE(f.next()) << c.sql;
+    EXPECT_EQ(uni.ID.get(), c.id) << c.sql;
+    EXPECT_EQ(uni.FECHA.get(), c.fecha) << c.sql;
+    EXPECT_EQ(uni.IMPORTE.get(), *rt::Decimal::parse(c.importe)) << c.sql;
+    EXPECT_EQ(uni.NOMBRE.get(), c.nombre) << c.sql;
+  }
+}
+
 TEST_F(TableFileTest, OperationsOnAClosedHandleSayNotOpen) {
   rt::TableFile f(uniDef);
   EXPECT_FALSE(f.fetch(1));
