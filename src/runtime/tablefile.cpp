@@ -254,8 +254,9 @@ bool TableFile::open(OpenMode mode) {
     return fail(FileError::Invalid, "el registro no es el de la tabla base");
   std::string p = path();
   std::error_code ec;
+  // An absolute path: SQLite (built to read URIs) never takes it for one.
   std::string id = std::filesystem::absolute(p, ec).lexically_normal().string();
-  if (ec) id = p;
+  if (ec || id.empty() || id[0] != '/') id = "./" + p;
   std::shared_ptr<SqlFile> sf;
   if (auto it = g_files.find(id); it != g_files.end()) sf = it->second.lock();
   FileStatus st;
@@ -268,7 +269,7 @@ bool TableFile::open(OpenMode mode) {
     }
   }
   if (!sf) {
-    sf = SqlFile::open(p, base, mode, create_, st);
+    sf = SqlFile::open(id, base, mode, create_, st);
     if (!sf) {
       status_ = st;
       g_last = st;
@@ -994,7 +995,10 @@ FileStatus beginTransaction(const std::vector<TableFile*>& files) {
   g_tx.db = db;
   g_tx.depth = 1;
   g_tx.broken = false;
-  for (std::size_t i = 0; i < list.size(); ++i) list[i]->txSlot = static_cast<int>(i);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    list[i]->txSlot = static_cast<int>(i);
+    list[i]->touch();
+  }
   g_tx.files = std::move(list);
   return finish({});
 }
