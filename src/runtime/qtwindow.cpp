@@ -375,6 +375,10 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
                 if (quiet_ || !now) return;
                 model_.screenListSelect(c, l->indexOfTopLevelItem(now) + 1);
               });
+      l->header()->setSectionsClickable(true);
+      connect(l->header(), &QHeaderView::sectionClicked, this, [this, c](int section) {
+        if (!quiet_) model_.screenListHeader(c, section + 1);
+      });
       connect(l, &QTreeWidget::itemDoubleClicked, this, [this, c](QTreeWidgetItem*, int) {
         if (!quiet_) model_.screenListMouse(c, KeyMouseLeft2);
       });

@@ -134,6 +134,7 @@ struct Window::Control {
   std::vector<ListRow> rows;
   std::vector<std::string> values;  // fixed choices: the value of each row
   int selected = 0;
+  int headerColumn = 0;  // the heading clicked last
   std::vector<std::pair<std::string, Value>> other;
 };
 
@@ -158,6 +159,8 @@ std::string eventName(int event) {
       return "ScrollTop";
     case EventScrollBottom:
       return "ScrollBottom";
+    case EventHeaderPressed:
+      return "HeaderPressed";
     case EventAlertKey:
       return "AlertKey";
     case EventRejected:
@@ -1603,6 +1606,14 @@ void Window::screenListSelect(int control, int row) {
   post(EventNewSelection, control);
 }
 
+void Window::screenListHeader(int control, int column) {
+  if (!running_ || !valid(control)) return;
+  ctl(control).headerColumn = column;
+  keyCode_ = KeyMouseLeft;
+  keyChar_.clear();
+  post(EventHeaderPressed, control);
+}
+
 void Window::screenListMouse(int control, int keyCode) {
   if (!running_ || !valid(control)) return;
   keyCode_ = keyCode;
@@ -1793,6 +1804,19 @@ bool Window::choose(int control, int row, bool doubleClick, std::string* error) 
   return true;
 }
 
+bool Window::clickHeader(int control, int column, std::string* error) {
+  if (!valid(control)) return fail(error, "no such control");
+  const std::string& id = controlId(control);
+  if (isHidden(control)) return fail(error, id + " is hidden");
+  if (isDisabled(control)) return fail(error, id + " is disabled");
+  Control& c = ctl(control);
+  if (c.decl.kind != ControlKind::List) return fail(error, id + " is not a list");
+  if (column < 1 || column > static_cast<int>(c.columns.size()))
+    return fail(error, id + " has no column " + std::to_string(column));
+  screenListHeader(control, column);
+  return true;
+}
+
 // ---------------------------------------------------------------------------
 // Lists
 
@@ -1828,6 +1852,10 @@ void Window::setSelectedRow(int control, int row) {
   if (row < 0 || row > static_cast<int>(c.rows.size())) row = 0;
   c.selected = row;
   if (screen_) screen_->setSelectedRow(control, row);
+}
+
+int Window::headerColumn(int control) const {
+  return valid(control) ? ctl(control).headerColumn : 0;
 }
 
 int Window::visibleRows(int control) const {

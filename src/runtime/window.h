@@ -61,6 +61,7 @@ enum EventCode : int {
   EventPageDown = 0x06,      // ... the page after
   EventScrollTop = 0x07,     // ... the first page
   EventScrollBottom = 0x08,  // ... the last page
+  EventHeaderPressed = 0x09,  // a list's column heading was clicked (headerColumn())
   EventAlertKey = 0x0F,      // an alerted key was pressed (see keyCode())
   EventRejected = 0x1B,      // a typed value was refused; the focus stays
   EventSelected = 0x101,     // the control gains the focus
@@ -526,6 +527,8 @@ class Window {
   void setSelectedRow(int control, int row);
   // Rows the list shows at once at its present size (at least 1).
   int visibleRows(int control) const;
+  // The column (1-based) whose heading was clicked last; 0 when none.
+  int headerColumn(int control) const;
 
   // --- Images ---------------------------------------------------------------
   bool setImageFile(int control, const std::string& path);
@@ -558,6 +561,8 @@ class Window {
   bool click(int control, std::string* error = nullptr);
   // Chooses a row of a list or drop list (1-based); double: as a double click.
   bool choose(int control, int row, bool doubleClick = false, std::string* error = nullptr);
+  // Clicks a list's column heading (1-based): EventHeaderPressed.
+  bool clickHeader(int control, int column, std::string* error = nullptr);
 
   // --- For the back end -----------------------------------------------------
   // What the user did on screen; the back end calls these.
@@ -569,6 +574,7 @@ class Window {
   void screenTab(int control, int index);
   void screenListSelect(int control, int row);
   void screenListMouse(int control, int keyCode);
+  void screenListHeader(int control, int column);
   // Returns true when the key was taken by the runtime (alerts, defaults).
   bool screenKey(int keyCode, const std::string& character);
   void screenClose();
