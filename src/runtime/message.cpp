@@ -20,14 +20,22 @@ unsigned firstButton(unsigned buttons) {
 
 const char* buttonText(unsigned b) {
   switch (b) {
-    case ButtonOk: return "Aceptar";
-    case ButtonYes: return "&Sí";
-    case ButtonNo: return "&No";
-    case ButtonAbort: return "&Abortar";
-    case ButtonRetry: return "&Reintentar";
-    case ButtonIgnore: return "&Ignorar";
-    case ButtonCancel: return "Cancelar";
-    case ButtonHelp: return "&Ayuda";
+    case ButtonOk:
+      return "Aceptar";
+    case ButtonYes:
+      return "&Sí";
+    case ButtonNo:
+      return "&No";
+    case ButtonAbort:
+      return "&Abortar";
+    case ButtonRetry:
+      return "&Reintentar";
+    case ButtonIgnore:
+      return "&Ignorar";
+    case ButtonCancel:
+      return "Cancelar";
+    case ButtonHelp:
+      return "&Ayuda";
   }
   return "Aceptar";
 }
@@ -51,15 +59,30 @@ unsigned message(const MessageRequest& req) {
   if (responder()) return responder()(req);
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return def;
 
-  QMessageBox box;
+  // Modal over the window on top.
+  QMessageBox box(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
+                                                    : QApplication::activeWindow());
+  box.setWindowModality(Qt::ApplicationModal);
   box.setWindowTitle(QString::fromStdString(req.caption));
+  // Messages carry typed values: never read them as markup.
+  box.setTextFormat(Qt::PlainText);
   box.setText(QString::fromStdString(req.text));
   switch (req.icon) {
-    case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case MessageIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MessageIcon::Hand: box.setIcon(QMessageBox::Critical); break;
+    case MessageIcon::None:
+      box.setIcon(QMessageBox::NoIcon);
+      break;
+    case MessageIcon::Exclamation:
+      box.setIcon(QMessageBox::Warning);
+      break;
+    case MessageIcon::Question:
+      box.setIcon(QMessageBox::Question);
+      break;
+    case MessageIcon::Information:
+      box.setIcon(QMessageBox::Information);
+      break;
+    case MessageIcon::Hand:
+      box.setIcon(QMessageBox::Critical);
+      break;
   }
   std::vector<std::pair<QPushButton*, unsigned>> map;
   for (unsigned b = 1; b <= ButtonHelp; b <<= 1) {
@@ -71,6 +94,14 @@ unsigned message(const MessageRequest& req) {
     map.emplace_back(pb, b);
     if (b == def) box.setDefaultButton(pb);
   }
+  // Esc answers with the cancelling button, or the only one.
+  for (unsigned esc : {unsigned(ButtonCancel), unsigned(ButtonNo), unsigned(ButtonAbort)})
+    if (buttons & esc) {
+      for (auto& [pb, b] : map)
+        if (b == esc) box.setEscapeButton(pb);
+      break;
+    }
+  if (map.size() == 1) box.setEscapeButton(map.front().first);
   box.exec();
   for (auto& [pb, b] : map)
     if (box.clickedButton() == pb) return b;
