@@ -352,49 +352,47 @@ int FileManager::PrimeAutoNumber() {
   return LevelBenign;
 }
 
+bool FileManager::numberTaken() const {
+  if (status_.code != rt::FileError::DuplicateKey) return false;
+  return std::any_of(keys_.begin(), keys_.end(), [this](rt::Key* k) {
+    return k->autoNumber() && k->registeredName() == status_.key;
+  });
+}
+
 int FileManager::insertImpl(bool reportErrors) {
   int rc = access();
   if (rc != LevelBenign) return rc;
+  bool needsNumber = !placeholder_ && std::any_of(keys_.begin(), keys_.end(), [](rt::Key* k) {
+    return k->autoNumber() && k->component().isBlank();
+  });
   bool ok = false;
   if (placeholder_) {
     ok = file_->put(placeholder_);
-  } else {
-    bool needsNumber = false;
-    for (rt::Key* k : keys_)
-      if (k->autoNumber() && k->component().isBlank()) needsNumber = true;
-    if (needsNumber) {
-      // Numbers are given now; a duplicate in another key is the user's.
-      for (int attempt = 0; attempt < kNumberAttempts && !ok; ++attempt) {
-        if (!giveNumbers()) break;
-        ok = file_->add() != 0;
-        if (ok) break;
-        noteFailure();
-        bool numberKey = false;
-        for (rt::Key* k : keys_)
-          if (k->autoNumber() && k->registeredName() == status_.key) numberKey = true;
-        if (status_.code != rt::FileError::DuplicateKey || !numberKey) break;
-      }
-      if (!ok && status_.code == rt::FileError::DuplicateKey) {
-        bool numberKey = false;
-        for (rt::Key* k : keys_)
-          if (k->autoNumber() && k->registeredName() == status_.key) numberKey = true;
-        if (numberKey) {
-          if (!reportErrors) return LevelNotify;
-          return report(msg::AutoIncError) == LevelBenign ? insertImpl(true) : LevelCancel;
-        }
-      }
-    } else {
+  } else if (needsNumber) {
+    // Numbers are given now; only a number taken meanwhile is worth
+    // another try, any other failure is the record's own.
+    for (int attempt = 0; attempt < kNumberAttempts && !ok; ++attempt) {
+      if (!giveNumbers()) break;
       ok = file_->add() != 0;
+      if (!ok) noteFailure();
+      if (!ok && !numberTaken()) break;
     }
+  } else {
+    ok = file_->add() != 0;
   }
   if (ok) {
     placeholder_ = 0;
     remember();
     return LevelBenign;
   }
-  noteFailure();
+  if (!needsNumber) noteFailure();
   if (recoverDamaged()) return insertImpl(reportErrors);
   if (!reportErrors) return LevelNotify;
+  if (needsNumber && numberTaken()) {
+    for (rt::Key* k : keys_)
+      if (k->autoNumber()) k->component().clear();
+    return report(msg::AutoIncError) == LevelBenign ? insertImpl(true) : LevelCancel;
+  }
   if (status_.code == rt::FileError::DuplicateKey) {
     std::string name = status_.key;
     return report(msg::DuplicateKey, name);

@@ -143,6 +143,7 @@ class FileManager {
   int deleteImpl(bool report);
   int numberAndAdd(bool report);
   bool giveNumbers();
+  bool numberTaken() const;
   bool recoverDamaged();
   void remember();
   void noteFailure();

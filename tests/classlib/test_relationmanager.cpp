@@ -103,6 +103,23 @@ TEST_F(RelationTest, DeleteCascadesOverThreeLevelsAndLeavesOtherRecords) {
   EXPECT_EQ(rows("u.tps", "unidades", "CODIGO = 'B'"), 1);
 }
 
+TEST_F(RelationTest, DeletingWhileReadingInKeyOrderReachesEveryRecord) {
+  for (const char* c : {"C", "A", "D", "B"}) family(c);
+  cl::FileManager& fm = cl::access(unidades);
+  cl::Transaction batch({&fm, &cl::access(lineas), &cl::access(sublineas), &cl::access(accesorios),
+                         &cl::access(porcodigo)});
+  ASSERT_EQ(batch.status(), cl::LevelBenign);
+  fm.SetOrder(veh.KeyCodigo);
+  std::string seen;
+  while (fm.Next() == cl::LevelBenign) {
+    seen += veh.CODIGO.get();
+    ASSERT_EQ(cl::relate(unidades).Delete(false), cl::LevelBenign);
+  }
+  EXPECT_EQ(batch.Commit(), cl::LevelBenign);
+  EXPECT_EQ(seen, "ABCD");
+  EXPECT_EQ(counts(), (Counts{0, 0, 0, 0, 4, 0}));
+}
+
 TEST_F(RelationTest, NoToTheQuestionDeletesNothing) {
   long a = family("A");
   readVehicle(a);
