@@ -150,8 +150,9 @@ const char* kPlainColumns =
 double plainScan(sqlite3* db, long long& rows) {
   auto t0 = Clock::now();
   sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(db, (std::string(kPlainColumns) + " ORDER BY UNIDAD COLLATE NOCASE, rowid").c_str(), -1,
-                     &st, nullptr);
+  sqlite3_prepare_v2(
+      db, (std::string(kPlainColumns) + " ORDER BY UNIDAD COLLATE NOCASE, rowid").c_str(), -1, &st,
+      nullptr);
   PlainRow r;
   rows = 0;
   while (sqlite3_step(st) == SQLITE_ROW) {
@@ -293,7 +294,10 @@ void BM_TableFileKeyOrderScan100k(benchmark::State& state) {
   }
   sqlite3_close_v2(db);
 }
-BENCHMARK(BM_TableFileKeyOrderScan100k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_TableFileKeyOrderScan100k)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // Fetching 10,000 loads by key (target: within 2x).
 void BM_TableFileFetch10k(benchmark::State& state) {

@@ -27,8 +27,12 @@ std::string quoteIdent(std::string_view name) {
 void readCell(sqlite3_stmt* st, int col, Cell& out) {
   out.type = sqlite3_column_type(st, col);
   switch (out.type) {
-    case SQLITE_INTEGER: out.i = sqlite3_column_int64(st, col); break;
-    case SQLITE_FLOAT: out.d = sqlite3_column_double(st, col); break;
+    case SQLITE_INTEGER:
+      out.i = sqlite3_column_int64(st, col);
+      break;
+    case SQLITE_FLOAT:
+      out.d = sqlite3_column_double(st, col);
+      break;
     case SQLITE_TEXT: {
       auto p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
       out.s.assign(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
@@ -43,30 +47,38 @@ void readCell(sqlite3_stmt* st, int col, Cell& out) {
         out.s.clear();
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
 int bindCell(sqlite3_stmt* st, int idx, const Cell& c) {
   switch (c.type) {
-    case SQLITE_INTEGER: return sqlite3_bind_int64(st, idx, c.i);
-    case SQLITE_FLOAT: return sqlite3_bind_double(st, idx, c.d);
+    case SQLITE_INTEGER:
+      return sqlite3_bind_int64(st, idx, c.i);
+    case SQLITE_FLOAT:
+      return sqlite3_bind_double(st, idx, c.d);
     case SQLITE_TEXT:
       return sqlite3_bind_text(st, idx, c.s.data(), static_cast<int>(c.s.size()), SQLITE_TRANSIENT);
     case SQLITE_BLOB:
       return sqlite3_bind_blob(st, idx, c.s.data(), static_cast<int>(c.s.size()), SQLITE_TRANSIENT);
-    default: return sqlite3_bind_null(st, idx);
+    default:
+      return sqlite3_bind_null(st, idx);
   }
 }
 
 bool sameCell(const Cell& a, const Cell& b) {
   if (a.type != b.type) return false;
   switch (a.type) {
-    case SQLITE_INTEGER: return a.i == b.i;
-    case SQLITE_FLOAT: return a.d == b.d;
+    case SQLITE_INTEGER:
+      return a.i == b.i;
+    case SQLITE_FLOAT:
+      return a.d == b.d;
     case SQLITE_TEXT:
-    case SQLITE_BLOB: return a.s == b.s;
-    default: return true;
+    case SQLITE_BLOB:
+      return a.s == b.s;
+    default:
+      return true;
   }
 }
 
@@ -87,12 +99,17 @@ static ColKind kindOf(const Field& f) {
     case FieldType::Long:
     case FieldType::ULong:
     case FieldType::Date:
-    case FieldType::Time: return ColKind::Int;
+    case FieldType::Time:
+      return ColKind::Int;
     case FieldType::SReal:
-    case FieldType::Real: return ColKind::Real;
-    case FieldType::Decimal: return f.digits() <= 18 ? ColKind::DecUnits : ColKind::DecText;
-    case FieldType::Blob: return ColKind::Blob;
-    default: return ColKind::Text;
+    case FieldType::Real:
+      return ColKind::Real;
+    case FieldType::Decimal:
+      return f.digits() <= 18 ? ColKind::DecUnits : ColKind::DecText;
+    case FieldType::Blob:
+      return ColKind::Blob;
+    default:
+      return ColKind::Text;
   }
 }
 
@@ -117,9 +134,9 @@ static Cell valueCell(const Value& v, const Column& c) {
       break;
     case ColKind::DecUnits:
       out.type = SQLITE_INTEGER;
-      out.i = unitsAt(v.kind() == Value::Kind::Real ? Decimal::fromDouble(v.real(), c.places)
-                                                    : v.toDecimal(),
-                      c.places);
+      out.i = unitsAt(
+          v.kind() == Value::Kind::Real ? Decimal::fromDouble(v.real(), c.places) : v.toDecimal(),
+          c.places);
       break;
     case ColKind::DecText:
       out.type = SQLITE_TEXT;
@@ -174,7 +191,8 @@ Cell fieldCell(const Field& f, const Column& c) {
         return out;
       }
       break;
-    default: break;
+    default:
+      break;
   }
   return valueCell(f.value(), c);
 }
@@ -202,14 +220,29 @@ static std::int64_t realToInt(double d) {
 static void setIntField(Field& f, std::int64_t v) {
   bool done = false;
   switch (f.type()) {
-    case FieldType::Byte: done = setInt<std::uint8_t, FieldType::Byte>(f, v); break;
-    case FieldType::Short: done = setInt<std::int16_t, FieldType::Short>(f, v); break;
-    case FieldType::UShort: done = setInt<std::uint16_t, FieldType::UShort>(f, v); break;
-    case FieldType::Long: done = setInt<std::int32_t, FieldType::Long>(f, v); break;
-    case FieldType::ULong: done = setInt<std::uint32_t, FieldType::ULong>(f, v); break;
-    case FieldType::Date: done = setInt<std::int32_t, FieldType::Date>(f, v); break;
-    case FieldType::Time: done = setInt<std::int32_t, FieldType::Time>(f, v); break;
-    default: break;
+    case FieldType::Byte:
+      done = setInt<std::uint8_t, FieldType::Byte>(f, v);
+      break;
+    case FieldType::Short:
+      done = setInt<std::int16_t, FieldType::Short>(f, v);
+      break;
+    case FieldType::UShort:
+      done = setInt<std::uint16_t, FieldType::UShort>(f, v);
+      break;
+    case FieldType::Long:
+      done = setInt<std::int32_t, FieldType::Long>(f, v);
+      break;
+    case FieldType::ULong:
+      done = setInt<std::uint32_t, FieldType::ULong>(f, v);
+      break;
+    case FieldType::Date:
+      done = setInt<std::int32_t, FieldType::Date>(f, v);
+      break;
+    case FieldType::Time:
+      done = setInt<std::int32_t, FieldType::Time>(f, v);
+      break;
+    default:
+      break;
   }
   if (!done && !f.assign(Value(static_cast<long long>(v)))) f.clear();
 }
@@ -275,8 +308,12 @@ void loadField(Field& f, const Column& c, const Cell& cell) {
       v = c.kind == ColKind::DecUnits ? Value(Decimal::fromUnits(cell.i, c.places))
                                       : Value(static_cast<long long>(cell.i));
       break;
-    case SQLITE_FLOAT: v = Value(cell.d); break;
-    default: v = Value(cell.s); break;
+    case SQLITE_FLOAT:
+      v = Value(cell.d);
+      break;
+    default:
+      v = Value(cell.s);
+      break;
   }
   if (!f.assign(v)) f.clear();
 }
@@ -297,16 +334,24 @@ FileStatus sqlStatus(int rc, sqlite3* db) {
   const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   switch (rc & 0xFF) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: s.code = FileError::Locked; break;
+    case SQLITE_LOCKED:
+      s.code = FileError::Locked;
+      break;
     case SQLITE_READONLY:
     case SQLITE_PERM:
-    case SQLITE_AUTH: s.code = FileError::NoAccess; break;
+    case SQLITE_AUTH:
+      s.code = FileError::NoAccess;
+      break;
     case SQLITE_CORRUPT:
-    case SQLITE_NOTADB: s.code = FileError::Damaged; break;
+    case SQLITE_NOTADB:
+      s.code = FileError::Damaged;
+      break;
     case SQLITE_CONSTRAINT:
       s.code = rc == SQLITE_CONSTRAINT_UNIQUE ? FileError::DuplicateKey : FileError::Failed;
       break;
-    default: s.code = FileError::Failed; break;
+    default:
+      s.code = FileError::Failed;
+      break;
   }
   s.text = std::string(fileErrorName(s.code)) + " (" + (msg ? msg : "") + ")";
   return s;
@@ -315,14 +360,16 @@ FileStatus sqlStatus(int rc, sqlite3* db) {
 // --- Connections -------------------------------------------------------------
 
 static int keyCollation(void*, int na, const void* a, int nb, const void* b) {
-  return compareKeyText(std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(na)),
-                        std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(nb)));
+  return compareKeyText(
+      std::string_view(static_cast<const char*>(a), static_cast<std::size_t>(na)),
+      std::string_view(static_cast<const char*>(b), static_cast<std::size_t>(nb)));
 }
 
 static void keyTextFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
   auto p = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-  std::string k = keyText(p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(argv[0])))
-                            : std::string_view());
+  std::string k =
+      keyText(p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(argv[0])))
+                : std::string_view());
   sqlite3_result_text(ctx, k.data(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
 }
 
@@ -408,11 +455,16 @@ sqlite3_stmt* SqlFile::statement(const std::string& sql, int& rc) {
 static const char* sqlType(ColKind k) {
   switch (k) {
     case ColKind::Int:
-    case ColKind::DecUnits: return "INTEGER NOT NULL DEFAULT 0";
-    case ColKind::Real: return "REAL NOT NULL DEFAULT 0";
-    case ColKind::DecText: return "TEXT NOT NULL DEFAULT '0'";
-    case ColKind::Text: return "TEXT NOT NULL DEFAULT ''";
-    case ColKind::Blob: return "BLOB NOT NULL DEFAULT x''";
+    case ColKind::DecUnits:
+      return "INTEGER NOT NULL DEFAULT 0";
+    case ColKind::Real:
+      return "REAL NOT NULL DEFAULT 0";
+    case ColKind::DecText:
+      return "TEXT NOT NULL DEFAULT '0'";
+    case ColKind::Text:
+      return "TEXT NOT NULL DEFAULT ''";
+    case ColKind::Blob:
+      return "BLOB NOT NULL DEFAULT x''";
   }
   return "";
 }
@@ -435,8 +487,8 @@ std::string SqlFile::createIndexSql(const KeyInfo& k) const {
   return sql;
 }
 
-std::shared_ptr<SqlFile> SqlFile::open(const std::string& path, const TableDef& base,
-                                       OpenMode mode, bool create, FileStatus& status) {
+std::shared_ptr<SqlFile> SqlFile::open(const std::string& path, const TableDef& base, OpenMode mode,
+                                       bool create, FileStatus& status) {
   std::shared_ptr<SqlFile> f(new SqlFile());
   f->path_ = path;
   f->base_ = &base;
@@ -493,7 +545,8 @@ std::shared_ptr<SqlFile> SqlFile::open(const std::string& path, const TableDef& 
       return nullptr;
     }
   } else if (fs::is_directory(path, ec)) {
-    status = {FileError::Damaged, std::string(fileErrorName(FileError::Damaged)) + " (carpeta)", {}};
+    status = {
+        FileError::Damaged, std::string(fileErrorName(FileError::Damaged)) + " (carpeta)", {}};
     return nullptr;
   }
 
@@ -505,7 +558,8 @@ std::shared_ptr<SqlFile> SqlFile::open(const std::string& path, const TableDef& 
     if (!exists) {
       status = sqlStatus(rc, nullptr);
       status.code = FileError::CannotCreate;
-      status.text = std::string(fileErrorName(FileError::CannotCreate)) + " (" + sqlite3_errstr(rc) + ")";
+      status.text =
+          std::string(fileErrorName(FileError::CannotCreate)) + " (" + sqlite3_errstr(rc) + ")";
       fs::remove(path, ec);
     } else {
       status = sqlStatus(rc, nullptr);
@@ -610,7 +664,8 @@ bool SqlFile::prepareSchema(bool created, FileStatus& status) {
   for (auto& [name, type] : addColumns)
     work.push_back("ALTER TABLE " + table_ + " ADD COLUMN " + name + " " + type);
   for (const KeyInfo* k : refill)
-    work.push_back("UPDATE " + table_ + " SET " + k->column + " = vz_keytext(" + k->rawColumn + ")");
+    work.push_back("UPDATE " + table_ + " SET " + k->column + " = vz_keytext(" + k->rawColumn +
+                   ")");
   for (const KeyInfo& k : keys_) {
     std::string want = createIndexSql(k);
     std::string name = k.indexName.substr(1, k.indexName.size() - 2);
@@ -624,15 +679,15 @@ bool SqlFile::prepareSchema(bool created, FileStatus& status) {
     // Reads still work without a missing index; not without the table.
     if (haveTable && addColumns.empty()) return true;
     status = {FileError::Damaged,
-              std::string(fileErrorName(FileError::Damaged)) + " (estructura distinta)", {}};
+              std::string(fileErrorName(FileError::Damaged)) + " (estructura distinta)",
+              {}};
     return false;
   }
   int rc = exec(db, "BEGIN IMMEDIATE");
   if (rc == SQLITE_OK) {
     for (const std::string& sql : work)
       if ((rc = exec(db, sql)) != SQLITE_OK) break;
-    if (rc == SQLITE_OK)
-      rc = exec(db, "COMMIT");
+    if (rc == SQLITE_OK) rc = exec(db, "COMMIT");
     if (rc != SQLITE_OK) {
       FileStatus s = sqlStatus(rc, db);
       exec(db, "ROLLBACK");

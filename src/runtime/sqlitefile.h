@@ -24,19 +24,19 @@ std::string quoteIdent(std::string_view name);
 enum class ColKind { Int, Real, DecUnits, DecText, Text, Blob };
 
 struct Column {
-  std::string name;    // quoted
+  std::string name;  // quoted
   ColKind kind;
   FieldType type;
   int places = 0;
 };
 
 struct KeyInfo {
-  std::string indexName;  // quoted
-  std::string bareColumn; // the key column's name, unquoted
-  std::string column;     // quoted column the index is on (the key column)
-  std::string rawColumn;  // quoted column of the field itself
-  std::string blankTest;  // "col <> ''" / "col <> 0" for an optional key, else empty
-  int field = -1;         // field index of the component
+  std::string indexName;    // quoted
+  std::string bareColumn;   // the key column's name, unquoted
+  std::string column;       // quoted column the index is on (the key column)
+  std::string rawColumn;    // quoted column of the field itself
+  std::string blankTest;    // "col <> ''" / "col <> 0" for an optional key, else empty
+  int field = -1;           // field index of the component
   bool normalised = false;  // case-insensitive text: the "$key" column
   bool text = false;
   bool unique = false;
@@ -87,8 +87,8 @@ class SqlFile {
 
   // Opens (and when allowed creates) the file at path for the table's
   // layout. nullptr with the status set on failure.
-  static std::shared_ptr<SqlFile> open(const std::string& path, const TableDef& base,
-                                       OpenMode mode, bool create, FileStatus& status);
+  static std::shared_ptr<SqlFile> open(const std::string& path, const TableDef& base, OpenMode mode,
+                                       bool create, FileStatus& status);
 
   const std::string& path() const { return path_; }
   bool readOnly() const { return readOnly_; }

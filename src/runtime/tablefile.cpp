@@ -126,20 +126,34 @@ using detail::Cursor;
 
 const char* fileErrorName(FileError e) {
   switch (e) {
-    case FileError::None: return "";
-    case FileError::NotFound: return "Registro no encontrado";
-    case FileError::EndOfFile: return "Fin del archivo";
-    case FileError::DuplicateKey: return "Crea una clave duplicada";
-    case FileError::Changed: return "Registro cambiado por otra estación";
-    case FileError::Locked: return "Archivo bloqueado por otro programa";
-    case FileError::NoAccess: return "Acceso denegado";
-    case FileError::NoFile: return "Archivo no encontrado";
-    case FileError::CannotCreate: return "No se pudo crear el archivo";
-    case FileError::Damaged: return "Archivo dañado o no es una tabla";
-    case FileError::NotOpen: return "Archivo no abierto";
-    case FileError::Transaction: return "Error de transacción";
-    case FileError::Invalid: return "Operación no válida";
-    case FileError::Failed: return "Error del manejador de archivos";
+    case FileError::None:
+      return "";
+    case FileError::NotFound:
+      return "Registro no encontrado";
+    case FileError::EndOfFile:
+      return "Fin del archivo";
+    case FileError::DuplicateKey:
+      return "Crea una clave duplicada";
+    case FileError::Changed:
+      return "Registro cambiado por otra estación";
+    case FileError::Locked:
+      return "Archivo bloqueado por otro programa";
+    case FileError::NoAccess:
+      return "Acceso denegado";
+    case FileError::NoFile:
+      return "Archivo no encontrado";
+    case FileError::CannotCreate:
+      return "No se pudo crear el archivo";
+    case FileError::Damaged:
+      return "Archivo dañado o no es una tabla";
+    case FileError::NotOpen:
+      return "Archivo no abierto";
+    case FileError::Transaction:
+      return "Error de transacción";
+    case FileError::Invalid:
+      return "Operación no válida";
+    case FileError::Failed:
+      return "Error del manejador de archivos";
   }
   return "";
 }
@@ -194,7 +208,8 @@ bool TableFile::failSql(int rc, std::string_view what) {
       std::size_t pos = 0;
       while (pos <= list.size()) {
         std::size_t end = list.find(", ", pos);
-        std::string item = list.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        std::string item =
+            list.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
         if (equalsIgnoreCase(item, want)) {
           status_.key = record().keys().at(i)->registeredName();
           break;
@@ -311,7 +326,8 @@ void loadRow(const SqlFile& f, const Row& row, Record& into) {
 void readRowCells(sqlite3_stmt* st, std::size_t fields, std::size_t extra, Row& row) {
   row.rowid = sqlite3_column_int64(st, 0);
   row.cells.resize(fields);
-  for (std::size_t i = 0; i < fields; ++i) detail::readCell(st, static_cast<int>(i + 1), row.cells[i]);
+  for (std::size_t i = 0; i < fields; ++i)
+    detail::readCell(st, static_cast<int>(i + 1), row.cells[i]);
   row.order.resize(extra);
   for (std::size_t i = 0; i < extra; ++i)
     detail::readCell(st, static_cast<int>(fields + 1 + i), row.order[i]);
@@ -372,8 +388,8 @@ bool TableFile::fetch(const Key& key) {
   sqlite3_stmt* st = f.statement(
       stmtId(kFetchKey, k),
       [&] {
-        std::string sql = "SELECT " + selectList(f) + " FROM " + f.qualified() + " WHERE " +
-                          ki.column + " = ?1";
+        std::string sql =
+            "SELECT " + selectList(f) + " FROM " + f.qualified() + " WHERE " + ki.column + " = ?1";
         if (!ki.blankTest.empty()) sql += " AND " + ki.blankTest;
         return sql + " ORDER BY rowid LIMIT 1";
       },
@@ -484,12 +500,14 @@ bool TableFile::readCursor(bool forward) {
   if (!ready(false)) return false;
   Cursor& c = *cursor_;
   switch (c.anchor) {
-    case Cursor::Anchor::None: return fail(FileError::Invalid, "sin orden de lectura");
+    case Cursor::Anchor::None:
+      return fail(FileError::Invalid, "sin orden de lectura");
     case Cursor::Anchor::Error:
       status_ = c.error;
       g_last = status_;
       return false;
-    default: break;
+    default:
+      break;
   }
   SqlFile& f = *file_;
   if (c.pageValid && (c.forward != forward || c.serial != f.serial())) c.dropPage();
@@ -513,14 +531,24 @@ bool TableFile::readCursor(bool forward) {
       std::string gt = forward ? " > " : " < ", ge = forward ? " >= " : " <= ";
       switch (kind) {
         case kFirstF:
-        case kFirstB: where = opt; break;
+        case kFirstB:
+          where = opt;
+          break;
         case kFromF:
-        case kFromB: where = kc + ge + "?1"; break;
+        case kFromB:
+          where = kc + ge + "?1";
+          break;
         case kEqAfterF:
-        case kEqAfterB: where = kc + " = ?1 AND rowid" + gt + "?2"; break;
+        case kEqAfterB:
+          where = kc + " = ?1 AND rowid" + gt + "?2";
+          break;
         case kEqAtF:
-        case kEqAtB: where = kc + " = ?1 AND rowid" + ge + "?2"; break;
-        default: where = kc + gt + "?1"; break;
+        case kEqAtB:
+          where = kc + " = ?1 AND rowid" + ge + "?2";
+          break;
+        default:
+          where = kc + gt + "?1";
+          break;
       }
       if (kind != kFirstF && kind != kFirstB && !opt.empty()) where += " AND " + opt;
       bool eq = kind == kEqAfterF || kind == kEqAfterB || kind == kEqAtF || kind == kEqAtB;
@@ -538,7 +566,8 @@ bool TableFile::readCursor(bool forward) {
     // Runs one page query; appends rows; returns rc and whether it filled.
     auto run = [&](int kind, int nbind, std::size_t limit, bool& full) -> int {
       int rc;
-      sqlite3_stmt* st = f.statement(stmtId(kind, c.key), [&] { return build(kind); }, rc);
+      sqlite3_stmt* st = f.statement(
+          stmtId(kind, c.key), [&] { return build(kind); }, rc);
       if (!st) return rc;
       StmtScope scope(st);
       int idx = 1;
@@ -566,8 +595,12 @@ bool TableFile::readCursor(bool forward) {
     bool full = false;
     int rc = SQLITE_OK;
     switch (c.anchor) {
-      case Cursor::Anchor::Start: rc = run(forward ? kFirstF : kFirstB, 0, limit, full); break;
-      case Cursor::Anchor::FromValue: rc = run(forward ? kFromF : kFromB, 1, limit, full); break;
+      case Cursor::Anchor::Start:
+        rc = run(forward ? kFirstF : kFirstB, 0, limit, full);
+        break;
+      case Cursor::Anchor::FromValue:
+        rc = run(forward ? kFromF : kFromB, 1, limit, full);
+        break;
       case Cursor::Anchor::After:
       case Cursor::Anchor::At: {
         bool at = c.anchor == Cursor::Anchor::At;
@@ -582,7 +615,8 @@ bool TableFile::readCursor(bool forward) {
           rc = run(forward ? kBeyondF : kBeyondB, 1, limit - c.count, full);
         break;
       }
-      default: break;
+      default:
+        break;
     }
     if (rc != SQLITE_OK) {
       c.dropPage();
@@ -824,9 +858,14 @@ bool TableFile::lastValue(const Key& key, Decimal& out) {
         out = col.kind == detail::ColKind::DecUnits ? Decimal::fromUnits(cell.i, col.places)
                                                     : Decimal(static_cast<long long>(cell.i));
         break;
-      case SQLITE_FLOAT: out = Decimal::fromReal(cell.d); break;
-      case SQLITE_TEXT: out = Value(cell.s).toDecimal(); break;
-      default: break;
+      case SQLITE_FLOAT:
+        out = Decimal::fromReal(cell.d);
+        break;
+      case SQLITE_TEXT:
+        out = Value(cell.s).toDecimal();
+        break;
+      default:
+        break;
     }
   } else if (rc != SQLITE_DONE) {
     return failSql(rc, "");
@@ -920,8 +959,10 @@ FileStatus execStatus(sqlite3* db, const std::string& sql) {
 
 void detachAll(sqlite3* db, std::size_t attached) {
   for (std::size_t i = 1; i <= attached; ++i)
-    sqlite3_exec(db, ("DETACH DATABASE " + detail::quoteIdent(numbered("t", static_cast<long long>(i)))).c_str(),
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db,
+        ("DETACH DATABASE " + detail::quoteIdent(numbered("t", static_cast<long long>(i)))).c_str(),
+        nullptr, nullptr, nullptr);
 }
 
 void endTransaction() {
@@ -957,8 +998,7 @@ FileStatus beginTransaction(const std::vector<TableFile*>& files) {
   if (list.empty()) return finish(make(FileError::Invalid, "transacción sin tablas"));
   if (g_tx.active) {
     for (auto& f : list)
-      if (f->txSlot < 0)
-        return finish(make(FileError::Transaction, "hay otra transacción activa"));
+      if (f->txSlot < 0) return finish(make(FileError::Transaction, "hay otra transacción activa"));
     if (g_tx.broken) return finish(make(FileError::Transaction, "la transacción fue anulada"));
     FileStatus s = execStatus(g_tx.db, "SAVEPOINT " + savepoint(g_tx.depth + 1));
     if (!s.ok()) return finish(s);
@@ -971,7 +1011,8 @@ FileStatus beginTransaction(const std::vector<TableFile*>& files) {
   sqlite3_busy_timeout(db, lockWait());
   for (std::size_t i = 1; i < list.size(); ++i) {
     sqlite3_stmt* st = nullptr;
-    std::string sql = "ATTACH DATABASE ?1 AS " + detail::quoteIdent(numbered("t", static_cast<long long>(i)));
+    std::string sql =
+        "ATTACH DATABASE ?1 AS " + detail::quoteIdent(numbered("t", static_cast<long long>(i)));
     int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr);
     if (rc == SQLITE_OK) {
       const std::string& p = list[i]->path();

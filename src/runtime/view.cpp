@@ -19,7 +19,7 @@ struct View::State {
   std::string schema;
   std::vector<int> fields;  // primary fields read, by index
   std::size_t orderCount = 0;
-  std::string select;          // "SELECT rowid, ..., order values FROM t"
+  std::string select;                               // "SELECT rowid, ..., order values FROM t"
   std::string start[2], eq[2], eqAt[2], beyond[2];  // [forward]
   std::string positionSql;
   FileStatus buildError;
@@ -257,7 +257,8 @@ bool View::read(bool forward) {
         exprs.push_back(ki.column);
         if (!ki.blankTest.empty()) where.push_back(ki.blankTest);
       } else {
-        if (o.field->owner() != &rec) return fail(FileError::Invalid, "Orden con un campo de otra tabla");
+        if (o.field->owner() != &rec)
+          return fail(FileError::Invalid, "Orden con un campo de otra tabla");
         exprs.push_back(orderExpr(f, o.field->index()));
       }
       desc.push_back(o.descending);
@@ -282,7 +283,8 @@ bool View::read(bool forward) {
     for (int fw = 0; fw < 2; ++fw) {
       auto isDesc = [&](bool d) { return fw ? d : !d; };
       std::string orderBy;
-      for (std::size_t j = 0; j < m; ++j) orderBy += exprs[j] + (isDesc(desc[j]) ? " DESC, " : ", ");
+      for (std::size_t j = 0; j < m; ++j)
+        orderBy += exprs[j] + (isDesc(desc[j]) ? " DESC, " : ", ");
       const bool rowDesc = isDesc(rowDescBase);
       orderBy += std::string("rowid") + (rowDesc ? " DESC" : "");
       auto whereWith = [&](const std::string& extra) {
@@ -320,7 +322,8 @@ bool View::read(bool forward) {
   if (rangeLink_ && rangeKey_ && s.hasRange) {
     int k = primary_.keyIndex(*rangeKey_);
     const KeyInfo& ki = f.keys()[static_cast<std::size_t>(k)];
-    Cell now = detail::keyCell(ki, f.columns()[static_cast<std::size_t>(ki.field)], rangeLink_->value());
+    Cell now =
+        detail::keyCell(ki, f.columns()[static_cast<std::size_t>(ki.field)], rangeLink_->value());
     if (!detail::sameCell(now, s.range)) restart();
   } else if (rangeKey_ && !s.hasRange) {
     restart();
@@ -345,9 +348,10 @@ bool View::read(bool forward) {
           detail::readCell(st, static_cast<int>(j + 1), s.value[j]);
       } else {
         s.anchor = State::Anchor::Error;
-        s.anchorError = rc == SQLITE_DONE
-                            ? FileStatus{FileError::NotFound, fileErrorName(FileError::NotFound), {}}
-                            : detail::sqlStatus(rc, f.db());
+        s.anchorError =
+            rc == SQLITE_DONE
+                ? FileStatus{FileError::NotFound, fileErrorName(FileError::NotFound), {}}
+                : detail::sqlStatus(rc, f.db());
       }
     }
   }

@@ -30,8 +30,8 @@ struct Unit : rt::Record {
   rt::RealField LITROS{this, "LITROS"};
   rt::MemoField NOTAS{this, "NOTAS", 1000};
   rt::BlobField IMAGEN{this, "IMAGEN"};
-  rt::Key KeyId{this, "KeyId", ID, rt::Key::Primary | rt::Key::Opt | rt::Key::NoCase |
-                                       rt::Key::AutoNumber};
+  rt::Key KeyId{this, "KeyId", ID,
+                rt::Key::Primary | rt::Key::Opt | rt::Key::NoCase | rt::Key::AutoNumber};
   rt::Key KeyCodigo{this, "KeyCodigo", CODIGO, rt::Key::Opt | rt::Key::NoCase};
   rt::Key KeyNombre{this, "KeyNombre", NOMBRE, rt::Key::Dup | rt::Key::NoCase};
   rt::Key KeyFecha{this, "KeyFecha", FECHA, rt::Key::Dup | rt::Key::NoCase};

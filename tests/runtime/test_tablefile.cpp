@@ -11,8 +11,8 @@
 #include <set>
 
 #include "runtime/tablefile.h"
-#include "runtime/text.h"
 #include "runtime/tablefile_testutil.h"
+#include "runtime/text.h"
 
 namespace {
 
@@ -139,15 +139,15 @@ TEST_F(TableFileTest, CaseInsensitiveKeysOrderAsCompareKeyText) {
   rt::TableFile f(uniDef);
   ASSERT_TRUE(f.open());
   // In record order; equal keys must keep it.
-  const std::vector<std::string> names = {"ábc", "ABC", "abd", "Abc", "ÁBC", "abc  ", "",
-                                          "Ñandú", "nandu", "ñu", "Z", "é", "E", "ab"};
+  const std::vector<std::string> names = {"ábc",   "ABC",   "abd", "Abc", "ÁBC", "abc  ", "",
+                                          "Ñandú", "nandu", "ñu",  "Z",   "é",   "E",     "ab"};
   int id = 0;
   for (const auto& n : names) ASSERT_GT(addUnit(f, ++id, "", n), 0) << f.status().text;
   std::vector<std::string> expected(names.begin(), names.end());
   for (auto& e : expected) e = std::string(rt::clipRight(e));
-  std::stable_sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
-    return rt::compareKeyText(a, b) < 0;
-  });
+  std::stable_sort(
+      expected.begin(), expected.end(),
+      [](const std::string& a, const std::string& b) { return rt::compareKeyText(a, b) < 0; });
   f.setPageSize(3);
   EXPECT_EQ(namesInOrder(f, uni.KeyNombre, true), expected);
   std::vector<std::string> backward = namesInOrder(f, uni.KeyNombre, false);
@@ -229,8 +229,9 @@ TEST_F(TableFileTest, ReadsFromAValueInBothDirections) {
     bool forward;
     std::vector<int> ids;
   } cases[] = {
-      {20, true, {3, 5, 1, 4}}, {20, false, {5, 3, 2}}, {25, true, {1, 4}}, {25, false, {5, 3, 2}},
-      {0, true, {2, 3, 5, 1, 4}}, {50, true, {}},       {5, false, {}},     {50, false, {4, 1, 5, 3, 2}},
+      {20, true, {3, 5, 1, 4}}, {20, false, {5, 3, 2}},       {25, true, {1, 4}},
+      {25, false, {5, 3, 2}},   {0, true, {2, 3, 5, 1, 4}},   {50, true, {}},
+      {5, false, {}},           {50, false, {4, 1, 5, 3, 2}},
   };
   for (const Case& c : cases) {
     for (int pageSize : {1, 2, 128}) {
@@ -239,8 +240,8 @@ TEST_F(TableFileTest, ReadsFromAValueInBothDirections) {
       f.setOrderFrom(uni.KeyFecha);
       std::vector<int> got;
       while (c.forward ? f.next() : f.previous()) got.push_back(uni.ID);
-      EXPECT_EQ(got, c.ids) << "from " << c.from << (c.forward ? " next" : " previous")
-                            << " page " << pageSize;
+      EXPECT_EQ(got, c.ids) << "from " << c.from << (c.forward ? " next" : " previous") << " page "
+                            << pageSize;
       EXPECT_EQ(f.error(), FileError::EndOfFile);
     }
   }
@@ -640,7 +641,8 @@ TEST_F(TableFileTest, ALockHeldByAnotherProgramGivesLockedAfterTheWait) {
   if (child == 0) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    char c = sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK ? 'y' : 'n';
+    char c =
+        sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK ? 'y' : 'n';
     (void)!write(ready[1], &c, 1);
     (void)!read(done[0], &c, 1);
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -38,7 +38,7 @@ class ViewTest : public tftest::WorkFolder {
       const char* unidad;
       int fecha;
       const char* importe;
-    } rows[] = {{1, "U01", 100, "50.00"}, {2, "U02", 100, "150.00"}, {3, "U01", 102, "99.99"},
+    } rows[] = {{1, "U01", 100, "50.00"},  {2, "U02", 100, "150.00"}, {3, "U01", 102, "99.99"},
                 {4, "U09", 101, "300.00"}, {5, "U03", 102, "100.01"}, {6, "U01", 101, "10.00"}};
     for (const L& r : rows) {
       car.clear();
