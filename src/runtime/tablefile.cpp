@@ -841,6 +841,11 @@ bool TableFile::lastValue(const Key& key, Decimal& out) {
   sqlite3_stmt* st = f.statement(
       stmtId(kLastValue, k),
       [&] {
+        // A text key orders "9" after "10": its highest number is taken
+        // over the values that are all digits.
+        if (ki.text)
+          return "SELECT max(CAST(" + ki.column + " AS INTEGER)) FROM " + f.qualified() +
+                 " WHERE " + ki.column + " <> '' AND " + ki.column + " NOT GLOB '*[^0-9]*'";
         std::string sql = "SELECT " + ki.rawColumn + " FROM " + f.qualified();
         if (!ki.blankTest.empty()) sql += " WHERE " + ki.blankTest;
         return sql + " ORDER BY " + ki.column + " DESC, rowid DESC LIMIT 1";
@@ -855,8 +860,9 @@ bool TableFile::lastValue(const Key& key, Decimal& out) {
     const Column& col = f.columns()[static_cast<std::size_t>(ki.field)];
     switch (cell.type) {
       case SQLITE_INTEGER:
-        out = col.kind == detail::ColKind::DecUnits ? Decimal::fromUnits(cell.i, col.places)
-                                                    : Decimal(static_cast<long long>(cell.i));
+        out = col.kind == detail::ColKind::DecUnits && !ki.text
+                  ? Decimal::fromUnits(cell.i, col.places)
+                  : Decimal(static_cast<long long>(cell.i));
         break;
       case SQLITE_FLOAT:
         out = Decimal::fromReal(cell.d);

@@ -198,9 +198,10 @@ class TableFile {
   bool unchanged(Position pos, const std::vector<Value>& expected);
 
   // --- Key helpers ---------------------------------------------------------
-  // The key field of the last record in the key's order, as a number (a text
-  // taken as a number, 0 when it is none); 0 when the key holds no record.
-  // False on an error. For numbering new records (last + 1).
+  // The highest value of the key, as a number; 0 when the key holds no
+  // record. For a text key, the highest of its values that are all digits
+  // (in key order "9" would come after "10"). False on an error. For
+  // numbering new records (last + 1).
   bool lastValue(const Key& key, Decimal& out);
   // Whether the file holds no record (false also on an error: see status).
   bool isEmpty();

@@ -572,11 +572,16 @@ TEST_F(TableFileTest, LastValueIsTheHighestOfTheKey) {
   ASSERT_TRUE(f.remove(five));
   ASSERT_TRUE(f.lastValue(uni.KeyId, last));
   EXPECT_EQ(last, rt::Decimal(3));
-  // A text key is taken in its order, as a number.
+  // A text key: the highest of its numbers, though "9" sorts after "10";
+  // codes that are no numbers do not count.
+  ASSERT_TRUE(f.lastValue(uni.KeyCodigo, last));
+  EXPECT_EQ(last, rt::Decimal(0));
   addUnit(f, 10, "9");
   addUnit(f, 11, "10");
+  addUnit(f, 12, "ZZ");
+  addUnit(f, 13, "9A");
   ASSERT_TRUE(f.lastValue(uni.KeyCodigo, last));
-  EXPECT_EQ(last, rt::Decimal(9));
+  EXPECT_EQ(last, rt::Decimal(10));
   EXPECT_FALSE(f.isEmpty());
 }
 
