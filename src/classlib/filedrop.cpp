@@ -220,7 +220,13 @@ int FileDropCombo::TakeEvent(const rt::Event& e) {
     w.display(control());
     return LevelBenign;
   }
-  if (pass || unmatched == Unmatched::Keep) return LevelBenign;
+  if (pass || unmatched == Unmatched::Keep) {
+    // No row is chosen: the source buffer holds no record.
+    source().record().clear();
+    w.setSelectedRow(control(), 0);
+    needReset_ = true;
+    return LevelBenign;
+  }
   if (unmatched == Unmatched::Ask && askProcedure) {
     RequestCode = InsertRecord;
     if (askProcedure(typed) == RequestCompleted) {

@@ -125,7 +125,7 @@ class FileDropCombo : public FileDrop {
  public:
   // What a typed text that no row holds does when the combo is left.
   enum class Unmatched {
-    Keep,   // stays in the field
+    Keep,   // stays in the field; the source buffer is cleared
     Clear,  // the field is emptied and the focus returns to the combo
     Ask     // the ask procedure runs with the text; then the rows are read again
   };

@@ -1,0 +1,412 @@
+#include "fuel/updatecargas.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "classlib/procframe.h"
+#include "dictionary/codelists.h"
+#include "dictionary/operations.h"
+#include "dictionary/people.h"
+#include "dictionary/shelltables.h"
+#include "dictionary/vehicles.h"
+#include "runtime/datetime.h"
+#include "runtime/testdriver.h"
+#include "shell/globals.h"
+#include "testutil/formtest.h"
+
+namespace {
+
+using dict::CAR;
+using dict::UNI;
+using rt::Decimal;
+
+Decimal dec(const char* s) { return *Decimal::parse(s); }
+
+class UpdateCargasTest : public testutil::FormTest {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    workDate_ = *rt::dateFromYmd(2024, 3, 15);
+    shell::GLO.FECHA = workDate_;
+    add(dict::unidades, [] {
+      UNI.CODIGO = "U01";
+      UNI.DESCRIPCION = "Camión de reparto";
+      UNI.KILOMETRAJE = Decimal(10000);
+      UNI.MEDICION = "KM";
+    });
+    add(dict::companias, [] {
+      dict::COM.CODIGO = "G01";
+      dict::COM.NOMBRE = "Gasolinera Centro";
+      dict::COM.TIPO = "GASOLINERA";
+    });
+    add(dict::companias, [] {
+      dict::COM.CODIGO = "T01";
+      dict::COM.NOMBRE = "Taller Norte";
+      dict::COM.TIPO = "TALLER";
+    });
+    for (const char* fuel : {"MAGNA", "DIESEL"})
+      add(dict::TipoCombustible, [fuel] {
+        dict::TIP2.TIPO = Decimal(1550);
+        dict::TIP2.CONCEPTO = fuel;
+      });
+    add(dict::default_, [this] {
+      dict::DEF.UNIDADCARGA = "Litros";
+      dict::DEF.FECHAACTUAL = workDate_ - 1;
+    });
+  }
+
+  // Opens the form with a request, as a list would.
+  static std::function<void()> form(int request) {
+    return [request] {
+      cl::RequestCode = request;
+      fuel::UpdateCargas();
+    };
+  }
+
+  // A stored load of vehicle U01 (folio 1).
+  void storeLoad() {
+    add(dict::cargas, [this] {
+      CAR.FECHA = workDate_;
+      CAR.UNIDAD = "U01";
+      CAR.ESTACION = "G01";
+      CAR.CANTIDAD = dec("40.00");
+      CAR.KILOMETRAJE_ANTERIOR = Decimal(10000);
+      CAR.KILOMETRAJE_ACTUAL = Decimal(10400);
+      CAR.RECORRIDO = Decimal(400);
+    });
+  }
+
+  void loadFolio(int folio) {
+    CAR.FOLIO = folio;
+    ASSERT_TRUE(fetch(dict::cargas, CAR.KeyFolio));
+  }
+
+  Decimal odometer() {
+    UNI.CODIGO = "U01";
+    EXPECT_TRUE(fetch(dict::unidades, UNI.KeyCodigo));
+    return UNI.KILOMETRAJE.get();
+  }
+
+  long long loads() const { return rows("mq000007.tps", "cargas"); }
+
+  rt::DayNumber workDate_ = 0;
+};
+
+// Fills a new load and checks what the form works out, then saves it.
+struct Computation {
+  const char* name;
+  const char* tank;
+  const char* quantity;
+  const char* price;
+  const char* current;
+  const char* distance;    // stored
+  const char* efficiency;  // stored
+  const char* amount;      // stored
+  const char* shownEfficiency;
+};
+
+class UpdateCargasComputes : public UpdateCargasTest,
+                             public ::testing::WithParamInterface<Computation> {};
+
+TEST_P(UpdateCargasComputes, WorksOutAndStoresTheLoad) {
+  const Computation& c = GetParam();
+  rt::TestDriver d;
+  d.wait("UpdateCargas")
+      .expect("caption", "Altas")
+      .set("?CAR:UNIDAD", "U01")
+      .expect("value", "?CAR:KILOMETRAJE_ANTERIOR", "10,000")
+      .expect("value", "?UNI:DESCRIPCION", "Camión de reparto")
+      .set("?CAR:ESTACION", "G01")
+      .expect("value", "?COM:NOMBRE", "Gasolinera Centro")
+      .set("?CAR:COMBUSTIBLE", "DIESEL")
+      .set("?CAR:CANTIDAD", c.quantity)
+      .set("?CAR:TANQUELLENO", c.tank)
+      .set("?CAR:PRECIO_UNITARIO", c.price)
+      .set("?CAR:KILOMETRAJE_ACTUAL", c.current)
+      .expect("value", "?CAR:RENDIMIENTO", c.shownEfficiency)
+      .expect("value", "?LOC:LEYENDARENDIMIENTO", "KM POR Litros")
+      .check([&](rt::Window& w) {
+        EXPECT_EQ(CAR.RECORRIDO.get(), dec(c.distance));
+        EXPECT_EQ(CAR.RENDIMIENTO.get(), dec(c.efficiency));
+        EXPECT_EQ(CAR.IMPORTE.get(), dec(c.amount));
+        EXPECT_EQ(w.prop(w.control("?GROUP1"), rt::Prop::Text).toText(), "KM:");
+      })
+      .press("?OK");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_TRUE(d.messages().empty());
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+  ASSERT_EQ(loads(), 1);
+  loadFolio(1);
+  EXPECT_EQ(CAR.FECHA.get(), workDate_);
+  EXPECT_EQ(CAR.COMBUSTIBLE.get(), "DIESEL");
+  EXPECT_EQ(CAR.RECORRIDO.get(), dec(c.distance));
+  EXPECT_EQ(CAR.RENDIMIENTO.get(), dec(c.efficiency));
+  EXPECT_EQ(CAR.IMPORTE.get(), dec(c.amount));
+  EXPECT_EQ(odometer(), dec(c.current));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Loads, UpdateCargasComputes,
+    ::testing::Values(
+        Computation{"FullTank", "1", "45.00", "20.00", "10450", "450.00", "10.00", "900.00",
+                    "10.00"},
+        Computation{"TankMarkOff", "0", "45.00", "20.00", "10450", "450.00", "0.00", "900.00",
+                    "0.00"},
+        Computation{"AmountRoundsHalfAway", "0", "12.50", "19.99", "10100", "100.00", "0.00",
+                    "249.88", "0.00"},
+        Computation{"EqualReadingsPass", "1", "10.00", "1.00", "10000", "0.00", "0.00", "10.00",
+                    "0.00"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(UpdateCargasTest, ReadingBelowThePreviousOneIsRefusedAndNothingIsSaved) {
+  rt::TestDriver d;
+  d.wait("UpdateCargas")
+      .set("?CAR:UNIDAD", "U01")
+      .set("?CAR:CANTIDAD", "20")
+      .set("?CAR:KILOMETRAJE_ACTUAL", "9999")
+      .answer("Aceptar", "El recorrido actual debe ser mayor al anterior")
+      .expect("focus", "?CAR:KILOMETRAJE_ACTUAL")
+      .press("?OK")
+      .answer("Aceptar", "El recorrido actual debe ser mayor al anterior")
+      .expect("focus", "?CAR:KILOMETRAJE_ACTUAL")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  ASSERT_EQ(d.messages().size(), 2u);
+  EXPECT_EQ(d.messages()[0].request.caption, "");
+  EXPECT_EQ(d.messages()[0].request.icon, rt::MessageIcon::None);
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
+  EXPECT_EQ(loads(), 0) << "the placeholder of the new folio is removed";
+  EXPECT_EQ(odometer(), Decimal(10000));
+}
+
+// OK stops on the first required control left empty, without a message.
+TEST_F(UpdateCargasTest, EmptyRequiredControlStopsOk) {
+  struct Case {
+    const char* empty;
+  };
+  for (Case c : {Case{"?CAR:FECHA"}, Case{"?CAR:CANTIDAD"}, Case{"?CAR:KILOMETRAJE_ACTUAL"}}) {
+    SCOPED_TRACE(c.empty);
+    rt::TestDriver d;
+    d.wait("UpdateCargas").set("?CAR:UNIDAD", "U01");
+    if (std::string(c.empty) != "?CAR:CANTIDAD") d.set("?CAR:CANTIDAD", "20");
+    if (std::string(c.empty) != "?CAR:KILOMETRAJE_ACTUAL") d.set("?CAR:KILOMETRAJE_ACTUAL", "10100");
+    if (std::string(c.empty) == "?CAR:FECHA") d.set("?CAR:FECHA", "");
+    d.press("?OK").expect("focus", c.empty).press("?CANCEL");
+    ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+    EXPECT_TRUE(d.messages().empty());
+    EXPECT_EQ(loads(), 0);
+    EXPECT_EQ(odometer(), Decimal(10000));
+  }
+}
+
+TEST_F(UpdateCargasTest, CaptionFollowsTheRequest) {
+  storeLoad();
+  struct Case {
+    int request;
+    const char* caption;
+  };
+  for (Case c : {Case{cl::InsertRecord, "Altas"}, Case{cl::ChangeRecord, "Modificaciones"},
+                 Case{cl::ViewRecord, "Consulta"}}) {
+    SCOPED_TRACE(c.caption);
+    if (c.request != cl::InsertRecord) loadFolio(1);
+    rt::TestDriver d;
+    d.wait("UpdateCargas").expect("caption", c.caption).press("?CANCEL");
+    ASSERT_TRUE(d.run(form(c.request))) << d.error();
+    EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
+  }
+  EXPECT_EQ(loads(), 1);
+}
+
+TEST_F(UpdateCargasTest, ChangeNeverMovesTheOdometer) {
+  storeLoad();
+  loadFolio(1);
+  rt::TestDriver d;
+  d.wait("UpdateCargas")
+      .expect("value", "?UNI:DESCRIPCION", "Camión de reparto")
+      .expect("value", "?COM:NOMBRE", "Gasolinera Centro")
+      .set("?CAR:KILOMETRAJE_ACTUAL", "10600")
+      .expect("value", "?CAR:RECORRIDO", "600")
+      .press("?OK");
+  ASSERT_TRUE(d.run(form(cl::ChangeRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+  loadFolio(1);
+  EXPECT_EQ(CAR.KILOMETRAJE_ACTUAL.get(), Decimal(10600));
+  EXPECT_EQ(CAR.RECORRIDO.get(), Decimal(600));
+  EXPECT_EQ(odometer(), Decimal(10000));
+}
+
+TEST_F(UpdateCargasTest, UnchangedChangeWritesNothingAndAnswers2) {
+  storeLoad();
+  loadFolio(1);
+  rt::TestDriver d;
+  d.wait("UpdateCargas").press("?OK");
+  ASSERT_TRUE(d.run(form(cl::ChangeRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
+}
+
+TEST_F(UpdateCargasTest, ViewShowsTheLoadAndOkAnswers2) {
+  storeLoad();
+  loadFolio(1);
+  rt::TestDriver d;
+  d.wait("UpdateCargas")
+      .expect("value", "?CAR:KILOMETRAJE_ACTUAL", "10,400")
+      .expect("value", "?CAR:RECORRIDO", "400")
+      .press("?OK");
+  ASSERT_TRUE(d.run(form(cl::ViewRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
+  EXPECT_EQ(loads(), 1);
+}
+
+TEST_F(UpdateCargasTest, DeleteAsksWithoutShowingTheWindow) {
+  storeLoad();
+  for (const char* answer : {"No", "Sí"}) {
+    SCOPED_TRACE(answer);
+    loadFolio(1);
+    rt::TestDriver d;
+    d.answer(answer, "¿ Está seguro que desea eliminar el registro seleccionado?");
+    ASSERT_TRUE(d.run(form(cl::DeleteRecord))) << d.error() << "\n" << d.transcriptText();
+    EXPECT_EQ(d.transcriptText().find("UpdateCargas"), std::string::npos) << d.transcriptText();
+    bool deleted = std::string(answer) == "Sí";
+    EXPECT_EQ(cl::ResponseCode, deleted ? cl::RequestCompleted : cl::RequestCancelled);
+    EXPECT_EQ(loads(), deleted ? 0 : 1);
+  }
+}
+
+// The odometer and the load are one write: when the load cannot be stored
+// the odometer stays, and the vehicle's buffer is not left ahead of it.
+TEST_F(UpdateCargasTest, FailedInsertPostsNothing) {
+  rt::TestDriver d;
+  d.wait("UpdateCargas")
+      .set("?CAR:UNIDAD", "U01")
+      .set("?CAR:CANTIDAD", "45")
+      .set("?CAR:KILOMETRAJE_ACTUAL", "10450")
+      .check([this](rt::Window&) {
+        // Another station removes the row that holds the new folio.
+        cl::FileManager& fm = cl::access(dict::cargas);
+        ASSERT_TRUE(fm.hasPlaceholder());
+        ASSERT_TRUE(exec("mq000007.tps",
+                         "DELETE FROM cargas WHERE rowid = " + std::to_string(fm.placeholder())));
+      })
+      .press("?OK")
+      .answer("Aceptar", "Un error fue experimentado durante la creación del registro")
+      .check([this](rt::Window&) { EXPECT_EQ(odometer(), Decimal(10000)); })
+      .press("?OK")
+      .answer("Aceptar", "Un error fue experimentado durante la creación del registro")
+      .expect("value", "?CAR:KILOMETRAJE_ANTERIOR", "10,000")
+      .expect("value", "?CAR:RECORRIDO", "450")
+      .press("?CANCEL")
+      .answer("Aceptar", "fue experimentado al borrar");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(testutil::FormTest::captions(d),
+            (std::vector<std::string>{"Error en Agregar", "Error en Agregar",
+                                      "Registro no fue Borrado"}));
+  EXPECT_EQ(loads(), 0);
+  EXPECT_EQ(odometer(), Decimal(10000));
+}
+
+TEST_F(UpdateCargasTest, SecondOkCannotPostTwice) {
+  rt::TestDriver d;
+  d.wait("UpdateCargas")
+      .set("?CAR:UNIDAD", "U01")
+      .set("?CAR:CANTIDAD", "45")
+      .set("?CAR:KILOMETRAJE_ACTUAL", "10450")
+      .check([](rt::Window& w) {
+        w.post(rt::EventAccepted, w.control("?OK"));
+        w.post(rt::EventAccepted, w.control("?OK"));
+      });
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+  EXPECT_EQ(loads(), 1);
+  EXPECT_EQ(odometer(), Decimal(10450));
+}
+
+TEST_F(UpdateCargasTest, HistoryKeyPutsBackTheLastSavedLoadButNeverItsFolio) {
+  rt::TestDriver first;
+  first.wait("UpdateCargas")
+      .set("?CAR:REFERENCIA", "FACT-77")
+      .set("?CAR:UNIDAD", "U01")
+      .set("?CAR:CANTIDAD", "45")
+      .set("?CAR:KILOMETRAJE_ACTUAL", "10450")
+      .press("?OK");
+  ASSERT_TRUE(first.run(form(cl::InsertRecord))) << first.error();
+  rt::TestDriver d;
+  d.wait("UpdateCargas")
+      .select("?CAR:REFERENCIA")
+      .key(rt::KeyCtrlQuote)
+      .expect("value", "?CAR:REFERENCIA", "FACT-77")
+      .check([](rt::Window&) { EXPECT_EQ(CAR.FOLIO.get(), 2); })
+      .select("?CAR:CANTIDAD")
+      .key(rt::KeyCtrlH)
+      .expect("value", "?CAR:CANTIDAD", "0.00")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+}
+
+TEST_F(UpdateCargasTest, OpeningItTwiceShowsNothingAndRaisesTheOpenOne) {
+  int second = -1;
+  rt::TestDriver d;
+  d.wait("UpdateCargas")
+      .check([&](rt::Window& w) {
+        w.setProp(0, rt::Prop::Iconize, 1);
+        cl::RequestCode = cl::InsertRecord;
+        fuel::UpdateCargas();
+        second = cl::ResponseCode;
+        EXPECT_EQ(rt::Window::stack().size(), 1u);
+        EXPECT_EQ(cl::RequestCode, cl::InsertRecord) << "a refused call keeps the request";
+      })
+      .check([](rt::Window& w) { EXPECT_EQ(w.prop(0, rt::Prop::Iconize).toInt(), 0); })
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(second, cl::RequestCancelled);
+  EXPECT_TRUE(cl::OpenProcedures().entries().empty());
+  EXPECT_EQ(cl::errors().procedureDepth(), 0u);
+}
+
+TEST_F(UpdateCargasTest, FocusedEntryIsPaintedAndDropsAreStriped) {
+  rt::TestDriver d;
+  d.wait("UpdateCargas")
+      .select("?CAR:REFERENCIA")
+      .check([](rt::Window& w) {
+        EXPECT_EQ(w.prop(w.control("?CAR:REFERENCIA"), rt::Prop::Color).toInt(), 0xFEF5CD);
+        EXPECT_EQ(w.prop(w.control("?CAR:FECHA"), rt::Prop::Color).toInt(), 0xFFFFFF);
+        const auto& fuels = w.listRows(w.control("?CAR:COMBUSTIBLE"));
+        ASSERT_EQ(fuels.size(), 2u);
+        EXPECT_EQ(fuels[0][0].text, "DIESEL");
+        EXPECT_EQ(fuels[0][0].background, 0xE7F2D5);
+        EXPECT_EQ(fuels[1][0].background, -1);
+        const auto& stations = w.listRows(w.control("?CAR:ESTACION"));
+        ASSERT_EQ(stations.size(), 1u) << "only stations of kind GASOLINERA";
+        EXPECT_EQ(stations[0][1].text, "Gasolinera Centro");
+      })
+      .select("?CAR:CANTIDAD")
+      .check([](rt::Window& w) {
+        EXPECT_EQ(w.prop(w.control("?CAR:REFERENCIA"), rt::Prop::Color).toInt(), 0xFFFFFF);
+      })
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+}
+
+TEST_F(UpdateCargasTest, ScreenshotShowsEveryPromptAndButton) {
+  std::string png = path("updatecargas.png");
+  rt::TestDriver d;
+  d.wait("UpdateCargas")
+      .set("?CAR:UNIDAD", "U01")
+      .set("?CAR:CANTIDAD", "45")
+      .set("?CAR:KILOMETRAJE_ACTUAL", "10450")
+      .screenshot(png)
+      .dump()
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  ASSERT_TRUE(std::filesystem::exists(png));
+  EXPECT_GT(std::filesystem::file_size(png), 1000u);
+  if (const char* keep = std::getenv("VZ_KEEP_SCREENSHOT"))
+    std::filesystem::copy_file(png, keep, std::filesystem::copy_options::overwrite_existing);
+  for (const char* text : {"Fecha:", "Referencia:", "Unidad:", "Estación:", "Combustible:",
+                           "Cantidad:", "Tanque lleno", "Precio unitario:", "Importe:",
+                           "Anterior:", "Actual:", "Recorrido:", "Rendimiento:", "Aceptar",
+                           "Ignorar"})
+    EXPECT_NE(d.transcriptText().find(text), std::string::npos) << text;
+}
+
+}  // namespace

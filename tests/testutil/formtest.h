@@ -1,0 +1,108 @@
+#pragma once
+// A working folder with the whole dictionary, for tests that run forms
+// through the test driver.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "classlib/errors.h"
+#include "classlib/procframe.h"
+#include "classlib/registry.h"
+#include "classlib/windowmanager.h"
+#include "dictionary/dictionary.h"
+#include "runtime/tablefile.h"
+#include "runtime/testdriver.h"
+#include "testutil/qtapp.h"
+
+namespace testutil {
+
+class FormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    app();
+    char tmpl[] = "/tmp/vz_form_XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    rt::setWorkingFolder(dir_);
+    ended_.clear();
+    oldEnd_ = cl::errors().setEndHook([this](int id) { ended_.push_back(id); });
+    dict::DictionaryInit();
+    cl::OpenProcedures().clear();
+    cl::RequestCode = 0;
+    cl::ResponseCode = 0;
+    cl::NavigationRequest = 0;
+  }
+
+  void TearDown() override {
+    dict::DictionaryKill();
+    cl::errors().setEndHook(oldEnd_);
+    rt::setWorkingFolder("");
+    std::filesystem::remove_all(dir_);
+    EXPECT_TRUE(ended_.empty()) << "a fatal message ended the program: " << ended_.front();
+  }
+
+  // Adds a record: the buffer is primed, filled by `fill`, inserted.
+  void add(rt::TableDef& table, const std::function<void()>& fill) {
+    cl::FileManager& fm = cl::access(table);
+    ASSERT_EQ(fm.Open(), cl::LevelBenign);
+    ASSERT_EQ(fm.PrimeRecord(), cl::LevelBenign);
+    fill();
+    ASSERT_EQ(fm.Insert(), cl::LevelBenign);
+    fm.Close();
+  }
+
+  // Reads the record whose key field the buffer holds; false when none.
+  bool fetch(rt::TableDef& table, rt::Key& key) {
+    cl::FileManager& fm = cl::access(table);
+    fm.Open();
+    bool found = fm.TryFetch(key) == cl::LevelBenign;
+    fm.Close();
+    return found;
+  }
+
+  std::string path(const std::string& file) const { return dir_ + "/" + file; }
+
+  // Rows of a file, read through a connection of its own.
+  long long rows(const std::string& file, const std::string& table,
+                 const std::string& where = "1") const {
+    sqlite3* db = nullptr;
+    long long n = -1;
+    if (sqlite3_open_v2(path(file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      std::string sql = "SELECT count(*) FROM \"" + table + "\" WHERE " + where;
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+          sqlite3_step(st) == SQLITE_ROW)
+        n = sqlite3_column_int64(st, 0);
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return n;
+  }
+
+  // Runs SQL on a file through a connection of its own (another station).
+  bool exec(const std::string& file, const std::string& sql) const {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(path(file).c_str(), &db) == SQLITE_OK &&
+              sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+  }
+
+  // The captions of the messages a driver answered.
+  static std::vector<std::string> captions(const rt::TestDriver& d) {
+    std::vector<std::string> out;
+    for (const auto& m : d.messages()) out.push_back(m.request.caption);
+    return out;
+  }
+
+  std::string dir_;
+  std::vector<int> ended_;
+  cl::ErrorManager::EndHook oldEnd_;
+};
+
+}  // namespace testutil
