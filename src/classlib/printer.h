@@ -1,0 +1,28 @@
+#pragma once
+// Printer output of laid-out report pages: the toolkit's printer dialog
+// chooses the printer, the copies and the pages; each page is drawn at the
+// printer's resolution. Tests answer the dialog through a responder (for
+// example one that sends the job to a PDF file).
+
+#include <functional>
+#include <string>
+
+#include "classlib/reportpage.h"
+
+class QPrinter;
+class QWidget;
+
+namespace cl {
+
+enum class PrintResult { Printed, Cancelled, Failed };
+
+// The job takes the document's job name.
+PrintResult printDocument(const ReportDocument& doc, QWidget* parent = nullptr,
+                          std::string* error = nullptr);
+
+// In place of the printer dialog: gets the printer (orientation and job
+// name set) and answers whether to print.
+using PrinterDialogResponder = std::function<bool(QPrinter&)>;
+PrinterDialogResponder setPrinterDialogResponder(PrinterDialogResponder responder);
+
+}  // namespace cl

@@ -1,0 +1,335 @@
+#include "classlib/reportengine.h"
+
+#include <QImage>
+#include <algorithm>
+
+#include "classlib/reportwriters.h"
+#include "runtime/picture.h"
+#include "runtime/text.h"
+
+namespace cl {
+
+namespace {
+
+bool numberPicture(const std::string& picture) {
+  auto p = rt::Picture::parse(picture);
+  return p && (p->kind() == rt::Picture::Kind::Number || p->kind() == rt::Picture::Kind::Pattern);
+}
+
+int pictureWidth(const std::string& picture) {
+  auto p = rt::Picture::parse(picture);
+  return p ? p->width() : 0;
+}
+
+bool isTextKind(ReportControl::Kind k) {
+  return k == ReportControl::Kind::String || k == ReportControl::Kind::Field ||
+         k == ReportControl::Kind::Sum || k == ReportControl::Kind::Count ||
+         k == ReportControl::Kind::PageNumber;
+}
+
+}  // namespace
+
+ReportEngine::ReportEngine(const ReportStructure& structure) : s_(structure) {
+  int n = static_cast<int>(s_.groups.size());
+  if (s_.pageHeader) pageHeader_ = makeInfo(*s_.pageHeader, -1);
+  if (s_.pageFooter) pageFooter_ = makeInfo(*s_.pageFooter, -1);
+  for (int g = 0; g < n; ++g) {
+    const ReportGroup& gr = s_.groups[g];
+    headers_.push_back(gr.header ? makeInfo(*gr.header, g) : BandInfo{});
+    footers_.push_back(gr.footer ? makeInfo(*gr.footer, g) : BandInfo{});
+  }
+  for (const ReportBand& d : s_.details) details_.push_back(makeInfo(d, -1));
+  if (s_.closing) closing_ = makeInfo(*s_.closing, -1);
+  groupValues_.resize(n);
+}
+
+ReportEngine::BandInfo ReportEngine::makeInfo(const ReportBand& band, int group) {
+  BandInfo info;
+  info.band = &band;
+  info.group = group;
+  for (const ReportControl& c : band.controls) {
+    int total = -1;
+    if (c.kind == ReportControl::Kind::Sum || c.kind == ReportControl::Kind::Count) {
+      Total t;
+      t.control = &c;
+      t.resetGroup = group;
+      if (c.resetOn == "*") {
+        t.resetGroup = -2;
+      } else if (!c.resetOn.empty()) {
+        t.resetGroup = -1;
+        for (std::size_t g = 0; g < s_.groups.size(); ++g)
+          if (rt::equalsIgnoreCase(s_.groups[g].id, c.resetOn)) t.resetGroup = static_cast<int>(g);
+      }
+      t.tallyBand = -1;
+      for (std::size_t d = 0; d < s_.details.size(); ++d)
+        if (!c.tally.empty() && rt::equalsIgnoreCase(s_.details[d].id, c.tally))
+          t.tallyBand = static_cast<int>(d);
+      totals_.push_back(t);
+      total = static_cast<int>(totals_.size()) - 1;
+    }
+    info.totals.push_back(total);
+    int nw = 0;
+    if (isTextKind(c.kind) && c.w == 0 && c.kind != ReportControl::Kind::String &&
+        numberPicture(c.picture)) {
+      // Numbers keep their right edge where the picture's width ends.
+      nw = static_cast<int>(
+          textWidth(std::string(static_cast<std::size_t>(pictureWidth(c.picture)), '0'), fontOf(c)) +
+          0.5);
+    }
+    info.numberW.push_back(nw);
+  }
+  return info;
+}
+
+ReportFont ReportEngine::fontOf(const ReportControl& c) const {
+  ReportFont f;
+  f.face = c.face.empty() ? s_.face : c.face;
+  f.points = c.points > 0 ? c.points : s_.points;
+  f.bold = c.isBold;
+  return f;
+}
+
+void ReportEngine::Open() {
+  doc_ = ReportDocument();
+  doc_.jobName = s_.jobName;
+  doc_.landscape = s_.landscape;
+  for (Total& t : totals_) {
+    t.sum = rt::Decimal();
+    t.count = 0;
+  }
+  std::fill(groupValues_.begin(), groupValues_.end(), rt::Value());
+  openGroups_ = 0;
+  pageOpen_ = false;
+  detailCount_ = 0;
+  lastDetail_.clear();
+  open_ = true;
+}
+
+void ReportEngine::Discard() {
+  doc_.pages.clear();
+  open_ = false;
+  pageOpen_ = false;
+}
+
+void ReportEngine::startPage() {
+  ReportPage page;
+  page.width = s_.pageWidth();
+  page.height = s_.pageHeight();
+  doc_.pages.push_back(std::move(page));
+  pageOpen_ = true;
+  y_ = s_.area.y;
+  if (pageHeader_.band)
+    printAt(pageHeader_, pageHeader_.band->x, pageHeader_.band->y, doc_.pages.back());
+}
+
+void ReportEngine::endPage() {
+  if (!pageOpen_) return;
+  if (pageFooter_.band)
+    printAt(pageFooter_, pageFooter_.band->x, pageFooter_.band->y, doc_.pages.back());
+  pageOpen_ = false;
+}
+
+void ReportEngine::printBody(const BandInfo& info) {
+  if (!info.band) return;
+  if (!pageOpen_) startPage();
+  int bottom = s_.area.y + s_.area.height;
+  // A band taller than the whole area prints at the top of a page of its own.
+  if (y_ + info.band->height > bottom && y_ > s_.area.y) {
+    endPage();
+    startPage();
+  }
+  printAt(info, s_.area.x + info.band->x, y_, doc_.pages.back());
+  y_ += info.band->height;
+}
+
+std::string ReportEngine::shown(const ReportControl& c, int totalIndex) const {
+  rt::Value v;
+  switch (c.kind) {
+    case ReportControl::Kind::String:
+      return c.text;
+    case ReportControl::Kind::Field:
+      v = c.value ? c.value() : rt::Value();
+      break;
+    case ReportControl::Kind::Sum:
+      v = totalIndex >= 0 ? rt::Value(totals_[totalIndex].sum) : rt::Value();
+      break;
+    case ReportControl::Kind::Count:
+      v = totalIndex >= 0 ? rt::Value(totals_[totalIndex].count) : rt::Value();
+      break;
+    case ReportControl::Kind::PageNumber:
+      v = rt::Value(pageNumber());
+      break;
+    default:
+      return {};
+  }
+  if (c.picture.empty()) return v.toText();
+  return rt::format(v, c.picture);
+}
+
+void ReportEngine::printAt(const BandInfo& info, int bx, int by, ReportPage& page) {
+  const auto& controls = info.band->controls;
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const ReportControl& c = controls[i];
+    int x = bx + c.x, y = by + c.y;
+    ReportFont font = fontOf(c);
+    int lineH = static_cast<int>(font.points * 1000.0 / 72.0 * 1.2 + 0.5);
+    if (isTextKind(c.kind)) {
+      std::string text = shown(c, info.totals[i]);
+      if (text.empty()) continue;
+      int w = c.w > 0 ? c.w : info.numberW[i];
+      PageItem it = textItem(x, y, w, c.h > 0 ? c.h : lineH, std::move(text), font, c.align);
+      it.color = c.color;
+      page.items.push_back(std::move(it));
+      continue;
+    }
+    switch (c.kind) {
+      case ReportControl::Kind::Line: {
+        PageItem it = lineItem(x, y, x + c.w, y + c.h, c.lineWidth);
+        it.color = c.color;
+        page.items.push_back(std::move(it));
+        break;
+      }
+      case ReportControl::Kind::Box: {
+        PageItem it = boxItem(x, y, c.w, c.h, c.fill);
+        it.color = c.color;
+        it.lineWidth = c.lineWidth;
+        page.items.push_back(std::move(it));
+        break;
+      }
+      case ReportControl::Kind::Check: {
+        PageItem it;
+        it.kind = PageItem::Kind::Check;
+        it.x = x;
+        it.y = y;
+        it.h = c.h > 0 ? c.h : lineH;
+        it.w = c.w > 0 ? c.w : static_cast<int>(textWidth(c.text, font) + it.h * 1.5 + 0.5);
+        it.text = c.text;
+        it.font = font;
+        it.color = c.color;
+        it.checked = c.value && c.value().truthy();
+        page.items.push_back(std::move(it));
+        break;
+      }
+      case ReportControl::Kind::Image: {
+        if (!c.value) break;
+        std::string bytes = c.value().toText();
+        QImage img;
+        if (bytes.empty() ||
+            !img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                              static_cast<int>(bytes.size())))
+          break;
+        PageItem it;
+        it.kind = PageItem::Kind::Image;
+        it.x = x;
+        it.y = y;
+        it.w = c.w;
+        it.h = c.h;
+        it.image = std::move(img);
+        page.items.push_back(std::move(it));
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+bool ReportEngine::sameValue(const rt::Value& a, const rt::Value& b) const {
+  if (a.isText() || b.isText()) return rt::compareKeyText(a.toText(), b.toText()) == 0;
+  if (a.kind() == rt::Value::Kind::Real || b.kind() == rt::Value::Kind::Real)
+    return a.toDouble() == b.toDouble();
+  return a.number() == b.number();
+}
+
+void ReportEngine::resetTotals(int group) {
+  for (Total& t : totals_)
+    if (t.resetGroup == group) {
+      t.sum = rt::Decimal();
+      t.count = 0;
+    }
+}
+
+void ReportEngine::openGroups(int from) {
+  int n = static_cast<int>(s_.groups.size());
+  for (int g = from; g < n; ++g) {
+    const ReportGroup& gr = s_.groups[g];
+    groupValues_[g] = gr.breakOn ? gr.breakOn() : rt::Value();
+    resetTotals(g);
+    printBody(headers_[g]);
+  }
+  openGroups_ = n;
+}
+
+void ReportEngine::closeGroups(int downTo) {
+  for (int g = openGroups_ - 1; g >= downTo; --g) printBody(footers_[g]);
+  openGroups_ = std::min(openGroups_, downTo);
+}
+
+void ReportEngine::tally(int detail) {
+  for (Total& t : totals_) {
+    if (t.tallyBand >= 0 && t.tallyBand != detail) continue;
+    ++t.count;
+    if (t.control->kind == ReportControl::Kind::Sum && t.control->value)
+      t.sum = t.sum + t.control->value().toDecimal();
+  }
+}
+
+bool ReportEngine::PrintBand(std::string_view detailId) {
+  if (!open_ || details_.empty()) return false;
+  int d = 0;
+  if (!detailId.empty()) {
+    d = -1;
+    for (std::size_t i = 0; i < s_.details.size(); ++i)
+      if (rt::equalsIgnoreCase(s_.details[i].id, detailId)) d = static_cast<int>(i);
+    if (d < 0) return false;
+  }
+  int n = static_cast<int>(s_.groups.size());
+  if (openGroups_ < n) {
+    openGroups(openGroups_);
+  } else {
+    int changed = -1;
+    for (int g = 0; g < n && changed < 0; ++g) {
+      const ReportGroup& gr = s_.groups[g];
+      if (gr.breakOn && !sameValue(groupValues_[g], gr.breakOn())) changed = g;
+    }
+    if (changed >= 0) {
+      // The closing footers show the group's last detail.
+      std::vector<std::vector<rt::Value>> now;
+      if (!lastDetail_.empty()) {
+        for (rt::Record* r : s_.records) now.push_back(r->snapshot());
+        for (std::size_t i = 0; i < s_.records.size(); ++i) s_.records[i]->restore(lastDetail_[i]);
+      }
+      closeGroups(changed);
+      if (!now.empty())
+        for (std::size_t i = 0; i < s_.records.size(); ++i) s_.records[i]->restore(now[i]);
+      openGroups(changed);
+    }
+  }
+  printBody(details_[d]);
+  tally(d);
+  ++detailCount_;
+  if (!s_.records.empty()) {
+    lastDetail_.resize(s_.records.size());
+    for (std::size_t i = 0; i < s_.records.size(); ++i) lastDetail_[i] = s_.records[i]->snapshot();
+  }
+  return true;
+}
+
+void ReportEngine::Close() {
+  if (!open_) return;
+  if (detailCount_ > 0) {
+    std::vector<std::vector<rt::Value>> now;
+    if (!lastDetail_.empty()) {
+      for (rt::Record* r : s_.records) now.push_back(r->snapshot());
+      for (std::size_t i = 0; i < s_.records.size(); ++i) s_.records[i]->restore(lastDetail_[i]);
+    }
+    closeGroups(0);
+    printBody(closing_);
+    endPage();
+    if (!now.empty())
+      for (std::size_t i = 0; i < s_.records.size(); ++i) s_.records[i]->restore(now[i]);
+  }
+  open_ = false;
+}
+
+}  // namespace cl
