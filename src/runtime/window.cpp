@@ -648,6 +648,8 @@ void Window::run() {
   screen_->setTimer(0);
   screen_->hide();
   if (WindowObserver* o = windowObserver()) o->closed(*this);
+  // The window below comes to the front again.
+  if (Window* caller = active(); caller && caller->opened_) caller->post(EventGainFocus);
 }
 
 void Window::close() { post(EventCloseWindow); }
@@ -1021,6 +1023,7 @@ bool Window::select(int control) {
     }
     return false;
   }
+  if (isHidden(control) || isDisabled(control)) return false;
   if (control != focus_ && focus_ && !complete(focus_, false)) return false;
   focus_ = control;
   selectedInHandler_ = control;

@@ -53,18 +53,18 @@ namespace rt {
 
 enum EventCode : int {
   // Events of a control
-  EventAccepted = 0x01,      // value completed, button pressed, choice made
-  EventNewSelection = 0x02,  // list row, tab, spin step or drop choice changed
-  EventScrollUp = 0x03,      // a list asks for the row before its first
-  EventScrollDown = 0x04,    // ... the row after its last
-  EventPageUp = 0x05,        // ... the page before
-  EventPageDown = 0x06,      // ... the page after
-  EventScrollTop = 0x07,     // ... the first page
-  EventScrollBottom = 0x08,  // ... the last page
+  EventAccepted = 0x01,       // value completed, button pressed, choice made
+  EventNewSelection = 0x02,   // list row, tab, spin step or drop choice changed
+  EventScrollUp = 0x03,       // a list asks for the row before its first
+  EventScrollDown = 0x04,     // ... the row after its last
+  EventPageUp = 0x05,         // ... the page before
+  EventPageDown = 0x06,       // ... the page after
+  EventScrollTop = 0x07,      // ... the first page
+  EventScrollBottom = 0x08,   // ... the last page
   EventHeaderPressed = 0x09,  // a list's column heading was clicked (headerColumn())
-  EventAlertKey = 0x0F,      // an alerted key was pressed (see keyCode())
-  EventRejected = 0x1B,      // a typed value was refused; the focus stays
-  EventSelected = 0x101,     // the control gains the focus
+  EventAlertKey = 0x0F,       // an alerted key was pressed (see keyCode())
+  EventRejected = 0x1B,       // a typed value was refused; the focus stays
+  EventSelected = 0x101,      // the control gains the focus
   // Events of the window (control 0)
   EventCloseWindow = 0x201,  // not taken: the loop ends
   EventCloseDown = 0x202,    // the program is ending; not taken: the loop ends
@@ -409,7 +409,7 @@ class Window {
   // Runs the event loop modally over the caller: EventOpenWindow first, then
   // the focus to the first control that takes it, then every event until an
   // EventCloseWindow or EventCloseDown is not taken. The window leaves the
-  // screen when run() returns.
+  // screen when run() returns, and the caller's window gets EventGainFocus.
   void run();
   bool running() const { return running_; }
   // The opening event has been handled (the window is ready for input).
@@ -455,7 +455,8 @@ class Window {
   // --- Focus ----------------------------------------------------------------
   // Moves the focus: the control left is completed first (when that refuses
   // its value the focus stays there and false is returned); EventSelected
-  // follows for the control.
+  // follows for the control. A hidden or disabled control is not selected;
+  // a tab comes to the front; a group passes the focus to its first control.
   bool select(int control);
   // The control with the focus; 0 when none.
   int focus() const { return focus_; }

@@ -31,6 +31,7 @@ struct Loc : rt::Record {
   rt::StringField TIPO{this, "TIPO", 10};
   rt::StringField COMBUSTIBLE{this, "COMBUSTIBLE", 20};
   rt::StringField UNIDAD{this, "UNIDAD", 10};
+  rt::StringField ESTACION{this, "ESTACION", 10};
 };
 
 // A form with one of each kind the forms use: two tabs, a group, an option,
@@ -56,6 +57,7 @@ rt::WindowDecl probeDecl(Loc& loc) {
           .withFrom("Magna|Premium|Diesel"),
       rt::group("?GROUP1", "Unidad:").in("?Tab:2"),
       rt::entry("?LOC:UNIDAD", "&Código:", "@s10", loc.UNIDAD).in("?GROUP1").skip(),
+      rt::dropCombo("?LOC:ESTACION", "Es&tación:", "@s10", loc.ESTACION).in("?GROUP1"),
       rt::button("?Nested", "&Abrir"),
       rt::button("?OK", "Aceptar").defaultButton(),
       rt::button("?CANCEL", "Cancelar"),
@@ -174,6 +176,26 @@ TEST_F(WindowTest, ChecksOptionsAndDropListsAssignWhenChosen) {
   EXPECT_EQ(loc.COMBUSTIBLE.get(), "Premium");
 }
 
+TEST_F(WindowTest, ADropComboTakesAChosenRowOrATypedText) {
+  rt::TestDriver d;
+  d.wait("Probe")
+      .check([](rt::Window& w) {
+        int c = w.control("?LOC:ESTACION");
+        w.setListColumns(c, {{"Código", 44, "@s10"}, {"Nombre", 240, "@s60"}});
+        w.setListRows(c, {{{"G01"}, {"Gasolinera Norte"}}, {{"G02"}, {"Gasolinera Sur"}}});
+      })
+      .pick("?LOC:ESTACION", 2)
+      .expect("value", "?LOC:ESTACION", "G02")
+      .check([this](rt::Window&) { EXPECT_EQ(loc.ESTACION.get(), "G02"); })
+      .set("?LOC:ESTACION", "G01")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run([this] { runProbe(); })) << d.error();
+  EXPECT_EQ(loc.ESTACION.get(), "G01");
+  auto pick = std::find(log.begin(), log.end(), "NewSelection ?LOC:ESTACION");
+  ASSERT_NE(pick, log.end());
+  EXPECT_EQ(*(pick + 1), "Accepted ?LOC:ESTACION");
+}
+
 TEST_F(WindowTest, DisplayShowsTheBoundValues) {
   loc.FECHA = *rt::dateFromYmd(2014, 1, 1);
   loc.CANTIDAD = rt::Decimal::fromUnits(4500, 2);
@@ -240,6 +262,7 @@ TEST_F(WindowTest, EventsArriveInOrderAndOkCompletesThroughTheAcceptAllPass) {
       "Accepted ?LOC:TIPO",
       "Accepted ?LOC:COMBUSTIBLE",
       "Accepted ?LOC:UNIDAD",
+      "Accepted ?LOC:ESTACION",
       "Completed",
       "CloseWindow",
   };
@@ -582,6 +605,42 @@ TEST(WindowTimer, TimerEventsComeAtTheWindowsTimer) {
   w.run();
   EXPECT_EQ(ticks, 4);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
+
+TEST(WindowKeys, KeysTypeIntoTheFocusedControl) {
+  testutil::app();
+  struct Notes : rt::Record {
+    Notes() : rt::Record("NOT") {}
+    rt::StringField CODIGO{this, "CODIGO", 10};
+    rt::MemoField NOTAS{this, "NOTAS", 1000};
+  } rec;
+  rt::WindowDecl d;
+  d.procedure = "Notas";
+  d.controls = {rt::entry("?NOT:CODIGO", "&Código:", "@s10", rec.CODIGO).withFlags(rt::FlagUpper),
+                rt::textBox("?NOT:NOTAS", "&Notas:", rec.NOTAS), rt::button("?OK", "Aceptar")};
+  rt::Window w(d);
+  w.setHandler([](rt::Window& win, const rt::Event& e) {
+    if (e.event == rt::EventAccepted && e.control == win.control("?OK")) {
+      win.update();
+      win.close();
+    }
+    return false;
+  });
+  rt::TestDriver drv;
+  drv.wait("Notas")
+      .type("u0")
+      .key(rt::KeyBackspace)
+      .type("1")
+      .key(rt::KeyTab)
+      .expect("focus", "?NOT:NOTAS")
+      .type("uno")
+      .key(rt::KeyShiftEnter)
+      .key(rt::KeyShiftAlone)
+      .type("dos")
+      .press("?OK");
+  ASSERT_TRUE(drv.run([&] { w.run(); })) << drv.error();
+  EXPECT_EQ(rec.CODIGO.get(), "U1");
+  EXPECT_EQ(rec.NOTAS.get(), "uno\ndos");
 }
 
 TEST(WindowKeys, NamesAndCodes) {
