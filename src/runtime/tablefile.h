@@ -194,7 +194,8 @@ class TableFile {
   bool remove(Position pos);
   bool remove(Position pos, const std::vector<Value>& expected);
   // Whether the stored record at pos still equals `expected`: true; false
-  // with Changed or NotFound (or another error).
+  // with Changed or NotFound (or another error). With no values: whether
+  // the record exists.
   bool unchanged(Position pos, const std::vector<Value>& expected);
 
   // --- Key helpers ---------------------------------------------------------

@@ -16,6 +16,7 @@ struct View::State {
   // SQL for the current settings, built for one schema (a transaction
   // attaches files under other names).
   bool built = false;
+  const SqlFile* file = nullptr;  // the open file it was built for
   std::string schema;
   std::vector<int> fields;  // primary fields read, by index
   std::size_t orderCount = 0;
@@ -235,8 +236,9 @@ bool View::read(bool forward) {
   SqlFile& f = *primary_.file_;
   State& s = *state_;
 
-  if (!s.built || s.schema != f.schema()) {
+  if (!s.built || s.file != &f || s.schema != f.schema()) {
     s.built = false;
+    s.file = &f;
     s.buildError = FileStatus{};
     s.schema = f.schema();
     s.fields.clear();
