@@ -5,6 +5,7 @@
 #include "classlib/errors.h"
 #include "classlib/locator.h"
 #include "classlib/scrollstep.h"
+#include "classlib/sortheader.h"
 #include "runtime/picture.h"
 #include "runtime/tablefile.h"
 #include "runtime/text.h"
@@ -373,6 +374,11 @@ void BrowseManager::firstFill() {
   if (!view_->isOpen() && Open() != LevelBenign) return;
   if (pageRows <= 0 && wm_) pageRows_ = std::max(1, window().visibleRows(list_));
   if (orders_.empty()) AddSortOrder(nullptr, nullptr);
+  // The order of the chosen tab (the first without tabs).
+  current_ = 0;
+  if (sheetControl)
+    current_ = std::clamp(static_cast<int>(window().prop(sheetControl, rt::Prop::Selected).toInt()),
+                          1, sortCount()) - 1;
   ResetFromView();
   // A lookup opens on the caller's key value, or the next one.
   if (selecting && order().key && !startBuffer_.empty()) {
@@ -434,6 +440,13 @@ int BrowseManager::ResetSort(bool force) {
   int screen = selected_ ? selected_ : 1;
   current_ = n - 1;
   if (BrowseLocator* l = locator()) l->Reset();
+  // Another tab: its own order, without the header's.
+  if (changed && headerSorted()) {
+    header_ = {};
+    if (sortHeader_) sortHeader_->Forget();
+    for (SortOrder& o : orders_)
+      if (o.locator) o.locator->RestoreField();
+  }
   if (!filled_) return changed ? 1 : 0;
   ResetFromView();
   if (!fillAround(pos, screen)) fillTop();

@@ -45,6 +45,7 @@ namespace cl {
 
 class BrowseLocator;
 class ScrollStep;
+class SortHeader;
 
 class BrowseManager : public WindowComponent {
  public:
@@ -229,6 +230,10 @@ class BrowseManager : public WindowComponent {
   // Back to the tab's order and its locator.
   void RestoreSortState();
   bool headerSorted() const { return header_.field != nullptr; }
+  // The sort header over the list (SortHeader::Init sets it): cleared when
+  // the tab's order changes.
+  void SetSortHeader(SortHeader* header) { sortHeader_ = header; }
+  SortHeader* sortHeader() const { return sortHeader_; }
   // The field of a shown column (0-based), nullptr when none.
   rt::Field* columnField(int column) const;
 
@@ -309,6 +314,7 @@ class BrowseManager : public WindowComponent {
   int viewSort_ = 0;  // the order installed in the view; 0 none
   bool headerInstalled_ = false;
   HeaderSort header_;
+  SortHeader* sortHeader_ = nullptr;
   std::vector<FieldPair> fields_;
   int shownColumns_ = 0;
   std::vector<rt::Record*> joined_;

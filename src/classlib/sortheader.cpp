@@ -20,6 +20,7 @@ std::map<std::pair<std::string, std::string>, std::string>& kept() {
 
 void SortHeader::Init(BrowseManager& browse, std::string storeName, std::string storeKey) {
   browse_ = &browse;
+  browse.SetSortHeader(this);
   storeName_ = std::move(storeName);
   storeKey_ = std::move(storeKey);
   column_ = -1;
@@ -64,6 +65,13 @@ void SortHeader::ClearSort() {
   text_.clear();
   store();
   SetSortOrder(std::string());
+}
+
+void SortHeader::Forget() {
+  column_ = -1;
+  descending_ = false;
+  text_.clear();
+  store();
 }
 
 void SortHeader::store() {

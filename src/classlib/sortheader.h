@@ -35,6 +35,8 @@ class SortHeader : public WindowComponent {
   void SetSortText(const std::string& orderText);
   // Back to the tab's order.
   void ClearSort();
+  // Forgets the sort without touching the list (the list changed its order).
+  void Forget();
 
   // The sorted column (0-based; -1 none) and its direction.
   int sortColumn() const { return column_; }
