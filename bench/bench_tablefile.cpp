@@ -55,9 +55,14 @@ struct Values {
   int fecha;
 };
 
-Values valuesOf(int i) {
-  return {i, "U" + std::to_string((i * 7919) % 300), 77801 + (i * 31) % 1500};
+// prefix followed by n.
+std::string code(const char* prefix, int n) {
+  std::string s(prefix);
+  s += std::to_string(n);
+  return s;
 }
+
+Values valuesOf(int i) { return {i, code("U", (i * 7919) % 300), 77801 + (i * 31) % 1500}; }
 
 class Folder {
  public:
@@ -109,7 +114,7 @@ double plainInsert(sqlite3* db) {
                      -1, &st, nullptr);
   for (int i = 1; i <= kRows; ++i) {
     Values v = valuesOf(i);
-    std::string ticket = "T-" + std::to_string(i);
+    std::string ticket = code("T-", i);
     sqlite3_bind_int64(st, 1, v.folio);
     sqlite3_bind_text(st, 2, v.unidad.data(), static_cast<int>(v.unidad.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int64(st, 3, v.fecha);
@@ -214,7 +219,7 @@ double oursInsert(Ours& o) {
     o.car.PRECIO = rt::Decimal::fromUnits(2199, 2);
     o.car.IMPORTE = rt::Decimal::fromUnits(110500, 2);
     o.car.CHOFER = i % 40;
-    o.car.TICKET = "T-" + std::to_string(i);
+    o.car.TICKET = code("T-", i);
     if (o.file.add() == 0) return -1;
   }
   if (!rt::commitTransaction().ok()) return -1;
