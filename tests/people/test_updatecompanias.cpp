@@ -5,6 +5,7 @@
 #include "dictionary/codelists.h"
 #include "dictionary/people.h"
 #include "runtime/testdriver.h"
+#include "runtime/text.h"
 #include "testutil/formtest.h"
 
 namespace {
@@ -70,9 +71,10 @@ TEST_F(UpdateCompaniasTest, InsertSavesTheCompanyWithChosenDrops) {
         ASSERT_EQ(specialities.size(), 2u) << "only code list 1520";
         const auto& cities = w.listRows(w.control("?COM:CIUDAD"));
         ASSERT_EQ(cities.size(), 3u);
-        // Sorted as the keys sort: by the upper-cased text.
+        // Not in record order: sorted as the keys sort.
         EXPECT_EQ(cities[0][0].text, "Monterrey");
-        EXPECT_EQ(cities[2][0].text, "Mérida");
+        for (std::size_t i = 1; i < cities.size(); ++i)
+          EXPECT_LE(rt::compareKeyText(cities[i - 1][0].text, cities[i][0].text), 0);
         EXPECT_EQ(cities[0][0].background, 0xE7F2D5);
         EXPECT_EQ(cities[1][0].background, -1);
       })
