@@ -1,0 +1,31 @@
+#pragma once
+// The first start of an installation: while no user is an administrator,
+// the program asks for one and writes the rows without which nobody could
+// work (the administrator, the company name, the defaults with today's
+// working date, a colour row without colours, and the shipped code lists and
+// options when their tables are empty).
+
+#include <string>
+#include <string_view>
+
+namespace shell {
+
+// No row of `usuarios` has the administrator flag.
+bool NeedsFirstStart();
+
+struct FirstStartData {
+  std::string name;
+  std::string password;
+  std::string company;
+};
+
+// What is wrong with the entries of the first-start window, as the message
+// that says so; empty when they can be written.
+std::string FirstStartProblem(std::string_view name, std::string_view password,
+                              std::string_view repeated, std::string_view company);
+
+// Writes everything in one transaction: either every row or none. A level:
+// 0 written; otherwise the failure was reported.
+int WriteFirstStart(const FirstStartData& data);
+
+}  // namespace shell

@@ -1,0 +1,183 @@
+// The dashboard's filters: their texts, and the rows they let through when
+// the lists read their tables in key order.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "classlib/viewmanager.h"
+#include "dictionary/operations.h"
+#include "dictionary/people.h"
+#include "dictionary/purchasing.h"
+#include "dictionary/vehicles.h"
+#include "dictionary/workorders.h"
+#include "runtime/datetime.h"
+#include "shell/dashboard.h"
+#include "shell_fixture.h"
+
+namespace {
+
+rt::DayNumber day(int d, int m, int y) { return *rt::dateFromYmd(y, m, d); }
+
+TEST(DashboardFilters, TextsAsTheListsInstallThem) {
+  rt::DayNumber d = day(17, 7, 2014);
+  shell::DashboardFilters f = shell::BuildDashboardFilters(d);
+  std::string n = std::to_string(d), n31 = std::to_string(d + 31);
+  EXPECT_EQ(f.polizas, "POL:Vence <= " + n + " or POL:Vence <= " + n31);
+  EXPECT_EQ(f.licencias, "CHO:Vencimiento <= " + n + " or CHO:Vencimiento <= " + n31);
+  EXPECT_EQ(f.programas, "pre:Fecha <= " + n + " or pre:Fecha <= " + n31);
+  EXPECT_EQ(f.viajes,
+            "cvi:Fecha = " + n + " or cvi:FechaRegreso = " + n + " or cvi:Jue or cvi:rJue");
+  EXPECT_EQ(f.servicios, "SER:ProximaFecha <= " + n + " or SER:ProximaFecha <= " + n31 +
+                             " or SER:ProximaDistancia <=  UNI:Kilometraje or "
+                             "SER:ProximaDistancia - SER:DistanciaAnticipacion <= "
+                             "UNI:Kilometraje");
+}
+
+TEST(DashboardFilters, WeekdayClauses) {
+  const char* const expected[] = {" or cvi:Dom  or cvi:rDom", " or cvi:Lun or cvi:rLun",
+                                  " or cvi:Mar or cvi:rMar",  " or cvi:Mie or cvi:rMie",
+                                  " or cvi:Jue or cvi:rJue",  " or cvi:Vie or cvi:rVie",
+                                  " or cvi:Sab or cvi:rSab"};
+  rt::DayNumber sunday = day(13, 7, 2014);
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(shell::WeekdayClause(sunday + i), expected[i]) << i;
+}
+
+class DashboardTest : public shelltest::ShellTest {
+ protected:
+  void insert(rt::TableDef& t, const std::function<void()>& fill) {
+    cl::FileManager& fm = cl::access(t);
+    ASSERT_EQ(fm.Open(), 0);
+    fm.record().clear();
+    fill();
+    ASSERT_EQ(fm.Insert(), 0);
+    fm.Close();
+  }
+
+  // The values of `shown` for the rows the filter lets through, in key order.
+  std::vector<std::string> listed(rt::TableDef& t, rt::Key& key, const std::string& filter,
+                                  rt::Field& shown) {
+    cl::FileManager& fm = cl::access(t);
+    cl::FileManager& uni = cl::access(dict::unidades);
+    EXPECT_EQ(fm.Open(), 0);
+    EXPECT_EQ(uni.Open(), 0);
+    std::vector<std::string> out;
+    {
+      cl::ViewManager v(fm);
+      rt::Field* link = t.record->field("UNIDAD");
+      if (link) v.AddJoin(uni, dict::UNI.KeyCodigo, *link);
+      v.AddSortOrder(&key);
+      EXPECT_EQ(v.SetFilter(filter), 0);
+      EXPECT_EQ(v.Open(), 0);
+      for (v.Restart(); v.Next() == 0;) out.push_back(shown.value().toText());
+      v.Close();
+    }
+    uni.Close();
+    fm.Close();
+    return out;
+  }
+
+  rt::DayNumber d_ = day(17, 7, 2014);
+};
+
+TEST_F(DashboardTest, PoliciesDueWithin31DaysPastOnesIncluded) {
+  struct P {
+    const char* numero;
+    rt::DayNumber vence;
+  };
+  for (P p : {P{"VENCIDA", day(1, 7, 2014)}, P{"LIMITE", day(17, 8, 2014)},
+              P{"TARDE", day(18, 8, 2014)}, P{"HOY", d_}, P{"SIN FECHA", 0}})
+    insert(dict::polizas, [&] {
+      dict::POL.UNIDAD = "U1";
+      dict::POL.NUMERO = p.numero;
+      dict::POL.VENCE = p.vence;
+    });
+  shell::DashboardFilters f = shell::BuildDashboardFilters(d_);
+  EXPECT_EQ(listed(dict::polizas, dict::POL.keyVencimiento, f.polizas, dict::POL.NUMERO),
+            (std::vector<std::string>{"VENCIDA", "HOY", "LIMITE"}));
+  // Filters built for a later date move the window.
+  f = shell::BuildDashboardFilters(d_ + 1);
+  EXPECT_EQ(listed(dict::polizas, dict::POL.keyVencimiento, f.polizas, dict::POL.NUMERO),
+            (std::vector<std::string>{"VENCIDA", "HOY", "LIMITE", "TARDE"}));
+}
+
+TEST_F(DashboardTest, LicencesAndProgrammesFollowTheSameRule) {
+  for (auto [codigo, vence] : {std::pair{"C1", day(16, 8, 2014)}, std::pair{"C2", day(19, 8, 2014)},
+                               std::pair{"C3", day(1, 1, 2010)}})
+    insert(dict::choferes, [&] {
+      dict::CHO.CODIGO = codigo;
+      dict::CHO.VENCIMIENTO = vence;
+    });
+  for (auto [unidad, fecha] :
+       {std::pair{"P1", day(17, 8, 2014)}, std::pair{"P2", day(18, 8, 2014)}})
+    insert(dict::prorep, [&] {
+      dict::PRE.UNIDAD = unidad;
+      dict::PRE.FECHA = fecha;
+    });
+  shell::DashboardFilters f = shell::BuildDashboardFilters(d_);
+  EXPECT_EQ(listed(dict::choferes, dict::CHO.keyVenceLicencia, f.licencias, dict::CHO.CODIGO),
+            (std::vector<std::string>{"C3", "C1"}));
+  EXPECT_EQ(listed(dict::prorep, dict::PRE.KeyFecha, f.programas, dict::PRE.UNIDAD),
+            (std::vector<std::string>{"P1"}));
+}
+
+TEST_F(DashboardTest, TripsOfTheWorkingDateTheirReturnsAndTheWeekdaysRecurring) {
+  struct T {
+    const char* origen;
+    rt::DayNumber fecha, regreso;
+    bool jue, rjue, mar;
+  };
+  const T trips[] = {
+      {"Hoy", d_, 0, false, false, false},
+      {"Regresa hoy", day(10, 7, 2014), d_, false, false, false},
+      {"Cada jueves", day(1, 7, 2014), 0, true, false, false},
+      {"Regresa en jueves", day(2, 7, 2014), 0, false, true, false},
+      {"Cada martes", day(3, 7, 2014), 0, false, false, true},
+      {"Mañana", d_ + 1, 0, false, false, false},
+  };
+  for (const T& t : trips)
+    insert(dict::calviajes, [&] {
+      dict::CVI.UNIDAD = "U1";
+      dict::CVI.ORIGEN = t.origen;
+      dict::CVI.FECHA = t.fecha;
+      dict::CVI.FECHAREGRESO = t.regreso;
+      dict::CVI.JUE = t.jue;
+      dict::CVI.RJUE = t.rjue;
+      dict::CVI.MAR = t.mar;
+    });
+  shell::DashboardFilters f = shell::BuildDashboardFilters(d_);
+  EXPECT_EQ(listed(dict::calviajes, dict::CVI.keyFecha, f.viajes, dict::CVI.ORIGEN),
+            (std::vector<std::string>{"Cada jueves", "Regresa en jueves", "Regresa hoy", "Hoy"}));
+}
+
+TEST_F(DashboardTest, ServicesDueByDateOrByDistance) {
+  insert(dict::unidades, [] {
+    dict::UNI.CODIGO = "U1";
+    dict::UNI.KILOMETRAJE = rt::Decimal(10000);
+  });
+  struct S {
+    const char* codigo;
+    rt::DayNumber fecha;
+    int distancia, anticipacion;
+  };
+  const S services[] = {
+      {"FECHA", day(17, 8, 2014), 50000, 0},      // by date
+      {"LEJOS", day(18, 8, 2014), 50000, 0},      // neither
+      {"DISTANCIA", day(1, 12, 2014), 10000, 0},  // reached
+      {"AVISO", day(2, 12, 2014), 10400, 500},    // within the warning distance
+      {"SIN DIST", day(3, 12, 2014), 0, 0},       // no distance programme: always
+  };
+  for (const S& s : services)
+    insert(dict::servicios, [&] {
+      dict::SER.CODIGO = s.codigo;
+      dict::SER.UNIDAD = "U1";
+      dict::SER.PROXIMAFECHA = s.fecha;
+      dict::SER.PROXIMADISTANCIA = rt::Decimal(s.distancia);
+      dict::SER.DISTANCIAANTICIPACION = rt::Decimal(s.anticipacion);
+    });
+  shell::DashboardFilters f = shell::BuildDashboardFilters(d_);
+  EXPECT_EQ(listed(dict::servicios, dict::SER.KeyProximafecha, f.servicios, dict::SER.CODIGO),
+            (std::vector<std::string>{"FECHA", "DISTANCIA", "AVISO", "SIN DIST"}));
+}
+
+}  // namespace
