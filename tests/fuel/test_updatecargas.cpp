@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "classlib/procframe.h"
 #include "dictionary/codelists.h"
@@ -12,6 +14,7 @@
 #include "dictionary/vehicles.h"
 #include "runtime/datetime.h"
 #include "runtime/testdriver.h"
+#include "runtime/uiscript.h"
 #include "shell/globals.h"
 #include "testutil/formtest.h"
 
@@ -407,6 +410,25 @@ TEST_F(UpdateCargasTest, ScreenshotShowsEveryPromptAndButton) {
                            "Anterior:", "Actual:", "Recorrido:", "Rendimiento:", "Aceptar",
                            "Ignorar"})
     EXPECT_NE(d.transcriptText().find(text), std::string::npos) << text;
+}
+
+TEST_F(UpdateCargasTest, UiScriptAddsALoad) {
+  cl::RegisterProcedure("UpdateCargas", fuel::UpdateCargas);
+  std::string script = path("alta.txt");
+  std::ofstream(script) << "call UpdateCargas 1\n"
+                           "wait UpdateCargas\n"
+                           "expect caption Altas\n"
+                           "set ?CAR:UNIDAD U01\n"
+                           "set ?CAR:CANTIDAD 45.00\n"
+                           "set ?CAR:KILOMETRAJE_ACTUAL 10450\n"
+                           "transcript "
+                        << path("alta.log") << "\npress ?OK\n";
+  ASSERT_EQ(rt::runUiScript(script), 0);
+  EXPECT_EQ(loads(), 1);
+  EXPECT_EQ(odometer(), Decimal(10450));
+  std::stringstream log;
+  log << std::ifstream(path("alta.log")).rdbuf();
+  EXPECT_NE(log.str().find("\"Altas\""), std::string::npos) << log.str();
 }
 
 }  // namespace
