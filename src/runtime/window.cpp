@@ -648,8 +648,6 @@ void Window::run() {
   screen_->setTimer(0);
   screen_->hide();
   if (WindowObserver* o = windowObserver()) o->closed(*this);
-  // The window below comes to the front again.
-  if (Window* caller = active(); caller && caller->opened_) caller->post(EventGainFocus);
 }
 
 void Window::close() { post(EventCloseWindow); }

@@ -409,7 +409,7 @@ class Window {
   // Runs the event loop modally over the caller: EventOpenWindow first, then
   // the focus to the first control that takes it, then every event until an
   // EventCloseWindow or EventCloseDown is not taken. The window leaves the
-  // screen when run() returns, and the caller's window gets EventGainFocus.
+  // screen when run() returns (the caller's window gets no event for that).
   void run();
   bool running() const { return running_; }
   // The opening event has been handled (the window is ready for input).
