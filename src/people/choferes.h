@@ -1,0 +1,29 @@
+#pragma once
+// Drivers: the driver form with its hiring history, phones and photos, the
+// two line forms and the driver list.
+
+#include <functional>
+#include <string>
+
+namespace people {
+
+// The list of drivers (no request); ResponseCode 2 when it closes.
+void BrowseChoferes();
+
+// Adds (RequestCode 1), changes (2), deletes (3) or shows (6) the driver in
+// the choferes buffer, with its hiring records, phones and photos;
+// ResponseCode 1 when it was saved or deleted.
+void UpdateChoferes();
+
+// One hiring record (HisCho) and one phone (telefonoChofer) of the driver in
+// the choferes buffer, called by the driver form's lists.
+void UpdateContrataciones();
+void UpdateTelefonosChofer();
+
+// The photo form the driver form calls for a photo ("c": a driver's photo)
+// with RequestCode set; it leaves ResponseCode. Until one is set, the photo
+// list opens nothing and reads 2.
+using PhotoForm = std::function<void(const std::string& owner)>;
+void SetPhotoForm(PhotoForm form);
+
+}  // namespace people
