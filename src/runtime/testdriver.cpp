@@ -214,6 +214,14 @@ TestDriver& TestDriver::activate(std::string list, int row) {
   return add(std::move(s));
 }
 
+TestDriver& TestDriver::header(std::string list, int column) {
+  DriverStep s;
+  s.kind = DriverStep::Kind::Header;
+  s.a = std::move(list);
+  s.n = column;
+  return add(std::move(s));
+}
+
 TestDriver& TestDriver::close() {
   DriverStep s;
   s.kind = DriverStep::Kind::Close;
@@ -481,6 +489,15 @@ bool TestDriver::runStep(Window* w) {
       advance();
       if (!w->choose(c, s.n, s.kind == K::Activate, &err))
         fail(where(s) + "cannot pick " + s.a + " row " + std::to_string(s.n) + ": " + err);
+      return true;
+    }
+    case K::Header: {
+      int c = controlOf(s.a);
+      if (!c) return true;
+      advance();
+      if (!w->clickHeader(c, s.n, &err))
+        fail(where(s) + "cannot click the heading " + std::to_string(s.n) + " of " + s.a + ": " +
+             err);
       return true;
     }
     case K::Key:

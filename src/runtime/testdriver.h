@@ -44,6 +44,7 @@ struct DriverStep {
     Select,      // a = control: move the focus there
     Pick,        // a = list, n = row
     Activate,    // a = list, n = row: double click
+    Header,      // a = list, n = column: a click on its heading
     Close,       // the close box of the window
     Answer,      // a = button text ("Sí", "Aceptar", "No" ...), b = text the message must hold
     Popup,       // n = item number, or b = item text
@@ -91,6 +92,7 @@ class TestDriver : public WindowObserver {
   TestDriver& select(std::string control);
   TestDriver& pick(std::string list, int row);
   TestDriver& activate(std::string list, int row);
+  TestDriver& header(std::string list, int column);
   TestDriver& close();
   TestDriver& answer(std::string button, std::string mustContain = {});
   TestDriver& popup(int item);

@@ -122,6 +122,10 @@ bool parseUiScript(const std::string& text, std::vector<DriverStep>* steps, std:
       s.kind = cmd == "pick" ? K::Pick : K::Activate;
       if (!needId(&s.a)) return bad(cmd + " needs a list");
       if (!nextToken(line, &b) || !number(b, &s.n)) return bad(cmd + " needs a row number");
+    } else if (cmd == "header") {
+      s.kind = K::Header;
+      if (!needId(&s.a)) return bad("header needs a list");
+      if (!nextToken(line, &b) || !number(b, &s.n)) return bad("header needs a column number");
     } else if (cmd == "close") {
       s.kind = K::Close;
     } else if (cmd == "answer") {

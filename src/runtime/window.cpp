@@ -560,7 +560,10 @@ ControlKind Window::kind(int control) const {
 }
 int Window::parentOf(int control) const { return valid(control) ? ctl(control).parent : 0; }
 int Window::promptOf(int control) const { return valid(control) ? ctl(control).prompt : 0; }
-const ControlDecl& Window::controlDecl(int control) const { return ctl(control).decl; }
+const ControlDecl& Window::controlDecl(int control) const {
+  static const ControlDecl none;
+  return valid(control) ? ctl(control).decl : none;
+}
 
 bool Window::isHidden(int control) const {
   for (int c = control; valid(c); c = ctl(c).parent) {
@@ -728,6 +731,7 @@ bool Window::dispatch(const Event& e) {
 }
 
 void Window::alert(int control, int keyCode) {
+  if (control != 0 && !valid(control)) return;
   std::vector<int>& a = control == 0 ? windowAlerts_ : ctl(control).alerts;
   if (std::find(a.begin(), a.end(), keyCode) == a.end()) a.push_back(keyCode);
 }
@@ -737,11 +741,13 @@ void Window::alertRange(int control, int firstKey, int lastKey) {
 }
 
 void Window::removeAlert(int control, int keyCode) {
+  if (control != 0 && !valid(control)) return;
   std::vector<int>& a = control == 0 ? windowAlerts_ : ctl(control).alerts;
   a.erase(std::remove(a.begin(), a.end(), keyCode), a.end());
 }
 
 bool Window::alerted(int control, int keyCode) const {
+  if (control != 0 && !valid(control)) return false;
   const std::vector<int>& a = control == 0 ? windowAlerts_ : ctl(control).alerts;
   return std::find(a.begin(), a.end(), keyCode) != a.end();
 }
@@ -1340,6 +1346,7 @@ void Window::setProp(int control, Prop p, const Value& v) {
 Value Window::prop(int control, std::string_view name) const {
   Prop p = propFromName(name);
   if (p != Prop::Other) return prop(control, p);
+  if (control != 0 && !valid(control)) return {};
   const auto& other = control == 0 ? otherProps_ : ctl(control).other;
   for (const auto& [n, v] : other)
     if (equalsIgnoreCase(n, name)) return v;
@@ -1828,7 +1835,8 @@ void Window::setListColumns(int control, std::vector<ListColumn> columns) {
 }
 
 const std::vector<ListColumn>& Window::listColumns(int control) const {
-  return ctl(control).columns;
+  static const std::vector<ListColumn> none;
+  return valid(control) ? ctl(control).columns : none;
 }
 
 void Window::setListRows(int control, std::vector<ListRow> rows) {
@@ -1843,7 +1851,10 @@ void Window::setListRows(int control, std::vector<ListRow> rows) {
   }
 }
 
-const std::vector<ListRow>& Window::listRows(int control) const { return ctl(control).rows; }
+const std::vector<ListRow>& Window::listRows(int control) const {
+  static const std::vector<ListRow> none;
+  return valid(control) ? ctl(control).rows : none;
+}
 
 int Window::selectedRow(int control) const { return valid(control) ? ctl(control).selected : 0; }
 

@@ -36,6 +36,7 @@ TEST(UiScriptParse, CommandsBecomeSteps) {
       {"type garc", K::Type, "", "garc", "", 0},
       {"pick ?List 3", K::Pick, "?List", "", "", 3},
       {"activate ?List 2", K::Activate, "?List", "", "", 2},
+      {"header ?List 3", K::Header, "?List", "", "", 3},
       {"answer Sí", K::Answer, "Sí", "", "", 0},
       {"answer No ¿ Desea guardar", K::Answer, "No", "¿ Desea guardar", "", 0},
       {"popup &Borrar", K::Popup, "", "&Borrar", "", 0},

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -571,16 +573,16 @@ TEST(WindowList, RowsColumnsSelectionAndScrollRequests) {
       .key(rt::KeyPageDown)  // a page on
       .expect("row", "?List", "1: U4 | Unidad 4")
       .activate("?List", 2)
+      .header("?List", 2)
       .check([list](rt::Window& win) {
-        // Cell colours reach the screen.
-        auto* tree = rt::qtControlWidget(win, list);
-        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(win.headerColumn(list), 2);
         EXPECT_GE(win.visibleRows(list), 1);
       })
       .press("?Close");
   ASSERT_TRUE(d.run([&] { w.run(); })) << d.error();
-  std::vector<std::string> want = {"Selected 0", "NewSelection 3", "ScrollDown 3",
-                                   "PageDown 3", "NewSelection 2", "Accepted 2 key 5"};
+  std::vector<std::string> want = {"Selected 0",     "NewSelection 3", "ScrollDown 3",
+                                   "PageDown 3",     "NewSelection 2", "Accepted 2 key 5",
+                                   "HeaderPressed 2"};
   EXPECT_EQ(events, want);
 }
 
@@ -641,6 +643,53 @@ TEST(WindowKeys, KeysTypeIntoTheFocusedControl) {
   ASSERT_TRUE(drv.run([&] { w.run(); })) << drv.error();
   EXPECT_EQ(rec.CODIGO.get(), "U1");
   EXPECT_EQ(rec.NOTAS.get(), "uno\ndos");
+}
+
+TEST(WindowSpin, ArrowsStepTheValueWithinItsRange) {
+  testutil::app();
+  struct Q : rt::Record {
+    Q() : rt::Record("Q") {}
+    rt::DecimalField CANTIDAD{this, "CANTIDAD", 9, 2};
+  } q;
+  rt::WindowDecl d;
+  d.procedure = "Spin";
+  d.controls = {rt::spin("?Q:CANTIDAD", "C&antidad:", "@n10.2", q.CANTIDAD).withRange(0, 2, "0.75"),
+                rt::button("?OK", "Aceptar")};
+  rt::Window w(d);
+  int steps = 0;
+  w.setHandler([&](rt::Window& win, const rt::Event& e) {
+    if (e.event == rt::EventNewSelection) ++steps;
+    if (e.event == rt::EventAccepted && e.control == win.control("?OK")) win.close();
+    return false;
+  });
+  auto arrowUp = [](rt::Window& win) {
+    static_cast<QAbstractSpinBox*>(rt::qtControlWidget(win, win.control("?Q:CANTIDAD")))->stepUp();
+  };
+  rt::TestDriver drv;
+  drv.wait("Spin")
+      .check(arrowUp)
+      .check(arrowUp)
+      .expect("value", "?Q:CANTIDAD", "1.50")
+      .check(arrowUp)
+      .expect("value", "?Q:CANTIDAD", "2.00")  // held at the top of the range
+      .press("?OK");
+  ASSERT_TRUE(drv.run([&] { w.run(); })) << drv.error();
+  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(q.CANTIDAD.get(), rt::Decimal(2));
+}
+
+TEST(WindowDriver, ADialogNoLoopRunsIsClosedAndNamed) {
+  testutil::app();
+  rt::TestDriver d;
+  d.setDefaultTimeout(300);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(d.run([] {
+    QDialog dialog;
+    dialog.setWindowTitle("Elija un color");
+    dialog.exec();
+  }));
+  EXPECT_NE(d.error().find("a dialog \"Elija un color\" is open"), std::string::npos) << d.error();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 }
 
 TEST(WindowKeys, NamesAndCodes) {
