@@ -75,6 +75,12 @@ bool IncrementalLocator::TakeKey(int keyCode, const std::string& character) {
   return true;
 }
 
+bool IncrementalLocator::TakeAccepted(rt::Window& w) {
+  if (!control_) return false;
+  value_ = rt::cutToChars(rt::clipRight(w.screenText(control_)), kMaxChars);
+  return true;
+}
+
 void IncrementalLocator::UpdateWindow(rt::Window& w) {
   if (control_) w.setProp(control_, rt::Prop::Text, rt::Value(value_));
 }

@@ -80,6 +80,8 @@ class IncrementalLocator : public BrowseLocator {
  public:
   static constexpr std::size_t kMaxChars = 40;
   bool TakeKey(int keyCode, const std::string& character) override;
+  // A value typed into the entry itself counts as typed on the list.
+  bool TakeAccepted(rt::Window& w) override;
   void UpdateWindow(rt::Window& w) override;
   std::vector<int> Keys() const override;
 };

@@ -1,0 +1,192 @@
+#include "shell/listwindow.h"
+
+#include "runtime/expr.h"
+#include "shell/vsfind.h"
+
+namespace shell {
+
+void DressListButtons(cl::BrowseManager& browse, int closeButton) {
+  rt::Window& w = browse.window();
+  struct Dress {
+    int control;
+    const char* icon;
+    const char* text;
+    const char* tip;
+  };
+  const Dress dresses[] = {
+      {browse.selecting ? browse.selectControl : 0, "select.ico", "Elegir",
+       "Elegir el registro seleccionado"},
+      {browse.insertControl, "agregar.ico", "Agregar", "Agregar un nuevo registro"},
+      {browse.changeControl, "editar.ico", "Editar", "Editar el registro seleccionado"},
+      {browse.deleteControl, "borrar.ico", "Borrar", "Eliminar el registro seleccionado"},
+      {browse.viewControl, "ver.ico", "Ver", "Consultar el registro seleccionado"},
+      {closeButton, "volver.ico", "Volver", "Volver"},
+  };
+  for (const Dress& d : dresses) {
+    if (!d.control || !w.valid(d.control)) continue;
+    w.setProp(d.control, rt::Prop::Icon, rt::Value(d.icon));
+    w.setProp(d.control, rt::Prop::Text, rt::Value(d.text));
+    w.setProp(d.control, rt::Prop::Msg, rt::Value(d.tip));
+    w.setProp(d.control, rt::Prop::Tip, rt::Value(d.tip));
+  }
+}
+
+// --- The family's browse --------------------------------------------------------
+
+int ListBrowse::Open() {
+  int rc = BrowseManager::Open();
+  if (rc == cl::LevelBenign && dressButtons) DressListButtons(*this, closeButton);
+  return rc;
+}
+
+void ListBrowse::SetAlerts() {
+  BrowseManager::SetAlerts();
+  window().alert(listControl(), rt::KeyCtrlF);
+  window().alert(listControl(), rt::KeyF3);
+}
+
+int ListBrowse::TakeKey() {
+  switch (window().keyCode()) {
+    case rt::KeyCtrlF:
+      AskFind();
+      return cl::LevelNotify;
+    case rt::KeyF3:
+      FindNext();
+      return cl::LevelNotify;
+    default:
+      return BrowseManager::TakeKey();
+  }
+}
+
+void ListBrowse::AskFind() {
+  next_ = 0;
+  int saved = cl::ResponseCode;
+  expression_ = vsFind(findDescriptor, column_, text_, next_);
+  cl::ResponseCode = saved;
+  search(next_ == 1);
+}
+
+void ListBrowse::FindNext() { search(true); }
+
+void ListBrowse::search(bool fromSelected) {
+  rt::Window& w = window();
+  const int list = listControl();
+  auto finish = [&] {
+    w.select(list);
+    w.setKeyCode(0);
+  };
+  if (rt::isEmptyFilter(expression_)) {
+    rt::message("No search criteria specified.", "Error");
+    // The list is shown again around its selected row.
+    if (selected() && FetchSelectedRecord() == cl::LevelBenign) ResetFromCurrent();
+    finish();
+    return;
+  }
+  // The expression names the row's fields; it comes from the find window,
+  // whose fields are the descriptor's and whose text has its quotes doubled.
+  rt::ExprResult compiled = rt::Expression::compile(expression_, SearchBindings());
+  bool found = false;
+  rt::setCursor(rt::Cursor::Wait);
+  if (compiled) {
+    const rt::Expression& e = compiled.expression();
+    int rc = fromSelected ? SearchFromSelected() : SearchFromTop();
+    if (rc == cl::LevelBenign) {
+      while ((rc = SearchNext()) == cl::LevelBenign) {
+        if (e.test()) {
+          found = true;
+          break;
+        }
+      }
+    }
+    if (rc == cl::LevelFatal) {
+      rt::setCursor(rt::Cursor::Arrow);
+      return;
+    }
+  }
+  rt::setCursor(rt::Cursor::Arrow);
+  if (found) {
+    ResetFromCurrent();
+    PostNewSelection();
+  } else {
+    rt::message("No hay más coincidencias.", "Find", noMatchIcon);
+    // The rows stay; the buffers hold the selected row again.
+    UpdateBuffer();
+  }
+  finish();
+}
+
+// --- The family's window --------------------------------------------------------
+
+ListWindow::ListWindow(std::string name, rt::WindowDecl decl, cl::RelationManager& primary,
+                       ListSettings settings)
+    : ProcedureWindow(std::move(name), std::move(decl)),
+      primary_(primary),
+      settings_(std::move(settings)),
+      browse_(primary.file()) {}
+
+int ListWindow::Init() {
+  int rc = ProcedureWindow::Init();
+  if (rc != cl::LevelBenign) return rc;
+  enterAsTab = false;
+  const ListSettings& s = settings_;
+  auto id = [this](const std::string& name) { return name.empty() ? 0 : control(name); };
+  const int close = id(s.closeButton);
+  AddResponseButton(close, cl::RequestCancelled);
+  if (OpenTable(primary_, s.forceOpen) != cl::LevelBenign) return cl::LevelFatal;
+  if (OpenTables() != cl::LevelBenign) return cl::LevelFatal;
+
+  // The header sees the window's events before the list.
+  if (s.sortHeader) AddItem(header_);
+  ListBrowse& b = browse_;
+  b.Init(*this, id(s.list), &primary_);
+  b.selectControl = id(s.selectButton);
+  if (request != cl::ViewRecord) {
+    b.insertControl = id(s.insertButton);
+    b.changeControl = id(s.changeButton);
+    b.deleteControl = id(s.deleteButton);
+  }
+  b.viewControl = id(s.viewButton);
+  b.printControl = id(s.printButton);
+  b.closeButton = close;
+  b.sheetControl = id(s.sheet);
+  b.oddBackground = s.oddBackground;
+  b.evenBackground = s.evenBackground;
+  b.editViaPopup = s.editViaPopup;
+  b.selectLoadsRecord = s.selectLoadsRecord;
+  b.pageRows = s.pageRows;
+  b.findDescriptor = s.findDescriptor;
+  b.noMatchIcon = s.noMatchIcon;
+  if (s.form) {
+    AddProcedure(1, s.form);
+    b.askProcedure = 1;
+  }
+  if (s.printout) {
+    AddProcedure(2, s.printout);
+    b.printProcedure = 2;
+  }
+  firstField = b.listControl();
+
+  OpenWindow();
+  ApplyColours();
+  rt::Window& w = window();
+  if (b.listControl()) {
+    w.setProp(b.listControl(), rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));
+    w.setProp(b.listControl(), "VCR", rt::Value(1));
+    w.setProp(b.listControl(), "LineHeight", rt::Value(0));
+  }
+  AlertEnter();
+  SetupBrowse();
+  WindowReady();
+  InitResizer();
+  SetAlerts();
+  if (s.sortHeader) header_.Init(b);
+  return cl::LevelBenign;
+}
+
+int ListWindow::TakeWindowEvent() {
+  const rt::Event& e = event();
+  if (e.event == rt::EventAlertKey && e.keyCode == rt::KeyEnter) return cl::LevelNotify;
+  return ProcedureWindow::TakeWindowEvent();
+}
+
+}  // namespace shell
