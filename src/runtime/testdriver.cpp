@@ -725,9 +725,11 @@ std::string TestDriver::describe(const Window& w) {
     std::string line = "  " + w.controlId(c) + " (" + controlKindName(k);
     if (int p = w.promptOf(c)) line += " " + inQuotes(plainText(w.prop(p, Prop::Text).toText()));
     line += ")";
+    std::string shownText = plainText(w.prop(c, Prop::Text).toText());
     if (k == ControlKind::Prompt || k == ControlKind::String || k == ControlKind::Button ||
-        k == ControlKind::Check || isContainer(k) || k == ControlKind::Image)
-      line += " " + inQuotes(plainText(w.prop(c, Prop::Text).toText()));
+        k == ControlKind::Check ||
+        ((isContainer(k) || k == ControlKind::Image) && !shownText.empty()))
+      line += " " + inQuotes(shownText);
     if (k != ControlKind::Prompt && k != ControlKind::String && k != ControlKind::Button &&
         k != ControlKind::Group && k != ControlKind::Tab && k != ControlKind::Image &&
         k != ControlKind::Region)

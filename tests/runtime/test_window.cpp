@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -690,6 +691,34 @@ TEST(WindowDriver, ADialogNoLoopRunsIsClosedAndNamed) {
   }));
   EXPECT_NE(d.error().find("a dialog \"Elija un color\" is open"), std::string::npos) << d.error();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
+
+TEST(WindowKeys, KeysFromTheScreenReachAlertsAndTheDefaultButton) {
+  testutil::app();
+  Loc loc;
+  rt::Window w(probeDecl(loc));
+  std::vector<std::string> log;
+  w.setHandler([&](rt::Window& win, const rt::Event& e) {
+    if (e.event == rt::EventAlertKey) log.push_back("alert " + std::to_string(e.keyCode));
+    if (e.event == rt::EventAccepted) log.push_back("accepted " + win.controlId(e.control));
+    if (e.event == rt::EventAccepted && e.control == win.control("?OK")) win.close();
+    return false;
+  });
+  auto typeOnScreen = [&w](int key, Qt::KeyboardModifiers mods, const QString& text = {}) {
+    QWidget* target =
+        QApplication::focusWidget() ? QApplication::focusWidget() : rt::qtWindowWidget(w);
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QCoreApplication::sendEvent(target, &press);
+  };
+  rt::TestDriver d;
+  d.wait("Probe")
+      .check([&](rt::Window& win) {
+        win.alert(win.control("?LOC:FECHA"), rt::KeyCtrlQuote);
+        typeOnScreen(Qt::Key_Apostrophe, Qt::ControlModifier);
+      })
+      .check([&](rt::Window&) { typeOnScreen(Qt::Key_Return, Qt::NoModifier); });
+  ASSERT_TRUE(d.run([&] { w.run(); })) << d.error();
+  EXPECT_EQ(log, (std::vector<std::string>{"alert 734", "accepted ?OK"}));
 }
 
 TEST(WindowKeys, NamesAndCodes) {
