@@ -8,6 +8,7 @@
 #include "dictionary/vehicles.h"
 #include "people/formparts.h"
 #include "runtime/text.h"
+#include "shell/listwindow.h"
 
 namespace people {
 
@@ -134,13 +135,13 @@ cl::FormSettings choferesSettings() {
 }
 
 // The photo list: the picture area shows the file of the selected photo.
-class PhotoList : public ChildBrowse {
+class PhotoList : public shell::ListBrowse {
  public:
   explicit PhotoList(int imageControl)
-      : ChildBrowse(cl::access(dict::fotos), false), image_(imageControl) {}
+      : ListBrowse(cl::access(dict::fotos)), image_(imageControl) {}
 
   bool ResetRequired() override {
-    bool reset = ChildBrowse::ResetRequired();
+    bool reset = ListBrowse::ResetRequired();
     showSelected();
     return reset;
   }
@@ -198,6 +199,8 @@ class ChoferesForm : public cl::FormWindow {
       phones_.deleteControl = control("?DeleteTelefono");
     }
     phones_.askProcedure = kTelefonos;
+    phones_.oddBackground = cl::kStripeColour;
+    phones_.findDescriptor = "Número|@s20|tec:Numero|Tipo|@s41|tec:Tipo|";
 
     hiring_.Init(*this, control("?ListContrataciones"), &cl::relate(dict::HisCho));
     hiring_.AddSortOrder(nullptr, &HCH.KeyChofer);
@@ -212,6 +215,9 @@ class ChoferesForm : public cl::FormWindow {
       hiring_.deleteControl = control("?DeleteContratacion");
     }
     hiring_.askProcedure = kContrataciones;
+    hiring_.oddBackground = cl::kStripeColour;
+    hiring_.findDescriptor =
+        "Ingreso|@d6|hch:Ingreso|Egreso|@d6|hch:Egreso|Motivo de egreso|@s40|hch:MotivoEgreso|";
 
     photos_.Init(*this, control("?ListFotos"), &cl::relate(dict::fotos));
     photos_.AddSortOrder(nullptr, &FOT.KeyChofer);
@@ -227,6 +233,7 @@ class ChoferesForm : public cl::FormWindow {
       photos_.deleteControl = control("?DeleteFoto");
     }
     photos_.askProcedure = kFotos;
+    photos_.findDescriptor = "Descripcion|@s50|FOT:Descripcion|Fecha|@d6|FOT:Fecha|";
 
     AddProcedure(kContrataciones, UpdateContrataciones);
     AddProcedure(kTelefonos, UpdateTelefonosChofer);
@@ -254,8 +261,8 @@ class ChoferesForm : public cl::FormWindow {
   }
 
   StripedCombo estatus_;
-  ChildBrowse phones_;
-  ChildBrowse hiring_;
+  shell::ListBrowse phones_;
+  shell::ListBrowse hiring_;
   PhotoList photos_;
 };
 

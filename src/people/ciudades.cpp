@@ -2,11 +2,14 @@
 
 #include "classlib/fileselector.h"
 #include "classlib/formfamily.h"
+#include "classlib/locator.h"
 #include "classlib/registry.h"
+#include "classlib/scrollstep.h"
 #include "dictionary/people.h"
 #include "people/formparts.h"
 #include "platform/desktop.h"
 #include "runtime/text.h"
+#include "shell/listwindow.h"
 
 namespace people {
 
@@ -103,7 +106,90 @@ class CiudadesForm : public cl::FormWindow {
   }
 };
 
+// --- The list ------------------------------------------------------------------
+
+rt::WindowDecl listDeclaration() {
+  rt::WindowDecl d;
+  d.procedure = "BrowseCiudades";
+  d.caption = "Ciudades";
+  d.dialog = false;
+  d.controls = {
+      rt::list("?Browse:1").immediate().withTip("Ciudades registradas"),
+      rt::sheet("?CurrentTab"),
+      rt::tab("?Tab:1", "Por nombre").in("?CurrentTab"),
+      rt::entry("?Locator", "&Localizar:", "@s40").in("?Tab:1").withTip("Ciudad a localizar"),
+      rt::staticText("?String1", "Control - F: Buscar"),
+      rt::button("?GoogleEarth", kGoogleEarth)
+          .withIcon("googleearthicon.gif")
+          .withTip(kGoogleEarth),
+      rt::button("?View:2", "&Ver").withTip("Consultar los datos de la ciudad"),
+      rt::button("?Insert:3", "&Agregar").beside().withTip("Agregar una nueva ciudad"),
+      rt::button("?Change:3", "&Cambiar").beside().withTip("Modificar los datos de la ciudad"),
+      rt::button("?Delete:3", "&Eliminar").beside().withTip("Eliminar ciudad"),
+      rt::button("?Close", "&Cerrar").beside().withTip("Cerrar la ventana"),
+  };
+  return d;
+}
+
+shell::ListSettings listSettings() {
+  shell::ListSettings s;
+  s.viewButton = "?View:2";
+  s.insertButton = "?Insert:3";
+  s.changeButton = "?Change:3";
+  s.deleteButton = "?Delete:3";
+  s.findDescriptor = "Nombre|@s40|CIU:Nombre|";
+  s.sortHeader = false;
+  s.form = UpdateCiudades;
+  return s;
+}
+
+class CiudadesList : public shell::ListWindow {
+ public:
+  CiudadesList()
+      : ListWindow("BrowseCiudades", listDeclaration(), cl::relate(dict::ciudades),
+                   listSettings()) {}
+
+ protected:
+  void SetupBrowse() override {
+    shell::ListBrowse& b = browse();
+    step_.Init();
+    b.AddSortOrder(&step_, &CIU.KeyNombre);
+    // Characters typed on the list build up the name looked for.
+    locator_.Init(control("?Locator"), CIU.NOMBRE);
+    b.AddLocator(&locator_);
+    b.AddField(CIU.NOMBRE, {"Nombre", 160, "@s40", 'L', 2});
+    b.AddField(CIU.UBICACION);
+    b.AddField(CIU.ID);
+  }
+
+  int TakeAccepted() override {
+    int c = field();
+    if (c == control("?GoogleEarth")) {
+      // The selected city's whole record; with no rows there is none.
+      shell::ListBrowse& b = browse();
+      std::string where;
+      if (b.Records() > 0 && b.FetchSelectedRecord() == cl::LevelBenign)
+        where = Trimmed(CIU.UBICACION);
+      AbreUbicacion(where);
+      return cl::LevelBenign;
+    }
+    int rv = ListWindow::TakeAccepted();
+    // The list moved to the typed name; the focus goes back to it.
+    if (c == control("?Locator") && !AcceptAll()) window().select(browse().listControl());
+    return rv;
+  }
+
+ private:
+  cl::StringScrollStep step_;
+  cl::IncrementalLocator locator_;
+};
+
 }  // namespace
+
+void BrowseCiudades() {
+  CiudadesList w;
+  cl::ResponseCode = w.Run();
+}
 
 void UpdateCiudades() {
   CiudadesForm w;

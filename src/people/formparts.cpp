@@ -6,7 +6,6 @@
 #include <QString>
 #include <cmath>
 
-#include "classlib/procframe.h"
 #include "classlib/registry.h"
 #include "runtime/message.h"
 #include "runtime/text.h"
@@ -28,39 +27,6 @@ void SetupCodeList(StripedCombo& combo, cl::WindowManager& w, int control, rt::F
   combo.SetFilter(filter);
   combo.AddField(concepto, header, "@s40", 160);
   combo.AddUpdateField(concepto, target);
-}
-
-ChildBrowse::ChildBrowse(cl::FileManager& primary, bool striped) : BrowseManager(primary) {
-  if (striped) oddBackground = cl::kStripeColour;
-}
-
-int ChildBrowse::Open() {
-  int rc = BrowseManager::Open();
-  RelabelListButtons(*this);
-  return rc;
-}
-
-void RelabelListButtons(cl::BrowseManager& browse, int closeButton) {
-  rt::Window& w = browse.window();
-  struct Dress {
-    int control;
-    const char* text;
-    const char* icon;
-    const char* tip;
-  };
-  for (const Dress& d :
-       {Dress{browse.selectControl, "Elegir", "select.ico", "Elegir el registro seleccionado"},
-        Dress{browse.insertControl, "Agregar", "agregar.ico", "Agregar un nuevo registro"},
-        Dress{browse.changeControl, "Editar", "editar.ico", "Editar el registro seleccionado"},
-        Dress{browse.deleteControl, "Borrar", "borrar.ico", "Eliminar el registro seleccionado"},
-        Dress{browse.viewControl, "Ver", "ver.ico", "Consultar el registro seleccionado"},
-        Dress{closeButton, "Volver", "volver.ico", "Volver"}}) {
-    if (!d.control) continue;
-    w.setProp(d.control, rt::Prop::Text, d.text);
-    w.setProp(d.control, rt::Prop::Icon, d.icon);
-    w.setProp(d.control, rt::Prop::Msg, d.tip);
-    w.setProp(d.control, rt::Prop::Tip, d.tip);
-  }
 }
 
 std::string Trimmed(const rt::Field& field) {

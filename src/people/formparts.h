@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "classlib/browse.h"
 #include "classlib/filedrop.h"
 #include "classlib/windowmanager.h"
 #include "runtime/field.h"
@@ -28,19 +27,6 @@ class StripedCombo : public cl::FileDropCombo {
 void SetupCodeList(StripedCombo& combo, cl::WindowManager& w, int control, rt::Field& target,
                    rt::TableDef& source, rt::Key* order, rt::Field& concepto,
                    const std::string& filter, const std::string& header);
-
-// A list inside a form (the lines of its record): its attached buttons take
-// the texts, icons and tips of every list when it opens; its rows are
-// striped by position unless `striped` is off.
-class ChildBrowse : public cl::BrowseManager {
- public:
-  explicit ChildBrowse(cl::FileManager& primary, bool striped = true);
-  int Open() override;
-};
-
-// Gives the attached buttons of a list (and its close button, when not 0)
-// the texts, icons, status texts and tips that every list shows.
-void RelabelListButtons(cl::BrowseManager& browse, int closeButton = 0);
 
 // The text of a field without its trailing blanks.
 std::string Trimmed(const rt::Field& field);

@@ -1,10 +1,13 @@
 #include "people/partes.h"
 
 #include "classlib/formfamily.h"
+#include "classlib/locator.h"
 #include "classlib/registry.h"
+#include "classlib/scrollstep.h"
 #include "dictionary/catalogues.h"
 #include "dictionary/codelists.h"
 #include "people/formparts.h"
+#include "shell/listwindow.h"
 
 namespace people {
 
@@ -73,7 +76,67 @@ class PartesForm : public cl::FormWindow {
   StripedCombo um_;
 };
 
+// --- The list ------------------------------------------------------------------
+
+rt::WindowDecl listDeclaration() {
+  rt::WindowDecl d;
+  d.procedure = "BrowsePartes";
+  d.caption = "Partes automotrices";
+  d.dialog = false;
+  d.controls = {
+      rt::list("?Browse:1").immediate().withTip("Partes automotrices registradas"),
+      rt::staticText("?String1", "Control - F: Buscar"),
+      rt::sheet("?CurrentTab"),
+      rt::tab("?Tab:1", "Por código").in("?CurrentTab"),
+      rt::button("?Select:2", "&Elegir").withTip("Elegir el registro"),
+      rt::button("?Insert:3", "&Agregar").beside(),
+      rt::button("?Change:3", "&Cambiar").beside(),
+      rt::button("?Delete:3", "&Eliminar").beside().withTip("Borrar registro"),
+      rt::button("?Close", "Cerrar").beside(),
+  };
+  return d;
+}
+
+shell::ListSettings listSettings() {
+  shell::ListSettings s;
+  s.selectButton = "?Select:2";
+  s.insertButton = "?Insert:3";
+  s.changeButton = "?Change:3";
+  s.deleteButton = "?Delete:3";
+  s.findDescriptor = "Código|@n_10|pts:Codigo|Descripción|@s40|pts:Descripcion|";
+  // The buttons (and the double click) are the only way to the form.
+  s.editViaPopup = false;
+  s.form = UpdatePartes;
+  return s;
+}
+
+class PartesList : public shell::ListWindow {
+ public:
+  PartesList()
+      : ListWindow("BrowsePartes", listDeclaration(), cl::relate(dict::partes), listSettings()) {}
+
+ protected:
+  void SetupBrowse() override {
+    shell::ListBrowse& b = browse();
+    b.actionKeys = false;
+    b.AddSortOrder(&step_, &PTS.KeyCodigo);
+    locator_.Init(0, PTS.CODIGO);
+    b.AddLocator(&locator_);
+    b.AddField(PTS.CODIGO, {"Código", 44, "@n_10", 'R', 2});
+    b.AddField(PTS.DESCRIPCION, {"Descripción", 80, "@s40", 'L', 2});
+  }
+
+ private:
+  cl::LongScrollStep step_;
+  cl::StepLocator locator_;
+};
+
 }  // namespace
+
+void BrowsePartes() {
+  PartesList w;
+  cl::ResponseCode = w.Run();
+}
 
 void UpdatePartes() {
   PartesForm w;

@@ -2,10 +2,13 @@
 
 #include "classlib/fileselector.h"
 #include "classlib/formfamily.h"
+#include "classlib/locator.h"
 #include "classlib/registry.h"
+#include "classlib/scrollstep.h"
 #include "dictionary/catalogues.h"
 #include "dictionary/codelists.h"
 #include "people/formparts.h"
+#include "shell/listwindow.h"
 
 namespace people {
 
@@ -187,7 +190,73 @@ class RefaccionesForm : public cl::FormWindow {
   StripedCombo um_, categoria_, marca_, ubicacion_;
 };
 
+// --- The list ------------------------------------------------------------------
+
+rt::WindowDecl listDeclaration() {
+  rt::WindowDecl d;
+  d.procedure = "BrowseCatalogoRefacciones";
+  d.caption = "Catálogo de refacciones";
+  d.dialog = false;
+  d.controls = {
+      rt::list("?Browse:1").immediate().withTip("Catálogo de refacciones"),
+      rt::sheet("?CurrentTab"),
+      rt::tab("?Tab:1", "Por código").in("?CurrentTab"),
+      rt::entry("?REF:CODIGO", "&Localizar:", "@s16", REF.CODIGO)
+          .in("?Tab:1")
+          .withTip("Código a localizar"),
+      rt::staticText("?String1", "Control - F: Buscar"),
+      rt::button("?Select:2", "&Elegir").withTip("Elegir refacción"),
+      rt::button("?Insert:3", "&Agregar").beside().withTip("Agregar registro"),
+      rt::button("?Change:3", "&Cambiar").beside().withTip("Modificar registro"),
+      rt::button("?Delete:3", "&Eliminar").beside().withTip("Borrar registro"),
+      rt::button("?Close", "Cerrar").beside().withTip("Cierra la ventana"),
+  };
+  return d;
+}
+
+shell::ListSettings listSettings() {
+  shell::ListSettings s;
+  s.selectButton = "?Select:2";
+  s.insertButton = "?Insert:3";
+  s.changeButton = "?Change:3";
+  s.deleteButton = "?Delete:3";
+  s.findDescriptor = "Código|@s16|ref:Codigo|Descripción|@s40|ref:Descripcion|";
+  // The buttons (and the double click) are the only way to the form.
+  s.editViaPopup = false;
+  s.form = UpdatexRefacciones;
+  return s;
+}
+
+class RefaccionesList : public shell::ListWindow {
+ public:
+  RefaccionesList()
+      : ListWindow("BrowseCatalogoRefacciones", listDeclaration(), cl::relate(dict::refacciones),
+                   listSettings()) {}
+
+ protected:
+  void SetupBrowse() override {
+    shell::ListBrowse& b = browse();
+    b.actionKeys = false;
+    step_.Init();
+    b.AddSortOrder(&step_, &REF.KeyCodigo);
+    // The locator entry is the code field itself.
+    locator_.Init(control("?REF:CODIGO"), REF.CODIGO);
+    b.AddLocator(&locator_);
+    b.AddField(REF.CODIGO, {"Código", 69, "@s16", 'L', 2});
+    b.AddField(REF.DESCRIPCION, {"Descripción", 80, "@s40", 'L', 2});
+  }
+
+ private:
+  cl::StringScrollStep step_;
+  cl::EntryLocator locator_;
+};
+
 }  // namespace
+
+void BrowseCatalogoRefacciones() {
+  RefaccionesList w;
+  cl::ResponseCode = w.Run();
+}
 
 void UpdatexRefacciones() {
   RefaccionesForm w;

@@ -1,10 +1,13 @@
 #include "people/servicios.h"
 
 #include "classlib/formfamily.h"
+#include "classlib/locator.h"
 #include "classlib/registry.h"
+#include "classlib/scrollstep.h"
 #include "dictionary/catalogues.h"
 #include "dictionary/codelists.h"
 #include "people/formparts.h"
+#include "shell/listwindow.h"
 
 namespace people {
 
@@ -81,7 +84,64 @@ class ServiciosForm : public cl::FormWindow {
   StripedCombo tipo_;
 };
 
+// --- The list ------------------------------------------------------------------
+
+rt::WindowDecl listDeclaration() {
+  rt::WindowDecl d;
+  d.procedure = "browseCatalogoServicios";
+  d.caption = "Catálogo de servicios preventivos";
+  d.dialog = false;
+  d.controls = {
+      rt::list("?Browse:1").immediate().withTip("Servicios registrados"),
+      rt::staticText("?String1", "Control - F: Buscar"),
+      rt::sheet("?CurrentTab"),
+      rt::tab("?Tab:1", "Por código").in("?CurrentTab"),
+      rt::button("?Insert:3", "&Agregar").withTip("Agregar registro"),
+      rt::button("?Change:3", "&Cambiar").beside().withTip("Modificar registro"),
+      rt::button("?Delete:3", "&Borrar").beside().withTip("Borrar registro"),
+      rt::button("?Close", "Cerrar").beside().withTip("Cierra la ventana"),
+  };
+  return d;
+}
+
+shell::ListSettings listSettings() {
+  shell::ListSettings s;
+  s.insertButton = "?Insert:3";
+  s.changeButton = "?Change:3";
+  s.deleteButton = "?Delete:3";
+  s.findDescriptor = "Código|@s10|sep:Codigo|Descripción|@s40|sep:Descripcion|";
+  s.form = UpdateserviciosPreventivo;
+  return s;
+}
+
+class ServiciosList : public shell::ListWindow {
+ public:
+  ServiciosList()
+      : ListWindow("browseCatalogoServicios", listDeclaration(),
+                   cl::relate(dict::serviciosPreventivo), listSettings()) {}
+
+ protected:
+  void SetupBrowse() override {
+    shell::ListBrowse& b = browse();
+    step_.Init();
+    b.AddSortOrder(&step_, &SEP.keyCodigo);
+    locator_.Init(0, SEP.CODIGO);
+    b.AddLocator(&locator_);
+    b.AddField(SEP.CODIGO, {"Código", 44, "@s10", 'L', 2});
+    b.AddField(SEP.DESCRIPCION, {"Descripción", 80, "@s40", 'L', 2});
+  }
+
+ private:
+  cl::StringScrollStep step_;
+  cl::StepLocator locator_;
+};
+
 }  // namespace
+
+void browseCatalogoServicios() {
+  ServiciosList w;
+  cl::ResponseCode = w.Run();
+}
 
 void UpdateserviciosPreventivo() {
   ServiciosForm w;

@@ -1,9 +1,12 @@
 #include "people/tablas.h"
 
 #include "classlib/formfamily.h"
+#include "classlib/locator.h"
 #include "classlib/registry.h"
+#include "classlib/scrollstep.h"
 #include "dictionary/codelists.h"
 #include "people/formparts.h"
+#include "shell/listwindow.h"
 
 namespace people {
 
@@ -70,7 +73,96 @@ class TablasForm : public cl::FormWindow {
   std::string listName_;
 };
 
+// --- The list ------------------------------------------------------------------
+
+rt::WindowDecl listDeclaration() {
+  rt::WindowDecl d;
+  d.procedure = "BrowseTablas";
+  d.caption = "Tablas del sistema";
+  d.dialog = false;
+  rt::ControlDecl lists =
+      rt::list("?Browse:1").in("?Tab:1").immediate().withTip("Tablas de datos");
+  lists.prompt = "Tablas de datos";
+  rt::ControlDecl entries =
+      rt::list("?Browse:2").in("?Tab:1").immediate().withTip("Datos de la tabla");
+  entries.prompt = "Datos de la tabla";
+  d.controls = {
+      rt::sheet("?CurrentTab"),
+      rt::tab("?Tab:1", "Por tipo").in("?CurrentTab"),
+      lists,
+      entries,
+      rt::staticText("?String1", "Control - F: Buscar"),
+      rt::button("?View:2", "&Ver"),
+      rt::button("?Insert:2", "&Agregar").beside(),
+      rt::button("?Change:2", "&Cambiar").beside(),
+      rt::button("?Delete:2", "&Eliminar").beside(),
+      rt::button("?Close", "Volver").beside(),
+  };
+  return d;
+}
+
+shell::ListSettings listSettings() {
+  shell::ListSettings s;
+  // The buttons belong to the entries of the chosen list.
+  s.list = "?Browse:2";
+  s.viewButton = "?View:2";
+  s.insertButton = "?Insert:2";
+  s.changeButton = "?Change:2";
+  s.deleteButton = "?Delete:2";
+  s.findDescriptor = "Datos de la tabla|@s40|cht:Concepto|";
+  s.sortHeader = false;
+  s.form = [] { UpdateTablas(Trimmed(MTA.CONCEPTO)); };
+  return s;
+}
+
+class TablasList : public shell::ListWindow {
+ public:
+  TablasList()
+      : ListWindow("BrowseTablas", listDeclaration(), cl::relate(dict::chtablas), listSettings()),
+        lists_(cl::access(dict::mtablas)) {}
+
+ protected:
+  // The upper list: the code lists, which no window writes.
+  int OpenTables() override { return OpenTable(cl::relate(dict::mtablas), false); }
+
+  void SetupBrowse() override {
+    lists_.Init(*this, control("?Browse:1"), &cl::relate(dict::mtablas));
+    lists_.oddBackground = cl::kStripeColour;
+    lists_.findDescriptor = "Tabla|@s50|mta:Concepto|";
+    lists_.AddSortOrder(&listStep_, &MTA.KeyTipo);
+    listLocator_.Init(0, MTA.TIPO);
+    lists_.AddLocator(&listLocator_);
+    lists_.AddField(MTA.CONCEPTO, {"Tabla", 200, "@s50", 'L', 2});
+    lists_.AddField(MTA.TIPO);
+    lists_.AddField(MTA.ID);
+
+    // The lower list: the entries of the list selected above.
+    shell::ListBrowse& b = browse();
+    b.AddSortOrder(nullptr, &CHT.KeyTipo);
+    b.AddRange(CHT.KeyTipo, MTA.TIPO);
+    b.AddField(CHT.CONCEPTO, {"Datos de la tabla", 160, "@s40", 'L', 2});
+    b.AddField(CHT.TIPO);
+    b.AddField(CHT.ID);
+  }
+
+  void WindowReady() override {
+    window().setProp(control("?Browse:1"), rt::Prop::Color,
+                     rt::Value(static_cast<long long>(cl::kWhite)));
+    firstField = control("?Browse:1");
+  }
+
+ private:
+  shell::ListBrowse lists_;
+  cl::LongScrollStep listStep_;
+  cl::StepLocator listLocator_;
+};
+
 }  // namespace
+
+void BrowseTablas() {
+  TablasList w;
+  cl::ResponseCode = w.Run();
+}
 
 void UpdateTablas(const std::string& listName) {
   TablasForm w(listName);
