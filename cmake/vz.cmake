@@ -29,7 +29,8 @@ function(vz_add_layer_tests layer)
   add_executable(test_${layer} ${srcs})
   target_include_directories(test_${layer} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(test_${layer} PRIVATE ${VZ_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(test_${layer} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT
-                       "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/scripts/lsan.supp:print_suppressions=0")
+  # The launcher sets the offscreen platform and the leak suppressions.
+  set_target_properties(test_${layer} PROPERTIES CROSSCOMPILING_EMULATOR
+                        ${CMAKE_SOURCE_DIR}/scripts/test-env.sh)
+  gtest_discover_tests(test_${layer} DISCOVERY_MODE PRE_TEST)
 endfunction()
