@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "classlib/procframe.h"
-#include "dictionary/dictionary.h"
 #include "fuel/updatecargas.h"
 #include "people/updatecompanias.h"
 #include "runtime/uiscript.h"
+#include "shell/startup.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -16,12 +16,13 @@ int main(int argc, char** argv) {
   const char* script = nullptr;
   for (int i = 1; i + 1 < argc; ++i)
     if (std::string_view(argv[i]) == "--ui-script") script = argv[i + 1];
-  if (!script) return 0;
 
-  dict::DictionaryInit();
+  // A second copy ends here, before any window.
+  if (!shell::StartUp()) return 0;
   cl::RegisterProcedure("UpdateCargas", fuel::UpdateCargas);
   cl::RegisterProcedure("UpdateCompanias", people::UpdateCompanias);
-  int rc = rt::runUiScript(script);
-  dict::DictionaryKill();
+
+  int rc = script ? rt::runUiScript(script) : shell::ProgramMain();
+  shell::ShutDown();
   return rc;
 }

@@ -1,0 +1,25 @@
+#pragma once
+// Start-up and shut-down of the program.
+
+#include <string>
+
+namespace shell {
+
+// The name of the single-instance lock.
+inline constexpr const char* kInstanceName = "VOVAZOZOVAVA.EXE";
+inline constexpr const char* kIniFile = "DemoMarvesta.INI";
+
+// Sets up the services every procedure uses (INI manager, dictionary, the
+// procedures by name, the application icon). False when another copy of
+// the program is running: then nothing is set up.
+bool StartUp();
+// Closes what StartUp set up: every table file flushed and closed, the INI
+// manager, the single-instance lock.
+void ShutDown();
+
+// What the user does between start-up and shut-down: the first start when
+// no administrator exists yet, then the main window. Returns the program's
+// exit code (0, also after a wrong password or a cancelled first start).
+int ProgramMain();
+
+}  // namespace shell
