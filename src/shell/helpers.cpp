@@ -39,7 +39,8 @@ std::vector<FindColumn> parseFindDescriptor(std::string_view d) {
   std::size_t start = 0;
   while (start < d.size()) {
     std::size_t bar = d.find('|', start);
-    std::string_view part = d.substr(start, bar == std::string_view::npos ? d.size() - start : bar - start);
+    std::string_view part =
+        d.substr(start, bar == std::string_view::npos ? d.size() - start : bar - start);
     parts.push_back(rt::cutToChars(part, 32));
     if (bar == std::string_view::npos) break;
     start = bar + 1;
@@ -62,8 +63,15 @@ bool isTextPicture(std::string_view picture) {
 std::string findPattern(std::string_view typed, std::string_view picture) {
   std::string value(typed);
   if (value.find('*') == std::string::npos && value.find('?') == std::string::npos &&
-      isTextPicture(picture))
-    return "*" + std::string(rt::clipRight(value)) + "*";
+      isTextPicture(picture)) {
+    std::string_view clipped = rt::clipRight(value);
+    std::string pattern;
+    pattern.reserve(clipped.size() + 2);
+    pattern.push_back('*');
+    pattern.append(clipped);
+    pattern.push_back('*');
+    return pattern;
+  }
   return value;
 }
 
