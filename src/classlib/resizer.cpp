@@ -12,15 +12,18 @@ void WindowResizer::Init(WindowManager& manager, int strategy, bool fixedMinimum
   manager.AddItem(*this);
   rt::Window& w = manager.window();
   if (!w.isOpen()) w.open();
-  if (QWidget* top = rt::qtWindowWidget(w)) {
-    top->adjustSize();
-    QSize size = top->size().expandedTo(top->minimumSizeHint());
-    if (fixedMinimum) {
-      top->setMinimumSize(size);
-      minimum_ = {size.width(), size.height()};
-    }
-  }
+  fixedMinimum_ = fixedMinimum;
+  keepMinimum();
   SetStrategies();
+}
+
+void WindowResizer::keepMinimum() {
+  if (!fixedMinimum_ || !manager_) return;
+  if (QWidget* top = rt::qtWindowWidget(manager_->window())) {
+    QSize size = top->size().expandedTo(top->sizeHint());
+    top->setMinimumSize(size);
+    minimum_ = {size.width(), size.height()};
+  }
 }
 
 void WindowResizer::SetStrategies() {
@@ -28,6 +31,11 @@ void WindowResizer::SetStrategies() {
 }
 
 int WindowResizer::TakeEvent(const rt::Event& e) {
+  // The window is on screen at its opening size once it opened.
+  if (e.event == rt::EventOpenWindow && !opened_) {
+    opened_ = true;
+    keepMinimum();
+  }
   if (e.event == rt::EventSized && e.control == 0) SetStrategies();
   return LevelBenign;
 }

@@ -28,8 +28,12 @@ class WindowResizer : public WindowComponent {
   int TakeEvent(const rt::Event& e) override;
 
  private:
+  void keepMinimum();
+
   WindowManager* manager_ = nullptr;
   int strategy_ = 0;
+  bool fixedMinimum_ = true;
+  bool opened_ = false;
   std::pair<int, int> minimum_{0, 0};
 };
 

@@ -306,7 +306,10 @@ int WindowManager::CompleteChange() {
     int answer = errs().throwMessage(msg::RetrySave);
     if (answer == LevelBenign) continue;
     if (answer == LevelCancel) {
-      SetResponse(RequestCancelled);
+      // No: the form closes without saving and without asking again.
+      response_ = RequestCancelled;
+      forceClose_ = true;
+      window_->close();
       return LevelBenign;
     }
     FocusFirstField();
