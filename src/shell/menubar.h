@@ -4,6 +4,7 @@
 // test driver can press it), kept out of sight; the bar shows the items as
 // menus and presses the item's button when one is chosen.
 
+#include <QMenuBar>
 #include <QObject>
 #include <QPointer>
 #include <string>
@@ -15,7 +16,6 @@
 
 class QAction;
 class QMenu;
-class QMenuBar;
 
 namespace shell {
 
