@@ -355,3 +355,75 @@ TEST_F(ChoferesTest, LineFormsByRequest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChoferesTest, DriverListAddsLocatesAndDeletesWithTheLines) {
+  for (const char* code : {"B20", "a10", "C30"}) storeDriver(code, code);
+  people::SetPhotoForm([](const std::string&) {
+    dict::FOT.ARCHIVO = "/fotos/chofer.jpg";
+    cl::ResponseCode = cl::access(dict::fotos).Insert() == cl::LevelBenign ? 1 : 2;
+  });
+  rt::TestDriver d;
+  d.wait("BrowseChoferes")
+      .expect("caption", "Catálogo de choferes")
+      .expect("rows", "?Browse:1", "3")
+      .expect("row", "?Browse:1", "1: 2 | a10 | a10")
+      .check([](rt::Window& w) {
+        for (auto [id, text] : {std::pair{"?View:2", "Ver"}, {"?Insert:3", "Agregar"},
+                                {"?Change:3", "Editar"}, {"?Delete:3", "Borrar"},
+                                {"?Close", "Volver"}})
+          EXPECT_EQ(w.prop(w.control(id), rt::Prop::Text).toText(), text) << id;
+      })
+      .press("?Insert:3")
+      .wait("UpdateChoferes")
+      .set("?CHO:CODIGO", "b10")
+      .set("?CHO:NOMBRE", "Nuevo");
+  addPhoneStep(d, "555-1000", "CELULAR");
+  addPhoneStep(d, "555-2000", "CASA");
+  addPhoneStep(d, "555-3000", "OFICINA");
+  for (const char* in : {"01/01/2019", "01/06/2022"})
+    d.wait("UpdateChoferes")
+        .press("?InsertContratacion")
+        .wait("UpdateContrataciones")
+        .set("?HCH:INGRESO", in)
+        .press("?OK");
+  d.wait("UpdateChoferes")
+      .press("?InsertFoto")
+      .expect("rows", "?ListFotos", "1")
+      .press("?OK")
+      .wait("BrowseChoferes")
+      .expect("rows", "?Browse:1", "4")
+      .expect("selected", "?Browse:1", "2")
+      .expect("row", "?Browse:1", "2: 4 | b10 | Nuevo")
+      // The incremental locator.
+      .pick("?Browse:1", 1)
+      .select("?Browse:1")
+      .type("b2")
+      .expect("value", "?Locator", "b2")
+      .expect("selected", "?Browse:1", "3")
+      .key(rt::KeyBackspace)
+      .expect("value", "?Locator", "b")
+      .expect("selected", "?Browse:1", "2")
+      .type("z")
+      .expect("selected", "?Browse:1", "4")
+      .key(rt::KeyBackspace)
+      .key(rt::KeyBackspace)
+      .type("b1")
+      .expect("selected", "?Browse:1", "2")
+      .press("?Delete:3")
+      .answer("Sí", "¿ Está seguro que desea eliminar el registro seleccionado?")
+      .wait("BrowseChoferes")
+      .expect("rows", "?Browse:1", "3")
+      .press("?Close");
+  bool ok = d.run([] { people::BrowseChoferes(); });
+  people::SetPhotoForm({});
+  ASSERT_TRUE(ok) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(drivers(), 3);
+  EXPECT_EQ(phones(4), 0);
+  EXPECT_EQ(hirings(4), 0);
+  EXPECT_EQ(photos(4), 0);
+  EXPECT_EQ(rows("mq000063.tps", "telefonoChofer"), 0);
+}
+
+}  // namespace
