@@ -216,7 +216,9 @@ void QtWindow::build() {
   dluY_ = fm.height() / 8.0;
 
   topLayout_ = new QVBoxLayout(top);
-  topLayout_->setSizeConstraint(QLayout::SetMinimumSize);
+  // The layout keeps the window no smaller than its controls need, unless the
+  // program fixes a minimum size of its own (the resizer).
+  topLayout_->setSizeConstraint(QLayout::SetDefaultConstraint);
   windowSlot_.widget = top;
   windowSlot_.form = new QFormLayout;
   windowSlot_.form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
@@ -387,10 +389,10 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
         if (QTreeWidgetItem* item = l->itemAt(pos)) l->setCurrentItem(item);
         model_.screenListMouse(c, KeyMouseRight);
       });
-      if (!model_.listRows(c).empty()) {
-        slots_[c - 1].widget = l;
-        setRows(c);
-      }
+      slots_[c - 1].widget = l;
+      if (!model_.listColumns(c).empty()) setColumns(c);
+      if (!model_.listRows(c).empty()) setRows(c);
+      setSelectedRow(c, model_.selectedRow(c));
       return l;
     }
     case ControlKind::DropList:
@@ -414,6 +416,7 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
       });
       slots_[c - 1].widget = b;
       setRows(c);
+      setSelectedRow(c, model_.selectedRow(c));
       return b;
     }
     case ControlKind::Image: {

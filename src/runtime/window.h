@@ -291,6 +291,7 @@ ControlDecl region(std::string id);
 
 struct WindowDecl {
   std::string procedure;  // the procedure that opens it ("UpdateCargas")
+  std::string id;         // the structure's label ("P51$WINDOW"), for messages
   std::string caption;
   int width = 0, height = 0;               // size hint in dialog units; 0: what the layout needs
   std::string fontName = "MS Sans Serif";  // drawn with Liberation Sans
