@@ -104,8 +104,8 @@ cl::FormSettings formSettings() {
 class CampoForm : public cl::FormWindow {
  public:
   CampoForm()
-      : FormWindow("Updatecamposdef", formDeclaration(), cl::access(dict::camposdef),
-                   formHistory(), formSettings()) {}
+      : FormWindow("Updatecamposdef", formDeclaration(), cl::access(dict::camposdef), formHistory(),
+                   formSettings()) {}
 };
 
 }  // namespace

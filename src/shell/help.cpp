@@ -102,8 +102,8 @@ class SoporteWindow : public cl::ProcedureWindow {
       rt::message("No se ha configurado la dirección de la página de soporte técnico.", "Soporte",
                   rt::MessageIcon::Exclamation);
     else if (!pf::openWebAddress(address))
-      rt::message("La dirección de soporte técnico debe empezar con http:// o https://.",
-                  "Soporte", rt::MessageIcon::Exclamation);
+      rt::message("La dirección de soporte técnico debe empezar con http:// o https://.", "Soporte",
+                  rt::MessageIcon::Exclamation);
     window().close();
     return cl::LevelBenign;
   }

@@ -54,8 +54,8 @@ struct DashList {
 const DashList kLists[] = {
     {"?Tab:1", "Servicios programados", "?ListServicios", "Servicios programados", "Servicio",
      "UpdateServicios", 2, 13},
-    {"?Tab:2", "Reparaciones programadas", "?ListProgramas", "Reparaciones programadas",
-     "Programa", "UpdateProgramacionReparaciones", 3, 11},
+    {"?Tab:2", "Reparaciones programadas", "?ListProgramas", "Reparaciones programadas", "Programa",
+     "UpdateProgramacionReparaciones", 3, 11},
     {"?Tab:3", "Pólizas por vencer:", "?ListPolizas", "Pólizas por vencer", "Poliza",
      "UpdatePolizas", 4, 1},
     {"?Tab:4", "Viajes para hoy", "?ListViajes", "Viajes programados", "Viaje", "Updatecalviajes",
@@ -133,9 +133,9 @@ class InicioWindow : public cl::ProcedureWindow {
     int rc = ProcedureWindow::Init();
     if (rc != cl::LevelBenign) return rc;
     firstField = control("?Prompt");
-    for (rt::TableDef* t : {&dict::servicios, &dict::prorep, &dict::deprorep, &dict::polizas,
-                            &dict::calviajes, &dict::choferes, &dict::unidades,
-                            &dict::serviciosPreventivo})
+    for (rt::TableDef* t :
+         {&dict::servicios, &dict::prorep, &dict::deprorep, &dict::polizas, &dict::calviajes,
+          &dict::choferes, &dict::unidades, &dict::serviciosPreventivo})
       OpenTable(cl::relate(*t), false);
     UseTable(cl::access(dict::colorsis));
     createLists();

@@ -90,9 +90,9 @@ rt::WindowDecl loginDeclaration(LoginLocals& LOC) {
   d.caption = "Acceso al sistema";
   d.width = 171;
   d.height = 99;
-  rt::ControlDecl password =
-      rt::entry("?LOC:PASSWORD", "&Contraseña:", "@s30", LOC.PASSWORD).in("?Tab:1").withTip(
-          "Contraseña");
+  rt::ControlDecl password = rt::entry("?LOC:PASSWORD", "&Contraseña:", "@s30", LOC.PASSWORD)
+                                 .in("?Tab:1")
+                                 .withTip("Contraseña");
   password.flags |= rt::FlagPassword;
   d.controls = {
       rt::sheet("?Sheet"),
@@ -197,15 +197,14 @@ rt::WindowDecl firstStartDeclaration(FirstStartLocals& LOC) {
   rt::WindowDecl d;
   d.procedure = "ConfiguracionInicial";
   d.caption = "Configuración inicial";
-  rt::ControlDecl password =
-      rt::entry("?LOC:PASSWORD", "&Contraseña:", "@s30", LOC.PASSWORD)
-          .in("?Tab:1")
-          .withTip("Contraseña del administrador");
-  password.flags |= rt::FlagPassword;
-  rt::ControlDecl repeated = rt::entry("?LOC:REPETIDA", "Con&firme la contraseña:", "@s30",
-                                       LOC.REPETIDA)
+  rt::ControlDecl password = rt::entry("?LOC:PASSWORD", "&Contraseña:", "@s30", LOC.PASSWORD)
                                  .in("?Tab:1")
-                                 .withTip("Escriba otra vez la contraseña");
+                                 .withTip("Contraseña del administrador");
+  password.flags |= rt::FlagPassword;
+  rt::ControlDecl repeated =
+      rt::entry("?LOC:REPETIDA", "Con&firme la contraseña:", "@s30", LOC.REPETIDA)
+          .in("?Tab:1")
+          .withTip("Escriba otra vez la contraseña");
   repeated.flags |= rt::FlagPassword;
   d.controls = {
       rt::sheet("?Sheet"),

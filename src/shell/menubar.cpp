@@ -18,8 +18,7 @@ std::vector<rt::ControlDecl> menuItemControls(const std::vector<MenuItem>& items
   return out;
 }
 
-void MenuBar::Build(rt::Window& w, const std::vector<MenuItem>& items,
-                    const std::string& groupId) {
+void MenuBar::Build(rt::Window& w, const std::vector<MenuItem>& items, const std::string& groupId) {
   window_ = &w;
   QWidget* top = rt::qtWindowWidget(w);
   if (!top || !top->layout()) return;

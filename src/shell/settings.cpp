@@ -90,9 +90,7 @@ class DefaultForm : public cl::FormWindow {
   }
 
  protected:
-  void SetupControls() override {
-    AddCalendar("?Calendario", DEF.FECHAACTUAL, "?DEF:FECHAACTUAL");
-  }
+  void SetupControls() override { AddCalendar("?Calendario", DEF.FECHAACTUAL, "?DEF:FECHAACTUAL"); }
 };
 
 // --- UpdateColores -----------------------------------------------------------------

@@ -9,8 +9,8 @@
 #include "classlib/scrollstep.h"
 #include "dictionary/shelltables.h"
 #include "runtime/message.h"
-#include "shell/passwords.h"
 #include "shell/listwindow.h"
+#include "shell/passwords.h"
 #include "shell/procedures.h"
 #include "shell/users.h"
 #include "shell/windowparts.h"
@@ -316,7 +316,7 @@ rt::WindowDecl permisoDeclaration() {
 cl::FormSettings permisoSettings() {
   cl::FormSettings s;
   s.historyKey = rt::KeyCtrlH;
-  s.historyControls = {"?PER:OPCION",   "?PER:AGREGAR",  "?PER:CAMBIAR",  "?PER:BORRAR",
+  s.historyControls = {"?PER:OPCION",    "?PER:AGREGAR",  "?PER:CAMBIAR",  "?PER:BORRAR",
                        "?PER:CONSULTAR", "?PER:IMPRIMIR", "?PER:GRAFICAR", "?PER:EXCEL"};
   s.cancelAction = cl::action::CancelAsk;
   s.firstField = "?Titulo";
