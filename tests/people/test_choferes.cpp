@@ -215,6 +215,33 @@ TEST_F(ChoferesTest, DuplicateCodeInOtherCaseKeepsTheFormOpen) {
   EXPECT_EQ(drivers(), 2);
 }
 
+TEST_F(ChoferesTest, DittoKeyRestoresTheLastSavedDriversEntries) {
+  rt::TestDriver d;
+  d.wait("UpdateChoferes")
+      .set("?CHO:CODIGO", "CH01")
+      .set("?CHO:NOMBRE", "Juan")
+      .set("?CHO:RFC", "JUAP800101")
+      .set("?CHO:DIRECCION", "Calle 1")
+      .press("?OK");
+  ASSERT_TRUE(d.run(call(people::UpdateChoferes, cl::InsertRecord))) << d.error();
+  rt::TestDriver e;
+  e.wait("UpdateChoferes")
+      .select("?CHO:RFC")
+      .key(rt::KeyCtrlH)  // not this form's key
+      .expect("value", "?CHO:RFC", "")
+      .key(rt::KeyCtrlQuote)
+      .expect("value", "?CHO:RFC", "JUAP800101")
+      .select("?CHO:DIRECCION")
+      .key(rt::KeyCtrlQuote)
+      .expect("value", "?CHO:DIRECCION", "")
+      .set("?CHO:CODIGO", "CH02")
+      .set("?CHO:NOMBRE", "Pedro")
+      .press("?OK");
+  ASSERT_TRUE(e.run(call(people::UpdateChoferes, cl::InsertRecord)))
+      << e.error() << "\n" << e.transcriptText();
+  EXPECT_EQ(rows("mq000008.tps", "choferes", "RFC='JUAP800101'"), 2);
+}
+
 TEST_F(ChoferesTest, RequiredEntriesStopTheSave) {
   rt::TestDriver d;
   d.wait("UpdateChoferes")

@@ -133,3 +133,27 @@ TEST_F(TablasTest, EqualTextsInOneListAreBothKept) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TablasTest, FindInTheEntriesStaysInTheChosenList) {
+  auto find = [](rt::TestDriver& d, const char* text) {
+    d.wait("BrowseTablas")
+        .select("?Browse:2")
+        .key(rt::KeyCtrlF)
+        .wait("vsFind")
+        .set("?Columna", "Datos de la tabla")
+        .set("?Dato", text)
+        .press("?Encontrar");
+  };
+  rt::TestDriver d;
+  find(d, "RENUNCIA");  // an entry of another list
+  d.answer("Aceptar", "No hay más coincidencias.");
+  find(d, "LIT");
+  d.wait("BrowseTablas").expect("selected", "?Browse:2", "2").press("?Close");
+  ASSERT_TRUE(d.run([] { people::BrowseTablas(); })) << d.error() << "\n" << d.transcriptText();
+  ASSERT_EQ(d.messages().size(), 1u);
+  EXPECT_EQ(d.messages()[0].request.caption, "Find");
+}
+
+}  // namespace
