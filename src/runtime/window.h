@@ -31,7 +31,8 @@
 //
 // Values: a control bound to a field or variable shows the bound value through
 // its picture (display()). What the user types is read back through the
-// picture when the control is left or completed: a good value is assigned
+// picture when the control is left or completed after its text changed (or
+// with Touched set): a good value is assigned
 // (texts cut to the field) and EventAccepted follows; a refused date or
 // number keeps the focus on the control and gives EventRejected, whose
 // handler may take it; when none does, a short message says why.
