@@ -1,5 +1,6 @@
 #include "classlib/resizer.h"
 
+#include <QLayout>
 #include <QWidget>
 
 #include "runtime/qtwindow.h"
@@ -20,6 +21,7 @@ void WindowResizer::Init(WindowManager& manager, int strategy, bool fixedMinimum
 void WindowResizer::keepMinimum() {
   if (!fixedMinimum_ || !manager_) return;
   if (QWidget* top = rt::qtWindowWidget(manager_->window())) {
+    if (top->layout()) top->layout()->activate();
     QSize size = top->size().expandedTo(top->sizeHint());
     top->setMinimumSize(size);
     minimum_ = {size.width(), size.height()};

@@ -35,6 +35,7 @@ TEST_F(WindowManagerTest, RunAnswersTheResponseSetOrCancelled) {
     ASSERT_TRUE(d.run([&] {
       cl::WindowManager w(plainDecl());
       w.AddResponseButton("?OK", cl::RequestCompleted);
+      w.AddResponseButton("?CANCEL", cl::RequestCancelled);
       result = w.Run();
     })) << d.error();
     EXPECT_EQ(result, c.response);
@@ -88,6 +89,7 @@ class HistoryWindow : public cl::WindowManager {
     toolbar_.AddButton(control("?HIST"), cl::ToolbarButton::History);
     toolbar_.AddTarget(target_, 0);
     historyKey = rt::KeyCtrlH;
+    AddResponseButton("?CANCEL", cl::RequestCancelled);
     OpenWindow();
     SetAlerts();
     return rc;
