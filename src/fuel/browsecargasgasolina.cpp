@@ -68,6 +68,12 @@ class CargasList : public shell::ListWindow {
       : ListWindow("BrowseCargasGasolina", declaration(), cl::relate(dict::cargas), listSettings()) {}
 
  protected:
+  // The view's joined tables are read from the first fill on.
+  int OpenTables() override {
+    if (UseTable(cl::access(dict::companias)) != cl::LevelBenign) return cl::LevelFatal;
+    return UseTable(cl::access(dict::unidades));
+  }
+
   void SetupBrowse() override {
     shell::ListBrowse& b = browse();
     b.AddJoin(cl::access(dict::companias), COM.KeyCodigo, CAR.ESTACION);

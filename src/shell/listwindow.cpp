@@ -41,6 +41,7 @@ int ListBrowse::Open() {
 
 void ListBrowse::SetAlerts() {
   BrowseManager::SetAlerts();
+  if (!listControl()) return;
   window().alert(listControl(), rt::KeyCtrlF);
   window().alert(listControl(), rt::KeyF3);
 }

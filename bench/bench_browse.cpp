@@ -1,0 +1,399 @@
+// The fuel-load list's browse against plain SQLite on the same files, for
+// tables of 10,000 and 100,000 loads: opening the list on its first page,
+// paging down and locating a typed folio must take a time that does not grow
+// with the table; a find with MATCH over the whole table must read 200,000
+// rows a second or more. Each benchmark reports ours, plain SQLite and, for
+// the larger table, the ratio to the smaller one; a summary at the end puts
+// the two sizes side by side.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "classlib/browse.h"
+#include "classlib/locator.h"
+#include "classlib/registry.h"
+#include "classlib/scrollstep.h"
+#include "classlib/windowmanager.h"
+#include "dictionary/dictionary.h"
+#include "dictionary/operations.h"
+#include "dictionary/people.h"
+#include "dictionary/vehicles.h"
+#include "runtime/expr.h"
+#include "runtime/tablefile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using dict::CAR;
+using dict::COM;
+using dict::UNI;
+
+constexpr int kPage = 20;
+constexpr int kVehicles = 300;
+constexpr int kStations = 40;
+
+double seconds(Clock::time_point t0) {
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// --- The data ---------------------------------------------------------------------
+
+class Datasets {
+ public:
+  ~Datasets() {
+    if (current_) dict::DictionaryKill();
+    rt::setWorkingFolder("");
+    std::error_code ec;
+    for (auto& [n, dir] : dirs_) fs::remove_all(dir, ec);
+  }
+
+  // Makes the table of n loads current (built on first use).
+  bool use(int n) {
+    if (current_ == n) return true;
+    if (current_) dict::DictionaryKill();
+    current_ = 0;
+    bool fresh = !dirs_.count(n);
+    if (fresh) {
+      std::string t = (fs::temp_directory_path() / "vz_bench_browse_XXXXXX").string();
+      std::vector<char> b(t.begin(), t.end());
+      b.push_back('\0');
+      if (!mkdtemp(b.data())) return false;
+      dirs_[n] = b.data();
+    }
+    rt::setWorkingFolder(dirs_[n]);
+    dict::DictionaryInit();
+    for (rt::TableDef* t : {&dict::cargas, &dict::unidades, &dict::companias})
+      if (cl::access(*t).Open() != cl::LevelBenign || cl::access(*t).ensureOpen() != cl::LevelBenign)
+        return false;
+    if (fresh && !build(n)) return false;
+    current_ = n;
+    return true;
+  }
+
+  std::string path(const char* file) const { return (fs::path(dirs_.at(current_)) / file).string(); }
+
+ private:
+  static bool build(int n) {
+    auto add = [](rt::TableDef& t, int count, auto fill) {
+      rt::TableFile* h = cl::access(t).handle();
+      if (!h || !rt::beginTransaction({h}).ok()) return false;
+      for (int i = 1; i <= count; ++i) {
+        t.record->clear();
+        fill(i);
+        if (!h->add()) return false;
+      }
+      return rt::commitTransaction().ok();
+    };
+    return add(dict::unidades, kVehicles,
+               [](int i) {
+                 UNI.ID = i;
+                 UNI.CODIGO = "U" + std::to_string(i);
+                 UNI.DESCRIPCION = "Unidad " + std::to_string(i);
+               }) &&
+           add(dict::companias, kStations,
+               [](int i) {
+                 COM.ID = i;
+                 COM.CODIGO = "G" + std::to_string(i);
+                 COM.NOMBRE = "Gasolinera " + std::to_string(i);
+                 COM.TIPO = "GASOLINERA";
+               }) &&
+           add(dict::cargas, n, [](int i) {
+             CAR.FOLIO = i;
+             CAR.FECHA = 77801 + i % 3000;
+             CAR.UNIDAD = "U" + std::to_string(1 + (i * 7919) % kVehicles);
+             CAR.ESTACION = "G" + std::to_string(1 + i % kStations);
+             CAR.COMBUSTIBLE = i % 2 ? "MAGNA" : "DIESEL";
+             CAR.CANTIDAD = rt::Decimal::fromUnits(4000 + i % 1000, 2);
+             CAR.PRECIO_UNITARIO = rt::Decimal::fromUnits(2199, 2);
+             CAR.IMPORTE = rt::Decimal::fromUnits((4000 + i % 1000) * 22, 2);
+           });
+  }
+
+  std::map<int, std::string> dirs_;
+  int current_ = 0;
+};
+
+Datasets& data() {
+  static Datasets d;
+  return d;
+}
+
+// --- The fuel-load list, without a screen ------------------------------------------
+
+rt::WindowDecl listDecl() {
+  rt::WindowDecl d;
+  d.procedure = "BenchList";
+  d.controls = {rt::list("?List").immediate(), rt::entry("?CAR:FOLIO", "", "@n_10")};
+  return d;
+}
+
+struct List {
+  cl::WindowManager w{listDecl()};
+  cl::BrowseManager b{cl::access(dict::cargas)};
+  cl::LongScrollStep step;
+  cl::IncrementalLocator locator;
+
+  List() {
+    b.Init(w, w.control("?List"), &cl::relate(dict::cargas));
+    b.pageRows = kPage;
+    b.oddBackground = 0xE7F2D5;
+    b.AddJoin(cl::access(dict::companias), COM.KeyCodigo, CAR.ESTACION);
+    b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, CAR.UNIDAD);
+    b.AddSortOrder(&step, &CAR.KeyFolio);
+    locator.Init(w.control("?CAR:FOLIO"), CAR.FOLIO);
+    b.AddLocator(&locator);
+    b.AddField(CAR.FOLIO, {"Folio", 44, "@n_10", 'R', 2});
+    b.AddField(CAR.FECHA, {"Fecha", 47, "@d6", 'R', 2});
+    b.AddField(CAR.UNIDAD, {"Código", 46, "@s10", 'L', 2});
+    b.AddField(UNI.DESCRIPCION, {"Descripción", 125, "@s30", 'L', 2});
+    b.AddField(CAR.ESTACION, {"Código", 44, "@s10", 'L', 2});
+    b.AddField(COM.NOMBRE, {"Nombre", 245, "@s60", 'L', 2});
+    b.AddField(CAR.COMBUSTIBLE, {"Combustible", 83, "@s20", 'L', 0});
+    b.AddField(CAR.CANTIDAD, {"Cantidad", 44, "@n10.2", 'R', 2});
+    b.AddField(CAR.PRECIO_UNITARIO, {"Precio unitario", 51, "@n10.2", 'R', 2});
+    b.AddField(CAR.IMPORTE, {"Importe", 44, "@n-11.2", 'R', 2});
+    b.AddField(UNI.CODIGO);
+  }
+  int lastFolio() { return static_cast<int>(b.valueOf(b.Records(), CAR.FOLIO).toInt()); }
+};
+
+// --- Plain SQLite on the same files --------------------------------------------------
+
+class Plain {
+ public:
+  Plain() {
+    sqlite3_open_v2(data().path("mq000007.tps").c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+    exec("ATTACH '" + data().path("mq000064.tps") + "' AS u");
+    exec("ATTACH '" + data().path("mq000011.tps") + "' AS g");
+  }
+  ~Plain() {
+    for (auto& [k, st] : stmts_) sqlite3_finalize(st);
+    sqlite3_close_v2(db_);
+  }
+
+  // One page of rows with their vehicle and station, from a folio on.
+  int page(long long fromFolio) {
+    sqlite3_stmt* st = stmt(std::string(kSelect) + " WHERE c.FOLIO >= ?1 ORDER BY c.FOLIO LIMIT " +
+                            std::to_string(kPage));
+    sqlite3_bind_int64(st, 1, fromFolio);
+    int rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      read(st);
+      ++rows;
+    }
+    sqlite3_reset(st);
+    return rows;
+  }
+
+  // The whole table, testing the vehicle's description.
+  long long scan(const char* like) {
+    sqlite3_stmt* st = stmt(std::string(kSelect) + " WHERE un.DESCRIPCION LIKE ?1");
+    sqlite3_bind_text(st, 1, like, -1, SQLITE_STATIC);
+    long long rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) ++rows;
+    sqlite3_reset(st);
+    return rows;
+  }
+
+  long long count() {
+    sqlite3_stmt* st = stmt("SELECT count(*) FROM cargas");
+    long long n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
+    sqlite3_reset(st);
+    return n;
+  }
+
+ private:
+  static constexpr const char* kSelect =
+      "SELECT c.rowid, c.FOLIO, c.FECHA, c.UNIDAD, un.DESCRIPCION, c.ESTACION, gs.NOMBRE,"
+      " c.COMBUSTIBLE, c.CANTIDAD, c.PRECIO_UNITARIO, c.IMPORTE FROM cargas c"
+      " LEFT JOIN u.unidades un ON un.\"CODIGO$key\" = upper(c.UNIDAD)"
+      " LEFT JOIN g.companias gs ON gs.\"CODIGO$key\" = upper(c.ESTACION)";
+
+  void exec(const std::string& sql) { sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
+  sqlite3_stmt* stmt(const std::string& sql) {
+    sqlite3_stmt*& st = stmts_[sql];
+    if (!st) sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr);
+    return st;
+  }
+  void read(sqlite3_stmt* st) {
+    for (int i = 0; i < 11; ++i) {
+      if (sqlite3_column_type(st, i) == SQLITE_TEXT)
+        row_[static_cast<std::size_t>(i)].assign(
+            reinterpret_cast<const char*>(sqlite3_column_text(st, i)),
+            static_cast<std::size_t>(sqlite3_column_bytes(st, i)));
+      else
+        row_[static_cast<std::size_t>(i)] = std::to_string(sqlite3_column_int64(st, i));
+    }
+    benchmark::DoNotOptimize(row_);
+  }
+
+  sqlite3* db_ = nullptr;
+  std::map<std::string, sqlite3_stmt*> stmts_;
+  std::vector<std::string> row_ = std::vector<std::string>(11);
+};
+
+// --- Reporting ----------------------------------------------------------------------
+
+struct Summary {
+  std::map<std::string, std::map<int, std::pair<double, double>>> times;  // ours, plain (µs)
+  ~Summary() {
+    if (times.empty()) return;
+    std::printf("\n%-12s %14s %14s %8s %14s %14s\n", "browse", "10,000 rows", "100,000 rows",
+                "ratio", "plain 10,000", "plain 100,000");
+    for (auto& [name, bySize] : times) {
+      auto a = bySize.count(10000) ? bySize[10000] : std::pair<double, double>{0, 0};
+      auto b = bySize.count(100000) ? bySize[100000] : std::pair<double, double>{0, 0};
+      std::printf("%-12s %11.1f us %11.1f us %8.2f %11.1f us %11.1f us\n", name.c_str(), a.first,
+                  b.first, a.first > 0 ? b.first / a.first : 0.0, a.second, b.second);
+    }
+  }
+};
+
+Summary& summary() {
+  static Summary s;
+  return s;
+}
+
+// Counters of one benchmark: our and plain time per operation, and for the
+// larger table its ratio to the smaller (the limit is 2).
+void report(benchmark::State& state, const char* name, double ours, double plain, long long ops) {
+  int n = static_cast<int>(state.range(0));
+  double o = ops ? ours / static_cast<double>(ops) * 1e6 : 0;
+  double p = ops ? plain / static_cast<double>(ops) * 1e6 : 0;
+  state.counters["ours_us"] = o;
+  state.counters["plain_us"] = p;
+  summary().times[name][n] = {o, p};
+  if (n == 100000 && summary().times[name].count(10000)) {
+    double small = summary().times[name][10000].first;
+    state.counters["x_10k"] = small > 0 ? o / small : 0;
+  }
+}
+
+// --- Benchmarks -----------------------------------------------------------------------
+
+// Opening the list: the browse built over its view and its first page read.
+void BM_BrowseOpenFirstPage(benchmark::State& state) {
+  if (!data().use(static_cast<int>(state.range(0)))) return state.SkipWithError("data");
+  Plain plain;
+  double ours = 0, theirs = 0;
+  long long ops = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    {
+      List l;
+      l.b.Reset(true);
+      if (l.b.Records() != kPage) return state.SkipWithError("short page");
+    }
+    ours += seconds(t0);
+    t0 = Clock::now();
+    benchmark::DoNotOptimize(plain.page(1));
+    theirs += seconds(t0);
+    ++ops;
+  }
+  report(state, "open", ours, theirs, ops);
+}
+BENCHMARK(BM_BrowseOpenFirstPage)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Paging down from wherever the list is (back to the top at the end).
+void BM_BrowsePageDown(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  if (!data().use(n)) return state.SkipWithError("data");
+  Plain plain;
+  List l;
+  l.b.Reset(true);
+  double ours = 0, theirs = 0;
+  long long ops = 0;
+  long long plainFrom = 1;
+  for (auto _ : state) {
+    if (l.lastFolio() >= n) {
+      state.PauseTiming();
+      l.b.ScrollEnd(false);
+      state.ResumeTiming();
+    }
+    auto t0 = Clock::now();
+    l.b.ScrollPage(1);
+    ours += seconds(t0);
+    t0 = Clock::now();
+    plainFrom = plainFrom + kPage > n ? 1 : plainFrom + kPage;
+    benchmark::DoNotOptimize(plain.page(plainFrom));
+    theirs += seconds(t0);
+    ++ops;
+  }
+  report(state, "page down", ours, theirs, ops);
+}
+BENCHMARK(BM_BrowsePageDown)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Locating a typed folio (anywhere in the table).
+void BM_BrowseLocate(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  if (!data().use(n)) return state.SkipWithError("data");
+  Plain plain;
+  List l;
+  l.b.Reset(true);
+  std::mt19937 rng(7);
+  std::uniform_int_distribution<int> folio(1, n);
+  double ours = 0, theirs = 0;
+  long long ops = 0;
+  for (auto _ : state) {
+    int f = folio(rng);
+    std::string typed = std::to_string(f);
+    auto t0 = Clock::now();
+    l.b.Locate(typed);
+    ours += seconds(t0);
+    if (l.b.valueOf(l.b.selected(), CAR.FOLIO).toInt() != f)
+      return state.SkipWithError("located elsewhere");
+    t0 = Clock::now();
+    benchmark::DoNotOptimize(plain.page(f));
+    theirs += seconds(t0);
+    ++ops;
+  }
+  report(state, "locate", ours, theirs, ops);
+}
+BENCHMARK(BM_BrowseLocate)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// A find that matches nothing: every row of the view is read, its row
+// filled and the MATCH evaluated (target: 200,000 rows a second or more).
+void BM_BrowseFindWholeTable(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  if (!data().use(n)) return state.SkipWithError("data");
+  Plain plain;
+  List l;
+  l.b.Reset(true);
+  rt::ExprResult r =
+      rt::Expression::compile("MATCH(UNI:Descripcion,'*ninguna*',17)", l.b.SearchBindings());
+  if (!r) return state.SkipWithError(r.error().message.c_str());
+  double ours = 0, theirs = 0;
+  long long rows = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    long long read = 0;
+    l.b.SearchFromTop();
+    while (l.b.SearchNext() == cl::LevelBenign) {
+      ++read;
+      if (r.expression().test()) return state.SkipWithError("matched");
+    }
+    ours += seconds(t0);
+    if (read != n) return state.SkipWithError("rows missing");
+    t0 = Clock::now();
+    if (plain.scan("%ninguna%") != 0) return state.SkipWithError("plain matched");
+    theirs += seconds(t0);
+    rows += read;
+  }
+  state.counters["rows_per_s"] = ours > 0 ? static_cast<double>(rows) / ours : 0;
+  state.counters["plain_rows_per_s"] = theirs > 0 ? static_cast<double>(rows) / theirs : 0;
+  state.counters["limit"] = 200000;
+  report(state, "find (scan)", ours, theirs, state.iterations());
+}
+BENCHMARK(BM_BrowseFindWholeTable)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
