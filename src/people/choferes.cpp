@@ -40,11 +40,13 @@ rt::WindowDecl choferesDeclaration() {
   rt::WindowDecl d;
   d.procedure = "UpdateChoferes";
   d.caption = "Catálogo de choferes";
-  rt::ControlDecl phones = rt::list("?ListTelefonos").in("?Tab:1").immediate().withTip(
-      "Teléfonos del chofer");
+  rt::ControlDecl phones =
+      rt::list("?ListTelefonos").in("?Tab:1").immediate().withTip("Teléfonos del chofer");
   phones.prompt = "Teléfonos:";
-  rt::ControlDecl hiring = rt::list("?ListContrataciones").in("?Tab:1").immediate().withTip(
-      "Historial de contrataciones");
+  rt::ControlDecl hiring = rt::list("?ListContrataciones")
+                               .in("?Tab:1")
+                               .immediate()
+                               .withTip("Historial de contrataciones");
   hiring.prompt = "Contrataciones:";
   rt::ControlDecl photos =
       rt::list("?ListFotos").in("?Tab:1").immediate().withTip("Fotos del chofer");
@@ -66,10 +68,7 @@ rt::WindowDecl choferesDeclaration() {
           .withTip("Domicilio particular"),
       phones,
       rt::button("?InsertTelefono", "Agregar").in("?Tab:1").withTip("Agregar teléfono"),
-      rt::button("?ChangeTelefono", "Cambiar")
-          .in("?Tab:1")
-          .beside()
-          .withTip("Modificar teléfono"),
+      rt::button("?ChangeTelefono", "Cambiar").in("?Tab:1").beside().withTip("Modificar teléfono"),
       rt::button("?DeleteTelefono", "Eliminar").in("?Tab:1").beside().withTip("Borrar teléfono"),
       rt::entry("?CHO:RFC", "&Registro fiscal:", "@s15", CHO.RFC)
           .in("?Tab:1")
@@ -96,9 +95,7 @@ rt::WindowDecl choferesDeclaration() {
           .beside()
           .withTip("Buscar fecha"),
       hiring,
-      rt::button("?InsertContratacion", "Agregar")
-          .in("?Tab:1")
-          .withTip("Agregar contratación"),
+      rt::button("?InsertContratacion", "Agregar").in("?Tab:1").withTip("Agregar contratación"),
       rt::button("?ChangeContratacion", "Cambiar")
           .in("?Tab:1")
           .beside()
@@ -329,8 +326,8 @@ int PrimeLine(cl::FormWindow& form, Line& line, rt::LongField& link) {
 class ContratacionesForm : public cl::FormWindow {
  public:
   ContratacionesForm()
-      : FormWindow("UpdateContrataciones", contratacionesDeclaration(),
-                   cl::access(dict::HisCho), contratacionesHistory(), contratacionesSettings()) {}
+      : FormWindow("UpdateContrataciones", contratacionesDeclaration(), cl::access(dict::HisCho),
+                   contratacionesHistory(), contratacionesSettings()) {}
 
  protected:
   int OpenTables() override {
@@ -416,8 +413,8 @@ class TelefonosForm : public cl::FormWindow {
   }
 
   void SetupControls() override {
-    SetupCodeList(tipo_, *this, control("?TEC:TIPO"), TEC.TIPO, dict::chtablas,
-                  &CHT.KeyConcepto, CHT.CONCEPTO, "cht:tipo = 2515", "Tipo");
+    SetupCodeList(tipo_, *this, control("?TEC:TIPO"), TEC.TIPO, dict::chtablas, &CHT.KeyConcepto,
+                  CHT.CONCEPTO, "cht:tipo = 2515", "Tipo");
   }
 
  private:

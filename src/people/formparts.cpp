@@ -44,8 +44,8 @@ void FileMissingMessage(const std::string& path, const std::string& caption) {
   rt::message(text, caption, rt::MessageIcon::Exclamation);
 }
 
-void FitImageInBox(rt::Window& w, int control, const std::string& path, int x, int y,
-                   int boxWidth, int boxHeight) {
+void FitImageInBox(rt::Window& w, int control, const std::string& path, int x, int y, int boxWidth,
+                   int boxHeight) {
   if (!control) return;
   auto [naturalW, naturalH] = w.imageSize(control);
   if (naturalW <= 0 || naturalH <= 0) return;

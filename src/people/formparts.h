@@ -41,7 +41,7 @@ void FileMissingMessage(const std::string& path, const std::string& caption);
 // Scales the image control, which shows the picture of `path`, to the
 // picture's proportions inside the box (x, y, width, height in dialog
 // units), centred in it, and shows the picture at that size.
-void FitImageInBox(rt::Window& w, int control, const std::string& path, int x, int y,
-                   int boxWidth, int boxHeight);
+void FitImageInBox(rt::Window& w, int control, const std::string& path, int x, int y, int boxWidth,
+                   int boxHeight);
 
 }  // namespace people

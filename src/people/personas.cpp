@@ -51,8 +51,8 @@ cl::FormSettings formSettings() {
 class PersonasForm : public cl::FormWindow {
  public:
   PersonasForm()
-      : FormWindow("UpdatePersonas", formDeclaration(), cl::access(dict::personas),
-                   formHistory(), formSettings()) {}
+      : FormWindow("UpdatePersonas", formDeclaration(), cl::access(dict::personas), formHistory(),
+                   formSettings()) {}
 
  protected:
   int OpenTables() override {

@@ -100,10 +100,9 @@ cl::FormSettings formSettings() {
   s.lockedOnChange = {"?REF:CODIGO"};
   s.firstField = "?Titulo";
   s.viewLock = cl::FormSettings::ViewLock::Listed;
-  s.viewReadOnly = {"?REF:CODIGO", "?REF:DESCRIPCION", "?REF:UNIDAD_DE_MEDIDA",
-                    "?REF:COSTO",  "?REF:IMAGEN",      "?REF:MINIMO",
-                    "?REF:MAXIMO", "?REF:REORDEN",     "?REF:ACEITE",
-                    "?REF:NOTAS"};
+  s.viewReadOnly = {"?REF:CODIGO", "?REF:DESCRIPCION", "?REF:UNIDAD_DE_MEDIDA", "?REF:COSTO",
+                    "?REF:IMAGEN", "?REF:MINIMO",      "?REF:MAXIMO",           "?REF:REORDEN",
+                    "?REF:ACEITE", "?REF:NOTAS"};
   s.viewDisabled = {"?REF:CATEGORIA", "?REF:MARCA", "?REF:UBICACION", "?LookupFile"};
   s.whiteControls = {"?REF:CODIGO",    "?REF:DESCRIPCION", "?REF:UNIDAD_DE_MEDIDA",
                      "?REF:CATEGORIA", "?REF:MARCA",       "?REF:UBICACION",
@@ -138,8 +137,8 @@ class RefaccionesForm : public cl::FormWindow {
     SetupCodeList(marca_, *this, control("?REF:MARCA"), REF.MARCA, dict::MarcasRefacciones,
                   &MAR1.KeyConcepto, MAR1.CONCEPTO, "mar1:tipo = 1200", "Marcas");
     SetupCodeList(ubicacion_, *this, control("?REF:UBICACION"), REF.UBICACION,
-                  dict::UbicacionRefacciones, &UBI1.KeyConcepto, UBI1.CONCEPTO,
-                  "ubi1:tipo = 1350", "Ubicación");
+                  dict::UbicacionRefacciones, &UBI1.KeyConcepto, UBI1.CONCEPTO, "ubi1:tipo = 1350",
+                  "Ubicación");
   }
 
   // The stored picture, shown as it is each time the form opens.

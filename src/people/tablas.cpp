@@ -80,8 +80,7 @@ rt::WindowDecl listDeclaration() {
   d.procedure = "BrowseTablas";
   d.caption = "Tablas del sistema";
   d.dialog = false;
-  rt::ControlDecl lists =
-      rt::list("?Browse:1").in("?Tab:1").immediate().withTip("Tablas de datos");
+  rt::ControlDecl lists = rt::list("?Browse:1").in("?Tab:1").immediate().withTip("Tablas de datos");
   lists.prompt = "Tablas de datos";
   rt::ControlDecl entries =
       rt::list("?Browse:2").in("?Tab:1").immediate().withTip("Datos de la tabla");

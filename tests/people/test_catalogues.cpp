@@ -104,8 +104,8 @@ TEST_F(CataloguesTest, ServiceTypesComeFromTheirListAndCodesAreUnique) {
       .press("?OK")
       .wait("browseCatalogoServicios")
       .press("?Close");
-  ASSERT_TRUE(d.run([] { people::browseCatalogoServicios(); }))
-      << d.error() << "\n" << d.transcriptText();
+  ASSERT_TRUE(d.run([] { people::browseCatalogoServicios(); })) << d.error() << "\n"
+                                                                << d.transcriptText();
   ASSERT_EQ(d.messages().size(), 1u);
   EXPECT_NE(d.messages()[0].request.text.find("keyCodigo"), std::string::npos);
   EXPECT_EQ(services(), 2);

@@ -1,12 +1,11 @@
 // The driver form with its hiring records, phones and photos, its two line
 // forms, and the driver list.
 
-#include "people/choferes.h"
-
 #include <gtest/gtest.h>
 
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
+#include "people/choferes.h"
 #include "people_fixture.h"
 #include "runtime/datetime.h"
 
@@ -124,8 +123,8 @@ TEST_F(ChoferesTest, NewDriverIsSavedWithItsHiringRecordsAndPhones) {
       })
       // The name typed before the lines is what is saved.
       .press("?OK");
-  ASSERT_TRUE(d.run(call(people::UpdateChoferes, cl::InsertRecord)))
-      << d.error() << "\n" << d.transcriptText();
+  ASSERT_TRUE(d.run(call(people::UpdateChoferes, cl::InsertRecord))) << d.error() << "\n"
+                                                                     << d.transcriptText();
   EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
   EXPECT_TRUE(d.messages().empty());
   ASSERT_EQ(drivers(), 1);
@@ -150,8 +149,8 @@ TEST_F(ChoferesTest, AbandonedNewDriverTakesItsLinesWithIt) {
       .wait("UpdateChoferes")
       .press("?CANCEL")
       .answer("No", "¿ Desea guardar los cambios?");
-  ASSERT_TRUE(d.run(call(people::UpdateChoferes, cl::InsertRecord)))
-      << d.error() << "\n" << d.transcriptText();
+  ASSERT_TRUE(d.run(call(people::UpdateChoferes, cl::InsertRecord))) << d.error() << "\n"
+                                                                     << d.transcriptText();
   EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
   EXPECT_EQ(drivers(), 0);
   EXPECT_EQ(rows("mq000063.tps", "telefonoChofer"), 0);
@@ -179,8 +178,8 @@ TEST_P(ChoferesCloseTest, ClosingAChangedDriverAsksToSave) {
       .answer(c.answer, "¿ Desea guardar los cambios?");
   if (std::string(c.answer) == "Cancelar")  // back in the form
     d.wait("UpdateChoferes").press("?OK");
-  ASSERT_TRUE(d.run(call(people::UpdateChoferes, cl::ChangeRecord)))
-      << d.error() << "\n" << d.transcriptText();
+  ASSERT_TRUE(d.run(call(people::UpdateChoferes, cl::ChangeRecord))) << d.error() << "\n"
+                                                                     << d.transcriptText();
   EXPECT_EQ(cl::ResponseCode, c.response);
   ASSERT_EQ(d.messages().size(), 1u);
   EXPECT_EQ(d.messages()[0].request.caption, "Guardar Registro");
@@ -191,8 +190,7 @@ TEST_P(ChoferesCloseTest, ClosingAChangedDriverAsksToSave) {
 INSTANTIATE_TEST_SUITE_P(Answers, ChoferesCloseTest,
                          ::testing::Values(CloseCase{"Sí", cl::RequestCompleted, "Después"},
                                            CloseCase{"No", cl::RequestCancelled, "Antes"},
-                                           CloseCase{"Cancelar", cl::RequestCompleted,
-                                                     "Después"}));
+                                           CloseCase{"Cancelar", cl::RequestCompleted, "Después"}));
 
 TEST_F(ChoferesTest, DuplicateCodeInOtherCaseKeepsTheFormOpen) {
   storeDriver("ab1", "Primero");
@@ -206,8 +204,8 @@ TEST_F(ChoferesTest, DuplicateCodeInOtherCaseKeepsTheFormOpen) {
       .expect("value", "?CHO:NOMBRE", "Segundo")
       .set("?CHO:CODIGO", "AB2")
       .press("?OK");
-  ASSERT_TRUE(d.run(call(people::UpdateChoferes, cl::InsertRecord)))
-      << d.error() << "\n" << d.transcriptText();
+  ASSERT_TRUE(d.run(call(people::UpdateChoferes, cl::InsertRecord))) << d.error() << "\n"
+                                                                     << d.transcriptText();
   ASSERT_FALSE(d.messages().empty());
   EXPECT_EQ(d.messages()[0].request.caption, "Error Clave Duplicada");
   EXPECT_NE(d.messages()[0].request.text.find("KeyCodigo"), std::string::npos);
@@ -237,8 +235,8 @@ TEST_F(ChoferesTest, DittoKeyRestoresTheLastSavedDriversEntries) {
       .set("?CHO:CODIGO", "CH02")
       .set("?CHO:NOMBRE", "Pedro")
       .press("?OK");
-  ASSERT_TRUE(e.run(call(people::UpdateChoferes, cl::InsertRecord)))
-      << e.error() << "\n" << e.transcriptText();
+  ASSERT_TRUE(e.run(call(people::UpdateChoferes, cl::InsertRecord))) << e.error() << "\n"
+                                                                     << e.transcriptText();
   EXPECT_EQ(rows("mq000008.tps", "choferes", "RFC='JUAP800101'"), 2);
 }
 
@@ -259,8 +257,8 @@ TEST_F(ChoferesTest, RequiredEntriesStopTheSave) {
       .expect("rows", "?ListContrataciones", "0")
       .set("?CHO:NOMBRE", "Ana")
       .press("?OK");
-  ASSERT_TRUE(d.run(call(people::UpdateChoferes, cl::InsertRecord)))
-      << d.error() << "\n" << d.transcriptText();
+  ASSERT_TRUE(d.run(call(people::UpdateChoferes, cl::InsertRecord))) << d.error() << "\n"
+                                                                     << d.transcriptText();
   EXPECT_EQ(drivers(), 1);
   EXPECT_EQ(rows("HISCHO", "HisCho"), 0);
 }
@@ -279,8 +277,8 @@ TEST_F(ChoferesTest, ViewSavesNothingAndOpensNoLineForm) {
       .press("?ViewFoto")
       .set("?CHO:NOMBRE", "Cambiado")
       .press("?OK");
-  ASSERT_TRUE(d.run(call(people::UpdateChoferes, cl::ViewRecord)))
-      << d.error() << "\n" << d.transcriptText();
+  ASSERT_TRUE(d.run(call(people::UpdateChoferes, cl::ViewRecord))) << d.error() << "\n"
+                                                                   << d.transcriptText();
   EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
   EXPECT_EQ(d.transcriptText().find("UpdateTelefonosChofer"), std::string::npos);
   loadDriver(id);
@@ -312,14 +310,12 @@ TEST_F(ChoferesTest, PreviewShowsTheSelectedPhoto) {
         EXPECT_EQ(w.imageSize(w.control("?Image1")), std::make_pair(30, 40));
       })
       .press("?OK");
-  ASSERT_TRUE(d.run(call(people::UpdateChoferes, cl::ChangeRecord)))
-      << d.error() << "\n" << d.transcriptText();
+  ASSERT_TRUE(d.run(call(people::UpdateChoferes, cl::ChangeRecord))) << d.error() << "\n"
+                                                                     << d.transcriptText();
 
   loadDriver(other);
   rt::TestDriver e;
-  e.wait("UpdateChoferes")
-      .check([&](rt::Window& w) { EXPECT_EQ(image(w), ""); })
-      .press("?OK");
+  e.wait("UpdateChoferes").check([&](rt::Window& w) { EXPECT_EQ(image(w), ""); }).press("?OK");
   ASSERT_TRUE(e.run(call(people::UpdateChoferes, cl::ChangeRecord))) << e.error();
 }
 
@@ -397,8 +393,10 @@ TEST_F(ChoferesTest, DriverListAddsLocatesAndDeletesWithTheLines) {
       .expect("rows", "?Browse:1", "3")
       .expect("row", "?Browse:1", "1: 2 | a10 | a10")
       .check([](rt::Window& w) {
-        for (auto [id, text] : {std::pair{"?View:2", "Ver"}, {"?Insert:3", "Agregar"},
-                                {"?Change:3", "Editar"}, {"?Delete:3", "Borrar"},
+        for (auto [id, text] : {std::pair{"?View:2", "Ver"},
+                                {"?Insert:3", "Agregar"},
+                                {"?Change:3", "Editar"},
+                                {"?Delete:3", "Borrar"},
                                 {"?Close", "Volver"}})
           EXPECT_EQ(w.prop(w.control(id), rt::Prop::Text).toText(), text) << id;
       })

@@ -1,13 +1,12 @@
 // Cities: the map file chosen, kept and opened with its program, the
 // incremental locator, names that must be unique.
 
-#include "people/ciudades.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 
 #include "dictionary/people.h"
+#include "people/ciudades.h"
 #include "people_fixture.h"
 
 namespace {
@@ -37,7 +36,7 @@ class CiudadesTest : public peopletest::PeopleTest {
 
 struct OpenCase {
   const char* why;
-  const char* file;  // created in the working folder; empty: none
+  const char* file;   // created in the working folder; empty: none
   const char* typed;  // relative to the working folder; "" leaves the field empty
   bool opens;
 };
@@ -54,8 +53,8 @@ TEST_P(CiudadesOpenTest, FormOpensTheMapFileOnlyWhenItExists) {
   d.press("?GoogleEarth");
   if (!c.opens) d.answer("Aceptar", "archivo");
   d.wait("UpdateCiudades").press("?OK");
-  ASSERT_TRUE(d.run(call(people::UpdateCiudades, cl::InsertRecord)))
-      << d.error() << "\n" << d.transcriptText();
+  ASSERT_TRUE(d.run(call(people::UpdateCiudades, cl::InsertRecord))) << d.error() << "\n"
+                                                                     << d.transcriptText();
   if (c.opens) {
     EXPECT_EQ(opened, std::vector<std::string>{typed});
     EXPECT_TRUE(d.messages().empty());
@@ -71,8 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
     Paths, CiudadesOpenTest,
     ::testing::Values(OpenCase{"existing", "saltillo.kmz", "saltillo.kmz", true},
                       OpenCase{"missing", "", "borrado.kmz", false},
-                      OpenCase{"a folder", "", ".", false},
-                      OpenCase{"no path", "", "", false},
+                      OpenCase{"a folder", "", ".", false}, OpenCase{"no path", "", "", false},
                       // A name that a shell would read as two commands is one file.
                       OpenCase{"shell text", "a.kmz; touch x", "a.kmz; touch x", true}),
     [](const auto& info) {
@@ -98,8 +96,8 @@ TEST_F(CiudadesTest, ChosenMapFileIsKeptAndACancelledDialogChangesNothing) {
       .press("?LookupFile")
       .expect("value", "?CIU:UBICACION", other)
       .press("?OK");
-  ASSERT_TRUE(d.run(call(people::UpdateCiudades, cl::ChangeRecord)))
-      << d.error() << "\n" << d.transcriptText();
+  ASSERT_TRUE(d.run(call(people::UpdateCiudades, cl::ChangeRecord))) << d.error() << "\n"
+                                                                     << d.transcriptText();
   ASSERT_EQ(dialogs.size(), 2u);
   EXPECT_EQ(dialogs[0].title, "Select A File");
   ASSERT_EQ(dialogs[0].filters.size(), 1u);
@@ -119,8 +117,8 @@ TEST_F(CiudadesTest, EnterNeverPressesTheButtonsAndViewLocksEverything) {
       .expect("focus", "?CANCEL")
       .set("?CIU:NOMBRE", "Torreón Coah.")
       .press("?OK");
-  ASSERT_TRUE(d.run(call(people::UpdateCiudades, cl::ChangeRecord)))
-      << d.error() << "\n" << d.transcriptText();
+  ASSERT_TRUE(d.run(call(people::UpdateCiudades, cl::ChangeRecord))) << d.error() << "\n"
+                                                                     << d.transcriptText();
   EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
   EXPECT_EQ(rows("mq000009.tps", "ciudades", "NOMBRE='Torreón Coah.'"), 1);
 

@@ -1,12 +1,11 @@
 // The spare-parts catalogue: the form with its code lists and picture, and
 // the list as a catalogue and as the part picker.
 
-#include "people/refacciones.h"
-
 #include <gtest/gtest.h>
 
 #include "dictionary/catalogues.h"
 #include "dictionary/purchasing.h"
+#include "people/refacciones.h"
 #include "people_fixture.h"
 
 namespace {
@@ -66,8 +65,8 @@ TEST_F(RefaccionesTest, NewPartTakesItsCodeListsAndStartsWithNoStock) {
         EXPECT_EQ(w.listRows(w.control("?REF:CATEGORIA")).size(), 1u);
       })
       .press("?OK");
-  ASSERT_TRUE(d.run(call(people::UpdatexRefacciones, cl::InsertRecord)))
-      << d.error() << "\n" << d.transcriptText();
+  ASSERT_TRUE(d.run(call(people::UpdatexRefacciones, cl::InsertRecord))) << d.error() << "\n"
+                                                                         << d.transcriptText();
   EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
   loadPart("F-100");
   EXPECT_EQ(REF.UNIDAD_DE_MEDIDA.get(), "PIEZA");
@@ -125,8 +124,8 @@ TEST_F(RefaccionesTest, PictureIsFittedAndACancelledDialogKeepsIt) {
       .expect("value", "?REF:IMAGEN", wide)
       .check([&](rt::Window& w) { EXPECT_EQ(w.imageSize(w.control("?Image1")), fitted); })
       .press("?OK");
-  ASSERT_TRUE(d.run(call(people::UpdatexRefacciones, cl::InsertRecord)))
-      << d.error() << "\n" << d.transcriptText();
+  ASSERT_TRUE(d.run(call(people::UpdatexRefacciones, cl::InsertRecord))) << d.error() << "\n"
+                                                                         << d.transcriptText();
   EXPECT_TRUE(d.messages().empty());
   ASSERT_EQ(dialogs.size(), 2u);
   EXPECT_EQ(dialogs[0].title, "Select an Image");
@@ -166,8 +165,8 @@ TEST_F(RefaccionesTest, MissingPictureIsReported) {
       .answer("Aceptar", notPicture)
       .wait("UpdatexRefacciones")
       .press("?OK");
-  ASSERT_TRUE(d.run(call(people::UpdatexRefacciones, cl::ChangeRecord)))
-      << d.error() << "\n" << d.transcriptText();
+  ASSERT_TRUE(d.run(call(people::UpdatexRefacciones, cl::ChangeRecord))) << d.error() << "\n"
+                                                                         << d.transcriptText();
   ASSERT_EQ(d.messages().size(), 2u);
   EXPECT_EQ(d.messages()[0].request.caption, "Foto de la refacción");
   loadPart("F-100");
@@ -185,8 +184,8 @@ TEST_F(RefaccionesTest, CodeDifferingOnlyInCaseIsADuplicate) {
       .wait("UpdatexRefacciones")
       .press("?CANCEL")
       .answer("Sí", "¿Desea Ud.cancelar?");
-  ASSERT_TRUE(d.run(call(people::UpdatexRefacciones, cl::InsertRecord)))
-      << d.error() << "\n" << d.transcriptText();
+  ASSERT_TRUE(d.run(call(people::UpdatexRefacciones, cl::InsertRecord))) << d.error() << "\n"
+                                                                         << d.transcriptText();
   EXPECT_EQ(d.messages()[0].request.caption, "Error Clave Duplicada");
   EXPECT_NE(d.messages()[0].request.text.find("KeyCodigo"), std::string::npos);
   EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
@@ -209,15 +208,15 @@ TEST_F(RefaccionesTest, PickerStartsOnTheCallersCodeAndReturnsTheChoice) {
       })
       .press("?Select:2");
   ASSERT_TRUE(d.run(call(people::BrowseCatalogoRefacciones, cl::SelectRecord)))
-      << d.error() << "\n" << d.transcriptText();
+      << d.error() << "\n"
+      << d.transcriptText();
   EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
   EXPECT_EQ(REF.CODIGO.get(), "F-200");
 }
 
 TEST_F(RefaccionesTest, CatalogueTakesNoActionKeysAndDeletesStockMovements) {
   storePart("F-100", "Balata");
-  for (int i = 0; i < 2; ++i)
-    add(dict::kardex, [] { dict::KAR.REFACCION = "F-100"; });
+  for (int i = 0; i < 2; ++i) add(dict::kardex, [] { dict::KAR.REFACCION = "F-100"; });
   add(dict::kardex, [] { dict::KAR.REFACCION = "OTRA"; });
   rt::TestDriver d;
   d.wait("BrowseCatalogoRefacciones")
@@ -235,8 +234,8 @@ TEST_F(RefaccionesTest, CatalogueTakesNoActionKeysAndDeletesStockMovements) {
       .expect("disabled", "?Change:3")
       .expect("enabled", "?Insert:3")
       .press("?Close");
-  ASSERT_TRUE(d.run([] { people::BrowseCatalogoRefacciones(); }))
-      << d.error() << "\n" << d.transcriptText();
+  ASSERT_TRUE(d.run([] { people::BrowseCatalogoRefacciones(); })) << d.error() << "\n"
+                                                                  << d.transcriptText();
   EXPECT_EQ(d.transcriptText().find("UpdatexRefacciones"), std::string::npos);
   EXPECT_EQ(parts(), 0);
   EXPECT_EQ(rows("mq000030.tps", "kardex"), 1);

@@ -1,10 +1,9 @@
 // Every window of staff, drivers, catalogues, code lists and cities opens
 // by its registered name for an administrator, with its captions.
 
-#include "people/registerpeople.h"
-
 #include <gtest/gtest.h>
 
+#include "people/registerpeople.h"
 #include "people_fixture.h"
 #include "shell/session.h"
 
@@ -51,7 +50,8 @@ TEST_P(RegisteredTest, OpensByNameWithItsCaptions) {
       .press(o.closer);
   int response = -1;
   ASSERT_TRUE(d.run([&] { response = cl::CallProcedure(o.procedure, o.request); }))
-      << d.error() << "\n" << d.transcriptText();
+      << d.error() << "\n"
+      << d.transcriptText();
   EXPECT_EQ(response, cl::RequestCancelled);
   EXPECT_TRUE(d.messages().empty());
   EXPECT_TRUE(cl::OpenProcedures().entries().empty());
@@ -59,25 +59,24 @@ TEST_P(RegisteredTest, OpensByNameWithItsCaptions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, RegisteredTest,
-    ::testing::Values(
-        Opening{"BrowseChoferes", 0, "Catálogo de choferes", "Por código", "?Close"},
-        Opening{"UpdateChoferes", 1, "Altas", "Datos", "?CANCEL"},
-        Opening{"UpdateContrataciones", 1, "Altas", "Datos", "?CANCEL"},
-        Opening{"UpdateTelefonosChofer", 1, "Altas", "Datos", "?CANCEL"},
-        Opening{"BrowsePersonas", 0, "Personal de la empresa", "Por Id", "?Close"},
-        Opening{"UpdatePersonas", 1, "Altas", "Datos", "?CANCEL"},
-        Opening{"BrowseCatalogoRefacciones", 0, "Catálogo de refacciones", "Por código",
-                "?Close"},
-        Opening{"UpdatexRefacciones", 1, "Altas", "Datos", "?CANCEL"},
-        Opening{"browseCatalogoServicios", 0, "Catálogo de servicios preventivos", "Por código",
-                "?Close"},
-        Opening{"UpdateserviciosPreventivo", 1, "Nuevo servicio", "Datos", "?CANCEL"},
-        Opening{"BrowsePartes", 0, "Partes automotrices", "Por código", "?Close"},
-        Opening{"UpdatePartes", 1, "Altas", "Datos", "?CANCEL"},
-        Opening{"BrowseTablas", 0, "Tablas del sistema", "Por tipo", "?Close"},
-        Opening{"UpdateTablas", 1, "Altas", "", "?CANCEL"},
-        Opening{"BrowseCiudades", 0, "Ciudades", "Por nombre", "?Close"},
-        Opening{"UpdateCiudades", 1, "Altas", "Datos", "?CANCEL"}),
+    ::testing::Values(Opening{"BrowseChoferes", 0, "Catálogo de choferes", "Por código", "?Close"},
+                      Opening{"UpdateChoferes", 1, "Altas", "Datos", "?CANCEL"},
+                      Opening{"UpdateContrataciones", 1, "Altas", "Datos", "?CANCEL"},
+                      Opening{"UpdateTelefonosChofer", 1, "Altas", "Datos", "?CANCEL"},
+                      Opening{"BrowsePersonas", 0, "Personal de la empresa", "Por Id", "?Close"},
+                      Opening{"UpdatePersonas", 1, "Altas", "Datos", "?CANCEL"},
+                      Opening{"BrowseCatalogoRefacciones", 0, "Catálogo de refacciones",
+                              "Por código", "?Close"},
+                      Opening{"UpdatexRefacciones", 1, "Altas", "Datos", "?CANCEL"},
+                      Opening{"browseCatalogoServicios", 0, "Catálogo de servicios preventivos",
+                              "Por código", "?Close"},
+                      Opening{"UpdateserviciosPreventivo", 1, "Nuevo servicio", "Datos", "?CANCEL"},
+                      Opening{"BrowsePartes", 0, "Partes automotrices", "Por código", "?Close"},
+                      Opening{"UpdatePartes", 1, "Altas", "Datos", "?CANCEL"},
+                      Opening{"BrowseTablas", 0, "Tablas del sistema", "Por tipo", "?Close"},
+                      Opening{"UpdateTablas", 1, "Altas", "", "?CANCEL"},
+                      Opening{"BrowseCiudades", 0, "Ciudades", "Por nombre", "?Close"},
+                      Opening{"UpdateCiudades", 1, "Altas", "Datos", "?CANCEL"}),
     [](const auto& info) { return std::string(info.param.procedure); });
 
 }  // namespace

@@ -1,12 +1,11 @@
 // The code lists: entries added, renamed and deleted under the chosen list,
 // and the drop lists of other forms that read them.
 
-#include "people/tablas.h"
-
 #include <gtest/gtest.h>
 
 #include "dictionary/catalogues.h"
 #include "fuel/updatecargas.h"
+#include "people/tablas.h"
 #include "people_fixture.h"
 
 namespace {
@@ -72,8 +71,8 @@ TEST_F(TablasTest, EntryAddedUnderFuelTypesIsOfferedByTheFuelLoadForm) {
       .set("?CAR:COMBUSTIBLE", "DIE")
       .expect("value", "?CAR:COMBUSTIBLE", "DIESEL")
       .press("?CANCEL");
-  ASSERT_TRUE(fuel.run(call(fuel::UpdateCargas, cl::InsertRecord)))
-      << fuel.error() << "\n" << fuel.transcriptText();
+  ASSERT_TRUE(fuel.run(call(fuel::UpdateCargas, cl::InsertRecord))) << fuel.error() << "\n"
+                                                                    << fuel.transcriptText();
 }
 
 TEST_F(TablasTest, RenamedOrDeletedEntriesLeaveTheRecordsThatUsedThem) {
