@@ -189,10 +189,9 @@ void FormWindow::dressButtons() {
     const char* text;
     const char* tip;
   };
-  for (const Dress& d : {Dress{okButton, width - 128, "aceptar.ico", "Aceptar",
-                               "Acepta y guarda los datos"},
-                         Dress{cancelButton, width - 64, "ignorar.ico", "Ignorar",
-                               "Ignora los datos capturados"}}) {
+  for (const Dress& d :
+       {Dress{okButton, width - 128, "aceptar.ico", "Aceptar", "Acepta y guarda los datos"},
+        Dress{cancelButton, width - 64, "ignorar.ico", "Ignorar", "Ignora los datos capturados"}}) {
     if (!d.control) continue;
     w.setProp(d.control, rt::Prop::Width, 60);
     w.setProp(d.control, rt::Prop::Height, 12);
@@ -206,7 +205,9 @@ void FormWindow::dressButtons() {
 
 void FormWindow::whiteAndTransparent() {
   rt::Window& w = window();
-  auto white = [&](int c) { w.setProp(c, rt::Prop::Color, rt::Value(static_cast<long long>(kWhite))); };
+  auto white = [&](int c) {
+    w.setProp(c, rt::Prop::Color, rt::Value(static_cast<long long>(kWhite)));
+  };
   if (!settings.whiteControls.empty()) {
     for (int c : ids(settings.whiteControls)) white(c);
   }

@@ -84,8 +84,7 @@ class FormWindow : public ProcedureWindow {
 
   // A calendar button: copies the screen into the record, asks "Elija una
   // fecha" on the field's date, stores a picked date, refreshes the window.
-  void AddCalendar(const std::string& buttonId, rt::DateField& field,
-                   const std::string& controlId);
+  void AddCalendar(const std::string& buttonId, rt::DateField& field, const std::string& controlId);
 
  protected:
   // Opens the drop lists' tables and then the form's own (OpenTable); by

@@ -10,20 +10,23 @@ namespace cl {
 // --- The open-procedure list ---------------------------------------------------
 
 const OpenProcedure* OpenProcedureList::find(std::string_view name) const {
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), name,
-                             [](const OpenProcedure& e, std::string_view n) { return e.PROCESO < n; });
+  auto it =
+      std::lower_bound(entries_.begin(), entries_.end(), name,
+                       [](const OpenProcedure& e, std::string_view n) { return e.PROCESO < n; });
   return it != entries_.end() && it->PROCESO == name ? &*it : nullptr;
 }
 
 void OpenProcedureList::add(std::string name, long thread) {
-  auto it = std::upper_bound(entries_.begin(), entries_.end(), name,
-                             [](const std::string& n, const OpenProcedure& e) { return n < e.PROCESO; });
+  auto it =
+      std::upper_bound(entries_.begin(), entries_.end(), name,
+                       [](const std::string& n, const OpenProcedure& e) { return n < e.PROCESO; });
   entries_.insert(it, OpenProcedure{std::move(name), thread});
 }
 
 bool OpenProcedureList::remove(std::string_view name) {
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), name,
-                             [](const OpenProcedure& e, std::string_view n) { return e.PROCESO < n; });
+  auto it =
+      std::lower_bound(entries_.begin(), entries_.end(), name,
+                       [](const OpenProcedure& e, std::string_view n) { return e.PROCESO < n; });
   if (it == entries_.end() || it->PROCESO != name) return false;
   entries_.erase(it);
   return true;
@@ -164,8 +167,9 @@ int ProcedureWindow::TakeWindowEvent() {
 int ProcedureWindow::TakeEnterKey() {
   rt::Window& w = window();
   int f = w.focus();
-  bool onButton = f && (f == okButton || f == cancelButton ||
-                        std::find(enterButtons.begin(), enterButtons.end(), f) != enterButtons.end());
+  bool onButton =
+      f && (f == okButton || f == cancelButton ||
+            std::find(enterButtons.begin(), enterButtons.end(), f) != enterButtons.end());
   if (enterAsTab && !(enterPressesButtons && onButton)) {
     if (w.valid(f) && w.kind(f) == rt::ControlKind::Text) {
       w.pressKey(rt::KeyShiftEnter);

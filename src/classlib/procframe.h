@@ -40,8 +40,8 @@ namespace cl {
 // The open-procedure list
 
 struct OpenProcedure {
-  std::string PROCESO;       // the procedure's registered name
-  long THREADNUMERO = 0;     // the thread that runs it
+  std::string PROCESO;    // the procedure's registered name
+  long THREADNUMERO = 0;  // the thread that runs it
 };
 
 // The procedures that are open and registered, kept in PROCESO order.

@@ -60,10 +60,10 @@ enum Response : int { RequestCompleted = 1, RequestCancelled = 2 };
 
 // Values of the insert, change, delete and cancel actions.
 namespace action {
-inline constexpr int None = 1;     // insert, change, delete: the form does not do it
-inline constexpr int Default = 2;  // insert: close with 1 after the insert;
-                                   // change: write through the primary and close;
-                                   // delete: ask message 11, delete while priming
+inline constexpr int None = 1;           // insert, change, delete: the form does not do it
+inline constexpr int Default = 2;        // insert: close with 1 after the insert;
+                                         // change: write through the primary and close;
+                                         // delete: ask message 11, delete while priming
 inline constexpr int CancelDiscard = 0;  // Cancel discards without asking
 inline constexpr int CancelAsk = 2;      // message 10 when the record differs
 inline constexpr int CancelSave = 3;     // message 38 (Yes saves, No discards)
@@ -118,10 +118,10 @@ class WindowManager {
   int changeAction = action::Default;
   int deleteAction = action::Default;
   int cancelAction = action::CancelSave;
-  bool batch = false;    // a form that adds several records in a row
-  int okControl = 0;     // the button that completes the request; 0 none
-  int firstField = 0;    // the control the focus starts on, and returns to
-  int historyKey = 0;    // the key that restores a field from the history
+  bool batch = false;  // a form that adds several records in a row
+  int okControl = 0;   // the button that completes the request; 0 none
+  int firstField = 0;  // the control the focus starts on, and returns to
+  int historyKey = 0;  // the key that restores a field from the history
   long* navigation = &NavigationRequest;
   ErrorManager* errorManager = nullptr;  // the program's by default
 

@@ -217,8 +217,7 @@ class CargasWindow : private LocalVariables, public cl::FormWindow {
   }
 
   int TakeFieldEvent() override {
-    if (field() == control("?CAR:CANTIDAD") && event().event != rt::EventRejected)
-      CalculaImporte();
+    if (field() == control("?CAR:CANTIDAD") && event().event != rt::EventRejected) CalculaImporte();
     return FormWindow::TakeFieldEvent();
   }
 

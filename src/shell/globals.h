@@ -7,7 +7,7 @@ namespace shell {
 
 struct GlobalsRecord : rt::Record {
   GlobalsRecord() : rt::Record("GLO") {}
-  rt::DateField FECHA{this, "FECHA"};           // the working date
+  rt::DateField FECHA{this, "FECHA"};            // the working date
   rt::StringField EMPRESA{this, "EMPRESA", 60};  // the company's name
 };
 

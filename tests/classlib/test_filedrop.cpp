@@ -130,7 +130,8 @@ TEST_F(FileDropTest, FilterDefaultFillAndRefusedFilter) {
       .wait("UpdateItems")
       .expect("rows", "?PRB:LUGAR", "0")
       .close();
-  run(bad, cl::InsertRecord, discard(), [](ft::ItemForm& f) { f.lugar.SetFilter("lug:tipo = = 2"); });
+  run(bad, cl::InsertRecord, discard(),
+      [](ft::ItemForm& f) { f.lugar.SetFilter("lug:tipo = = 2"); });
   ASSERT_EQ(bad.messages().size(), 1u);
   EXPECT_EQ(bad.messages()[0].request.caption, "Error al Abrir Vista");
 }

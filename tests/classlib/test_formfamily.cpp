@@ -180,11 +180,13 @@ TEST_F(FormFamilyTest, CancelActionSaveAsksMessage38) {
         .press("?CANCEL")
         .answer(c.answer, "¿ Desea guardar los cambios?");
     if (std::string(c.answer) == "Cancelar")
-      d.expect("focus", "?PRB:ID").check([](rt::Window& w) {
-        EXPECT_TRUE(w.running());
-        PRB.CODIGO = "";
-        w.display();
-      }).press("?CANCEL");
+      d.expect("focus", "?PRB:ID")
+          .check([](rt::Window& w) {
+            EXPECT_TRUE(w.running());
+            PRB.CODIGO = "";
+            w.display();
+          })
+          .press("?CANCEL");
     EXPECT_EQ(run(d, cl::InsertRecord, s), c.response);
     EXPECT_EQ(count("items.tps", "items"), c.stored);
     if (c.stored) {
@@ -232,8 +234,9 @@ TEST_F(FormFamilyTest, RefusedRequestsShowNoWindow) {
     int request;
     const char* text;
   };
-  for (Case c : {Case{cl::ChangeRecord, "Esta Ficha no puede ser usada para Actualizar un registro"},
-                 Case{cl::DeleteRecord, "Esta Ficha no puede ser usada para Borrar un registro"}}) {
+  for (Case c :
+       {Case{cl::ChangeRecord, "Esta Ficha no puede ser usada para Actualizar un registro"},
+        Case{cl::DeleteRecord, "Esta Ficha no puede ser usada para Borrar un registro"}}) {
     SCOPED_TRACE(c.request);
     load("A1");
     cl::FormSettings s;
@@ -321,19 +324,18 @@ TEST_F(FormFamilyTest, CalendarButtonStoresThePickedDate) {
 
   // Answered in place of the user; an empty date opens on today.
   rt::DayNumber shown = -1;
-  cl::CalendarResponder old = cl::setCalendarResponder([&](const std::string& title,
-                                                           rt::DayNumber on) {
-    EXPECT_EQ(title, "Elija una fecha");
-    shown = on;
-    return std::optional<rt::DayNumber>(day(2030, 12, 31));
-  });
+  cl::CalendarResponder old =
+      cl::setCalendarResponder([&](const std::string& title, rt::DayNumber on) {
+        EXPECT_EQ(title, "Elija una fecha");
+        shown = on;
+        return std::optional<rt::DayNumber>(day(2030, 12, 31));
+      });
   cl::Calendar cal;
   EXPECT_EQ(cal.Ask("Elija una fecha", 0), cl::RequestCompleted);
   EXPECT_EQ(shown, rt::today());
   EXPECT_EQ(cal.SelectedDate, day(2030, 12, 31));
-  cl::setCalendarResponder([](const std::string&, rt::DayNumber) {
-    return std::optional<rt::DayNumber>();
-  });
+  cl::setCalendarResponder(
+      [](const std::string&, rt::DayNumber) { return std::optional<rt::DayNumber>(); });
   EXPECT_EQ(cal.Ask("Elija una fecha", day(2024, 1, 1)), cl::RequestCancelled);
   cl::setCalendarResponder(std::move(old));
 }

@@ -119,7 +119,9 @@ TEST_F(WindowManagerTest, ToolbarHistoryButtonRestoresTheFocusedField) {
     PRB.NOMBRE = "";
     w.RunEventLoop();
     w.Kill();
-  })) << t.error() << "\n" << t.transcriptText();
+  })) << t.error()
+      << "\n"
+      << t.transcriptText();
 }
 
 TEST(FileSelector, AsksWithTitleAndMasksAndAnswersEmptyOnCancel) {

@@ -1,5 +1,3 @@
-#include "fuel/updatecargas.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include "dictionary/people.h"
 #include "dictionary/shelltables.h"
 #include "dictionary/vehicles.h"
+#include "fuel/updatecargas.h"
 #include "runtime/datetime.h"
 #include "runtime/testdriver.h"
 #include "runtime/uiscript.h"
@@ -149,18 +148,17 @@ TEST_P(UpdateCargasComputes, WorksOutAndStoresTheLoad) {
   EXPECT_EQ(odometer(), dec(c.current));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Loads, UpdateCargasComputes,
-    ::testing::Values(
-        Computation{"FullTank", "1", "45.00", "20.00", "10450", "450.00", "10.00", "900.00",
-                    "10.00"},
-        Computation{"TankMarkOff", "0", "45.00", "20.00", "10450", "450.00", "0.00", "900.00",
-                    "0.00"},
-        Computation{"AmountRoundsHalfAway", "0", "12.50", "19.99", "10100", "100.00", "0.00",
-                    "249.88", "0.00"},
-        Computation{"EqualReadingsPass", "1", "10.00", "1.00", "10000", "0.00", "0.00", "10.00",
-                    "0.00"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Loads, UpdateCargasComputes,
+                         ::testing::Values(Computation{"FullTank", "1", "45.00", "20.00", "10450",
+                                                       "450.00", "10.00", "900.00", "10.00"},
+                                           Computation{"TankMarkOff", "0", "45.00", "20.00",
+                                                       "10450", "450.00", "0.00", "900.00", "0.00"},
+                                           Computation{"AmountRoundsHalfAway", "0", "12.50",
+                                                       "19.99", "10100", "100.00", "0.00", "249.88",
+                                                       "0.00"},
+                                           Computation{"EqualReadingsPass", "1", "10.00", "1.00",
+                                                       "10000", "0.00", "0.00", "10.00", "0.00"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UpdateCargasTest, ReadingBelowThePreviousOneIsRefusedAndNothingIsSaved) {
   rt::TestDriver d;
@@ -193,7 +191,8 @@ TEST_F(UpdateCargasTest, EmptyRequiredControlStopsOk) {
     rt::TestDriver d;
     d.wait("UpdateCargas").set("?CAR:UNIDAD", "U01");
     if (std::string(c.empty) != "?CAR:CANTIDAD") d.set("?CAR:CANTIDAD", "20");
-    if (std::string(c.empty) != "?CAR:KILOMETRAJE_ACTUAL") d.set("?CAR:KILOMETRAJE_ACTUAL", "10100");
+    if (std::string(c.empty) != "?CAR:KILOMETRAJE_ACTUAL")
+      d.set("?CAR:KILOMETRAJE_ACTUAL", "10100");
     if (std::string(c.empty) == "?CAR:FECHA") d.set("?CAR:FECHA", "");
     d.press("?OK").expect("focus", c.empty).press("?CANCEL");
     ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
@@ -406,9 +405,8 @@ TEST_F(UpdateCargasTest, ScreenshotShowsEveryPromptAndButton) {
   if (const char* keep = std::getenv("VZ_KEEP_SCREENSHOT"))
     std::filesystem::copy_file(png, keep, std::filesystem::copy_options::overwrite_existing);
   for (const char* text : {"Fecha:", "Referencia:", "Unidad:", "Estación:", "Combustible:",
-                           "Cantidad:", "Tanque lleno", "Precio unitario:", "Importe:",
-                           "Anterior:", "Actual:", "Recorrido:", "Rendimiento:", "Aceptar",
-                           "Ignorar"})
+                           "Cantidad:", "Tanque lleno", "Precio unitario:", "Importe:", "Anterior:",
+                           "Actual:", "Recorrido:", "Rendimiento:", "Aceptar", "Ignorar"})
     EXPECT_NE(d.transcriptText().find(text), std::string::npos) << text;
 }
 

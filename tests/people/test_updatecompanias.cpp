@@ -1,9 +1,8 @@
-#include "people/updatecompanias.h"
-
 #include <gtest/gtest.h>
 
 #include "dictionary/codelists.h"
 #include "dictionary/people.h"
+#include "people/updatecompanias.h"
 #include "runtime/testdriver.h"
 #include "runtime/text.h"
 #include "testutil/formtest.h"
