@@ -143,6 +143,17 @@ shell::ListSettings listSettings() {
   return s;
 }
 
+// The city locator holds at most 39 characters.
+class CityLocator : public cl::IncrementalLocator {
+ public:
+  bool TakeKey(int keyCode, const std::string& character) override {
+    if (keyCode != rt::KeyBackspace && !printable(keyCode, character).empty() &&
+        rt::charCount(value()) >= 39)
+      return false;
+    return IncrementalLocator::TakeKey(keyCode, character);
+  }
+};
+
 class CiudadesList : public shell::ListWindow {
  public:
   CiudadesList()
@@ -181,7 +192,7 @@ class CiudadesList : public shell::ListWindow {
 
  private:
   cl::StringScrollStep step_;
-  cl::IncrementalLocator locator_;
+  CityLocator locator_;
 };
 
 }  // namespace

@@ -189,3 +189,18 @@ TEST_F(CiudadesTest, EmptyListOpensNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CiudadesTest, LocatorHoldsAtMostThirtyNineCharacters) {
+  storeCity("Zacatecas");
+  rt::TestDriver d;
+  d.wait("BrowseCiudades")
+      .select("?Browse:1")
+      .type(std::string(45, 'z'))
+      .expect("value", "?Locator", std::string(39, 'z'))
+      .press("?Close");
+  ASSERT_TRUE(d.run([] { people::BrowseCiudades(); })) << d.error() << "\n" << d.transcriptText();
+}
+
+}  // namespace
