@@ -99,8 +99,31 @@ class Cascade {
   }
 
   ~Cascade() {
+    releaseAll();
     for (auto it = opened_.rbegin(); it != opened_.rend(); ++it) (*it)->Close();
   }
+
+  // Holds the file of fm (opened by openAll) against other programs until
+  // released; false with fm's status set when another program has it.
+  bool hold(FileManager& fm) {
+    FileManager& f = *owner(&fm);
+    rt::FileStatus st = rt::holdFile(*f.handle());
+    if (!st.ok()) {
+      f.status_ = st;
+      return failed(f);
+    }
+    if (std::find(held_.begin(), held_.end(), &f) == held_.end()) held_.push_back(&f);
+    return true;
+  }
+  void release(const std::vector<FileManager*>& files) {
+    for (FileManager* m : files) {
+      auto it = std::find(held_.begin(), held_.end(), owner(m));
+      if (it == held_.end()) continue;
+      rt::releaseFile(*(*it)->handle());
+      held_.erase(it);
+    }
+  }
+  void releaseAll() { release(std::vector<FileManager*>(held_)); }
 
   // Children of the record `rec` (of rm) through e: their positions.
   bool children(RelationManager::Entry& e, rt::Record& rec, std::vector<Position>& out) {
@@ -260,6 +283,7 @@ class Cascade {
   }
 
   std::vector<FileManager*> opened_;
+  std::vector<FileManager*> held_;
   std::set<std::pair<FileManager*, Position>> busy_;
 
  public:
@@ -468,17 +492,18 @@ Cascade::Outcome Cascade::deleteTree(RelationManager& rm, Position pos) {
   if (Cascade::fileCount(all) <= static_cast<std::size_t>(rt::kMaxTransactionFiles))
     return deleteStep(rm, pos, rules, true, all);
 
-  // Too many files for one transaction. Refuse before deleting anything
-  // when a restrict rule would stop the delete later.
+  // Too many files for one transaction. Every file stays open until the
+  // last step. Refuse before deleting anything when a restrict rule would
+  // stop the delete later.
+  Cascade keep;
+  if (!keep.openAll(all)) return Cascade::NotStarted;
   {
-    Cascade dry;
-    if (!dry.openAll(all)) return Cascade::NotStarted;
     FileManager& fm = rm.file();
     if (!fm.handle()->fetch(pos)) {
       fm.noteFailure();
       return fm.lastStatus().code == rt::FileError::NotFound ? Cascade::Gone : Cascade::Failed;
     }
-    if (!dry.deleteChildren(rm, fm.record(), true)) return dry.outcome;
+    if (!keep.deleteChildren(rm, fm.record(), true)) return keep.outcome;
   }
 
   struct Group {
@@ -526,8 +551,23 @@ Cascade::Outcome Cascade::deleteTree(RelationManager& rm, Position pos) {
   }
   if (last.managers.empty()) last.managers.push_back(&rm.file());
 
+  // The files of the later steps are held from before the first step until
+  // their own step: a file that another program has open now stops the
+  // delete before anything is deleted, and none can take one in between.
+  const bool oversized =
+      std::any_of(groups.begin(), groups.end(), [](const Group& g) { return g.oversized; });
+  if (!oversized) {
+    std::vector<FileManager*> first =
+        distinctFiles(groups.empty() ? last.managers : groups.front().managers);
+    LockWaitScope wait(rm.logoutTimeout);
+    for (FileManager* f : distinctFiles(all))
+      if (std::find(first.begin(), first.end(), f) == first.end() && !keep.hold(*f))
+        return Cascade::Failed;
+  }
+
   for (Group& g : groups) {
     if (!g.oversized) {
+      keep.release(g.managers);
       Cascade::Outcome o = deleteStep(rm, pos, g.rules, false, g.managers);
       if (o != Cascade::Ok) return o;
       continue;
@@ -551,6 +591,7 @@ Cascade::Outcome Cascade::deleteTree(RelationManager& rm, Position pos) {
       if (o != Cascade::Ok && o != Cascade::Gone) return o;
     }
   }
+  keep.releaseAll();
   return deleteStep(rm, pos, last.rules, true, last.managers);
 }
 

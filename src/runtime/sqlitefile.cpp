@@ -725,6 +725,7 @@ bool SqlFile::upgrade(FileStatus& status) {
     return false;
   }
   sqlite3_close_v2(old);
+  held = false;
   return true;
 }
 

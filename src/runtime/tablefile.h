@@ -253,4 +253,14 @@ int transactionDepth();
 // Whether the handle's file takes part in the active transaction.
 bool inTransaction(const TableFile& file);
 
+// Takes the exclusive lock of an open file, outside any transaction, and
+// keeps it until released: meanwhile no other program reads or writes the
+// file, and this program only reads it. Waits at most lockWait(). Errors:
+// Locked, NotOpen, Transaction (the file is in the active transaction). A
+// transaction that names a held file takes its lock over (releases it just
+// before it begins); closing the file releases it too.
+FileStatus holdFile(TableFile& file);
+void releaseFile(TableFile& file);
+bool fileHeld(const TableFile& file);
+
 }  // namespace rt
