@@ -249,14 +249,14 @@ rt::WindowDecl declaration() {
   c.push_back(rt::image("?FOTOUNIDAD").in("?Tab:3").withSize(kPhotoWidth, kPhotoHeight).hidden());
 
   c.push_back(rt::tab("?Tab:4", "Documentos").in("?CurrentTab"));
-  childList(c, "?Tab:4", "Documentos", "Documentos:", "Documentos de la unidad", "Agregar",
+  childList(c, "?Tab:4", "Documentos", "", "Documentos de la unidad", "Agregar",
             "Agregar nuevo documento", "Cambiar", "Modifica los datos del documento", "Eliminar",
             "Elimina el documento de la tabla");
   c.push_back(rt::image("?IMAGE2").in("?Tab:4").withSize(420, 200).hidden());
 
   c.push_back(rt::tab("?Tab:5", "Campos definidos").in("?CurrentTab"));
-  childList(c, "?Tab:5", "Campos", "Campos definidos:", "Campos definidos por unidad", "Agregar",
-            "Agregar campo", "Cambiar", "Modificar campo", "Eliminar", "Eliminar campo");
+  childList(c, "?Tab:5", "Campos", "", "Campos definidos por unidad", "Agregar", "Agregar campo",
+            "Cambiar", "Modificar campo", "Eliminar", "Eliminar campo");
 
   c.push_back(rt::button("?OK", "Aceptar").defaultButton().withTip("Graba los datos de la unidad"));
   c.push_back(rt::button("?CANCEL", "Cancelar").withTip("Cancela la operación"));
