@@ -1,0 +1,382 @@
+#include "fuel/filtrocargas.h"
+
+#include "classlib/filedrop.h"
+#include "classlib/registry.h"
+#include "classlib/viewmanager.h"
+#include "dictionary/codelists.h"
+#include "dictionary/operations.h"
+#include "dictionary/people.h"
+#include "dictionary/vehicles.h"
+#include "fuel/browseconsultacargas.h"
+#include "fuel/reportecargas.h"
+#include "people/selectcompania.h"
+#include "runtime/text.h"
+#include "shell/filterwindow.h"
+#include "vehicles/selectunidad.h"
+
+namespace fuel {
+
+namespace {
+
+using dict::CAR;
+using dict::CHT;
+using dict::COM;
+using dict::UNI;
+using shell::appendCondition;
+using shell::dayText;
+using shell::quotedAt;
+
+constexpr int kOption = 19;
+constexpr int kCodeWidth = 10;
+constexpr int kFuelWidth = 40;
+
+bool is(const std::string& value, const char* text) { return rt::compareText(value, text) == 0; }
+bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+}  // namespace
+
+std::string detailFilter(const FiltroCargasCriteria& c) {
+  std::string f;
+  if (is(c.fechas, shell::kRango))
+    f = "car:Fecha >= " + dayText(c.fechaInicial) + " and car:Fecha <= " + dayText(c.fechaFinal);
+  else if (is(c.fechas, shell::kEspecifica))
+    f = "car:Fecha = " + dayText(c.fechaEspecifica);
+  if (is(c.unidades, shell::kRango))
+    appendCondition(f, " car:unidad >= " + quotedAt(c.unidadInicial, kCodeWidth) +
+                           " and car:unidad <= " + quotedAt(c.unidadFinal, kCodeWidth));
+  else if (is(c.unidades, shell::kEspecifica))
+    appendCondition(f, " car:unidad = " + quotedAt(c.unidadEspecifica, kCodeWidth));
+  if (is(c.estaciones, shell::kRango))
+    appendCondition(f, " car:estacion >= " + quotedAt(c.estacionInicial, kCodeWidth) +
+                           " and car:estacion <= " + quotedAt(c.estacionFinal, kCodeWidth));
+  else if (is(c.estaciones, shell::kEspecifica))
+    appendCondition(f, " car:Estacion = " + quotedAt(c.estacionEspecifica, kCodeWidth));
+  if (!blank(c.combustible))
+    appendCondition(f, " CAR:Combustible = " + quotedAt(c.combustible, kFuelWidth));
+  return f;
+}
+
+std::string masterFilter(const FiltroCargasCriteria& c) {
+  if (is(c.orden, "Unidad")) {
+    if (is(c.unidades, shell::kRango))
+      return "UNI:Codigo >= " + quotedAt(c.unidadInicial, kCodeWidth) +
+             " and UNI:Codigo <= " + quotedAt(c.unidadFinal, kCodeWidth);
+    if (is(c.unidades, shell::kEspecifica))
+      return "UNI:Codigo = " + quotedAt(c.unidadEspecifica, kCodeWidth);
+  } else if (is(c.orden, "Estación")) {
+    if (is(c.estaciones, shell::kRango))
+      return " com:Codigo >= " + quotedAt(c.estacionInicial, kCodeWidth) +
+             " and com:Codigo <= " + quotedAt(c.estacionFinal, kCodeWidth);
+    if (is(c.estaciones, shell::kEspecifica))
+      return " com:Codigo = " + quotedAt(c.estacionEspecifica, kCodeWidth);
+  } else if (is(c.orden, "Combustible")) {
+    if (!blank(c.combustible))
+      return " TIP2:Concepto = " + quotedAt(c.combustible, kFuelWidth) + " AND TIP2:Tipo = 1550";
+    return " TIP2:Tipo = 1550";
+  }
+  return {};
+}
+
+namespace {
+
+struct LocRecord : rt::Record {
+  LocRecord() : rt::Record("LOC") {}
+  rt::StringField FECHAS{this, "FECHAS", 19};
+  rt::StringField UNIDADES{this, "UNIDADES", 19};
+  rt::StringField ESTACIONES{this, "ESTACIONES", 19};
+  rt::DateField FECHAINICIAL{this, "FECHAINICIAL"};
+  rt::DateField FECHAFINAL{this, "FECHAFINAL"};
+  rt::DateField FECHAESPECIFICA{this, "FECHAESPECIFICA"};
+  rt::StringField UNIDADINICIAL{this, "UNIDADINICIAL", 10};
+  rt::StringField UNIDADFINAL{this, "UNIDADFINAL", 10};
+  rt::StringField UNIDADESPECIFICA{this, "UNIDADESPECIFICA", 10};
+  rt::StringField ESTACIONINICIAL{this, "ESTACIONINICIAL", 10};
+  rt::StringField ESTACIONFINAL{this, "ESTACIONFINAL", 10};
+  rt::StringField ESTACIONESPECIFICA{this, "ESTACIONESPECIFICA", 10};
+  rt::StringField COMBUSTIBLE{this, "COMBUSTIBLE", 40};
+  rt::StringField ORDEN{this, "ORDEN", 19};
+};
+
+rt::WindowDecl declaration(LocRecord& LOC) {
+  const char* crit = shell::kCriterionValues;
+  rt::WindowDecl d;
+  d.procedure = "filtroCargas";
+  d.caption = "Consulta de cargas de combustible";
+  d.controls = {
+      rt::sheet("?Sheet1"),
+      rt::tab("?Tab1", "Filtro").in("?Sheet1"),
+      rt::dropList("?LOC:FECHAS", "&Fechas:", LOC.FECHAS)
+          .in("?Tab1")
+          .withFrom(crit)
+          .withTip("Fechas a consultar"),
+      rt::dropList("?LOC:UNIDADES", "&Unidades:", LOC.UNIDADES)
+          .in("?Tab1")
+          .withFrom(crit)
+          .withTip("Unidades a consultar"),
+      rt::dropList("?LOC:ESTACIONES", "Estaciones:", LOC.ESTACIONES)
+          .in("?Tab1")
+          .withFrom(crit)
+          .withTip("Estaciones a consultar"),
+      rt::group("?RANGOFECHAS", "Rango de fechas:").in("?Tab1").hidden(),
+      rt::entry("?LOC:FECHAINICIAL", "F&echa inicial:", "@d6", LOC.FECHAINICIAL)
+          .in("?RANGOFECHAS")
+          .withTip("Fecha inicial"),
+      rt::button("?CALENDAR", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
+      rt::entry("?LOC:FECHAFINAL", "Fe&cha final:", "@d6", LOC.FECHAFINAL)
+          .in("?RANGOFECHAS")
+          .withTip("Fecha final del rango"),
+      rt::button("?CALENDAR:2", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
+      rt::group("?FECHAESPECIFICA", "Fec&ha específica:").in("?Tab1").hidden(),
+      rt::entry("?LOC:FECHAESPECIFICA", "&Fecha:", "@d6", LOC.FECHAESPECIFICA)
+          .in("?FECHAESPECIFICA")
+          .withTip("Fecha específica"),
+      rt::button("?CALENDAR:3", "...").in("?FECHAESPECIFICA").beside().withTip("Buscar fecha"),
+      rt::group("?RANGOUNIDADES", "Unidades:").in("?Tab1").hidden(),
+      rt::entry("?LOC:UNIDADINICIAL", "Có&digo inicial:", "@s10", LOC.UNIDADINICIAL)
+          .in("?RANGOUNIDADES")
+          .withTip("Código inicial del rango"),
+      rt::button("?CALLLOOKUP", "...").in("?RANGOUNIDADES").beside().withTip("Buscar unidad"),
+      rt::entry("?LOC:UNIDADFINAL", "Códi&go final:", "@s10", LOC.UNIDADFINAL)
+          .in("?RANGOUNIDADES")
+          .withTip("Código final del rango"),
+      rt::button("?CALLLOOKUP:2", "...").in("?RANGOUNIDADES").beside().withTip("Buscar unidad"),
+      rt::group("?UNIDADESPECIFICA", "Unidad específica:").in("?Tab1").hidden(),
+      rt::entry("?LOC:UNIDADESPECIFICA", "Códi&go:", "@s10", LOC.UNIDADESPECIFICA)
+          .in("?UNIDADESPECIFICA")
+          .withTip("Código específico"),
+      rt::button("?CALLLOOKUP:3", "...").in("?UNIDADESPECIFICA").beside().withTip("Buscar unidad"),
+      rt::group("?RANGOESTACIONES", "Estaciones:").in("?Tab1").hidden(),
+      rt::entry("?LOC:ESTACIONINICIAL", "&Inicial:", "@s10", LOC.ESTACIONINICIAL)
+          .in("?RANGOESTACIONES")
+          .withTip("Código inicial del rango"),
+      rt::button("?CALLLOOKUP:4", "...").in("?RANGOESTACIONES").beside().withTip("Buscar estación"),
+      rt::entry("?LOC:ESTACIONFINAL", "&Final:", "@s10", LOC.ESTACIONFINAL)
+          .in("?RANGOESTACIONES")
+          .withTip("Código final del rango"),
+      rt::button("?CALLLOOKUP:5", "...").in("?RANGOESTACIONES").beside().withTip("Buscar estación"),
+      rt::group("?ESTACIONESPECIFICA", "Estación específica:").in("?Tab1").hidden(),
+      rt::entry("?LOC:ESTACIONESPECIFICA", "&Código:", "@s10", LOC.ESTACIONESPECIFICA)
+          .in("?ESTACIONESPECIFICA")
+          .withTip("Código"),
+      rt::button("?CALLLOOKUP:6", "...")
+          .in("?ESTACIONESPECIFICA")
+          .beside()
+          .withTip("Buscar estación"),
+      rt::dropCombo("?LOC:COMBUSTIBLE", "C&ombustible:", "@s40", LOC.COMBUSTIBLE)
+          .in("?Tab1")
+          .withTip("Tipo de combustible"),
+      rt::dropList("?LOC:ORDEN", "&Orden:", LOC.ORDEN)
+          .in("?Tab1")
+          .withFrom("Fecha|Unidad|Estación|Combustible")
+          .withTip("Campo para ordenar la consulta"),
+      rt::button("?VER", "R&evisar"),
+      rt::button("?REPORTE", "&Reporte").beside(),
+      rt::button("?EXCEL", "E&xcel").beside(),
+      rt::button("?CANCEL", "&Volver").beside(),
+  };
+  return d;
+}
+
+// The fuel list's rows are striped by position.
+class StripedCombo : public cl::FileDropCombo {
+ public:
+  void ResetQueue() override {
+    FileDropCombo::ResetQueue();
+    cl::StripeRows(queue());
+    ShowQueue();
+  }
+};
+
+bool vehicleExists(const std::string& code) {
+  UNI.CODIGO = code;
+  return cl::access(dict::unidades).TryFetch(UNI.KeyCodigo) == cl::LevelBenign;
+}
+
+bool stationExists(const std::string& code) {
+  COM.CODIGO = code;
+  return cl::access(dict::companias).TryFetch(COM.KeyCodigo) == cl::LevelBenign;
+}
+
+bool lookUpVehicle(std::string& code) {
+  UNI.CODIGO = code;
+  cl::RequestCode = cl::SelectRecord;
+  vehicles::SelectUnidad();
+  if (cl::ResponseCode != cl::RequestCompleted) return false;
+  code = UNI.CODIGO.get();
+  return true;
+}
+
+bool lookUpStation(std::string& code) {
+  COM.CODIGO = code;
+  cl::RequestCode = cl::SelectRecord;
+  people::SelectCompania(1);
+  if (cl::ResponseCode != cl::RequestCompleted) return false;
+  code = COM.CODIGO.get();
+  return true;
+}
+
+struct Locals {
+  LocRecord LOC;
+};
+
+class FiltroCargas : private Locals, public shell::FilterWindow {
+ public:
+  FiltroCargas() : FilterWindow("filtroCargas", declaration(LOC), kOption) {}
+
+ protected:
+  void Setup() override {
+    OpenTable(cl::relate(dict::cargas), false);
+    OpenTable(cl::relate(dict::chtablas), false);
+    OpenTable(cl::relate(dict::companias), false);
+    UseTable(cl::access(dict::unidades));
+    LOC.FECHAS = shell::kTodas;
+    LOC.UNIDADES = shell::kTodas;
+    LOC.ESTACIONES = shell::kTodas;
+    LOC.ORDEN = "Fecha";
+    AddCriterion("?LOC:FECHAS", LOC.FECHAS, "?RANGOFECHAS", "?FECHAESPECIFICA");
+    AddCriterion("?LOC:UNIDADES", LOC.UNIDADES, "?RANGOUNIDADES", "?UNIDADESPECIFICA");
+    AddCriterion("?LOC:ESTACIONES", LOC.ESTACIONES, "?RANGOESTACIONES", "?ESTACIONESPECIFICA");
+    AddCalendar("?CALENDAR", LOC.FECHAINICIAL);
+    AddCalendar("?CALENDAR:2", LOC.FECHAFINAL);
+    AddCalendar("?CALENDAR:3", LOC.FECHAESPECIFICA);
+    AddCodeEntry("?LOC:UNIDADINICIAL", "?CALLLOOKUP", LOC.UNIDADINICIAL, vehicleExists,
+                 lookUpVehicle);
+    AddCodeEntry("?LOC:UNIDADFINAL", "?CALLLOOKUP:2", LOC.UNIDADFINAL, vehicleExists,
+                 lookUpVehicle);
+    AddCodeEntry("?LOC:UNIDADESPECIFICA", "?CALLLOOKUP:3", LOC.UNIDADESPECIFICA, vehicleExists,
+                 lookUpVehicle);
+    AddCodeEntry("?LOC:ESTACIONINICIAL", "?CALLLOOKUP:4", LOC.ESTACIONINICIAL, stationExists,
+                 lookUpStation);
+    AddCodeEntry("?LOC:ESTACIONFINAL", "?CALLLOOKUP:5", LOC.ESTACIONFINAL, stationExists,
+                 lookUpStation);
+    AddCodeEntry("?LOC:ESTACIONESPECIFICA", "?CALLLOOKUP:6", LOC.ESTACIONESPECIFICA, stationExists,
+                 lookUpStation);
+    fuel_.Init(*this, control("?LOC:COMBUSTIBLE"), LOC.COMBUSTIBLE, cl::access(dict::chtablas));
+    fuel_.AddSortOrder(CHT.KeyConcepto);
+    fuel_.SetFilter("cht:Tipo = 1550");
+    fuel_.AddField(CHT.CONCEPTO, "Motivo", "@s40", 160);
+    fuel_.AddUpdateField(CHT.CONCEPTO, LOC.COMBUSTIBLE);
+    AddItem(fuel_);
+    const int white = 0xFFFFFF;
+    for (const char* id :
+         {"?LOC:FECHAS", "?LOC:UNIDADES", "?LOC:ESTACIONES", "?LOC:FECHAINICIAL", "?LOC:FECHAFINAL",
+          "?LOC:FECHAESPECIFICA", "?LOC:UNIDADINICIAL", "?LOC:UNIDADFINAL", "?LOC:UNIDADESPECIFICA",
+          "?LOC:ESTACIONINICIAL", "?LOC:ESTACIONFINAL", "?LOC:ESTACIONESPECIFICA",
+          "?LOC:COMBUSTIBLE", "?LOC:ORDEN"})
+      window().setProp(control(id), rt::Prop::Color, rt::Value(white));
+    firstField = control("?LOC:FECHAS");
+    window().display();
+  }
+
+  void Review() override {
+    const FiltroCargasCriteria c = criteria();
+    if (is(c.orden, "Fecha")) BrowseConsultaCargas(c.orden, detailFilter(c));
+  }
+
+  void Report() override {
+    const FiltroCargasCriteria c = criteria();
+    const std::string f = detailFilter(c);
+    if (is(c.orden, "Fecha"))
+      ReporteCargasFecha(f);
+    else if (is(c.orden, "Unidad"))
+      ReporteCargasUnidad(f);
+    else if (is(c.orden, "Estación"))
+      ReporteCargasEstacion(f);
+    else if (is(c.orden, "Combustible"))
+      ReporteCargasCombustible(f);
+  }
+
+  void Export() override {
+    const FiltroCargasCriteria c = criteria();
+    cl::FileManager& car = cl::access(dict::cargas);
+    cl::FileManager& uni = cl::access(dict::unidades);
+    cl::FileManager& com = cl::access(dict::companias);
+    if (car.Open() != cl::LevelBenign) return;
+    uni.Open();
+    com.Open();
+    rt::Key* key = &CAR.KeyFecha;
+    if (is(c.orden, "Unidad"))
+      key = &CAR.KeyUnidad;
+    else if (is(c.orden, "Estación"))
+      key = &CAR.KeyEstacion;
+    else if (is(c.orden, "Combustible"))
+      key = &CAR.KeyCombustible;
+    cl::ViewManager view(car);
+    view.AddJoin(uni, UNI.KeyCodigo, CAR.UNIDAD);
+    view.AddJoin(com, COM.KeyCodigo, CAR.ESTACION);
+    view.AddSortOrder(key);
+    const bool ready = view.SetFilter(detailFilter(c)) == cl::LevelBenign &&
+                       view.Open() == cl::LevelBenign && view.Restart() == cl::LevelBenign;
+    if (ready) {
+      using XW = shell::XlsWriter;
+      shell::SheetLayout layout;
+      layout.fileName = "cargasCombustible.xls";
+      layout.title = "Cargas de combustible";
+      layout.columns = {{"Fecha", XW::AlignRight, XW::AlignRight},
+                        {"Unidad", XW::AlignLeft, XW::AlignLeft},
+                        {"Estación", XW::AlignLeft, XW::AlignLeft},
+                        {"Combustible", XW::AlignLeft, XW::AlignLeft},
+                        {"Cantidad", XW::AlignRight, XW::AlignRight},
+                        {"Precio", XW::AlignRight, XW::AlignRight},
+                        {"Importe", XW::AlignRight, XW::AlignRight}};
+      layout.widths = [](XW& x) {
+        x.SetColumnWidth(1, 7, 15);
+        x.SetColumnWidth(2, 3, 50);
+      };
+      shell::ExportSheet(layout, [&view](std::vector<shell::SheetCell>& cells) {
+        if (view.Next() != cl::LevelBenign) return false;
+        using SC = shell::SheetCell;
+        const rt::Decimal& qty = CAR.CANTIDAD;
+        const rt::Decimal& price = CAR.PRECIO_UNITARIO;
+        const rt::Decimal& amount = CAR.IMPORTE;
+        cells = {SC::ofDate(CAR.FECHA),          SC::ofText(UNI.DESCRIPCION.get()),
+                 SC::ofText(COM.NOMBRE.get()),   SC::ofText(CAR.COMBUSTIBLE.get()),
+                 SC::ofNumber(qty.toDouble()),   SC::ofNumber(price.toDouble()),
+                 SC::ofNumber(amount.toDouble())};
+        return true;
+      });
+    }
+    view.Close();
+    com.Close();
+    uni.Close();
+    car.Close();
+  }
+
+ private:
+  FiltroCargasCriteria criteria() const {
+    FiltroCargasCriteria c;
+    c.fechas = LOC.FECHAS.get();
+    c.unidades = LOC.UNIDADES.get();
+    c.estaciones = LOC.ESTACIONES.get();
+    c.fechaInicial = LOC.FECHAINICIAL;
+    c.fechaFinal = LOC.FECHAFINAL;
+    c.fechaEspecifica = LOC.FECHAESPECIFICA;
+    c.unidadInicial = LOC.UNIDADINICIAL.get();
+    c.unidadFinal = LOC.UNIDADFINAL.get();
+    c.unidadEspecifica = LOC.UNIDADESPECIFICA.get();
+    c.estacionInicial = LOC.ESTACIONINICIAL.get();
+    c.estacionFinal = LOC.ESTACIONFINAL.get();
+    c.estacionEspecifica = LOC.ESTACIONESPECIFICA.get();
+    c.combustible = LOC.COMBUSTIBLE.get();
+    c.orden = LOC.ORDEN.get();
+    return c;
+  }
+
+  StripedCombo fuel_;
+};
+
+}  // namespace
+
+void filtroCargas() {
+  FiltroCargas w;
+  cl::ResponseCode = w.Run();
+}
+
+namespace {
+const bool registered = [] {
+  cl::RegisterProcedure("filtroCargas", filtroCargas);
+  return true;
+}();
+}  // namespace
+
+}  // namespace fuel

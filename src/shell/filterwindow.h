@@ -1,0 +1,152 @@
+#pragma once
+// The filter-window family: criteria chosen as "Todas", "Rango" or
+// "Específica" that show the group of entries they need, code entries
+// checked against their table (a code that does not exist opens the
+// lookup), calendar buttons, an "Orden" choice, and the four buttons
+// "R&evisar", "&Reporte", "E&xcel" and "&Volver", the first three enabled by
+// the user's view, print and export rights on the window's option. Enter
+// moves on as Tab does on every control, buttons included.
+//
+//   class Filtro : public shell::FilterWindow {
+//    public:
+//     Filtro() : FilterWindow("filtroCargas", declaration(LOC), 19) {}
+//    protected:
+//     void Setup() override {
+//       AddCriterion("?LOC:FECHAS", LOC.FECHAS, "?RANGOFECHAS", "?FECHAESPECIFICA");
+//       AddCalendar("?CALENDAR", LOC.FECHAINICIAL);
+//     }
+//     void Review() override { ... }
+//   };
+//
+// The filter texts are built by the member at every press with the helpers
+// below (conditions joined by " and ", typed texts quoted with their quotes
+// doubled); ExportSheet writes a worksheet of the rows a pass delivers.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "classlib/procframe.h"
+#include "runtime/datetime.h"
+#include "runtime/field.h"
+#include "shell/xlswriter.h"
+
+namespace shell {
+
+// The three values of a criterion.
+inline constexpr const char* kTodas = "Todas";
+inline constexpr const char* kRango = "Rango";
+inline constexpr const char* kEspecifica = "Específica";
+inline constexpr const char* kCriterionValues = "Todas|Rango|Específica";
+
+// A typed text as a quoted literal, blank-padded to `width` characters
+// (0: as it is), its single quotes doubled.
+std::string quotedAt(std::string_view text, int width = 0);
+// Appends a condition: " and " first when the filter is not empty.
+void appendCondition(std::string& filter, std::string_view condition);
+// A date as the day number written into a filter (no date: 0).
+std::string dayText(rt::DayNumber day);
+
+// One cell of a worksheet row.
+struct SheetCell {
+  enum Kind { Text, Number, Date } kind = Text;
+  std::string text;
+  double number = 0;
+  rt::DayNumber day = 0;  // a zero date writes no cell
+
+  static SheetCell ofText(std::string_view t) { return {Text, std::string(t), 0, 0}; }
+  static SheetCell ofNumber(double v) { return {Number, {}, v, 0}; }
+  static SheetCell ofDate(rt::DayNumber d) { return {Date, {}, 0, d}; }
+};
+
+struct SheetColumn {
+  std::string header;
+  XlsWriter::Align headerAlign = XlsWriter::AlignLeft;
+  XlsWriter::Align align = XlsWriter::AlignLeft;
+};
+
+struct SheetLayout {
+  std::string fileName;  // in the working folder; an existing file is replaced
+  std::string title;     // row 2 (row 1 holds the company's name)
+  int headerRow = 3;     // the headings; the data starts on the next row
+  std::vector<SheetColumn> columns;
+  // The column widths (SetColumnWidth calls).
+  std::function<void(XlsWriter&)> widths;
+};
+
+// Fills the cells of the next row; false at the end of the pass.
+using SheetRows = std::function<bool(std::vector<SheetCell>&)>;
+
+enum class SheetResult { Written, Truncated, Failed };
+
+// Writes the worksheet: the company's name, the title, the headings and one
+// row per record of the pass; every cell with the font bits 192. A file
+// that cannot be created or closed shows a message and is not opened; past
+// the format's last row the export stops and says so. Otherwise
+// "Conversión finalizada" and the file opens with its program.
+SheetResult ExportSheet(const SheetLayout& layout, const SheetRows& rows);
+
+class FilterWindow : public cl::ProcedureWindow {
+ public:
+  FilterWindow(std::string name, rt::WindowDecl decl, int option);
+
+  int option() const { return option_; }
+
+  int Init() override;
+  int TakeAccepted() override;
+  int TakeNewSelection() override;
+
+ protected:
+  // The member's criteria, code entries, calendars and tables; after the
+  // window is open.
+  virtual void Setup() {}
+  // The three actions, after the screen's values reached the variables.
+  virtual void Review() {}
+  virtual void Report() {}
+  virtual void Export() {}
+
+  // A criterion list and the groups its "Rango" and "Específica" show.
+  void AddCriterion(std::string_view list, rt::TextField& value, std::string_view rangeGroup,
+                    std::string_view specificGroup);
+  // A code entry checked when it is left changed: a code that `exists`
+  // does not find opens `lookup`, which gives the chosen code or nothing
+  // (cancelled: the focus returns to the entry, which keeps its text).
+  // The button opens the lookup with the entry's text.
+  using CodeCheck = std::function<bool(const std::string& code)>;
+  using CodeLookup = std::function<bool(std::string& code)>;
+  void AddCodeEntry(std::string_view entry, std::string_view button, rt::TextField& value,
+                    CodeCheck exists, CodeLookup lookup);
+  // A button that opens the calendar on its date.
+  void AddCalendar(std::string_view button, rt::DateField& date);
+
+  // Shows and hides each criterion's groups by its value.
+  void ShowGroups();
+
+ private:
+  struct Criterion {
+    int list;
+    rt::TextField* value;
+    int range;
+    int specific;
+  };
+  struct CodeEntry {
+    int entry;
+    int button;
+    rt::TextField* value;
+    CodeCheck exists;
+    CodeLookup lookup;
+  };
+  struct CalendarButton {
+    int button;
+    rt::DateField* date;
+  };
+  bool takeCriterion(int control);
+
+  int option_;
+  std::vector<Criterion> criteria_;
+  std::vector<CodeEntry> codes_;
+  std::vector<CalendarButton> calendars_;
+};
+
+}  // namespace shell

@@ -1,0 +1,323 @@
+// The fuel-load filter window: the filter texts it builds, the groups its
+// criteria show, its buttons by the user's rights, the query by date it
+// opens and the worksheet it writes.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "dictionary/codelists.h"
+#include "dictionary/operations.h"
+#include "dictionary/people.h"
+#include "dictionary/shelltables.h"
+#include "dictionary/vehicles.h"
+#include "fuel/browseconsultacargas.h"
+#include "fuel/filtrocargas.h"
+#include "platform/desktop.h"
+#include "runtime/datetime.h"
+#include "runtime/testdriver.h"
+#include "shell/globals.h"
+#include "shell/session.h"
+#include "testutil/formtest.h"
+
+namespace {
+
+using dict::CAR;
+using dict::COM;
+using dict::UNI;
+using fuel::FiltroCargasCriteria;
+using rt::Decimal;
+
+rt::DayNumber day(int y, int m, int d) { return *rt::dateFromYmd(y, m, d); }
+
+TEST(FiltroCargasFilters, DetailAndMasterTexts) {
+  struct Case {
+    const char* what;
+    FiltroCargasCriteria c;
+    const char* detail;
+    const char* master;
+  };
+  FiltroCargasCriteria all;
+  FiltroCargasCriteria january;
+  january.fechas = "Rango";
+  january.fechaInicial = day(2014, 1, 1);
+  january.fechaFinal = day(2014, 1, 31);
+  january.unidades = "Específica";
+  january.unidadEspecifica = "A01";
+  january.orden = "Unidad";
+  FiltroCargasCriteria fuelOnly;
+  fuelOnly.combustible = "DIESEL";
+  fuelOnly.orden = "Combustible";
+  FiltroCargasCriteria quoted;
+  quoted.unidades = "Rango";
+  quoted.unidadInicial = "A'1";
+  quoted.unidadFinal = "Z";
+  quoted.combustible = "O'Neil";
+  quoted.orden = "Unidad";
+  FiltroCargasCriteria emptyRange;
+  emptyRange.fechas = "Rango";
+  emptyRange.estaciones = "Específica";
+  emptyRange.estacionEspecifica = "G01";
+  emptyRange.orden = "Estación";
+  FiltroCargasCriteria noFuel;
+  noFuel.orden = "Combustible";
+  const Case cases[] = {
+      {"everything", all, "", ""},
+      {"january, A01", january,
+       "car:Fecha >= 77801 and car:Fecha <= 77831 and  car:unidad = 'A01       '",
+       "UNI:Codigo = 'A01       '"},
+      {"only a fuel", fuelOnly, " CAR:Combustible = 'DIESEL                                  '",
+       " TIP2:Concepto = 'DIESEL                                  ' AND TIP2:Tipo = 1550"},
+      {"quotes doubled", quoted,
+       " car:unidad >= 'A''1       ' and car:unidad <= 'Z         ' and  CAR:Combustible = "
+       "'O''Neil                                  '",
+       "UNI:Codigo >= 'A''1       ' and UNI:Codigo <= 'Z         '"},
+      {"range with no dates", emptyRange,
+       "car:Fecha >= 0 and car:Fecha <= 0 and  car:Estacion = 'G01       '",
+       " com:Codigo = 'G01       '"},
+      {"fuels without a fuel", noFuel, "", " TIP2:Tipo = 1550"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fuel::detailFilter(c.c), c.detail) << c.what;
+    EXPECT_EQ(fuel::masterFilter(c.c), c.master) << c.what;
+  }
+}
+
+class FiltroCargasTest : public testutil::FormTest {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    shell::ResetSession();
+    shell::IsAdministrator = 1;
+    shell::GLO.EMPRESA = "Transportes del Norte";
+    opened_.clear();
+    oldHook_ = pf::setOpenHook([this](const std::string& what) {
+      opened_.push_back(what);
+      return true;
+    });
+    for (const char* v : {"A01", "A'1", "B02"})
+      add(dict::unidades, [v] {
+        UNI.CODIGO = v;
+        UNI.DESCRIPCION = std::string("Unidad ") + v;
+        UNI.MEDICION = "KILOMETROS";
+      });
+    add(dict::companias, [] {
+      COM.CODIGO = "G01";
+      COM.NOMBRE = "Gasolinera Centro";
+      COM.TIPO = "GASOLINERA";
+    });
+    add(dict::TipoCombustible, [] {
+      dict::TIP2.TIPO = Decimal(1550);
+      dict::TIP2.CONCEPTO = "DIESEL";
+    });
+    add(dict::default_, [] {
+      dict::DEF.UNIDADCARGA = "Litros";
+      dict::DEF.FECHAACTUAL = day(2014, 1, 15);
+    });
+    // Loads: A01 on 1 and 31 January and 1 February; A'1 and B02 in January.
+    struct Load {
+      const char* unit;
+      rt::DayNumber date;
+      int qty;
+      int amount;
+    };
+    const Load loads[] = {{"A01", day(2014, 1, 1), 10, 100},
+                          {"A01", day(2014, 1, 31), 20, 250},
+                          {"A01", day(2014, 2, 1), 40, 400},
+                          {"A'1", day(2014, 1, 10), 5, 55},
+                          {"B02", day(2014, 1, 12), 7, 70}};
+    for (const Load& l : loads)
+      add(dict::cargas, [&l] {
+        CAR.FECHA = l.date;
+        CAR.UNIDAD = l.unit;
+        CAR.ESTACION = "G01";
+        CAR.COMBUSTIBLE = "DIESEL";
+        CAR.CANTIDAD = Decimal(l.qty);
+        CAR.PRECIO_UNITARIO = Decimal(10);
+        CAR.IMPORTE = Decimal(l.amount);
+      });
+  }
+
+  void TearDown() override {
+    pf::setOpenHook(oldHook_);
+    shell::ResetSession();
+    FormTest::TearDown();
+  }
+
+  static std::string column(rt::Window& w, std::size_t col) {
+    std::string out;
+    for (const rt::ListRow& r : w.listRows(w.control("?Browse:1"))) {
+      if (!out.empty()) out += ",";
+      out += col < r.size() ? r[col].text : "?";
+    }
+    return out;
+  }
+
+  std::vector<std::string> opened_;
+  pf::OpenHook oldHook_;
+};
+
+TEST_F(FiltroCargasTest, JanuaryAndA01ListTheMatchingLoadsWithTheirSums) {
+  rt::TestDriver d;
+  d.wait("filtroCargas")
+      .expect("caption", "Consulta de cargas de combustible")
+      .expect("hidden", "?RANGOFECHAS")
+      .set("?LOC:FECHAS", "Rango")
+      .expect("visible", "?RANGOFECHAS")
+      .expect("hidden", "?FECHAESPECIFICA")
+      .set("?LOC:FECHAINICIAL", "01/01/2014")
+      .set("?LOC:FECHAFINAL", "31/01/2014")
+      .set("?LOC:UNIDADES", "Específica")
+      .expect("visible", "?UNIDADESPECIFICA")
+      .set("?LOC:UNIDADESPECIFICA", "A01")
+      .press("?VER")
+      .wait("BrowseConsultaCargas")
+      .expect("value", "?Tab:1", "Por Fecha")
+      .check([](rt::Window& w) {
+        EXPECT_EQ(column(w, 0), "01/01/2014,31/01/2014");
+        EXPECT_EQ(column(w, 3), "A01,A01");
+        EXPECT_EQ(w.screenText(w.control("?LOC:TOTAL1")), "30.00");
+        EXPECT_EQ(w.screenText(w.control("?LOC:TOTAL2")), "350.00");
+      })
+      .press("?Close")
+      .wait("filtroCargas")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(fuel::filtroCargas)) << d.error();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
+}
+
+TEST_F(FiltroCargasTest, ACodeWithAQuoteSelectsOnlyItsLoads) {
+  rt::TestDriver d;
+  d.wait("filtroCargas")
+      .set("?LOC:UNIDADES", "Específica")
+      .set("?LOC:UNIDADESPECIFICA", "A'1")
+      .press("?VER")
+      .wait("BrowseConsultaCargas")
+      .check([](rt::Window& w) {
+        EXPECT_EQ(column(w, 3), "A'1");
+        EXPECT_EQ(w.screenText(w.control("?LOC:TOTAL2")), "55.00");
+      })
+      .press("?Close")
+      .wait("filtroCargas")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(fuel::filtroCargas)) << d.error();
+}
+
+TEST_F(FiltroCargasTest, SpreadsheetWritesTheColumnsAndDateSerials) {
+  rt::TestDriver d;
+  d.wait("filtroCargas")
+      .set("?LOC:FECHAS", "Específica")
+      .set("?LOC:FECHAESPECIFICA", "01/01/2014")
+      .press("?EXCEL")
+      .answer("Aceptar", "Conversión finalizada")
+      .wait("filtroCargas")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(fuel::filtroCargas)) << d.error();
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_NE(opened_[0].find("cargasCombustible.xls"), std::string::npos);
+  std::ifstream in(path("cargasCombustible.xls"), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  for (const char* text :
+       {"Transportes del Norte", "Cargas de combustible", "Fecha", "Unidad", "Combustible",
+        "Cantidad", "Precio", "Importe", "Unidad A01", "Gasolinera Centro", "DIESEL"})
+    EXPECT_NE(bytes.find(text), std::string::npos) << text;
+  EXPECT_EQ(bytes.find("Unidad B02"), std::string::npos);
+  double serial = 41640;
+  std::string serialBytes(sizeof serial, '\0');
+  std::memcpy(serialBytes.data(), &serial, sizeof serial);
+  EXPECT_NE(bytes.find(serialBytes), std::string::npos);
+}
+
+TEST_F(FiltroCargasTest, ASpreadsheetThatCannotBeWrittenIsNotOpened) {
+  // A folder in the file's place: the file cannot be created.
+  std::filesystem::create_directory(path("cargasCombustible.xls"));
+  rt::TestDriver d;
+  d.wait("filtroCargas")
+      .press("?EXCEL")
+      .answer("Aceptar", "cargasCombustible.xls")
+      .wait("filtroCargas")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(fuel::filtroCargas)) << d.error();
+  EXPECT_TRUE(opened_.empty());
+  for (const auto& m : d.messages()) EXPECT_NE(m.request.text, "Conversión finalizada");
+}
+
+TEST_F(FiltroCargasTest, ButtonsFollowTheRightsOfTheOption) {
+  struct Case {
+    const char* what;
+    bool admin, view, print, exportRight;
+    const char* ver;
+    const char* reporte;
+    const char* excel;
+  };
+  const Case cases[] = {
+      {"administrator", true, false, false, false, "enabled", "enabled", "enabled"},
+      {"view and print", false, true, true, false, "enabled", "enabled", "disabled"},
+      {"nothing", false, false, false, false, "disabled", "disabled", "disabled"},
+  };
+  for (const Case& c : cases) {
+    shell::ResetSession();
+    shell::IsAdministrator = c.admin ? 1 : 0;
+    shell::CanView[19] = c.view;
+    shell::CanPrint[19] = c.print;
+    shell::CanExport[19] = c.exportRight;
+    shell::CanExport[18] = 1;  // another option's right counts for nothing
+    rt::TestDriver d;
+    d.wait("filtroCargas")
+        .expect(c.ver, "?VER")
+        .expect(c.reporte, "?REPORTE")
+        .expect(c.excel, "?EXCEL")
+        .expect("enabled", "?CANCEL")
+        .expect("value", "?EXCEL", "Excel")
+        .press("?CANCEL");
+    EXPECT_TRUE(d.run(fuel::filtroCargas)) << c.what << ": " << d.error();
+  }
+}
+
+TEST_F(FiltroCargasTest, AViewOnlyUserCannotChangeLoadsFromTheQuery) {
+  shell::IsAdministrator = 0;
+  shell::CanView[19] = 1;
+  rt::TestDriver d;
+  d.wait("BrowseConsultaCargas")
+      .expect("rows", "?Browse:1", "5")
+      .expect("disabled", "?Insert:4")
+      .expect("disabled", "?Change:4")
+      .expect("disabled", "?Delete:4")
+      .expect("enabled", "?View:3")
+      .pick("?Browse:1", 1)
+      .key(rt::KeyInsert)
+      .key(rt::KeyDelete)
+      .key(rt::KeyCtrlEnter)
+      .expect("disabled", "?Change:4")
+      .expect("rows", "?Browse:1", "5")
+      .press("?Close");
+  ASSERT_TRUE(d.run([] { fuel::BrowseConsultaCargas("Fecha", ""); })) << d.error();
+  EXPECT_EQ(rows("mq000007.tps", "cargas"), 5);
+}
+
+TEST_F(FiltroCargasTest, DeletingFromTheQueryLowersTheSums) {
+  rt::TestDriver d;
+  d.wait("BrowseConsultaCargas")
+      .expect("value", "?Tab:1", "Por Unidad")
+      .check([](rt::Window& w) {
+        EXPECT_EQ(column(w, 3), "A'1,A01,A01,A01,B02");
+        EXPECT_EQ(w.screenText(w.control("?LOC:TOTAL2")), "875.00");
+      })
+      .expect("enabled", "?Delete:4")
+      .pick("?Browse:1", 5)
+      .press("?Delete:4")
+      .answer("Sí")
+      .wait("BrowseConsultaCargas")
+      .check([](rt::Window& w) {
+        EXPECT_EQ(column(w, 3), "A'1,A01,A01,A01");
+        EXPECT_EQ(w.screenText(w.control("?LOC:TOTAL1")), "75.00");
+        EXPECT_EQ(w.screenText(w.control("?LOC:TOTAL2")), "805.00");
+      })
+      .press("?Close");
+  ASSERT_TRUE(d.run([] { fuel::BrowseConsultaCargas("Unidad", ""); })) << d.error();
+}
+
+}  // namespace
