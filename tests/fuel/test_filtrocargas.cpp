@@ -19,6 +19,7 @@
 #include "platform/desktop.h"
 #include "runtime/datetime.h"
 #include "runtime/testdriver.h"
+#include "shell/filterwindow.h"
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "testutil/formtest.h"
@@ -318,6 +319,80 @@ TEST_F(FiltroCargasTest, DeletingFromTheQueryLowersTheSums) {
       })
       .press("?Close");
   ASSERT_TRUE(d.run([] { fuel::BrowseConsultaCargas("Unidad", ""); })) << d.error();
+}
+
+TEST_F(FiltroCargasTest, AnUnknownCodeOpensTheLookupAndAKnownOneDoesNot) {
+  rt::TestDriver d;
+  d.wait("filtroCargas")
+      .set("?LOC:UNIDADES", "Rango")
+      .set("?LOC:UNIDADINICIAL", "ZZZ")
+      .wait("SelectUnidad")
+      .press("?CLOSE")
+      .wait("filtroCargas")
+      .expect("value", "?LOC:UNIDADINICIAL", "ZZZ")
+      .set("?LOC:UNIDADFINAL", "X")
+      .wait("SelectUnidad")
+      .pick("?BROWSE:1", 3)
+      .press("?SELECT:2")
+      .wait("filtroCargas")
+      .expect("value", "?LOC:UNIDADFINAL", "B02")
+      // A station code passes whatever the company's kind.
+      .set("?LOC:ESTACIONES", "Específica")
+      .set("?LOC:ESTACIONESPECIFICA", "G01")
+      .expect("value", "?LOC:ESTACIONESPECIFICA", "G01")
+      // Back to "Todas": the group hides and its values stay.
+      .set("?LOC:UNIDADES", "Todas")
+      .expect("hidden", "?RANGOUNIDADES")
+      .set("?LOC:UNIDADES", "Rango")
+      .expect("value", "?LOC:UNIDADINICIAL", "ZZZ")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(fuel::filtroCargas)) << d.error();
+}
+
+// The worksheet writer of the family, fed with rows of its own.
+TEST_F(FiltroCargasTest, ASheetStopsAtTheFormatsLastRowAndSaysSo) {
+  shell::SheetLayout layout;
+  layout.fileName = "prueba.xls";
+  layout.title = "Prueba";
+  layout.columns = {{"Fecha"}, {"Valor"}};
+  int n = 0;
+  shell::SheetResult result = shell::SheetResult::Failed;
+  rt::TestDriver d;
+  d.answer("Aceptar", "16384").answer("Aceptar", "Conversión finalizada");
+  ASSERT_TRUE(d.run([&] {
+    result = shell::ExportSheet(layout, [&n](std::vector<shell::SheetCell>& cells) {
+      if (n == 20000) return false;
+      ++n;
+      cells = {shell::SheetCell::ofDate(77801), shell::SheetCell::ofNumber(n)};
+      return true;
+    });
+  })) << d.error();
+  EXPECT_EQ(result, shell::SheetResult::Truncated);
+  EXPECT_EQ(n, 16384 - 3 + 1);  // the row past the last was asked for, not written
+  EXPECT_EQ(opened_.size(), 1u);
+}
+
+TEST_F(FiltroCargasTest, AZeroDateWritesNoCell) {
+  auto sizeWith = [this](rt::DayNumber date) {
+    shell::SheetLayout layout;
+    layout.fileName = "fecha.xls";
+    layout.columns = {{"Fecha"}};
+    bool done = false;
+    rt::TestDriver d;
+    d.answer("Aceptar", "Conversión finalizada");
+    EXPECT_TRUE(d.run([&] {
+      shell::ExportSheet(layout, [&](std::vector<shell::SheetCell>& cells) {
+        if (done) return false;
+        done = true;
+        cells = {shell::SheetCell::ofDate(date)};
+        return true;
+      });
+    })) << d.error();
+    return std::filesystem::file_size(path("fecha.xls"));
+  };
+  const auto withDate = sizeWith(77801);
+  const auto without = sizeWith(0);
+  EXPECT_EQ(withDate - without, 19u);  // one NUMBER record
 }
 
 }  // namespace
