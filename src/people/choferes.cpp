@@ -9,6 +9,7 @@
 #include "people/formparts.h"
 #include "runtime/text.h"
 #include "shell/listwindow.h"
+#include "vehicles/updateunidades.h"
 
 namespace people {
 
@@ -20,11 +21,6 @@ using dict::FOT;
 using dict::HCH;
 using dict::MOE;
 using dict::TEC;
-
-PhotoForm& photoForm() {
-  static PhotoForm f;
-  return f;
-}
 
 // The procedures the driver form's lists call.
 enum ChildProcedure { kContrataciones = 1, kFotos = 2, kTelefonos = 3 };
@@ -234,12 +230,7 @@ class ChoferesForm : public cl::FormWindow {
 
     AddProcedure(kContrataciones, UpdateContrataciones);
     AddProcedure(kTelefonos, UpdateTelefonosChofer);
-    AddProcedure(kFotos, [] {
-      if (photoForm())
-        photoForm()("c");
-      else
-        cl::ResponseCode = cl::RequestCancelled;
-    });
+    AddProcedure(kFotos, [] { vehicles::UpdateFotos("c"); });
   }
 
   // A driver's code never changes: the entry is disabled in a change.
@@ -437,7 +428,5 @@ void UpdateTelefonosChofer() {
   TelefonosForm w;
   cl::ResponseCode = w.Run();
 }
-
-void SetPhotoForm(PhotoForm form) { photoForm() = std::move(form); }
 
 }  // namespace people

@@ -1,9 +1,7 @@
 #pragma once
-// Drivers: the driver form with its hiring history, phones and photos, the
-// two line forms and the driver list.
-
-#include <functional>
-#include <string>
+// Drivers: the driver form with its hiring history, phones and photos (the
+// photo form is vehicles::UpdateFotos), the two line forms and the driver
+// list.
 
 namespace people {
 
@@ -19,11 +17,5 @@ void UpdateChoferes();
 // the choferes buffer, called by the driver form's lists.
 void UpdateContrataciones();
 void UpdateTelefonosChofer();
-
-// The photo form the driver form calls for a photo ("c": a driver's photo)
-// with RequestCode set; it leaves ResponseCode. Until one is set, the photo
-// list opens nothing and reads 2.
-using PhotoForm = std::function<void(const std::string& owner)>;
-void SetPhotoForm(PhotoForm form);
 
 }  // namespace people

@@ -319,26 +319,29 @@ TEST_F(ChoferesTest, PreviewShowsTheSelectedPhoto) {
   ASSERT_TRUE(e.run(call(people::UpdateChoferes, cl::ChangeRecord))) << e.error();
 }
 
-TEST_F(ChoferesTest, PhotoListCallsThePhotoFormForTheDriver) {
+TEST_F(ChoferesTest, PhotoAddedThroughThePhotoFormBelongsToTheDriver) {
   int id = storeDriver("CH01", "Juan");
   loadDriver(id);
-  std::vector<std::pair<std::string, int>> calls;
-  people::SetPhotoForm([&](const std::string& owner) {
-    calls.push_back({owner, cl::RequestCode});
-    FOT.CHOFER = CHO.ID.get();
-    FOT.UNIDAD = 0;
-    FOT.ARCHIVO = "/nada.png";
-    cl::ResponseCode = cl::access(dict::fotos).Insert() == cl::LevelBenign ? 1 : 2;
-  });
+  std::string pic = picture("frente.png", 60, 40);
+  dialogAnswers = {pic};
   rt::TestDriver d;
-  d.wait("UpdateChoferes").press("?InsertFoto").expect("rows", "?ListFotos", "1").press("?OK");
-  bool ok = d.run(call(people::UpdateChoferes, cl::ChangeRecord));
-  people::SetPhotoForm({});
-  ASSERT_TRUE(ok) << d.error() << "\n" << d.transcriptText();
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].first, "c");
-  EXPECT_EQ(calls[0].second, cl::InsertRecord);
+  d.wait("UpdateChoferes")
+      .press("?InsertFoto")
+      .wait("UpdateFotos")
+      .press("?LOOKUPFILE")
+      .set("?FOT:DESCRIPCION", "Frente")
+      .press("?OK")
+      .wait("UpdateChoferes")
+      .expect("rows", "?ListFotos", "1")
+      .expect("row", "?ListFotos", "1: Frente | ")
+      .check([&](rt::Window& w) {
+        EXPECT_EQ(w.prop(w.control("?Image1"), rt::Prop::Text).toText(), pic);
+      })
+      .press("?OK");
+  ASSERT_TRUE(d.run(call(people::UpdateChoferes, cl::ChangeRecord))) << d.error() << "\n"
+                                                                     << d.transcriptText();
   EXPECT_EQ(photos(id), 1);
+  EXPECT_EQ(rows("mq000025.tps", "fotos", "UNIDAD=0 AND DESCRIPCION='Frente'"), 1);
 }
 
 TEST_F(ChoferesTest, LineFormsByRequest) {
@@ -383,10 +386,7 @@ namespace {
 
 TEST_F(ChoferesTest, DriverListAddsLocatesAndDeletesWithTheLines) {
   for (const char* code : {"B20", "a10", "C30"}) storeDriver(code, code);
-  people::SetPhotoForm([](const std::string&) {
-    dict::FOT.ARCHIVO = "/fotos/chofer.jpg";
-    cl::ResponseCode = cl::access(dict::fotos).Insert() == cl::LevelBenign ? 1 : 2;
-  });
+  dialogAnswers = {picture("chofer.png", 30, 30)};
   rt::TestDriver d;
   d.wait("BrowseChoferes")
       .expect("caption", "Catálogo de choferes")
@@ -415,6 +415,10 @@ TEST_F(ChoferesTest, DriverListAddsLocatesAndDeletesWithTheLines) {
         .press("?OK");
   d.wait("UpdateChoferes")
       .press("?InsertFoto")
+      .wait("UpdateFotos")
+      .press("?LOOKUPFILE")
+      .press("?OK")
+      .wait("UpdateChoferes")
       .expect("rows", "?ListFotos", "1")
       .press("?OK")
       .wait("BrowseChoferes")
@@ -441,9 +445,7 @@ TEST_F(ChoferesTest, DriverListAddsLocatesAndDeletesWithTheLines) {
       .wait("BrowseChoferes")
       .expect("rows", "?Browse:1", "3")
       .press("?Close");
-  bool ok = d.run([] { people::BrowseChoferes(); });
-  people::SetPhotoForm({});
-  ASSERT_TRUE(ok) << d.error() << "\n" << d.transcriptText();
+  ASSERT_TRUE(d.run([] { people::BrowseChoferes(); })) << d.error() << "\n" << d.transcriptText();
   EXPECT_EQ(drivers(), 3);
   EXPECT_EQ(phones(4), 0);
   EXPECT_EQ(hirings(4), 0);
