@@ -8,6 +8,7 @@
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
 #include "fuel/browseconsultacargas.h"
+#include "fuel/consultacargas.h"
 #include "fuel/reportecargas.h"
 #include "people/selectcompania.h"
 #include "runtime/text.h"
@@ -270,7 +271,14 @@ class FiltroCargas : private Locals, public shell::FilterWindow {
 
   void Review() override {
     const FiltroCargasCriteria c = criteria();
-    if (is(c.orden, "Fecha")) BrowseConsultaCargas(c.orden, detailFilter(c));
+    if (is(c.orden, "Fecha"))
+      BrowseConsultaCargas(c.orden, detailFilter(c));
+    else if (is(c.orden, "Unidad"))
+      consultaCargasUnidad(detailFilter(c), masterFilter(c));
+    else if (is(c.orden, "Estación"))
+      consultaCargasEstacion(detailFilter(c), masterFilter(c));
+    else if (is(c.orden, "Combustible"))
+      consultaCargasCombustible(detailFilter(c), masterFilter(c));
   }
 
   void Report() override {

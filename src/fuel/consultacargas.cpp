@@ -1,0 +1,361 @@
+#include "fuel/consultacargas.h"
+
+#include <functional>
+
+#include "classlib/locator.h"
+#include "classlib/registry.h"
+#include "classlib/scrollstep.h"
+#include "classlib/sortheader.h"
+#include "dictionary/codelists.h"
+#include "dictionary/operations.h"
+#include "dictionary/people.h"
+#include "dictionary/vehicles.h"
+#include "shell/listwindow.h"
+
+namespace fuel {
+
+namespace {
+
+using dict::CAR;
+using dict::COM;
+using dict::TIP2;
+using dict::UNI;
+
+struct LocRecord : rt::Record {
+  LocRecord() : rt::Record("LOC") {}
+  rt::DecimalField TOTAL1{this, "TOTAL1", 11, 2};
+  rt::DecimalField TOTAL2{this, "TOTAL2", 11, 2};
+  // The upper row's value of the link; blank when the upper list is empty.
+  rt::StringField LINK{this, "LINK", 40};
+};
+
+// What sets one member apart.
+struct Member {
+  const char* name;
+  rt::TableDef* upper;
+  rt::Key* upperKey;
+  rt::Field* upperField;  // the upper row's value of the link
+  const char* ownCondition;
+  const char* upperTip;
+  const char* tab;
+  rt::Key* lowerKey;
+  rt::Field* link;  // the loads' field
+  const char* linkName;
+  const char* prompt1;
+  const char* tip1;
+  const char* tip2;
+  bool sortHeader;
+  const char* upperFind;
+  const char* lowerFind;
+  std::function<void(shell::ListBrowse&)> upperColumns;
+  std::function<void(shell::ListBrowse&)> lowerColumns;  // joins and columns
+};
+
+rt::WindowDecl declaration(const Member& m, LocRecord& LOC) {
+  rt::WindowDecl d;
+  d.procedure = m.name;
+  d.caption = "Cargas de combustible";
+  d.dialog = false;
+  d.controls = {
+      rt::list("?Upper").immediate().withTip(m.upperTip),
+      rt::sheet("?CurrentTab"),
+      rt::tab("?Tab:1", m.tab).in("?CurrentTab"),
+      rt::list("?Lower").immediate().withTip("Cargas de combustible"),
+      rt::entry("?LOC:TOTAL1", m.prompt1, "@n-14.2", LOC.TOTAL1).readOnly().skip().withTip(m.tip1),
+      rt::entry("?LOC:TOTAL2", "", "@n-14.2", LOC.TOTAL2)
+          .beside()
+          .readOnly()
+          .skip()
+          .withTip(m.tip2),
+      rt::button("?Close", "Cerrar").withTip("Cierra la ventana"),
+  };
+  return d;
+}
+
+// The lower list's sums cover every load of its view at every refill.
+class LowerBrowse : public shell::ListBrowse {
+ public:
+  LowerBrowse(cl::FileManager& primary, LocRecord& loc) : ListBrowse(primary), LOC(loc) {}
+
+  void ResetFromView() override {
+    rt::setCursor(rt::Cursor::Wait);
+    rt::Decimal quantity, amount;
+    int rc = view().Restart();
+    if (rc == cl::LevelBenign) {
+      while ((rc = Next()) == cl::LevelBenign) {
+        quantity = quantity + CAR.CANTIDAD;
+        amount = amount + CAR.IMPORTE;
+      }
+    }
+    rt::setCursor(rt::Cursor::Arrow);
+    if (rc == cl::LevelFatal) return;
+    LOC.TOTAL1 = quantity;
+    LOC.TOTAL2 = amount;
+  }
+
+ private:
+  LocRecord& LOC;
+};
+
+struct Locals {
+  LocRecord LOC;
+};
+
+class TwoLevelQuery : private Locals, public cl::ProcedureWindow {
+ public:
+  TwoLevelQuery(const Member& m, std::string detail, std::string master)
+      : ProcedureWindow(m.name, declaration(m, LOC)),
+        m_(m),
+        detail_(std::move(detail)),
+        master_(std::move(master)),
+        upper_(cl::access(*m.upper)),
+        lower_(cl::access(dict::cargas), LOC) {}
+
+  int Init() override {
+    int rc = ProcedureWindow::Init();
+    if (rc != cl::LevelBenign) return rc;
+    enterAsTab = false;
+    const int close = control("?Close");
+    AddResponseButton(close, cl::RequestCancelled);
+    if (OpenTable(cl::relate(*m_.upper), false) != cl::LevelBenign) return cl::LevelFatal;
+    if (OpenTable(cl::relate(dict::cargas), false) != cl::LevelBenign) return cl::LevelFatal;
+    for (rt::TableDef* t : {&dict::unidades, &dict::companias})
+      if (t != m_.upper && UseTable(cl::access(*t)) != cl::LevelBenign) return cl::LevelFatal;
+
+    upper_.Init(*this, control("?Upper"), &cl::relate(*m_.upper));
+    upper_.closeButton = close;
+    upper_.PrepareListControl(false, false);
+    upper_.oddBackground = cl::kStripeColour;
+    upper_.evenBackground = cl::kWhite;
+    upper_.findDescriptor = m_.upperFind;
+    if (m_.sortHeader) AddItem(header_);
+    lower_.Init(*this, control("?Lower"), &cl::relate(dict::cargas));
+    lower_.dressButtons = false;
+    lower_.PrepareListControl(false, false);
+    lower_.oddBackground = cl::kStripeColour;
+    lower_.evenBackground = cl::kWhite;
+    lower_.findDescriptor = m_.lowerFind;
+    firstField = upper_.listControl();
+
+    OpenWindow();
+    ApplyColours();
+    rt::Window& w = window();
+    for (int list : {upper_.listControl(), lower_.listControl()}) {
+      w.setProp(list, rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));
+      w.setProp(list, "VCR", rt::Value(1));
+    }
+    AlertEnter();
+
+    upperStep_.Init();
+    upper_.AddSortOrder(&upperStep_, m_.upperKey);
+    upperLocator_.Init(0, *m_.upperField);
+    upper_.AddLocator(&upperLocator_);
+    std::string filter;
+    auto both = [&filter](const std::string& c) {
+      if (c.find_first_not_of(' ') == std::string::npos) return;
+      filter = filter.empty() ? "(" + c + ")" : filter + " and (" + c + ")";
+    };
+    both(m_.ownCondition);
+    both(master_);
+    upper_.SetFilter(filter);
+    m_.upperColumns(upper_);
+
+    lowerStep_.Init();
+    lower_.AddSortOrder(&lowerStep_, m_.lowerKey);
+    lower_.AddRange(*m_.lowerKey, LOC.LINK);
+    lowerLocator_.Init(0, *m_.link);
+    lower_.AddLocator(&lowerLocator_);
+    lower_.SetFilter(detail_);
+    // Loads of no upper row never show, also when the upper list is empty.
+    lower_.SetFilter(std::string(m_.linkName) + " <> ''", "2");
+    m_.lowerColumns(lower_);
+    InitResizer();
+    SetAlerts();
+    if (m_.sortHeader) header_.Init(lower_);
+    return cl::LevelBenign;
+  }
+
+  // The lower list follows the upper list's current row.
+  int TakeEvent() override {
+    int rc = ProcedureWindow::TakeEvent();
+    if (killed()) return rc;
+    std::string link;
+    if (upper_.Records() > 0 && upper_.selected() > 0)
+      link = upper_.valueOf(upper_.selected(), *m_.upperField).toText();
+    if (link != LOC.LINK.get() || !linked_) {
+      linked_ = true;
+      LOC.LINK = link;
+      lower_.Reset(true);
+      window().display();
+    }
+    return rc;
+  }
+
+  int TakeWindowEvent() override {
+    const rt::Event& e = event();
+    if (e.event == rt::EventAlertKey && e.keyCode == rt::KeyEnter) return cl::LevelNotify;
+    return ProcedureWindow::TakeWindowEvent();
+  }
+
+ private:
+  const Member& m_;
+  std::string detail_;
+  std::string master_;
+  cl::SortHeader header_;
+  shell::ListBrowse upper_;
+  LowerBrowse lower_;
+  cl::StringScrollStep upperStep_;
+  cl::StringScrollStep lowerStep_;
+  cl::StepLocator upperLocator_;
+  cl::StepLocator lowerLocator_;
+  bool linked_ = false;
+};
+
+const Member& byVehicle() {
+  static const Member m{
+      "consultaCargasUnidad",
+      &dict::unidades,
+      &UNI.KeyCodigo,
+      &UNI.CODIGO,
+      "",
+      "Unidades registradas",
+      "Por unidad",
+      &CAR.KeyUnidad,
+      &CAR.UNIDAD,
+      "CAR:Unidad",
+      "&Total:",
+      "Total",
+      "Total ",
+      true,
+      "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+      "Folio|@n_10|CAR:Folio|Fecha|@d6|CAR:Fecha|Combustible|@s20|CAR:Combustible|Estación|@s60|"
+      "com:Nombre|Cantidad|@n10.2|CAR:Cantidad|Precio|@n10.2|CAR:Precio_Unitario|Importe|@n-11.2|"
+      "CAR:Importe|Rendimiento|@n12.2|CAR:Rendimiento|",
+      [](shell::ListBrowse& b) {
+        b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
+        b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
+        b.AddField(UNI.ID);
+      },
+      [](shell::ListBrowse& b) {
+        b.AddJoin(cl::access(dict::companias), COM.KeyCodigo, CAR.ESTACION);
+        b.AddField(CAR.FOLIO, {"Folio", 48, "@n_10", 'R', 2});
+        b.AddField(CAR.FECHA, {"Fecha", 49, "@d6", 'R', 2});
+        b.AddField(CAR.COMBUSTIBLE, {"Combustible", 84, "@s20", 'L', 2});
+        b.AddField(COM.NOMBRE, {"Estación", 240, "@s60", 'L', 2});
+        b.AddField(CAR.CANTIDAD, {"Cantidad", 44, "@n10.2", 'R', 2});
+        b.AddField(CAR.PRECIO_UNITARIO, {"Precio", 42, "@n10.2", 'R', 2});
+        b.AddField(CAR.IMPORTE, {"Importe", 44, "@n-11.2", 'R', 2});
+        b.AddField(CAR.RENDIMIENTO, {"Rendimiento", 48, "@n12.2", 'R', 2});
+        b.AddField(CAR.UNIDAD);
+      }};
+  return m;
+}
+
+const Member& byStation() {
+  static const Member m{
+      "consultaCargasEstacion",
+      &dict::companias,
+      &COM.KeyCodigo,
+      &COM.CODIGO,
+      "com:Tipo = 'GASOLINERA'",
+      "Estaciones de combustible",
+      "Por estación",
+      &CAR.KeyEstacion,
+      &CAR.ESTACION,
+      "CAR:Estacion",
+      "Total:",
+      "Total cantidad",
+      "Total importe",
+      true,
+      "Código|@s10|com:Codigo|Nombre|@s60|com:Nombre|",
+      "Folio|@n_10|CAR:Folio|Fecha|@d6|CAR:Fecha|Unidad|@s30|UNI:Descripcion|Combustible|@s20|"
+      "CAR:Combustible|Cantidad|@n10.2|CAR:Cantidad|Precio|@n10.2|CAR:Precio_Unitario|Importe|"
+      "@n-11.2|CAR:Importe|Rendimiento|@n12.2|CAR:Rendimiento|",
+      [](shell::ListBrowse& b) {
+        b.AddField(COM.CODIGO, {"Código", 44, "@s10", 'L', 2});
+        b.AddField(COM.NOMBRE, {"Nombre", 80, "@s60", 'L', 2});
+        b.AddField(COM.TIPO);
+        b.AddField(COM.ID);
+      },
+      [](shell::ListBrowse& b) {
+        b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, CAR.UNIDAD);
+        b.AddField(CAR.FOLIO, {"Folio", 45, "@n_10", 'R', 2});
+        b.AddField(CAR.FECHA, {"Fecha", 47, "@d6", 'R', 2});
+        b.AddField(UNI.DESCRIPCION, {"Unidad", 125, "@s30", 'L', 2});
+        b.AddField(CAR.COMBUSTIBLE, {"Combustible", 87, "@s20", 'L', 2});
+        b.AddField(CAR.CANTIDAD, {"Cantidad", 41, "@n10.2", 'R', 2});
+        b.AddField(CAR.PRECIO_UNITARIO, {"Precio", 41, "@n10.2", 'R', 2});
+        b.AddField(CAR.IMPORTE, {"Importe", 44, "@n-11.2", 'R', 2});
+        b.AddField(CAR.RENDIMIENTO, {"Rendimiento", 48, "@n12.2", 'R', 2});
+        b.AddField(CAR.ESTACION);
+        b.AddField(UNI.CODIGO);
+      }};
+  return m;
+}
+
+const Member& byFuel() {
+  static const Member m{
+      "consultaCargasCombustible",
+      &dict::TipoCombustible,
+      &TIP2.KeyConcepto,
+      &TIP2.CONCEPTO,
+      "tip2:tipo = 1550",
+      "Tipo de combustible",
+      "Por tipo de combustible",
+      &CAR.KeyCombustible,
+      &CAR.COMBUSTIBLE,
+      "CAR:Combustible",
+      "Total:",
+      "Total ",
+      "Total ",
+      false,
+      "Combustible|@s40|TIP2:Concepto|",
+      "Folio|@n_10|CAR:Folio|Fecha|@d6|CAR:Fecha|Unidad|@s30|UNI:Descripcion|Cantidad|@n10.2|"
+      "CAR:Cantidad|Precio|@n10.2|CAR:Precio_Unitario|Importe|@n-11.2|CAR:Importe|Rendimiento|"
+      "@n12.2|CAR:Rendimiento|",
+      [](shell::ListBrowse& b) {
+        b.AddField(TIP2.CONCEPTO, {"Combustible", 80, "@s40", 'L', 2});
+        b.AddField(TIP2.TIPO);
+      },
+      [](shell::ListBrowse& b) {
+        b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, CAR.UNIDAD);
+        b.AddField(CAR.FOLIO, {"Folio", 47, "@n_10", 'R', 2});
+        b.AddField(CAR.FECHA, {"Fecha", 49, "@d6", 'R', 2});
+        b.AddField(UNI.DESCRIPCION, {"Unidad", 125, "@s30", 'L', 2});
+        b.AddField(CAR.CANTIDAD, {"Cantidad", 40, "@n10.2", 'R', 2});
+        b.AddField(CAR.PRECIO_UNITARIO, {"Precio", 44, "@n10.2", 'R', 2});
+        b.AddField(CAR.IMPORTE, {"Importe", 44, "@n-11.2", 'R', 2});
+        b.AddField(CAR.RENDIMIENTO, {"Rendimiento", 48, "@n12.2", 'R', 2});
+        b.AddField(CAR.COMBUSTIBLE);
+        b.AddField(UNI.CODIGO);
+      }};
+  return m;
+}
+
+void run(const Member& m, std::string detail, std::string master) {
+  TwoLevelQuery w(m, std::move(detail), std::move(master));
+  cl::ResponseCode = w.Run();
+}
+
+}  // namespace
+
+void consultaCargasUnidad(std::string detail, std::string master) {
+  run(byVehicle(), std::move(detail), std::move(master));
+}
+void consultaCargasEstacion(std::string detail, std::string master) {
+  run(byStation(), std::move(detail), std::move(master));
+}
+void consultaCargasCombustible(std::string detail, std::string master) {
+  run(byFuel(), std::move(detail), std::move(master));
+}
+
+namespace {
+const bool registered = [] {
+  cl::RegisterProcedure("consultaCargasUnidad", [] { consultaCargasUnidad({}, {}); });
+  cl::RegisterProcedure("consultaCargasEstacion", [] { consultaCargasEstacion({}, {}); });
+  cl::RegisterProcedure("consultaCargasCombustible", [] { consultaCargasCombustible({}, {}); });
+  return true;
+}();
+}  // namespace
+
+}  // namespace fuel
