@@ -2,6 +2,7 @@
 // system, and the attention dashboard measured from the working date. The
 // login runs while it opens.
 
+#include <algorithm>
 #include <memory>
 
 #include "classlib/procframe.h"
@@ -100,14 +101,19 @@ rt::WindowDecl declaration() {
   d.controls.push_back(rt::sheet("?Sheet").withSize(596, 320));
   for (const DashList& l : kLists) {
     d.controls.push_back(rt::tab(l.tab, l.tabText).in("?Sheet"));
-    d.controls.push_back(rt::list(l.list).in(l.tab).immediate().withTip(l.tip));
+    const bool two = std::string(l.list) == "?ListProgramas";
+    d.controls.push_back(
+        rt::list(l.list).in(l.tab).immediate().withTip(l.tip).withSize(0, two ? 150 : 260));
     d.controls.push_back(rt::button(buttonId("Insert", l), "Agregar").in(l.tab));
     d.controls.push_back(rt::button(buttonId("Change", l), "Editar").in(l.tab).beside());
     d.controls.push_back(rt::button(buttonId("Delete", l), "Borrar").in(l.tab).beside());
     d.controls.push_back(rt::button(buttonId("View", l), "Ver").in(l.tab).beside());
-    if (std::string(l.list) == "?ListProgramas") {
-      rt::ControlDecl details =
-          rt::list("?ListDetalles").in(l.tab).immediate().withTip("Detalles de la reparación");
+    if (two) {
+      rt::ControlDecl details = rt::list("?ListDetalles")
+                                    .in(l.tab)
+                                    .immediate()
+                                    .withTip("Detalles de la reparación")
+                                    .withSize(0, 90);
       details.prompt = "Detalles:";
       d.controls.push_back(details);
     }
@@ -229,11 +235,16 @@ class InicioWindow : public cl::ProcedureWindow {
     return licencias_;
   }
 
+  int pageRowsOf(int list) const { return std::max(1, window().controlDecl(list).height / 11); }
+
   void createLists() {
     for (const DashList& l : kLists) {
       ListBrowse& b = browseOf(l);
       b.Init(*this, control(l.list), &cl::relate(b.primaryFile().table()));
       b.askProcedure = l.procedure;
+      // Lists on tabs not shown yet have no height to measure: the page
+      // holds what the list's declared height shows.
+      b.pageRows = pageRowsOf(control(l.list));
       b.oddBackground = cl::kStripeColour;
       b.PrepareListControl(false, false);
       std::string form = l.form;
@@ -276,6 +287,7 @@ class InicioWindow : public cl::ProcedureWindow {
 
     detalles_.Init(*this, control("?ListDetalles"), &cl::relate(dict::deprorep));
     detalles_.oddBackground = cl::kStripeColour;
+    detalles_.pageRows = pageRowsOf(control("?ListDetalles"));
     detalles_.PrepareListControl(false, false);
     detalles_.AddSortOrder(nullptr, &DPR.KeyReparacion);
     detalles_.AddRange(DPR.KeyReparacion, PRE.ID);

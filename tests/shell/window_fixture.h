@@ -54,7 +54,7 @@ class WindowTest : public ShellTest {
 
   std::vector<std::string> ran;
 
- private:
+ protected:
   std::vector<std::string> stubs_;
 };
 

@@ -1,0 +1,294 @@
+// The main window: what its menus, toolbar and dashboard offer once the
+// user has logged in, and what they open.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenuBar>
+#include <QWidget>
+#include <filesystem>
+#include <functional>
+
+#include "dictionary/operations.h"
+#include "dictionary/people.h"
+#include "dictionary/purchasing.h"
+#include "dictionary/vehicles.h"
+#include "runtime/datetime.h"
+#include "runtime/qtwindow.h"
+#include "shell/menus.h"
+#include "shell/session.h"
+#include "window_fixture.h"
+
+namespace {
+
+rt::DayNumber day(int d, int m, int y) { return *rt::dateFromYmd(y, m, d); }
+
+class InicioTest : public shelltest::WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    installed();
+    setWorkingDate(day(17, 7, 2014));
+  }
+
+  void setWorkingDate(rt::DayNumber d) {
+    cl::FileManager& fm = cl::access(dict::default_);
+    ASSERT_EQ(fm.Open(), 0);
+    fm.SetRecordOrder();
+    ASSERT_EQ(fm.TryNext(), 0);
+    dict::DEF.FECHAACTUAL = d;
+    ASSERT_EQ(fm.Update(), 0);
+    fm.Close();
+  }
+
+  void add(rt::TableDef& t, const std::function<void()>& fill) {
+    cl::FileManager& fm = cl::access(t);
+    ASSERT_EQ(fm.Open(), 0);
+    fm.record().clear();
+    fill();
+    ASSERT_EQ(fm.Insert(), 0);
+    fm.Close();
+  }
+
+  // The procedures of other areas that the main window and its sub-menus
+  // name, as stubs.
+  void stubEverything() {
+    auto isShells = [](const std::string& p) {
+      return p.rfind("menu", 0) == 0 || p == "MenuMecanica" || p == "Manual" || p == "soporte" ||
+             p.rfind("elimina", 0) == 0 || p == "UpdateDefaul" || p == "UpdateColores" ||
+             p == "BrowseCamposDefinidos" || p == "LoginAdminstrador";
+    };
+    for (const shell::MenuItem& i : shell::mainMenuItems())
+      if (!i.procedure.empty() && !isShells(i.procedure)) stub(i.procedure);
+    for (const shell::SubMenu& m : shell::subMenus())
+      for (const shell::MenuItem& b : m.buttons)
+        if (!isShells(b.procedure)) stub(b.procedure);
+    stub("menuGraficos");
+    for (const char* f : {"UpdateServicios", "UpdateProgramacionReparaciones", "UpdatePolizas",
+                          "Updatecalviajes", "UpdateChoferes"})
+      stub(f);
+  }
+
+  // The login as the user would do it, up to the main window.
+  static rt::TestDriver& login(rt::TestDriver& d, const char* user, const char* password) {
+    return d.wait("logo")
+        .close()
+        .wait("Login")
+        .set("?LOC:USUARIO", user)
+        .set("?LOC:PASSWORD", password)
+        .press("?OK")
+        .wait("Inicio");
+  }
+
+  // The first column's texts of a list.
+  static std::vector<std::string> column(rt::Window& w, const char* list, int col) {
+    std::vector<std::string> out;
+    for (const rt::ListRow& r : w.listRows(w.control(list)))
+      out.push_back(r.at(static_cast<std::size_t>(col)).text);
+    return out;
+  }
+
+  static QMenuBar* menuBar(rt::Window& w) {
+    QWidget* top = rt::qtWindowWidget(w);
+    return top ? top->findChild<QMenuBar*>() : nullptr;
+  }
+};
+
+TEST_F(InicioTest, AdministratorFindsEveryItemButTheManual) {
+  stubEverything();
+  std::string shot = dir_ + "/inicio.png";
+  rt::TestDriver d;
+  login(d, "Admin", "Secreta")
+      .check([](rt::Window& w) {
+        for (const shell::MenuItem& i : shell::mainMenuItems())
+          EXPECT_EQ(w.isDisabled(w.control(i.id())), i.text == "Manual del usuario") << i.text;
+        for (const shell::ToolbarButton& b : shell::toolbarButtons())
+          EXPECT_FALSE(w.isDisabled(w.control(b.id()))) << b.tip;
+        QMenuBar* bar = menuBar(w);
+        ASSERT_NE(bar, nullptr);
+        std::vector<std::string> menus;
+        for (QAction* a : bar->actions()) menus.push_back(a->text().toStdString());
+        EXPECT_EQ(menus,
+                  (std::vector<std::string>{
+                      "Archivos", "Mecánica", "Viajes", "Captura de información", "Inventarios",
+                      "Consultas y reportes", "Gráficos", "Operaciones especiales", "Ayuda"}));
+      })
+      .screenshot(shot)
+      .press("?Menu:BrowseUnidades")
+      .press("?Tool:menuGraficos")
+      .press("?Menu:Salir");
+  ASSERT_TRUE(d.run([] { shell::Inicio(); })) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(ran, (std::vector<std::string>{"BrowseUnidades", "menuGraficos"}));
+  EXPECT_TRUE(std::filesystem::exists(shot));
+  if (const char* keep = std::getenv("VZ_KEEP_SCREENSHOT"))
+    std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST_F(InicioTest, MenuBarFollowsTheItemsOfAUserWithoutRights) {
+  stubEverything();
+  addUser("juan", "Clave1");
+  rt::TestDriver d;
+  login(d, "juan", "Clave1")
+      .check([](rt::Window& w) {
+        QMenuBar* bar = menuBar(w);
+        ASSERT_NE(bar, nullptr);
+        int enabled = 0, disabled = 0;
+        std::function<void(QMenu*)> walk = [&](QMenu* m) {
+          for (QAction* a : m->actions()) {
+            if (a->menu()) {
+              walk(a->menu());
+              continue;
+            }
+            (a->isEnabled() ? enabled : disabled)++;
+          }
+        };
+        for (QAction* a : bar->actions()) walk(a->menu());
+        // Salir, Soporte técnico and the 23 queries and reports.
+        EXPECT_EQ(enabled, 25);
+        EXPECT_EQ(disabled, static_cast<int>(shell::mainMenuItems().size()) - 25);
+      })
+      .press("?Menu:filtroCargas")
+      .press("?Menu:Salir");
+  ASSERT_TRUE(d.run([] { shell::Inicio(); })) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(ran, std::vector<std::string>{"filtroCargas"});
+}
+
+TEST_F(InicioTest, SubMenusOfAUserWithoutRightsOfferOnlyVolver) {
+  stubEverything();
+  addUser("juan", "Clave1");
+  rt::TestDriver d;
+  login(d, "juan", "Clave1");
+  for (const shell::SubMenu& m : shell::subMenus()) {
+    bool testsNothing = m.procedure == "menuReportes" || m.procedure == "menuAyuda";
+    d.press("?Tool:" + m.procedure).wait(m.procedure).expect("caption", m.caption);
+    for (const shell::MenuItem& b : m.buttons)
+      d.expect(testsNothing ? "enabled" : "disabled", "?" + b.procedure);
+    d.expect("enabled", "?Volver").press("?Volver").wait("Inicio");
+  }
+  d.press("?Tool:menuReportes")
+      .wait("menuReportes")
+      .expect("focus", "?filtroOT")
+      .key(rt::KeyEnter)
+      .expect("focus", "?filtroProgramacionReparacion")
+      .press("?filtroCompras")
+      .press("?Volver")
+      .wait("Inicio")
+      .press("?Menu:Salir");
+  ASSERT_TRUE(d.run([] { shell::Inicio(); })) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(ran, std::vector<std::string>{"filtroCompras"}) << "Enter opens nothing";
+}
+
+TEST_F(InicioTest, SubMenuButtonFollowsTheOptionAllowed) {
+  stubEverything();
+  int juan = addUser("juan", "Clave1");
+  addRights(juan, 28, "0000000");
+  rt::TestDriver d;
+  login(d, "juan", "Clave1")
+      .press("?Tool:menuInventarios")
+      .wait("menuInventarios")
+      .expect("enabled", "?BrowseConsultaInventarioRefacciones")
+      .expect("disabled", "?browseESrefacciones")
+      .press("?BrowseConsultaInventarioRefacciones")
+      .press("?BrowseConsultaInventarioRefacciones")
+      .press("?Volver")
+      .wait("Inicio")
+      .press("?Menu:Salir");
+  ASSERT_TRUE(d.run([] { shell::Inicio(); })) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(ran, (std::vector<std::string>{"BrowseConsultaInventarioRefacciones",
+                                           "BrowseConsultaInventarioRefacciones"}));
+}
+
+TEST_F(InicioTest, DashboardListsWhatFallsDueFromTheWorkingDate) {
+  stubEverything();
+  add(dict::unidades, [] {
+    dict::UNI.CODIGO = "U1";
+    dict::UNI.DESCRIPCION = "Camión uno";
+  });
+  for (auto [numero, vence] :
+       {std::pair{"LIMITE", day(17, 8, 2014)}, std::pair{"VENCIDA", day(1, 7, 2014)},
+        std::pair{"TARDE", day(18, 8, 2014)}})
+    add(dict::polizas, [&] {
+      dict::POL.UNIDAD = "U1";
+      dict::POL.NUMERO = numero;
+      dict::POL.VENCE = vence;
+    });
+  for (auto [origen, fecha] :
+       {std::pair{"Hoy", day(17, 7, 2014)}, std::pair{"Mañana", day(18, 7, 2014)}})
+    add(dict::calviajes, [&] {
+      dict::CVI.UNIDAD = "U1";
+      dict::CVI.ORIGEN = origen;
+      dict::CVI.FECHA = fecha;
+    });
+  rt::TestDriver d;
+  login(d, "Admin", "Secreta")
+      .check([](rt::Window& w) {
+        EXPECT_EQ(column(w, "?ListPolizas", 2), (std::vector<std::string>{"VENCIDA", "LIMITE"}));
+        EXPECT_EQ(column(w, "?ListPolizas", 1),
+                  (std::vector<std::string>{"Camión uno", "Camión uno"}));
+        EXPECT_EQ(column(w, "?ListViajes", 3), std::vector<std::string>{"Hoy"});
+        // The working date moves on (as the defaults form does it).
+        shell::GLO.FECHA = day(18, 7, 2014);
+      })
+      .press("?Actualizar")
+      .check([](rt::Window& w) {
+        EXPECT_EQ(column(w, "?ListPolizas", 2),
+                  (std::vector<std::string>{"VENCIDA", "LIMITE", "TARDE"}));
+        EXPECT_EQ(column(w, "?ListViajes", 3), std::vector<std::string>{"Mañana"});
+      })
+      .press("?Menu:Salir");
+  ASSERT_TRUE(d.run([] { shell::Inicio(); })) << d.error() << "\n" << d.transcriptText();
+}
+
+TEST_F(InicioTest, DashboardButtonsOpenTheFormOnTheSelectedRecord) {
+  add(dict::unidades, [] { dict::UNI.CODIGO = "U1"; });
+  add(dict::unidades, [] { dict::UNI.CODIGO = "U2"; });
+  for (auto [unidad, numero] : {std::pair{"U1", "P-1"}, std::pair{"U2", "P-2"}})
+    add(dict::polizas, [&] {
+      dict::POL.UNIDAD = unidad;
+      dict::POL.NUMERO = numero;
+      dict::POL.VENCE = day(20, 7, 2014);
+    });
+  std::vector<std::string> seen;
+  stubs_.push_back("UpdatePolizas");
+  rt::registerProcedure("UpdatePolizas", [&](int request) {
+    seen.push_back(std::to_string(request) + " " + dict::POL.NUMERO.get() + " " +
+                   dict::UNI.CODIGO.get());
+    cl::ResponseCode = cl::RequestCancelled;
+  });
+  rt::TestDriver d;
+  login(d, "Admin", "Secreta")
+      .pick("?ListPolizas", 1)
+      .press("?ChangePoliza")
+      .pick("?ListPolizas", 2)
+      .press("?ViewPoliza")
+      .press("?Menu:Salir");
+  ASSERT_TRUE(d.run([] { shell::Inicio(); })) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(seen, (std::vector<std::string>{"2 P-1 U1", "6 P-2 U2"}));
+}
+
+TEST_F(InicioTest, DashboardChangesNeedTheRightOnTheOwningOption) {
+  stubEverything();
+  int juan = addUser("juan", "Clave1");
+  addRights(juan, 2, "0101000");  // drivers: change and view
+  add(dict::choferes, [this] {
+    dict::CHO.CODIGO = "C1";
+    dict::CHO.VENCIMIENTO = day(1, 8, 2014);
+  });
+  add(dict::polizas, [this] {
+    dict::POL.NUMERO = "P-1";
+    dict::POL.VENCE = day(1, 8, 2014);
+  });
+  rt::TestDriver d;
+  login(d, "juan", "Clave1")
+      .expect("disabled", "?InsertLicencia")
+      .expect("enabled", "?ChangeLicencia")
+      .expect("enabled", "?ViewLicencia")
+      .expect("disabled", "?DeleteLicencia")
+      .expect("disabled", "?InsertPoliza")
+      .expect("disabled", "?ChangePoliza")
+      .expect("enabled", "?ViewPoliza")
+      .press("?Menu:Salir");
+  ASSERT_TRUE(d.run([] { shell::Inicio(); })) << d.error() << "\n" << d.transcriptText();
+}
+
+}  // namespace
