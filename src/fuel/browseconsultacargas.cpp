@@ -223,11 +223,4 @@ void BrowseConsultaCargas(std::string orden, std::string filter) {
   cl::ResponseCode = w.Run();
 }
 
-namespace {
-const bool registered = [] {
-  cl::RegisterProcedure("BrowseConsultaCargas", [] { BrowseConsultaCargas({}, {}); });
-  return true;
-}();
-}  // namespace
-
 }  // namespace fuel

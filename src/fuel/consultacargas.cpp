@@ -349,13 +349,4 @@ void consultaCargasCombustible(std::string detail, std::string master) {
   run(byFuel(), std::move(detail), std::move(master));
 }
 
-namespace {
-const bool registered = [] {
-  cl::RegisterProcedure("consultaCargasUnidad", [] { consultaCargasUnidad({}, {}); });
-  cl::RegisterProcedure("consultaCargasEstacion", [] { consultaCargasEstacion({}, {}); });
-  cl::RegisterProcedure("consultaCargasCombustible", [] { consultaCargasCombustible({}, {}); });
-  return true;
-}();
-}  // namespace
-
 }  // namespace fuel

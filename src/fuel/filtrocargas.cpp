@@ -380,9 +380,17 @@ void filtroCargas() {
   cl::ResponseCode = w.Run();
 }
 
+void RegisterFuelQueries() {
+  cl::RegisterProcedure("filtroCargas", filtroCargas);
+  cl::RegisterProcedure("BrowseConsultaCargas", [] { BrowseConsultaCargas({}, {}); });
+  cl::RegisterProcedure("consultaCargasUnidad", [] { consultaCargasUnidad({}, {}); });
+  cl::RegisterProcedure("consultaCargasEstacion", [] { consultaCargasEstacion({}, {}); });
+  cl::RegisterProcedure("consultaCargasCombustible", [] { consultaCargasCombustible({}, {}); });
+}
+
 namespace {
 const bool registered = [] {
-  cl::RegisterProcedure("filtroCargas", filtroCargas);
+  RegisterFuelQueries();
   return true;
 }();
 }  // namespace

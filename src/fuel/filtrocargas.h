@@ -31,4 +31,8 @@ std::string masterFilter(const FiltroCargasCriteria& c);
 // written to "cargasCombustible.xls". Registered as "filtroCargas".
 void filtroCargas();
 
+// Registers the filter window and the four fuel-load queries by name (the
+// menus and UI scripts call them so); linking this pulls them all in.
+void RegisterFuelQueries();
+
 }  // namespace fuel

@@ -147,4 +147,23 @@ TEST_F(ConsultaCargasTest, StationsAreOnlyFuelStationsAndFuelsTheirCodeList) {
   })) << f.error();
 }
 
+TEST_F(ConsultaCargasTest, TheQueriesOpenByTheirNames) {
+  fuel::RegisterFuelQueries();
+  struct Case {
+    const char* name;
+    const char* close;
+  };
+  const Case cases[] = {{"filtroCargas", "?CANCEL"},
+                        {"BrowseConsultaCargas", "?Close"},
+                        {"consultaCargasUnidad", "?Close"},
+                        {"consultaCargasEstacion", "?Close"},
+                        {"consultaCargasCombustible", "?Close"}};
+  for (const Case& c : cases) {
+    rt::TestDriver d;
+    d.wait(c.name).press(c.close);
+    EXPECT_TRUE(d.run([&c] { EXPECT_NE(cl::CallProcedure(c.name, 0), -1); }))
+        << c.name << ": " << d.error();
+  }
+}
+
 }  // namespace
