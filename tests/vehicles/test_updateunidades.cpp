@@ -66,10 +66,11 @@ class UpdateUnidadesTest : public vehiclestest::VehiclesTest {
   }
 
   void policy(const std::string& code, const std::string& number,
-              const std::vector<std::string>& coverages) {
+              const std::vector<std::string>& coverages, const std::string& insurer = "") {
     add(dict::polizas, [&] {
       POL.UNIDAD = code;
       POL.NUMERO = number;
+      POL.ASEGURADORA = insurer;
     });
     for (const std::string& c : coverages)
       add(dict::coberturas, [&] {
@@ -283,7 +284,12 @@ void PolicyFormStandIn() {
 
 TEST_F(UpdateUnidadesTest, PolicyListFollowsTheInsuranceFormAndTheSelectedPolicy) {
   vehicle("B01");
-  policy("B01", "P1", {"Robo", "Daños"});
+  add(dict::companias, [] {
+    dict::COM.CODIGO = "ASE1";
+    dict::COM.NOMBRE = "Seguros del Norte";
+    dict::COM.TIPO = "ASEGURADORA";
+  });
+  policy("B01", "P1", {"Robo", "Daños"}, "ASE1");
   policy("B01", "P2", {});
   policy("", "SIN-UNIDAD", {"Huérfana"});
 
@@ -322,6 +328,7 @@ TEST_F(UpdateUnidadesTest, PolicyListFollowsTheInsuranceFormAndTheSelectedPolicy
         .expect("value", "?InsertPolizas", "Agregar")
         .check([&](rt::Window& w) {
           EXPECT_EQ(column(w, "?ListPolizas", 2), "P1,P2");
+          EXPECT_EQ(column(w, "?ListPolizas", 1), "Seguros del Norte,");
           EXPECT_EQ(column(w, "?ListCoberturas"), "Robo,Daños");
         })
         .pick("?ListPolizas", 2)
