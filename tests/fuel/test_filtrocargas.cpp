@@ -299,6 +299,27 @@ TEST_F(FiltroCargasTest, AViewOnlyUserCannotChangeLoadsFromTheQuery) {
   EXPECT_EQ(rows("mq000007.tps", "cargas"), 5);
 }
 
+TEST_F(FiltroCargasTest, AnotherOrderNameKeepsFolioOrderAndAHeaderSortKeepsTheFilter) {
+  rt::TestDriver d;
+  d.wait("BrowseConsultaCargas")
+      .expect("value", "?Tab:1", "Por Otra")
+      .check([](rt::Window& w) {
+        EXPECT_EQ(column(w, 1), "1,2,4,5");
+        EXPECT_EQ(w.screenText(w.control("?LOC:TOTAL2")), "475.00");
+        std::string err;
+        EXPECT_TRUE(w.clickHeader(w.control("?Browse:1"), 11, &err)) << err;
+      })
+      .check([](rt::Window& w) {
+        EXPECT_EQ(column(w, 1), "4,5,1,2");
+        EXPECT_EQ(w.screenText(w.control("?LOC:TOTAL2")), "475.00");
+      })
+      .press("?Close");
+  ASSERT_TRUE(d.run([] {
+    fuel::BrowseConsultaCargas("Otra",
+                               "car:Fecha >= 77801 and car:Fecha <= 77831 and car:Importe < 300");
+  })) << d.error();
+}
+
 TEST_F(FiltroCargasTest, DeletingFromTheQueryLowersTheSums) {
   rt::TestDriver d;
   d.wait("BrowseConsultaCargas")
