@@ -1,6 +1,8 @@
 // Help: the user manual opened with the program the desktop gives PDF
 // documents, and the support page opened in the browser.
 
+#include <QUrl>
+
 #include "classlib/inimanager.h"
 #include "classlib/procframe.h"
 #include "platform/desktop.h"
@@ -98,11 +100,15 @@ class SoporteWindow : public cl::ProcedureWindow {
     if (rc != cl::LevelBenign || field() != control("?Soporte")) return rc;
     Update();
     std::string address = SupportAddress();
+    QString scheme = QUrl(QString::fromStdString(address)).scheme().toLower();
     if (address.empty())
       rt::message("No se ha configurado la dirección de la página de soporte técnico.", "Soporte",
                   rt::MessageIcon::Exclamation);
-    else if (!pf::openWebAddress(address))
+    else if (scheme != "http" && scheme != "https")
       rt::message("La dirección de soporte técnico debe empezar con http:// o https://.", "Soporte",
+                  rt::MessageIcon::Exclamation);
+    else if (!pf::openWebAddress(address))
+      rt::message("No se pudo abrir la página de soporte técnico.", "Soporte",
                   rt::MessageIcon::Exclamation);
     window().close();
     return cl::LevelBenign;
