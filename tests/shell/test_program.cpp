@@ -1,0 +1,182 @@
+// The program itself, started as a user starts it: one copy at a time, the
+// first start in an empty folder, the login and the administration, driven
+// by a UI script.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <filesystem>
+#include <fstream>
+
+#include "classlib/registry.h"
+#include "dictionary/dictionary.h"
+#include "dictionary/shelltables.h"
+#include "platform/desktop.h"
+#include "runtime/tablefile.h"
+#include "shell/startup.h"
+#include "shell/users.h"
+#include "shell_fixture.h"
+#include "testutil/qtapp.h"
+
+namespace {
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testutil::app();
+    char tmpl[] = "/tmp/vz_program_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    runtime_ = dir_ + "/run";
+    std::filesystem::create_directory(runtime_);
+    chmod(runtime_.c_str(), 0700);
+    program_ = QCoreApplication::applicationDirPath() + "/vovazozovava";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // Runs the program in the working folder; returns its exit code (-1 when
+  // it did not end within the time).
+  int run(const QStringList& args, int ms = 60000) {
+    QProcess p;
+    p.setProgram(program_);
+    p.setArguments(args);
+    p.setWorkingDirectory(QString::fromStdString(dir_));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime_));
+    env.insert("ASAN_OPTIONS", "detect_leaks=0");
+    p.setProcessEnvironment(env);
+    p.start();
+    if (!p.waitForFinished(ms)) {
+      p.kill();
+      p.waitForFinished();
+      return -1;
+    }
+    errors_ = p.readAllStandardError().toStdString();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+  }
+
+  std::string script(const std::string& name, const std::string& text) {
+    // Kept apart: the scripts hold the passwords the folder must not.
+    std::filesystem::create_directories(dir_ + "/guiones");
+    std::string path = dir_ + "/guiones/" + name;
+    std::ofstream(path) << text;
+    return path;
+  }
+
+  bool tableFiles() const {
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+      if (e.path().extension() == ".tps" || e.path().filename() == "PERMISOS") return true;
+    return false;
+  }
+
+  std::string dir_, runtime_, errors_;
+  QString program_;
+};
+
+TEST_F(ProgramTest, ASecondCopyEndsAtOnceWithoutAWindow) {
+  if (!QFile::exists(program_)) GTEST_SKIP() << "the program is not built";
+  const char* old = std::getenv("XDG_RUNTIME_DIR");
+  std::string kept = old ? old : "";
+  setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
+  ASSERT_TRUE(pf::acquireSingleInstance(shell::kInstanceName));
+  std::string s = script("espera.txt", "call ProgramMain\nwait ConfiguracionInicial\n");
+  QElapsedTimer t;
+  t.start();
+  int rc = run({"--ui-script", QString::fromStdString(s)});
+  pf::releaseSingleInstance();
+  if (old)
+    setenv("XDG_RUNTIME_DIR", kept.c_str(), 1);
+  else
+    unsetenv("XDG_RUNTIME_DIR");
+  EXPECT_EQ(rc, 0);
+  EXPECT_LT(t.elapsed(), 20000);
+  EXPECT_FALSE(tableFiles()) << "no table was touched";
+  EXPECT_TRUE(errors_.empty()) << errors_;
+}
+
+TEST_F(ProgramTest, FirstStartLoginAndAdministrationFromAnEmptyFolder) {
+  if (!QFile::exists(program_)) GTEST_SKIP() << "the program is not built";
+  std::string shot = dir_ + "/inicio.png";
+  std::string s = script("alta.txt", R"(call ProgramMain
+wait ConfiguracionInicial
+set ?LOC:NOMBRE Admin
+set ?LOC:PASSWORD Secreta
+set ?LOC:REPETIDA Secreta
+set ?LOC:EMPRESA Transportes del Norte
+press ?OK
+wait logo
+close
+wait Login
+set ?LOC:USUARIO admin
+set ?LOC:PASSWORD Secreta
+press ?OK
+wait Inicio
+screenshot )" + shot + R"(
+press ?Menu:LoginAdminstrador
+wait LoginAdminstrador
+set ?LOC:NOMBRE Admin
+set ?LOC:PASSWORD Secreta
+press ?OK
+wait BrowseUsuarios
+press ?Insert
+wait Updateusuarios
+set ?USU:NOMBRE juan
+set ?LOC:PASSWORD Clave1
+press ?InsertPermiso
+wait UpdatePermisos
+set ?PER:OPCION 19
+set ?PER:CONSULTAR 1
+set ?PER:GRAFICAR 1
+press ?OK
+wait Updateusuarios
+press ?OK
+wait BrowseUsuarios
+expect rows ?Browse:1 2
+press ?Close
+wait Inicio
+press ?Menu:Salir
+)");
+  ASSERT_EQ(run({"--ui-script", QString::fromStdString(s)}), 0) << errors_;
+  EXPECT_TRUE(std::filesystem::exists(shot));
+
+  // A second start: the user logs in, the wrong password ends the program.
+  std::string login = script("login.txt", R"(call ProgramMain
+wait logo
+close
+wait Login
+set ?LOC:USUARIO JUAN
+set ?LOC:PASSWORD clave1
+press ?OK
+answer Aceptar Acceso no autorizado
+)");
+  EXPECT_EQ(run({"--ui-script", QString::fromStdString(login)}), 0) << errors_;
+
+  // What the program wrote, read back here.
+  rt::setWorkingFolder(dir_);
+  shelltest::Messages none;
+  dict::DictionaryInit();
+  shell::ResetSession();
+  EXPECT_EQ(shell::CheckUser("juan", "Clave1"), shell::UserCheck::Accepted);
+  EXPECT_EQ(shell::OptionAllowed[19], 1);
+  EXPECT_EQ(shell::CanView[19], 1);
+  EXPECT_EQ(shell::CanChart[19], 1);
+  EXPECT_EQ(shell::ReadCompanyName(), "Transportes del Norte");
+  dict::DictionaryKill();
+  rt::setWorkingFolder("");
+  shell::ResetSession();
+  for (const auto& e : std::filesystem::directory_iterator(dir_)) {
+    if (!e.is_regular_file()) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(all.find("Clave1"), std::string::npos) << e.path();
+    EXPECT_EQ(all.find("Secreta"), std::string::npos) << e.path();
+  }
+}
+
+}  // namespace
