@@ -5,6 +5,7 @@
 #include "classlib/errors.h"
 #include "classlib/registry.h"
 #include "dictionary/shelltables.h"
+#include "runtime/message.h"
 #include "shell/passwords.h"
 #include "shell/session.h"
 
@@ -98,7 +99,13 @@ rt::DayNumber ReadWorkingDate(bool* found) {
 int WriteWorkingDate() {
   Opened def(dict::default_);
   if (!def.ok()) return cl::LevelFatal;
-  readFirst(*def);
+  if (!readFirst(*def)) {
+    rt::message(
+        "No hay datos por default: la fecha de trabajo no se guardó. El administrador puede "
+        "escribirlos en Operaciones especiales, Datos por default.",
+        "Datos por default", rt::MessageIcon::Exclamation);
+    return cl::LevelNotify;
+  }
   dict::DEF.FECHAACTUAL = GLO.FECHA.get();
   return def->Update();
 }

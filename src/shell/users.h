@@ -25,8 +25,8 @@ bool CheckAdministrator(std::string_view name, std::string_view password);
 
 // DEF:FECHAACTUAL of the first `default` row; 0 (no date) without a row.
 rt::DayNumber ReadWorkingDate(bool* found = nullptr);
-// Writes GLO:FECHA into the first `default` row. A level: without a row the
-// table layer reports that the record was not written.
+// Writes GLO:FECHA into the first `default` row. A level: without a row
+// nothing is written and a message says so.
 int WriteWorkingDate();
 // LIN:EMPRESA of the first `Lineas` row; blank without one.
 std::string ReadCompanyName();

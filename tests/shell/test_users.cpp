@@ -161,7 +161,8 @@ TEST_F(UsersTest, WorkingDateIsReadAndWrittenInTheDefaultsRow) {
   // Without a row the write-back is reported, nothing is written.
   shell::GLO.FECHA = 77000;
   EXPECT_NE(shell::WriteWorkingDate(), 0);
-  EXPECT_EQ(messages.shown.size(), 1u);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].caption, "Datos por default");
   EXPECT_EQ(rows(dict::default_), 0);
 
   cl::FileManager& fm = cl::access(dict::default_);
