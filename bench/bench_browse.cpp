@@ -4,13 +4,15 @@
 // with the table; a find with MATCH over the whole table must read 200,000
 // rows a second or more. Each benchmark reports ours, plain SQLite and, for
 // the larger table, the ratio to the smaller one; a summary at the end puts
-// the two sizes side by side.
+// the two sizes side by side. Times are the thread's CPU time, so that a
+// busy machine does not count other programs' work.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -33,7 +35,16 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+
+// The running thread's CPU clock.
+struct Clock {
+  using time_point = double;
+  static double now() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+  }
+};
 using dict::CAR;
 using dict::COM;
 using dict::UNI;
@@ -42,17 +53,14 @@ constexpr int kPage = 20;
 constexpr int kVehicles = 300;
 constexpr int kStations = 40;
 
-double seconds(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
+double seconds(Clock::time_point t0) { return Clock::now() - t0; }
 
 // --- The data ---------------------------------------------------------------------
 
 class Datasets {
  public:
+  // The program ends with the files open; only the folders go.
   ~Datasets() {
-    if (current_) dict::DictionaryKill();
-    rt::setWorkingFolder("");
     std::error_code ec;
     for (auto& [n, dir] : dirs_) fs::remove_all(dir, ec);
   }
@@ -143,12 +151,14 @@ struct List {
   cl::LongScrollStep step;
   cl::IncrementalLocator locator;
 
-  List() {
+  explicit List(bool joins = true) {
     b.Init(w, w.control("?List"), &cl::relate(dict::cargas));
     b.pageRows = kPage;
     b.oddBackground = 0xE7F2D5;
-    b.AddJoin(cl::access(dict::companias), COM.KeyCodigo, CAR.ESTACION);
-    b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, CAR.UNIDAD);
+    if (joins) {
+      b.AddJoin(cl::access(dict::companias), COM.KeyCodigo, CAR.ESTACION);
+      b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, CAR.UNIDAD);
+    }
     b.AddSortOrder(&step, &CAR.KeyFolio);
     locator.Init(w.control("?CAR:FOLIO"), CAR.FOLIO);
     b.AddLocator(&locator);
@@ -183,7 +193,8 @@ class Plain {
 
   // One page of rows with their vehicle and station, from a folio on.
   int page(long long fromFolio) {
-    sqlite3_stmt* st = stmt(std::string(kSelect) + " WHERE c.FOLIO >= ?1 ORDER BY c.FOLIO LIMIT " +
+    sqlite3_stmt* st = stmt(std::string(kSelect) +
+                            " WHERE c.FOLIO >= ?1 AND c.FOLIO <> 0 ORDER BY c.FOLIO LIMIT " +
                             std::to_string(kPage));
     sqlite3_bind_int64(st, 1, fromFolio);
     int rows = 0;
@@ -196,8 +207,10 @@ class Plain {
   }
 
   // The whole table, testing the vehicle's description.
-  long long scan(const char* like) {
-    sqlite3_stmt* st = stmt(std::string(kSelect) + " WHERE un.DESCRIPCION LIKE ?1");
+  long long scan(const char* like, bool joins) {
+    sqlite3_stmt* st =
+        stmt(joins ? std::string(kSelect) + " WHERE un.DESCRIPCION LIKE ?1"
+                   : "SELECT * FROM cargas c WHERE c.COMBUSTIBLE LIKE ?1");
     sqlite3_bind_text(st, 1, like, -1, SQLITE_STATIC);
     long long rows = 0;
     while (sqlite3_step(st) == SQLITE_ROW) ++rows;
@@ -363,14 +376,15 @@ BENCHMARK(BM_BrowseLocate)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecon
 
 // A find that matches nothing: every row of the view is read, its row
 // filled and the MATCH evaluated (target: 200,000 rows a second or more).
-void BM_BrowseFindWholeTable(benchmark::State& state) {
+void findWholeTable(benchmark::State& state, bool joins) {
   const int n = static_cast<int>(state.range(0));
   if (!data().use(n)) return state.SkipWithError("data");
   Plain plain;
-  List l;
+  List l(joins);
   l.b.Reset(true);
-  rt::ExprResult r =
-      rt::Expression::compile("MATCH(UNI:Descripcion,'*ninguna*',17)", l.b.SearchBindings());
+  rt::ExprResult r = rt::Expression::compile(
+      joins ? "MATCH(UNI:Descripcion,'*ninguna*',17)" : "MATCH(CAR:Combustible,'*ninguna*',17)",
+      l.b.SearchBindings());
   if (!r) return state.SkipWithError(r.error().message.c_str());
   double ours = 0, theirs = 0;
   long long rows = 0;
@@ -385,15 +399,21 @@ void BM_BrowseFindWholeTable(benchmark::State& state) {
     ours += seconds(t0);
     if (read != n) return state.SkipWithError("rows missing");
     t0 = Clock::now();
-    if (plain.scan("%ninguna%") != 0) return state.SkipWithError("plain matched");
+    if (plain.scan("%ninguna%", joins) != 0) return state.SkipWithError("plain matched");
     theirs += seconds(t0);
     rows += read;
   }
   state.counters["rows_per_s"] = ours > 0 ? static_cast<double>(rows) / ours : 0;
   state.counters["plain_rows_per_s"] = theirs > 0 ? static_cast<double>(rows) / theirs : 0;
   state.counters["limit"] = 200000;
-  report(state, "find (scan)", ours, theirs, state.iterations());
+  report(state, joins ? "find, joins" : "find, loads", ours, theirs, state.iterations());
 }
+
+// Over the list's view with its two joined tables (vehicle, station)...
+void BM_BrowseFindWholeTable(benchmark::State& state) { findWholeTable(state, true); }
 BENCHMARK(BM_BrowseFindWholeTable)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// ... and over the loads alone.
+void BM_BrowseFindLoadsOnly(benchmark::State& state) { findWholeTable(state, false); }
+BENCHMARK(BM_BrowseFindLoadsOnly)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -18,6 +18,8 @@ namespace {
 constexpr int kRead = 0;
 constexpr int kEnd = LevelNotify;
 constexpr int kGone = 6;
+// Rows a page query of a search (or a totals walk) reads at once.
+constexpr int kSearchPage = 256;
 
 // A typed text as a value of the field it is searched in; false when it
 // cannot be one (a letter typed on a number key).
@@ -179,6 +181,8 @@ void BrowseManager::install() {
   }
   rt::View* v = view_->view();
   if (!v) return;
+  // A page query reads what a page shows (and one row to know the end).
+  if (v->pageSize() != pageSize() + 1) v->setPageSize(pageSize() + 1);
   if (header_.field && !headerInstalled_) {
     v->setOrder(*header_.field, header_.descending);
     headerInstalled_ = true;
@@ -718,7 +722,10 @@ void BrowseManager::PostNewSelection() {
   window().post(rt::EventNewSelection, list_);
 }
 
-int BrowseManager::Next() { return view_->Next(); }
+int BrowseManager::Next() {
+  if (rt::View* v = view_->view(); v && v->pageSize() != kSearchPage) v->setPageSize(kSearchPage);
+  return view_->Next();
+}
 
 int BrowseManager::FetchSelectedRecord() {
   if (selected_ < 1 || selected_ > Records()) return LevelNotify;
@@ -962,7 +969,9 @@ rt::Bindings BrowseManager::SearchBindings() const {
 int BrowseManager::SearchFromTop() {
   pending_ = false;
   restartView();
-  return view_->view() ? LevelBenign : LevelNotify;
+  if (!view_->view()) return LevelNotify;
+  view_->view()->setPageSize(kSearchPage);
+  return LevelBenign;
 }
 
 int BrowseManager::SearchFromSelected() {
@@ -973,6 +982,7 @@ int BrowseManager::SearchFromSelected() {
   rt::View* v = view_->view();
   if (!v) return LevelNotify;
   v->resetTo(pos);
+  v->setPageSize(kSearchPage);
   searchRow_.clear();
   int rc = readRow(true, searchRow_);
   if (rc == kRead && searchRow_.back().position != pos) pending_ = true;  // no longer in the view
@@ -988,14 +998,24 @@ int BrowseManager::SearchNext() {
     pending_ = false;
     return LevelBenign;
   }
-  searchRow_.clear();
-  int rc = readRow(true, searchRow_);
-  if (rc == kRead) return LevelBenign;
-  if (rc == LevelFatal) {
-    fatal();
-    return LevelFatal;
+  rt::View* v = view_->view();
+  if (!v) return LevelNotify;
+  // The row buffer is filled in place: nothing is queued.
+  if (v->next()) {
+    fill_.position = v->position();
+    fill_.mark = false;
+    SetQueueRecord();
+    return LevelBenign;
   }
-  return LevelNotify;
+  const rt::FileStatus& st = v->status();
+  if (st.code == rt::FileError::None || st.code == rt::FileError::EndOfFile ||
+      st.code == rt::FileError::Invalid || st.code == rt::FileError::NotFound)
+    return LevelNotify;
+  primaryFile().errors().throwFile(
+      st.code == rt::FileError::Locked ? msg::RecordHeld : msg::RetrievalError,
+      primaryFile().label(), st.text.empty() ? rt::fileErrorName(st.code) : st.text);
+  fatal();
+  return LevelFatal;
 }
 
 // --- Window component -----------------------------------------------------------

@@ -1,5 +1,8 @@
 #include "runtime/view.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "runtime/sqlitefile.h"
 #include "runtime/text.h"
 
@@ -34,6 +37,18 @@ struct View::State {
   Position rowid = 0;
   bool needPosition = false;  // At: the order values are still to be read
   FileStatus anchorError;
+
+  // The joined records read in this pass (since the last restart), by link
+  // value; dropped when the joined file is written.
+  struct JoinCache {
+    std::uint64_t serial = 0;
+    std::unordered_map<std::string, std::pair<Position, std::vector<Value>>> found;
+    std::unordered_map<std::string, bool> missing;
+    // The entry the joined buffer holds (only the view writes it in a pass).
+    const std::vector<Value>* current = nullptr;
+  };
+  static constexpr std::size_t kJoinCacheSize = 1024;
+  std::vector<JoinCache> joinCache;
 
   std::vector<Row> rows;
   std::size_t count = 0;
@@ -177,6 +192,33 @@ void View::setPageSize(int rows) {
 
 namespace {
 
+bool sameValue(const Value& a, const Value& b) {
+  if (a.kind() != b.kind()) return false;
+  switch (a.kind()) {
+    case Value::Kind::Text:
+      return a.text() == b.text();
+    case Value::Kind::Real:
+      return a.real() == b.real();
+    default:
+      return a.number() == b.number();
+  }
+}
+
+// Puts a cached record in the buffer that holds another cached record of the
+// same table: only the fields that differ (and the key's) are assigned.
+void restoreChanged(Record& r, const std::vector<Value>& held, const std::vector<Value>& want,
+                    int keyField) {
+  const auto& fields = r.fields();
+  const std::size_t n = std::min({fields.size(), held.size(), want.size()});
+  for (std::size_t i = 0; i < n; ++i) {
+    if (static_cast<int>(i) != keyField && sameValue(held[i], want[i])) continue;
+    if (fields[i]->type() == FieldType::Blob)
+      static_cast<BlobField*>(fields[i])->set(want[i].toText());
+    else
+      fields[i]->assign(want[i]);
+  }
+}
+
 // The key column of a field of the primary when a case-insensitive key keeps
 // one, else the field's own column (text ordered without regard to case).
 std::string orderExpr(const SqlFile& f, int field) {
@@ -199,6 +241,7 @@ std::string param(std::size_t n) {
 void View::restart() {
   State& s = *state_;
   s.dropPage();
+  s.joinCache.clear();
   s.anchor = State::Anchor::Start;
   s.value.clear();
   s.rowid = 0;
@@ -432,15 +475,52 @@ bool View::read(bool forward) {
     }
     position_ = r.rowid;
     primary_.position_ = r.rowid;
-    for (const Join& j : joins_) {
+    if (s.joinCache.size() != joins_.size()) s.joinCache.assign(joins_.size(), State::JoinCache{});
+    for (std::size_t ji = 0; ji < joins_.size(); ++ji) {
+      const Join& j = joins_[ji];
       Record& jr = j.file->record();
       Field& comp = *jr.fields()[static_cast<std::size_t>(j.key->component().index())];
       const bool assigned = comp.assign(j.link->value());
-      if (assigned && j.file->fetch(*j.key)) continue;
-      if (assigned && j.file->error() != FileError::NotFound) {
+      State::JoinCache& cache = s.joinCache[ji];
+      if (!assigned) {
+        cache.current = nullptr;
+        jr.clear();
+        continue;
+      }
+      const std::uint64_t serial = j.file->file_ ? j.file->file_->serial() : 0;
+      if (cache.serial != serial) {
+        cache = State::JoinCache{};
+        cache.serial = serial;
+      }
+      std::string linkText = comp.value().toText();
+      if (auto hit = cache.found.find(linkText); hit != cache.found.end()) {
+        const std::vector<Value>& want = hit->second.second;
+        if (cache.current)
+          restoreChanged(jr, *cache.current, want, comp.index());
+        else
+          jr.restore(want);
+        cache.current = &want;
+        j.file->position_ = hit->second.first;
+        continue;
+      }
+      cache.current = nullptr;
+      if (cache.missing.count(linkText)) {
+        jr.clear();
+        continue;
+      }
+      if (j.file->fetch(*j.key)) {
+        if (cache.found.size() < State::kJoinCacheSize) {
+          auto added = cache.found.emplace(std::move(linkText),
+                                           std::make_pair(j.file->position_, jr.snapshot()));
+          cache.current = &added.first->second.second;
+        }
+        continue;
+      }
+      if (j.file->error() != FileError::NotFound) {
         status_ = j.file->status();
         return false;
       }
+      if (cache.missing.size() < State::kJoinCacheSize) cache.missing.emplace(std::move(linkText), true);
       jr.clear();
     }
     if (!filter_.empty() && !filter_.test()) continue;

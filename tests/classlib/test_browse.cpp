@@ -179,8 +179,10 @@ class BrowseTest : public mt::ManagersTest {
   // The shown column `col` of every row, joined by ",".
   static std::string column(rt::Window& w, std::size_t col = 0) {
     std::string out;
+    bool first = true;
     for (const rt::ListRow& r : w.listRows(w.control("?List"))) {
-      if (!out.empty()) out += ",";
+      if (!first) out += ",";
+      first = false;
       out += col < r.size() ? r[col].text : "?";
     }
     return out;
@@ -773,6 +775,39 @@ TEST_F(BrowseTest, RangeFollowsItsParentAndTotalsWalkTheFilteredRange) {
       .press("?Close");
   ASSERT_TRUE(d.run([&w] { w.Run(); })) << d.error();
   EXPECT_EQ(brw.walks, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BrowseTest, JoinedColumnsFollowTheirRecords) {
+  addLoads(7);
+  ProbeList p(load, veh, *car, *uni);
+  p.pageRows = 7;
+  rt::TestDriver d;
+  d.wait("BrowseProbe")
+      .check([](rt::Window& w) {
+        // Units C1, b1, A1 ... each read once for the page; "b1" finds B1.
+        EXPECT_EQ(column(w, 2),
+                  "Unidad C1,Unidad B1,Unidad A1,Unidad C1,Unidad B1,Unidad A1,Unidad C1");
+      })
+      .check([this](rt::Window&) {
+        veh.CODIGO = "B1";
+        ASSERT_EQ(uni->TryFetch(veh.KeyCodigo), cl::LevelBenign);
+        veh.DESCRIPCION = "Renombrada";
+        ASSERT_EQ(uni->Update(), cl::LevelBenign);
+        veh.CODIGO = "C1";
+        ASSERT_EQ(uni->TryFetch(veh.KeyCodigo), cl::LevelBenign);
+        ASSERT_EQ(uni->Delete(), cl::LevelBenign);
+      })
+      .check([&p](rt::Window&) { p.Reset(true); })
+      .check([](rt::Window& w) {
+        EXPECT_EQ(column(w, 0), "1,2,3,4,5,6,7");
+        EXPECT_EQ(column(w, 2), ",Renombrada,Unidad A1,,Renombrada,Unidad A1,");
+      })
+      .press("?Close");
+  ASSERT_TRUE(run(d, p)) << d.error();
 }
 
 }  // namespace
