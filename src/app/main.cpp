@@ -3,10 +3,13 @@
 #include <string_view>
 
 #include "classlib/procframe.h"
+#include "fuel/filtrocargas.h"
 #include "fuel/updatecargas.h"
+#include "people/registerpeople.h"
 #include "people/updatecompanias.h"
 #include "runtime/uiscript.h"
 #include "shell/startup.h"
+#include "vehicles/registervehicles.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -19,8 +22,13 @@ int main(int argc, char** argv) {
 
   // A second copy ends here, before any window.
   if (!shell::StartUp()) return 0;
-  cl::RegisterProcedure("UpdateCargas", fuel::UpdateCargas);
+  // The areas' procedures, by name: a menu item whose procedure is not
+  // registered shows disabled.
+  vehicles::RegisterVehicleProcedures();
+  people::RegisterPeopleProcedures();
   cl::RegisterProcedure("UpdateCompanias", people::UpdateCompanias);
+  fuel::RegisterFuelQueries();
+  cl::RegisterProcedure("UpdateCargas", fuel::UpdateCargas);
 
   int rc = script ? rt::runUiScript(script) : shell::ProgramMain();
   shell::ShutDown();
