@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
-
 #include <time.h>
 
 #include <cstdio>
@@ -81,14 +80,17 @@ class Datasets {
     rt::setWorkingFolder(dirs_[n]);
     dict::DictionaryInit();
     for (rt::TableDef* t : {&dict::cargas, &dict::unidades, &dict::companias})
-      if (cl::access(*t).Open() != cl::LevelBenign || cl::access(*t).ensureOpen() != cl::LevelBenign)
+      if (cl::access(*t).Open() != cl::LevelBenign ||
+          cl::access(*t).ensureOpen() != cl::LevelBenign)
         return false;
     if (fresh && !build(n)) return false;
     current_ = n;
     return true;
   }
 
-  std::string path(const char* file) const { return (fs::path(dirs_.at(current_)) / file).string(); }
+  std::string path(const char* file) const {
+    return (fs::path(dirs_.at(current_)) / file).string();
+  }
 
  private:
   static bool build(int n) {
@@ -208,9 +210,8 @@ class Plain {
 
   // The whole table, testing the vehicle's description.
   long long scan(const char* like, bool joins) {
-    sqlite3_stmt* st =
-        stmt(joins ? std::string(kSelect) + " WHERE un.DESCRIPCION LIKE ?1"
-                   : "SELECT * FROM cargas c WHERE c.COMBUSTIBLE LIKE ?1");
+    sqlite3_stmt* st = stmt(joins ? std::string(kSelect) + " WHERE un.DESCRIPCION LIKE ?1"
+                                  : "SELECT * FROM cargas c WHERE c.COMBUSTIBLE LIKE ?1");
     sqlite3_bind_text(st, 1, like, -1, SQLITE_STATIC);
     long long rows = 0;
     while (sqlite3_step(st) == SQLITE_ROW) ++rows;

@@ -382,7 +382,8 @@ void BrowseManager::firstFill() {
   current_ = 0;
   if (sheetControl)
     current_ = std::clamp(static_cast<int>(window().prop(sheetControl, rt::Prop::Selected).toInt()),
-                          1, sortCount()) - 1;
+                          1, sortCount()) -
+               1;
   ResetFromView();
   // A lookup opens on the caller's key value, or the next one.
   if (selecting && order().key && !startBuffer_.empty()) {
@@ -440,7 +441,8 @@ int BrowseManager::ResetSort(bool force) {
   }
   const bool changed = n != currentSort();
   if (!changed && !force) return 0;
-  FileManager::Position pos = selected_ ? rows_[static_cast<std::size_t>(selected_ - 1)].position : 0;
+  FileManager::Position pos =
+      selected_ ? rows_[static_cast<std::size_t>(selected_ - 1)].position : 0;
   int screen = selected_ ? selected_ : 1;
   current_ = n - 1;
   if (BrowseLocator* l = locator()) l->Reset();
@@ -746,7 +748,8 @@ int BrowseManager::AskRecord(int request) {
     fm.record().clear();
     for (rt::Record* r : joined_) r->clear();
     const SortOrder& o = order();
-    if (o.rangeKey) o.rangeKey->component().assign(o.rangeLink ? o.rangeLink->value() : o.rangeValue);
+    if (o.rangeKey)
+      o.rangeKey->component().assign(o.rangeLink ? o.rangeLink->value() : o.rangeValue);
     int rc = fm.PrimeRecord(true);
     insertPosition_ = fm.hasPlaceholder() ? fm.placeholder() : 0;
     return rc;

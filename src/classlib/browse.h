@@ -59,9 +59,9 @@ class BrowseManager : public WindowComponent {
 
   // One row of the page.
   struct QueueRow {
-    std::vector<rt::Value> values;    // one per field pair, in the order added
-    std::vector<rt::ListCell> cells;  // one per shown column: its colours (its
-                                      // text is the value through the picture)
+    std::vector<rt::Value> values;       // one per field pair, in the order added
+    std::vector<rt::ListCell> cells;     // one per shown column: its colours (its
+                                         // text is the value through the picture)
     FileManager::Position position = 0;  // VIEWPOSITION: the record's position
     bool mark = false;                   // MARK
   };
@@ -101,9 +101,9 @@ class BrowseManager : public WindowComponent {
   int deleteControl = 0;
   int viewControl = 0;
   int printControl = 0;
-  int askProcedure = 0;    // ASKPROCEDURE: the form, run with 1, 2, 3 and 6
-  int printProcedure = 0;  // PRINTPROCEDURE: the printout, run with 5
-  bool selecting = false;  // select mode (Init sets it from the request)
+  int askProcedure = 0;            // ASKPROCEDURE: the form, run with 1, 2, 3 and 6
+  int printProcedure = 0;          // PRINTPROCEDURE: the printout, run with 5
+  bool selecting = false;          // select mode (Init sets it from the request)
   bool editViaPopup = true;        // EDITVIAPOPUP: insert, change, delete, view in the popup
   bool actionKeys = true;          // Insert, Delete, Ctrl+Enter, Shift+Enter on the list
   bool selectLoadsRecord = false;  // select: the chosen record is read whole

@@ -32,7 +32,8 @@ std::u32string decode(const std::string& s) {
       c = b & 0x1F;
     }
     if (i + len > s.size()) break;
-    for (std::size_t k = 1; k < len; ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    for (std::size_t k = 1; k < len; ++k)
+      c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
     out.push_back(c);
     i += len;
   }
@@ -122,7 +123,8 @@ double StringScrollStep::weigh(const std::string& text) const {
     scale /= base;
     std::size_t idx = 0;
     if (static_cast<std::size_t>(i) < chars.size()) {
-      auto it = std::lower_bound(letters_.begin(), letters_.end(), chars[static_cast<std::size_t>(i)]);
+      auto it =
+          std::lower_bound(letters_.begin(), letters_.end(), chars[static_cast<std::size_t>(i)]);
       idx = static_cast<std::size_t>(it - letters_.begin());
       if (idx >= letters_.size()) idx = letters_.size() - 1;
     }

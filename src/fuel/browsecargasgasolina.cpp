@@ -65,7 +65,8 @@ shell::ListSettings listSettings() {
 class CargasList : public shell::ListWindow {
  public:
   CargasList()
-      : ListWindow("BrowseCargasGasolina", declaration(), cl::relate(dict::cargas), listSettings()) {}
+      : ListWindow("BrowseCargasGasolina", declaration(), cl::relate(dict::cargas),
+                   listSettings()) {}
 
  protected:
   // The view's joined tables are read from the first fill on.

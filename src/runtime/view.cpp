@@ -520,7 +520,8 @@ bool View::read(bool forward) {
         status_ = j.file->status();
         return false;
       }
-      if (cache.missing.size() < State::kJoinCacheSize) cache.missing.emplace(std::move(linkText), true);
+      if (cache.missing.size() < State::kJoinCacheSize)
+        cache.missing.emplace(std::move(linkText), true);
       jr.clear();
     }
     if (!filter_.empty() && !filter_.test()) continue;

@@ -73,7 +73,8 @@ class FindWindow : public cl::ProcedureWindow {
         rt::message("Select a field first.", "Error");
         return cl::LevelNotify;
       }
-      lastColumn_ = rt::cutToChars(columns_[static_cast<std::size_t>(column_ - 1)].header, kTextChars);
+      lastColumn_ =
+          rt::cutToChars(columns_[static_cast<std::size_t>(column_ - 1)].header, kTextChars);
       lastValue_ = rt::cutToChars(value_, kTextChars);
       if (c == control("?Siguiente")) findNext_ = 1;
       SetResponse(cl::RequestCompleted);
@@ -97,7 +98,8 @@ class FindWindow : public cl::ProcedureWindow {
     std::string_view last = rt::clipRight(lastColumn);
     if (!last.empty())
       for (const FindColumn& c : columns)
-        if (rt::clipRight(c.header) == last) return rt::Picture::parse(c.picture) ? c.picture : "@s60";
+        if (rt::clipRight(c.header) == last)
+          return rt::Picture::parse(c.picture) ? c.picture : "@s60";
     return "@s60";
   }
 

@@ -2,12 +2,11 @@
 // through the view, scrolling, stripes, locators, tabs, the header sort, the
 // buttons with the form they call and the refresh after it, select mode.
 
-#include "classlib/browse.h"
-
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "classlib/browse.h"
 #include "classlib/locator.h"
 #include "classlib/scrollstep.h"
 #include "classlib/sortheader.h"
@@ -318,12 +317,11 @@ TEST_F(BrowseTest, LocatorsMoveToTheFirstRowNotLessThanTheValue) {
   struct Case {
     int tab;
     const char* typed;
-    const char* first;   // first column of the selected row
-    const char* locator; // what the locator entry shows
+    const char* first;    // first column of the selected row
+    const char* locator;  // what the locator entry shows
   };
   const Case cases[] = {
-      {1, "12", "12", "12"},
-      {1, "7", "7", "7"},
+      {1, "12", "12", "12"}, {1, "7", "7", "7"},
       {1, "99", "30", "99"},  // past the end: the last row
       {2, "b", "b1", ""},     // units ignore case
       {2, "Z", "C1", ""},
@@ -495,8 +493,8 @@ TEST_F(BrowseTest, ChangedRowLeavesWhenTheFilterRefusesIt) {
   p.filter = "CAR:IMPORTE >= 20";
   p.form = [&](int) {
     load.IMPORTE = rt::Decimal(1);
-    cl::ResponseCode = car->Update() == cl::LevelBenign ? cl::RequestCompleted
-                                                         : cl::RequestCancelled;
+    cl::ResponseCode =
+        car->Update() == cl::LevelBenign ? cl::RequestCompleted : cl::RequestCancelled;
   };
   rt::TestDriver d;
   d.wait("BrowseProbe")
@@ -560,7 +558,9 @@ TEST_F(BrowseTest, VanishedRecordIsReportedAndItsRowLeaves) {
   rt::TestDriver d;
   d.wait("BrowseProbe")
       .pick("?List", 2)
-      .check([this](rt::Window&) { ASSERT_TRUE(exec("cargas.tps", "DELETE FROM cargas WHERE FOLIO = 2")); })
+      .check([this](rt::Window&) {
+        ASSERT_TRUE(exec("cargas.tps", "DELETE FROM cargas WHERE FOLIO = 2"));
+      })
       .press("?Print")
       .answer("Aceptar", "cargas")
       .check([](rt::Window& w) { EXPECT_EQ(column(w), "1,3,4"); })

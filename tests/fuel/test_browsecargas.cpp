@@ -2,8 +2,6 @@
 // folio locator, the header sort, find over joined columns, and the refresh
 // after an insert and a delete.
 
-#include "fuel/browsecargasgasolina.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,6 +11,7 @@
 #include "dictionary/people.h"
 #include "dictionary/shelltables.h"
 #include "dictionary/vehicles.h"
+#include "fuel/browsecargasgasolina.h"
 #include "runtime/datetime.h"
 #include "runtime/testdriver.h"
 #include "shell/globals.h"
@@ -33,8 +32,7 @@ class BrowseCargasTest : public testutil::FormTest {
     FormTest::SetUp();
     workDate_ = *rt::dateFromYmd(2024, 3, 15);
     shell::GLO.FECHA = workDate_;
-    const char* vehicles[][2] = {
-        {"U01", "CAMION ROJO"}, {"U02", "AUTO"}, {"U03", "camioneta"}};
+    const char* vehicles[][2] = {{"U01", "CAMION ROJO"}, {"U02", "AUTO"}, {"U03", "camioneta"}};
     for (auto& v : vehicles)
       add(dict::unidades, [&v] {
         UNI.CODIGO = v[0];

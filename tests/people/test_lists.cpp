@@ -180,9 +180,9 @@ TEST_F(ListsTest, CompanyLookupListsOneKindUnderItsCaption) {
     const char* codes;
   };
   const Case cases[] = {
-      {1, "Elija una estación", "G01,G02"},   {2, "Elija una aseguradora", ""},
-      {3, "Elija una agencia", ""},           {4, "Elija un taller", "T01"},
-      {5, "Elija un acreedor", ""},           {9, "Seleccione una empresa", "X01"},
+      {1, "Elija una estación", "G01,G02"}, {2, "Elija una aseguradora", ""},
+      {3, "Elija una agencia", ""},         {4, "Elija un taller", "T01"},
+      {5, "Elija un acreedor", ""},         {9, "Seleccione una empresa", "X01"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);

@@ -1,14 +1,13 @@
 // The find window, alone and from a list: the expression it builds, what it
 // remembers, and the list's search with Ctrl+F and F3.
 
-#include "shell/vsfind.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "dictionary/vehicles.h"
 #include "runtime/testdriver.h"
+#include "shell/vsfind.h"
 #include "testutil/formtest.h"
 #include "vehicles/selectunidad.h"
 
