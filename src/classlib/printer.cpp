@@ -1,6 +1,7 @@
 #include "classlib/printer.h"
 
 #include <QPageLayout>
+#include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -27,6 +28,11 @@ PrintResult printDocument(const ReportDocument& doc, QWidget* parent, std::strin
   if (doc.pages.empty()) return PrintResult::Cancelled;
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QString::fromStdString(doc.jobName));
+  // The paper the pages were laid out on (letter), as held in portrait.
+  const ReportPage& first = doc.pages.front();
+  QSizeF paper(std::min(first.width, first.height) / 1000.0,
+               std::max(first.width, first.height) / 1000.0);
+  printer.setPageSize(QPageSize(paper, QPageSize::Inch));
   printer.setPageOrientation(doc.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   printer.setFullPage(true);
   printer.setFromTo(1, static_cast<int>(doc.pages.size()));
@@ -37,20 +43,23 @@ PrintResult printDocument(const ReportDocument& doc, QWidget* parent, std::strin
     dialog.setMinMax(1, static_cast<int>(doc.pages.size()));
     if (dialog.exec() != QDialog::Accepted) return PrintResult::Cancelled;
   }
-  int first = 1, last = static_cast<int>(doc.pages.size());
+  int from = 1, last = static_cast<int>(doc.pages.size());
   if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
-    first = std::max(1, printer.fromPage());
-    last = std::min(last, std::max(first, printer.toPage()));
+    from = std::max(1, printer.fromPage());
+    last = std::min(last, std::max(from, printer.toPage()));
   }
   QPainter painter;
   if (!painter.begin(&printer)) {
     if (error) *error = "No se pudo iniciar la impresión";
     return PrintResult::Failed;
   }
-  // Thousandths of an inch to printer dots.
+  // Thousandths of an inch to printer dots; smaller paper chosen in the
+  // dialog takes the page shrunk to fit.
+  QRectF room = printer.paperRect(QPrinter::DevicePixel);
   double scale = printer.resolution() / 1000.0;
-  for (int i = first; i <= last; ++i) {
-    if (i > first && !printer.newPage()) {
+  scale = std::min({scale, room.width() / first.width, room.height() / first.height});
+  for (int i = from; i <= last; ++i) {
+    if (i > from && !printer.newPage()) {
       painter.end();
       if (error) *error = "No se pudo imprimir la página " + std::to_string(i);
       return PrintResult::Failed;

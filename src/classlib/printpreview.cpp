@@ -182,15 +182,17 @@ class PreviewWindow : public rt::Window {
     pf::FileDialogRequest req;
     req.save = true;
     req.title = "Guardar como";
-    req.filters = {{gen->filterName(), "*" + gen->extension()}, {"Todos los archivos", "*.*"}};
+    std::string pattern = "*";
+    pattern += gen->extension();
+    req.filters = {{gen->filterName(), pattern}, {"Todos los archivos", "*.*"}};
     req.suggestedName = fileNameFromTitle(settings_.title) + gen->extension();
     std::optional<std::string> path = pf::fileDialog(req);
     if (!path || path->empty()) return false;
     std::string file = *path;
     if (std::filesystem::path(file).extension().empty()) file += gen->extension();
     if (!gen->write(doc_, file, &error)) {
-      rt::message(error.empty() ? "No se pudo escribir el archivo " + file : error, "Error",
-                  rt::MessageIcon::Exclamation);
+      if (error.empty()) error = std::string("No se pudo escribir el archivo ").append(file);
+      rt::message(error, "Error", rt::MessageIcon::Exclamation);
       return false;
     }
     return true;
@@ -239,7 +241,10 @@ class PreviewWindow : public rt::Window {
 std::string PrintPreview::outputChoices() const {
   std::string out = kPrinter;
   if (targets_)
-    for (OutputGenerator* g : targets_->generators()) out += "|" + g->name();
+    for (OutputGenerator* g : targets_->generators()) {
+      out += '|';
+      out += g->name();
+    }
   return out;
 }
 

@@ -1,8 +1,42 @@
 #include "classlib/reportoutput.h"
 
+#include <set>
+
 #include "runtime/text.h"
 
 namespace cl {
+
+namespace {
+
+// A rule that falls on a line of text would run through the text: it moves
+// to the free line above or below, or is left out.
+ReportDocument rulesOffTextLines(const ReportDocument& doc, const TextOptions& o) {
+  ReportDocument out = doc;
+  auto row = [&](double mils) { return static_cast<int>(mils / o.lineHeight); };
+  for (ReportPage& page : out.pages) {
+    std::set<int> textRows;
+    for (const PageItem& it : page.items)
+      if (it.kind == PageItem::Kind::Text || it.kind == PageItem::Kind::Check ||
+          it.kind == PageItem::Kind::Radio)
+        textRows.insert(row(it.y + (it.h > 0 ? it.h : o.lineHeight) / 2.0));
+    std::vector<PageItem> kept;
+    kept.reserve(page.items.size());
+    for (PageItem& it : page.items) {
+      bool rule = it.kind == PageItem::Kind::Line && it.h == 0;
+      int r = rule ? row(it.y) : 0;
+      if (rule && textRows.count(r)) {
+        int to = !textRows.count(r + 1) ? r + 1 : !textRows.count(r - 1) && r > 0 ? r - 1 : -1;
+        if (to < 0) continue;
+        it.y = to * o.lineHeight + o.lineHeight / 2;
+      }
+      kept.push_back(std::move(it));
+    }
+    page.items = std::move(kept);
+  }
+  return out;
+}
+
+}  // namespace
 
 bool HtmlGenerator::write(ReportDocument& doc, const std::string& path, std::string* error) {
   SetupHook();
@@ -22,7 +56,7 @@ bool PdfGenerator::write(ReportDocument& doc, const std::string& path, std::stri
 
 bool TxtGenerator::write(ReportDocument& doc, const std::string& path, std::string* error) {
   SetupHook();
-  return writeText(doc, path, options, error);
+  return writeText(rulesOffTextLines(doc, options), path, options, error);
 }
 
 void OutputTargetSelector::AddGenerator(OutputGenerator& generator, bool enabled) {

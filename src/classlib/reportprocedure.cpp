@@ -52,7 +52,8 @@ void ReportProcedure::SetStep(ScrollStep& step, const rt::Field& field) {
 
 int ReportProcedure::Init() {
   if (int rc = ReportManager::Init(); rc != LevelBenign) return rc;
-  if (int rc = OpenTable(relate(primary_)); rc != LevelBenign) return rc;
+  // Related tables open on first use (the joins), not all at once.
+  if (int rc = OpenTable(relate(primary_), false); rc != LevelBenign) return rc;
   OpenWindow();
   AlertEnter();
   SetTargetSelector(&outputs_.selector);

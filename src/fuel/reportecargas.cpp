@@ -21,10 +21,12 @@ using dict::COM;
 using dict::UNI;
 using shell::GLO;
 
-// Width of a number picture in Arial 8 (every digit is 0.556 em wide).
+// Width of a number picture in Arial 8 (every digit is 0.556 em wide); 0
+// for other pictures.
 int numberWidth(const char* picture) {
   auto p = rt::Picture::parse(picture);
-  return p ? static_cast<int>(p->width() * 0.556 * 8 * 1000 / 72 + 0.5) : 0;
+  if (!p || p->kind() != rt::Picture::Kind::Number) return 0;
+  return static_cast<int>(p->width() * 0.556 * 8 * 1000 / 72 + 0.5);
 }
 
 struct Column {
@@ -255,8 +257,13 @@ cl::ReportStructure structure(const Member& m) {
   h.push_back(cl::rtext(m.companyX, 170, m.title).width(m.companyWidth).centred());
   h.push_back(cl::rtext(m.paginaX, 170, "Página:"));
   h.push_back(cl::rpage(m.paginaValueX, 170, "@N3").left());
-  for (const Column& c : m.columns)
-    if (c.heading) h.push_back(cl::rtext(c.x, m.headingsY, c.heading));
+  // Headings of numbers stand right-aligned over their column.
+  for (const Column& c : m.columns) {
+    if (!c.heading) continue;
+    ReportControl t = cl::rtext(c.x, m.headingsY, c.heading);
+    if (!c.width && numberWidth(c.picture)) t.width(numberWidth(c.picture)).right();
+    h.push_back(t);
+  }
   h.push_back(cl::rhline(m.ruleX, m.ruleY, m.ruleWidth));
   s.pageHeader = header;
 

@@ -1,0 +1,256 @@
+// The report engine: group breaks, totals, pagination, page bands; and the
+// batch rule of the timer ticks.
+
+#include "classlib/reportengine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "classlib/processmanager.h"
+#include "classlib/reportwriters.h"
+#include "runtime/decimal.h"
+#include "testutil/qtapp.h"
+
+namespace {
+
+struct Row : rt::Record {
+  Row() : rt::Record("ROW") {}
+  rt::StringField GRUPO{this, "GRUPO", 10};
+  rt::StringField NOMBRE{this, "NOMBRE", 20};
+  rt::DecimalField IMPORTE{this, "IMPORTE", 9, 2};
+};
+
+// Texts of a page, top to bottom, left to right.
+std::vector<std::string> texts(const cl::ReportPage& page) {
+  std::vector<const cl::PageItem*> items;
+  for (const cl::PageItem& it : page.items)
+    if (it.kind == cl::PageItem::Kind::Text) items.push_back(&it);
+  std::stable_sort(items.begin(), items.end(), [](auto* a, auto* b) {
+    return a->y != b->y ? a->y < b->y : a->x < b->x;
+  });
+  std::vector<std::string> out;
+  for (auto* it : items) out.push_back(it->text);
+  return out;
+}
+
+std::string joined(const cl::ReportDocument& doc) {
+  std::string out;
+  for (const cl::ReportPage& p : doc.pages) {
+    for (const std::string& t : texts(p)) out += t + "|";
+    out += "#";
+  }
+  return out;
+}
+
+class ReportEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { testutil::app(); }
+
+  // A report grouped on ROW:GRUPO with a closing total; the detail 200
+  // high in an area of `area` height.
+  cl::ReportStructure grouped(int area = 10000) {
+    cl::ReportStructure s;
+    s.area = {0, 1000, 8000, area};
+    s.pageHeader = cl::ReportBand{"?H", 0, 0, 8000, 900, {cl::rtext(0, 0, "Cabecera"),
+                                                          cl::rpage(6000, 0, "@N3")}};
+    s.pageFooter = cl::ReportBand{"?F", 0, 10500, 8000, 200, {cl::rtext(0, 0, "Pie")}};
+    cl::ReportGroup g{"?G", cl::valueOf(row.GRUPO),
+                      cl::ReportBand{"?GH", 0, 0, 8000, 200,
+                                     {cl::rtext(0, 0, "Grupo:"),
+                                      cl::rfield(1000, 0, "@s10", cl::valueOf(row.GRUPO))}},
+                      cl::ReportBand{"?GF", 0, 0, 8000, 200,
+                                     {cl::rfield(0, 0, "@s10", cl::valueOf(row.GRUPO)),
+                                      cl::rsum(3000, 0, "@n10.2", cl::valueOf(row.IMPORTE)),
+                                      cl::rcount(5000, 0, "@n3")}}};
+    s.groups = {g};
+    s.details = {cl::ReportBand{"?D", 0, 0, 8000, 200,
+                                {cl::rfield(0, 0, "@s20", cl::valueOf(row.NOMBRE)),
+                                 cl::rfield(3000, 0, "@n10.2", cl::valueOf(row.IMPORTE))}}};
+    s.closing = cl::ReportBand{"?C", 0, 0, 8000, 200,
+                               {cl::rtext(0, 0, "Total:"),
+                                cl::rsum(3000, 0, "@n10.2", cl::valueOf(row.IMPORTE)),
+                                cl::rcount(5000, 0, "@n3")}};
+    s.records = {&row};
+    return s;
+  }
+
+  void print(cl::ReportEngine& e, const char* grupo, const char* nombre, const char* importe) {
+    row.GRUPO = grupo;
+    row.NOMBRE = nombre;
+    row.IMPORTE = *rt::Decimal::parse(importe);
+    ASSERT_TRUE(e.PrintBand());
+  }
+
+  Row row;
+};
+
+TEST_F(ReportEngineTest, GroupsCloseBeforeTheNextOpensAndTotalsRestart) {
+  cl::ReportStructure s = grouped();
+  cl::ReportEngine e(s);
+  e.Open();
+  print(e, "A", "uno", "10.00");
+  print(e, "a", "dos", "5.50");  // the same group: breaks ignore case
+  print(e, "B", "tres", "-1.25");
+  e.Close();
+  ASSERT_EQ(e.document().pages.size(), 1u);
+  // The footer shows its own group's value, not the one that broke it.
+  EXPECT_EQ(joined(e.document()),
+            "Cabecera|1|Grupo:|A|uno|10.00|dos|5.50|a|15.50|2|Grupo:|B|tres|-1.25|B|-1.25|1|"
+            "Total:|14.25|3|Pie|#");
+}
+
+TEST_F(ReportEngineTest, ABandThatDoesNotFitStartsANewPageWithItsHeaderAndFooter) {
+  // Room for five bands of 200 per page.
+  cl::ReportStructure s = grouped(1000);
+  cl::ReportEngine e(s);
+  e.Open();
+  for (int i = 0; i < 9; ++i) print(e, "A", ("n" + std::to_string(i)).c_str(), "1.00");
+  e.Close();
+  const auto& pages = e.document().pages;
+  // Header + 4 details; 5 details; footer + closing.
+  ASSERT_EQ(pages.size(), 3u);
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    std::vector<std::string> t = texts(pages[p]);
+    EXPECT_EQ(t.front(), "Cabecera");
+    EXPECT_EQ(t[1], std::to_string(p + 1)) << "the page number";
+    EXPECT_EQ(t.back(), "Pie");
+    for (const cl::PageItem& it : pages[p].items) {
+      if (it.text != "Pie" && it.text != "Cabecera" && it.y >= 1000) {
+        EXPECT_LE(it.y + 200, 2000) << it.text << " leaves the area on page " << p + 1;
+      }
+    }
+  }
+  EXPECT_EQ(texts(pages[0])[2], "Grupo:") << "the group header is not repeated";
+  EXPECT_EQ(texts(pages[1])[2], "n4");
+  std::string all = joined(e.document());
+  EXPECT_EQ(all.substr(all.rfind('#', all.size() - 2)), "#Cabecera|3|A|9.00|9|Total:|9.00|9|Pie|#");
+}
+
+TEST_F(ReportEngineTest, NothingPrintedMakesNoPage) {
+  cl::ReportStructure s = grouped();
+  cl::ReportEngine e(s);
+  e.Open();
+  e.Close();
+  EXPECT_TRUE(e.document().pages.empty());
+  EXPECT_FALSE(e.PrintBand()) << "a closed report prints nothing";
+}
+
+TEST_F(ReportEngineTest, TotalsFollowTheirGroupAndDetailSettings) {
+  cl::ReportStructure s;
+  s.area = {0, 0, 8000, 10000};
+  cl::ReportGroup outer{"?O", nullptr, std::nullopt,
+                        cl::ReportBand{"?OF", 0, 0, 8000, 200,
+                                       {cl::rsum(0, 0, "@n10.2", cl::valueOf(row.IMPORTE)),
+                                        cl::rcount(2000, 0, "@n3").tallies("?Otro")}}};
+  cl::ReportGroup inner{"?I", cl::valueOf(row.GRUPO), std::nullopt,
+                        cl::ReportBand{"?IF", 0, 0, 8000, 200,
+                                       {cl::rsum(0, 0, "@n10.2", cl::valueOf(row.IMPORTE)),
+                                        cl::rsum(2000, 0, "@n10.2", cl::valueOf(row.IMPORTE))
+                                            .resets("*")}}};
+  s.groups = {outer, inner};
+  s.details = {cl::ReportBand{"?D", 0, 0, 8000, 200, {}},
+               cl::ReportBand{"?Otro", 0, 0, 8000, 200, {}}};
+  cl::ReportEngine e(s);
+  e.Open();
+  row.GRUPO = "A";
+  row.IMPORTE = rt::Decimal(2);
+  e.PrintBand("?D");
+  e.PrintBand("?Otro");
+  row.GRUPO = "B";
+  e.PrintBand("?D");
+  EXPECT_FALSE(e.PrintBand("?Nada"));
+  e.Close();
+  // A: 4.00 and the never-reset 4.00; B: 2.00 and 6.00; outer 6.00 and
+  // one detail of ?Otro.
+  EXPECT_EQ(joined(e.document()), "4.00|4.00|2.00|6.00|6.00|1|#");
+}
+
+TEST_F(ReportEngineTest, NumbersAndPagesKeepTheirRightEdge) {
+  cl::ReportStructure s;
+  s.area = {0, 0, 8000, 10000};
+  s.details = {cl::ReportBand{"?D", 0, 0, 8000, 200,
+                              {cl::rfield(1000, 0, "@n10.2", cl::valueOf(row.IMPORTE)),
+                               cl::rfield(0, 0, "@s20", cl::valueOf(row.NOMBRE))}}};
+  cl::ReportEngine e(s);
+  e.Open();
+  for (const char* v : {"1.00", "12345.67"}) {
+    row.IMPORTE = *rt::Decimal::parse(v);
+    row.NOMBRE = "x";
+    e.PrintBand();
+  }
+  e.Close();
+  const auto& items = e.document().pages[0].items;
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items[0].align, cl::HAlign::Right);
+  EXPECT_EQ(items[0].x + items[0].w, items[2].x + items[2].w);
+  EXPECT_GT(items[0].w, 0);
+  EXPECT_EQ(items[1].align, cl::HAlign::Left);
+  // Text output: the amounts end in the same column.
+  std::string text = cl::pageAsText(e.document().pages[0]);
+  std::size_t l1 = text.find("1.00\n"), l2 = text.find("12,345.67\n");
+  ASSERT_NE(l1, std::string::npos) << text;
+  ASSERT_NE(l2, std::string::npos) << text;
+  std::size_t start1 = text.rfind('\n', l1) + 1, start2 = text.rfind('\n', l2) + 1;
+  EXPECT_EQ(l1 + 4 - start1, l2 + 9 - start2) << text;
+}
+
+// --- The batch rule -----------------------------------------------------------
+
+struct BatchCase {
+  const char* name;
+  int startSize;      // reached by ticks of cheap records first
+  int msPerRecord;
+  int records;        // records left in the pass
+  int wantTaken;      // records the tick takes
+  int wantSize;       // batch size after the tick
+  bool wantMore;
+};
+
+TEST(BatchRuleTest, BatchesGrowWhileFastAndShrinkAfterALongTick) {
+  const BatchCase cases[] = {
+      // 1 + 2 + ... + 256 = 511 ms: half the slice used; every batch ended
+      // under four fifths, so the size doubled each time.
+      {"fast records", 1, 1, 100000, 511, 512, true},
+      // The pass ends inside the tick.
+      {"short pass", 1, 1, 20, 20, 16, false},
+      // One record of 2 s: over one and a half slices, halved (not below 1).
+      {"one slow record", 1, 2000, 10, 1, 1, true},
+      // 8 records of 300 ms: 2.4 s, no doubling, halved to 4.
+      {"slow batch", 8, 300, 100, 8, 4, true},
+      // 4 records of 100 ms: 400 ms (doubles), then 8 more: 1.2 s, stops
+      // without doubling or halving.
+      {"medium", 4, 100, 100, 12, 8, true},
+  };
+  for (const BatchCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    long long now = 0;
+    cl::BatchRule rule;
+    rule.setClock([&] { return now; });
+    // Grow to the starting size with instant records.
+    while (rule.batchSize() < c.startSize) {
+      bool grow = true;
+      rule.tick([&](int) {
+        now += 1;
+        if (rule.batchSize() * 2 > c.startSize) grow = false;
+        return grow;
+      });
+      now = 0;
+    }
+    ASSERT_EQ(rule.batchSize(), c.startSize);
+    int left = c.records, taken = 0;
+    bool more = rule.tick([&](int n) {
+      int k = std::min(n, left);
+      left -= k;
+      taken += k;
+      now += static_cast<long long>(k) * c.msPerRecord;
+      return left > 0;
+    });
+    EXPECT_EQ(taken, c.wantTaken);
+    EXPECT_EQ(rule.batchSize(), c.wantSize);
+    EXPECT_EQ(more, c.wantMore);
+  }
+}
+
+}  // namespace
