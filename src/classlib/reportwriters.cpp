@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 namespace cl {
 
@@ -115,12 +116,32 @@ double textWidth(const std::string& text, const ReportFont& font) {
   double em = font.points * 1000.0 / 72.0;
   if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     return QString::fromStdString(text).size() * em * 0.5;
-  QFont f(QString::fromStdString(drawnFace(font.face)));
-  f.setPixelSize(1000);
-  f.setBold(font.bold);
-  f.setItalic(font.italic);
-  QFontMetricsF fm(f);
-  return fm.horizontalAdvance(QString::fromStdString(text)) / 1000.0 * em;
+  // Advances of each character, per face and style, measured once: building
+  // fonts and shaping every text costs far more than adding up.
+  struct Face {
+    QFontMetricsF metrics;
+    std::map<char32_t, double> advance;
+  };
+  static std::map<std::tuple<std::string, bool, bool>, Face> faces;
+  std::string face = drawnFace(font.face);
+  auto key = std::make_tuple(face, font.bold, font.italic);
+  auto it = faces.find(key);
+  if (it == faces.end()) {
+    QFont f(QString::fromStdString(face));
+    f.setPixelSize(1000);
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    it = faces.emplace(key, Face{QFontMetricsF(f), {}}).first;
+  }
+  Face& fc = it->second;
+  double total = 0;
+  for (char32_t c : QString::fromStdString(text).toStdU32String()) {
+    auto a = fc.advance.find(c);
+    if (a == fc.advance.end())
+      a = fc.advance.emplace(c, fc.metrics.horizontalAdvance(QString::fromStdU32String(std::u32string(1, c)))).first;
+    total += a->second;
+  }
+  return total / 1000.0 * em;
 }
 
 bool writePdf(const ReportDocument& doc, const std::string& path, std::string* error) {
