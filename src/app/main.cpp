@@ -3,9 +3,13 @@
 #include <string_view>
 
 #include "classlib/procframe.h"
+#include "fuel/browsecargasgasolina.h"
 #include "fuel/filtrocargas.h"
 #include "fuel/updatecargas.h"
+#include "people/browsecias.h"
 #include "people/registerpeople.h"
+#include "people/selectchofer.h"
+#include "people/selectpersonas.h"
 #include "people/updatecompanias.h"
 #include "runtime/uiscript.h"
 #include "shell/startup.h"
@@ -27,6 +31,10 @@ int main(int argc, char** argv) {
   vehicles::RegisterVehicleProcedures();
   people::RegisterPeopleProcedures();
   cl::RegisterProcedure("UpdateCompanias", people::UpdateCompanias);
+  cl::RegisterProcedure("BrowseCias", people::BrowseCias);
+  cl::RegisterProcedure("SelectPersonas", people::SelectPersonas);
+  cl::RegisterProcedure("SelectChofer", people::SelectChofer);
+  cl::RegisterProcedure("BrowseCargasGasolina", fuel::BrowseCargasGasolina);
   fuel::RegisterFuelQueries();
   cl::RegisterProcedure("UpdateCargas", fuel::UpdateCargas);
 
