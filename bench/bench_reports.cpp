@@ -163,7 +163,8 @@ double plainRead(const Loads& l, long long& rows) {
   std::string text;
   while (st && sqlite3_step(st) == SQLITE_ROW) {
     for (int c : {1, 2, 3, 8, 9})
-      if (const unsigned char* t = sqlite3_column_text(st, c)) text.assign(reinterpret_cast<const char*>(t));
+      if (const unsigned char* t = sqlite3_column_text(st, c))
+        text.assign(reinterpret_cast<const char*>(t));
     sum += sqlite3_column_int64(st, 6);
     ++rows;
   }

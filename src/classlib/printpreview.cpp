@@ -59,8 +59,7 @@ class PageView : public QWidget {
 
 class PreviewWindow : public rt::Window {
  public:
-  PreviewWindow(rt::WindowDecl decl, ReportDocument& doc, PrintPreview& settings,
-                IniManager* ini)
+  PreviewWindow(rt::WindowDecl decl, ReportDocument& doc, PrintPreview& settings, IniManager* ini)
       : rt::Window(std::move(decl)), doc_(doc), settings_(settings), ini_(ini) {}
 
   bool printed = false;

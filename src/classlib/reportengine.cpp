@@ -73,7 +73,8 @@ ReportEngine::BandInfo ReportEngine::makeInfo(const ReportBand& band, int group)
         numberPicture(c.picture)) {
       // Numbers keep their right edge where the picture's width ends.
       nw = static_cast<int>(
-          textWidth(std::string(static_cast<std::size_t>(pictureWidth(c.picture)), '0'), fontOf(c)) +
+          textWidth(std::string(static_cast<std::size_t>(pictureWidth(c.picture)), '0'),
+                    fontOf(c)) +
           0.5);
     }
     info.numberW.push_back(nw);
@@ -214,9 +215,8 @@ void ReportEngine::printAt(const BandInfo& info, int bx, int by, ReportPage& pag
         if (!c.value) break;
         std::string bytes = c.value().toText();
         QImage img;
-        if (bytes.empty() ||
-            !img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                              static_cast<int>(bytes.size())))
+        if (bytes.empty() || !img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                               static_cast<int>(bytes.size())))
           break;
         PageItem it;
         it.kind = PageItem::Kind::Image;

@@ -61,9 +61,9 @@ class ReportEngine {
   };
   struct BandInfo {
     const ReportBand* band = nullptr;
-    int group = -1;             // the group it belongs to; -1 none
-    std::vector<int> totals;    // index into totals_ per control; -1 none
-    std::vector<int> numberW;   // natural width of number controls
+    int group = -1;            // the group it belongs to; -1 none
+    std::vector<int> totals;   // index into totals_ per control; -1 none
+    std::vector<int> numberW;  // natural width of number controls
   };
 
   BandInfo makeInfo(const ReportBand& band, int group);

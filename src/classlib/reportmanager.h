@@ -22,9 +22,9 @@
 
 #include "classlib/printpreview.h"
 #include "classlib/processmanager.h"
+#include "classlib/procframe.h"
 #include "classlib/reportengine.h"
 #include "classlib/reportoutput.h"
-#include "classlib/procframe.h"
 
 namespace cl {
 

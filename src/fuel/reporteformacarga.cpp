@@ -59,8 +59,10 @@ cl::ReportStructure structure() {
     detail.controls.push_back(cl::rtext(1000, y, l.label));
     cl::ReportControl value = cl::rfield(2600, y, l.picture, cl::valueOf(l.field));
     // Numbers end where a 12-character number would.
-    if (value.align == cl::HAlign::Right) value.width(800);
-    else value.width(5000);
+    if (value.align == cl::HAlign::Right)
+      value.width(800);
+    else
+      value.width(5000);
     detail.controls.push_back(value);
     y += 250;
   }

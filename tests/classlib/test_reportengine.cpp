@@ -1,14 +1,13 @@
 // The report engine: group breaks, totals, pagination, page bands; and the
 // batch rule of the timer ticks.
 
-#include "classlib/reportengine.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "classlib/processmanager.h"
+#include "classlib/reportengine.h"
 #include "classlib/reportwriters.h"
 #include "runtime/decimal.h"
 #include "testutil/qtapp.h"
@@ -27,9 +26,8 @@ std::vector<std::string> texts(const cl::ReportPage& page) {
   std::vector<const cl::PageItem*> items;
   for (const cl::PageItem& it : page.items)
     if (it.kind == cl::PageItem::Kind::Text) items.push_back(&it);
-  std::stable_sort(items.begin(), items.end(), [](auto* a, auto* b) {
-    return a->y != b->y ? a->y < b->y : a->x < b->x;
-  });
+  std::stable_sort(items.begin(), items.end(),
+                   [](auto* a, auto* b) { return a->y != b->y ? a->y < b->y : a->x < b->x; });
   std::vector<std::string> out;
   for (auto* it : items) out.push_back(it->text);
   return out;
@@ -53,25 +51,41 @@ class ReportEngineTest : public ::testing::Test {
   cl::ReportStructure grouped(int area = 10000) {
     cl::ReportStructure s;
     s.area = {0, 1000, 8000, area};
-    s.pageHeader = cl::ReportBand{"?H", 0, 0, 8000, 900, {cl::rtext(0, 0, "Cabecera"),
-                                                          cl::rpage(6000, 0, "@N3")}};
+    s.pageHeader = cl::ReportBand{
+        "?H", 0, 0, 8000, 900, {cl::rtext(0, 0, "Cabecera"), cl::rpage(6000, 0, "@N3")}};
     s.pageFooter = cl::ReportBand{"?F", 0, 10500, 8000, 200, {cl::rtext(0, 0, "Pie")}};
     cl::ReportGroup g{"?G", cl::valueOf(row.GRUPO),
-                      cl::ReportBand{"?GH", 0, 0, 8000, 200,
+                      cl::ReportBand{"?GH",
+                                     0,
+                                     0,
+                                     8000,
+                                     200,
                                      {cl::rtext(0, 0, "Grupo:"),
                                       cl::rfield(1000, 0, "@s10", cl::valueOf(row.GRUPO))}},
-                      cl::ReportBand{"?GF", 0, 0, 8000, 200,
+                      cl::ReportBand{"?GF",
+                                     0,
+                                     0,
+                                     8000,
+                                     200,
                                      {cl::rfield(0, 0, "@s10", cl::valueOf(row.GRUPO)),
                                       cl::rsum(3000, 0, "@n10.2", cl::valueOf(row.IMPORTE)),
                                       cl::rcount(5000, 0, "@n3")}}};
     s.groups = {g};
-    s.details = {cl::ReportBand{"?D", 0, 0, 8000, 200,
+    s.details = {cl::ReportBand{"?D",
+                                0,
+                                0,
+                                8000,
+                                200,
                                 {cl::rfield(0, 0, "@s20", cl::valueOf(row.NOMBRE)),
                                  cl::rfield(3000, 0, "@n10.2", cl::valueOf(row.IMPORTE))}}};
-    s.closing = cl::ReportBand{"?C", 0, 0, 8000, 200,
-                               {cl::rtext(0, 0, "Total:"),
-                                cl::rsum(3000, 0, "@n10.2", cl::valueOf(row.IMPORTE)),
-                                cl::rcount(5000, 0, "@n3")}};
+    s.closing = cl::ReportBand{
+        "?C",
+        0,
+        0,
+        8000,
+        200,
+        {cl::rtext(0, 0, "Total:"), cl::rsum(3000, 0, "@n10.2", cl::valueOf(row.IMPORTE)),
+         cl::rcount(5000, 0, "@n3")}};
     s.records = {&row};
     return s;
   }
@@ -141,14 +155,22 @@ TEST_F(ReportEngineTest, TotalsFollowTheirGroupAndDetailSettings) {
   cl::ReportStructure s;
   s.area = {0, 0, 8000, 10000};
   cl::ReportGroup outer{"?O", nullptr, std::nullopt,
-                        cl::ReportBand{"?OF", 0, 0, 8000, 200,
+                        cl::ReportBand{"?OF",
+                                       0,
+                                       0,
+                                       8000,
+                                       200,
                                        {cl::rsum(0, 0, "@n10.2", cl::valueOf(row.IMPORTE)),
                                         cl::rcount(2000, 0, "@n3").tallies("?Otro")}}};
-  cl::ReportGroup inner{"?I", cl::valueOf(row.GRUPO), std::nullopt,
-                        cl::ReportBand{"?IF", 0, 0, 8000, 200,
-                                       {cl::rsum(0, 0, "@n10.2", cl::valueOf(row.IMPORTE)),
-                                        cl::rsum(2000, 0, "@n10.2", cl::valueOf(row.IMPORTE))
-                                            .resets("*")}}};
+  cl::ReportGroup inner{
+      "?I", cl::valueOf(row.GRUPO), std::nullopt,
+      cl::ReportBand{"?IF",
+                     0,
+                     0,
+                     8000,
+                     200,
+                     {cl::rsum(0, 0, "@n10.2", cl::valueOf(row.IMPORTE)),
+                      cl::rsum(2000, 0, "@n10.2", cl::valueOf(row.IMPORTE)).resets("*")}}};
   s.groups = {outer, inner};
   s.details = {cl::ReportBand{"?D", 0, 0, 8000, 200, {}},
                cl::ReportBand{"?Otro", 0, 0, 8000, 200, {}}};
@@ -170,7 +192,11 @@ TEST_F(ReportEngineTest, TotalsFollowTheirGroupAndDetailSettings) {
 TEST_F(ReportEngineTest, NumbersAndPagesKeepTheirRightEdge) {
   cl::ReportStructure s;
   s.area = {0, 0, 8000, 10000};
-  s.details = {cl::ReportBand{"?D", 0, 0, 8000, 200,
+  s.details = {cl::ReportBand{"?D",
+                              0,
+                              0,
+                              8000,
+                              200,
                               {cl::rfield(1000, 0, "@n10.2", cl::valueOf(row.IMPORTE)),
                                cl::rfield(0, 0, "@s20", cl::valueOf(row.NOMBRE))}}};
   cl::ReportEngine e(s);
@@ -200,11 +226,11 @@ TEST_F(ReportEngineTest, NumbersAndPagesKeepTheirRightEdge) {
 
 struct BatchCase {
   const char* name;
-  int startSize;      // reached by ticks of cheap records first
+  int startSize;  // reached by ticks of cheap records first
   int msPerRecord;
-  int records;        // records left in the pass
-  int wantTaken;      // records the tick takes
-  int wantSize;       // batch size after the tick
+  int records;    // records left in the pass
+  int wantTaken;  // records the tick takes
+  int wantSize;   // batch size after the tick
   bool wantMore;
 };
 

@@ -1,10 +1,9 @@
 // The process manager: the records to expect are counted before the pass
 // (filter and range applied), and the progress is the share taken.
 
-#include "classlib/processmanager.h"
-
 #include <gtest/gtest.h>
 
+#include "classlib/processmanager.h"
 #include "classlib/reportmanager.h"
 #include "classlib/scrollstep.h"
 #include "classlib/viewmanager.h"

@@ -1,8 +1,6 @@
 // The grouped fuel-load reports, run through their progress window and
 // preview, read back from the files they write.
 
-#include "fuel/reportecargas.h"
-
 #include <gtest/gtest.h>
 
 #include <QPrinter>
@@ -20,6 +18,7 @@
 #include "dictionary/operations.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
+#include "fuel/reportecargas.h"
 #include "platform/desktop.h"
 #include "runtime/datetime.h"
 #include "runtime/testdriver.h"
@@ -51,8 +50,7 @@ std::string slurp(const std::string& path) {
 
 int occurrences(const std::string& text, const std::string& what) {
   int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-    ++n;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
   return n;
 }
 
@@ -173,10 +171,10 @@ TEST_F(ReporteCargasTest, ByVehicleGroupsSumsAndShowsTheHeaderInThePdf) {
   EXPECT_EQ(dialogs_[0].suggestedName, "Cargas de combustible por unidad.pdf");
 
   std::string text = command("pdftotext -layout '" + path("unidad.pdf") + "' -");
-  for (const char* s : {"Transportes Núñez", "Fecha:", "15/03/2024", "Página:",
-                        "Cargas de combustible por unidad", "Camión de reparto", "Camioneta blanca",
-                        "Gasolinera Centro", "Servicio Norte", "02/03/2024", "900.00", "236.25",
-                        "450.00", "2,250.00", "118.13"})
+  for (const char* s :
+       {"Transportes Núñez", "Fecha:", "15/03/2024", "Página:", "Cargas de combustible por unidad",
+        "Camión de reparto", "Camioneta blanca", "Gasolinera Centro", "Servicio Norte",
+        "02/03/2024", "900.00", "236.25", "450.00", "2,250.00", "118.13"})
     EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
   EXPECT_EQ(occurrences(text, "Sumas por unidad:"), 2) << text;
   EXPECT_EQ(occurrences(text, "Sumas totales:"), 1) << text;
@@ -239,8 +237,8 @@ TEST_F(ReporteCargasTest, EveryOutputCarriesTheReport) {
     SCOPED_TRACE(c.output);
     std::string error;
     ASSERT_TRUE(print([] { fuel::ReporteCargasFecha(""); }, c.output, c.file, &error)) << error;
-    std::string text = command(std::string(c.read) + " '" + path(c.file) + "'" +
-                               (c.read[0] == 'p' ? " -" : ""));
+    std::string text =
+        command(std::string(c.read) + " '" + path(c.file) + "'" + (c.read[0] == 'p' ? " -" : ""));
     for (const char* s : {"Transportes Núñez", "Cargas de combustible por fecha", "118.13",
                           "Sumas totales:", "3,954.38"})
       EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
@@ -268,15 +266,34 @@ TEST_F(ReporteCargasTest, EachMemberGroupsByItsField) {
   load({"U09", "G09", "", 1, "1.00", "22.50"});  // no vehicle, no station, no fuel
   // The fuel key leaves the load without fuel out; the others print it.
   const MemberCase cases[] = {
-      {"fecha", fuel::ReporteCargasFecha, "Cargas de combustible por fecha", "Sumas por fecha:", 5,
-       "3,976.88", {"01/03/2024", "02/03/2024", "03/03/2024", "04/03/2024", "05/03/2024"}},
-      {"unidad", fuel::ReporteCargasUnidad, "Cargas de combustible por unidad",
-       "Sumas por unidad:", 3, "3,976.88", {"U01", "U02", "U09"}},
-      {"estacion", fuel::ReporteCargasEstacion, "Cargas de combustible por estación",
-       "Sumas por estación:", 3, "3,976.88",
+      {"fecha",
+       fuel::ReporteCargasFecha,
+       "Cargas de combustible por fecha",
+       "Sumas por fecha:",
+       5,
+       "3,976.88",
+       {"01/03/2024", "02/03/2024", "03/03/2024", "04/03/2024", "05/03/2024"}},
+      {"unidad",
+       fuel::ReporteCargasUnidad,
+       "Cargas de combustible por unidad",
+       "Sumas por unidad:",
+       3,
+       "3,976.88",
+       {"U01", "U02", "U09"}},
+      {"estacion",
+       fuel::ReporteCargasEstacion,
+       "Cargas de combustible por estación",
+       "Sumas por estación:",
+       3,
+       "3,976.88",
        {"G01", "Gasolinera Centro", "G02", "Servicio Norte", "G09"}},
-      {"combustible", fuel::ReporteCargasCombustible, "Cargas por tipo de combustible",
-       "Sumas por combustible:", 3, "3,954.38", {"DIESEL", "MAGNA", "PREMIUM"}},
+      {"combustible",
+       fuel::ReporteCargasCombustible,
+       "Cargas por tipo de combustible",
+       "Sumas por combustible:",
+       3,
+       "3,954.38",
+       {"DIESEL", "MAGNA", "PREMIUM"}},
   };
   for (const MemberCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,7 +1,5 @@
 // The printout of one fuel load, through its preview.
 
-#include "fuel/reporteformacarga.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -15,6 +13,7 @@
 #include "dictionary/operations.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
+#include "fuel/reporteformacarga.h"
 #include "platform/desktop.h"
 #include "runtime/datetime.h"
 #include "runtime/testdriver.h"
