@@ -99,31 +99,18 @@ class Cascade {
   }
 
   ~Cascade() {
-    releaseAll();
     for (auto it = opened_.rbegin(); it != opened_.rend(); ++it) (*it)->Close();
   }
 
-  // Holds the file of fm (opened by openAll) against other programs until
-  // released; false with fm's status set when another program has it.
-  bool hold(FileManager& fm) {
+  // Whether the file of fm (opened by openAll) could be written now; false
+  // with fm's status set when another program has it.
+  bool probe(FileManager& fm) {
     FileManager& f = *owner(&fm);
-    rt::FileStatus st = rt::holdFile(*f.handle());
-    if (!st.ok()) {
-      f.status_ = st;
-      return failed(f);
-    }
-    if (std::find(held_.begin(), held_.end(), &f) == held_.end()) held_.push_back(&f);
-    return true;
+    rt::FileStatus st = rt::probeFile(*f.handle());
+    if (st.ok()) return true;
+    f.status_ = st;
+    return failed(f);
   }
-  void release(const std::vector<FileManager*>& files) {
-    for (FileManager* m : files) {
-      auto it = std::find(held_.begin(), held_.end(), owner(m));
-      if (it == held_.end()) continue;
-      rt::releaseFile(*(*it)->handle());
-      held_.erase(it);
-    }
-  }
-  void releaseAll() { release(std::vector<FileManager*>(held_)); }
 
   // Children of the record `rec` (of rm) through e: their positions.
   bool children(RelationManager::Entry& e, rt::Record& rec, std::vector<Position>& out) {
@@ -283,7 +270,6 @@ class Cascade {
   }
 
   std::vector<FileManager*> opened_;
-  std::vector<FileManager*> held_;
   std::set<std::pair<FileManager*, Position>> busy_;
 
  public:
@@ -551,23 +537,20 @@ Cascade::Outcome Cascade::deleteTree(RelationManager& rm, Position pos) {
   }
   if (last.managers.empty()) last.managers.push_back(&rm.file());
 
-  // The files of the later steps are held from before the first step until
-  // their own step: a file that another program has open now stops the
-  // delete before anything is deleted, and none can take one in between.
-  const bool oversized =
-      std::any_of(groups.begin(), groups.end(), [](const Group& g) { return g.oversized; });
-  if (!oversized) {
+  // A file of a later step that another program has open now would stop
+  // the delete half-way: it stops it before anything is deleted (the first
+  // step's own transaction checks its files).
+  {
     std::vector<FileManager*> first =
         distinctFiles(groups.empty() ? last.managers : groups.front().managers);
     LockWaitScope wait(rm.logoutTimeout);
     for (FileManager* f : distinctFiles(all))
-      if (std::find(first.begin(), first.end(), f) == first.end() && !keep.hold(*f))
+      if (std::find(first.begin(), first.end(), f) == first.end() && !keep.probe(*f))
         return Cascade::Failed;
   }
 
   for (Group& g : groups) {
     if (!g.oversized) {
-      keep.release(g.managers);
       Cascade::Outcome o = deleteStep(rm, pos, g.rules, false, g.managers);
       if (o != Cascade::Ok) return o;
       continue;
@@ -591,7 +574,6 @@ Cascade::Outcome Cascade::deleteTree(RelationManager& rm, Position pos) {
       if (o != Cascade::Ok && o != Cascade::Gone) return o;
     }
   }
-  keep.releaseAll();
   return deleteStep(rm, pos, last.rules, true, last.managers);
 }
 

@@ -725,7 +725,6 @@ bool SqlFile::upgrade(FileStatus& status) {
     return false;
   }
   sqlite3_close_v2(old);
-  held = false;
   return true;
 }
 

@@ -126,8 +126,6 @@ class SqlFile {
   // attached as "t<n>".
   int txSlot = -1;
   StmtCache txCache;
-  // The own connection holds the file's exclusive lock (holdFile()).
-  bool held = false;
 
   sqlite3* own() const { return own_; }
   // Reopens the connection for writing (a read-only file opened again for

@@ -1,5 +1,6 @@
 #include "runtime/tablefile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -232,10 +233,6 @@ bool TableFile::ready(bool write) {
   if (write && (mode_ == OpenMode::ReadOnly || file_->readOnly())) return fail(FileError::NoAccess);
   if (detail::transactionBroken(*file_))
     return fail(FileError::Transaction, "la transacción fue anulada");
-  // A held file's own transaction is only a lock: a write there would be
-  // undone when the lock is released.
-  if (write && file_->held && file_->txSlot < 0)
-    return fail(FileError::Transaction, "archivo reservado");
   return true;
 }
 
@@ -995,39 +992,16 @@ struct TxAccess {
   static bool writable(const TableFile& t) { return !t.readOnly(); }
 };
 
-namespace {
-
-void release(SqlFile& f) {
-  if (!f.held) return;
-  sqlite3_exec(f.own(), "ROLLBACK", nullptr, nullptr, nullptr);
-  f.held = false;
-}
-
-}  // namespace
-
-FileStatus holdFile(TableFile& file) {
+FileStatus probeFile(TableFile& file) {
   const auto& f = TxAccess::file(file);
   if (!f) return finish(make(FileError::NotOpen));
+  if (!TxAccess::writable(file)) return finish(make(FileError::NoAccess));
   if (f->txSlot >= 0 && g_tx.active) return finish(make(FileError::Transaction));
-  if (f->held) return finish({});
   sqlite3_busy_timeout(f->own(), lockWait());
   FileStatus s = execStatus(f->own(), "BEGIN EXCLUSIVE");
-  if (!s.ok()) {
-    if (!sqlite3_get_autocommit(f->own()))
-      sqlite3_exec(f->own(), "ROLLBACK", nullptr, nullptr, nullptr);
-    return finish(s);
-  }
-  f->held = true;
-  return finish({});
-}
-
-void releaseFile(TableFile& file) {
-  if (const auto& f = TxAccess::file(file)) release(*f);
-}
-
-bool fileHeld(const TableFile& file) {
-  const auto& f = TxAccess::file(file);
-  return f && f->held;
+  if (!sqlite3_get_autocommit(f->own()))
+    sqlite3_exec(f->own(), "ROLLBACK", nullptr, nullptr, nullptr);
+  return finish(s);
 }
 
 FileStatus beginTransaction(const std::vector<TableFile*>& files) {
@@ -1041,8 +1015,8 @@ FileStatus beginTransaction(const std::vector<TableFile*>& files) {
     if (!seen) list.push_back(f);
   }
   if (list.empty()) return finish(make(FileError::Invalid, "transacción sin tablas"));
-  if (!g_tx.active)
-    for (auto& f : list) release(*f);
+  std::sort(list.begin(), list.end(),
+            [](const auto& a, const auto& b) { return a->path() < b->path(); });
   if (g_tx.active) {
     for (auto& f : list)
       if (f->txSlot < 0) return finish(make(FileError::Transaction, "hay otra transacción activa"));

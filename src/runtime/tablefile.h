@@ -239,6 +239,8 @@ class TableFile {
 
 // Starts one all-or-nothing transaction over the files of the handles (an
 // alias counts as its base's file; every handle must be open for writing).
+// The files are locked in the order of their paths, whatever the order
+// given, so that two programs never wait for each other's files.
 // Errors: Locked (another program holds a file past lockWait()), NoAccess,
 // NotOpen, Transaction (more than kMaxTransactionFiles files; a nested begin
 // naming a file outside the active transaction).
@@ -253,14 +255,10 @@ int transactionDepth();
 // Whether the handle's file takes part in the active transaction.
 bool inTransaction(const TableFile& file);
 
-// Takes the exclusive lock of an open file, outside any transaction, and
-// keeps it until released: meanwhile no other program reads or writes the
-// file, and this program only reads it. Waits at most lockWait(). Errors:
-// Locked, NotOpen, Transaction (the file is in the active transaction). A
-// transaction that names a held file takes its lock over (releases it just
-// before it begins); closing the file releases it too.
-FileStatus holdFile(TableFile& file);
-void releaseFile(TableFile& file);
-bool fileHeld(const TableFile& file);
+// Whether the file could be written now: takes its exclusive lock and lets
+// it go at once, waiting at most lockWait() for other programs to leave it.
+// Errors: Locked (another program reads or writes it past the wait),
+// NotOpen, NoAccess, Transaction (the file is in the active transaction).
+FileStatus probeFile(TableFile& file);
 
 }  // namespace rt
