@@ -255,6 +255,17 @@ int FileManager::readSequential(bool forward, bool reportErrors) {
   }
   noteFailure();
   if (status_.code == rt::FileError::EndOfFile) return LevelNotify;
+  // A damaged key met on the way is rebuilt (message 30) and the read goes
+  // on from where it was; a failed rebuild has ended the program (29).
+  if (status_.code == rt::FileError::Damaged) {
+    if (!recoverDamaged()) return LevelFatal;
+    if (forward ? file_->next() : file_->previous()) {
+      remember();
+      return LevelBenign;
+    }
+    noteFailure();
+    if (status_.code == rt::FileError::EndOfFile) return LevelNotify;
+  }
   if (reportErrors)
     report(status_.code == rt::FileError::Locked ? msg::RecordHeld : msg::RetrievalError);
   return LevelFatal;
