@@ -489,7 +489,13 @@ Cascade::Outcome Cascade::deleteTree(RelationManager& rm, Position pos) {
       fm.noteFailure();
       return fm.lastStatus().code == rt::FileError::NotFound ? Cascade::Gone : Cascade::Failed;
     }
-    if (!keep.deleteChildren(rm, fm.record(), true)) return keep.outcome;
+    // Only a restrict rule can stop it: without one, no child is read.
+    bool restricts = false;
+    for (FileManager* m : all)
+      if (RelationManager* r = findRelate(&m->table()))
+        for (RelationManager::Entry* e : r->ruleRelations(true))
+          restricts = restricts || e->deleteMode() == rt::RelationRule::Restrict;
+    if (restricts && !keep.deleteChildren(rm, fm.record(), true)) return keep.outcome;
   }
 
   struct Group {
