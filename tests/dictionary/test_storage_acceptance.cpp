@@ -372,7 +372,7 @@ TEST_F(Storage, EachFileIsCreatedOnItsTablesFirstAccessOnly) {
 
 // Both numbered keys of a part count from 1 and take the highest plus one,
 // each on its own, also after the highest record was deleted.
-TEST_F(Storage, PartsNumberBothKeysFromTheirHighestValue) {
+TEST_F(Storage, SparePartsNumberBothKeysFromTheirHighestValue) {
   struct Step {
     const char* action;  // "new", "new code N" (the code typed over), "delete ID"
     int id, codigo;      // expected numbers of a new record
