@@ -32,5 +32,11 @@ function(vz_add_layer_tests layer)
   # The launcher sets the offscreen platform and the leak suppressions.
   set_target_properties(test_${layer} PROPERTIES CROSSCOMPILING_EMULATOR
                         ${CMAKE_SOURCE_DIR}/scripts/test-env.sh)
-  gtest_discover_tests(test_${layer} DISCOVERY_MODE PRE_TEST)
+  if(layer STREQUAL "platform")
+    # The scanner tests drive SANE's test device, which is timing-sensitive
+    # under a loaded machine: run them one at a time.
+    gtest_discover_tests(test_${layer} DISCOVERY_MODE PRE_TEST PROPERTIES RUN_SERIAL TRUE)
+  else()
+    gtest_discover_tests(test_${layer} DISCOVERY_MODE PRE_TEST)
+  endif()
 endfunction()
