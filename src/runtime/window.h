@@ -266,6 +266,7 @@ struct ControlDecl {
   ControlDecl& beside() { return withFlags(FlagBeside); }
   ControlDecl& transparent() { return withFlags(FlagTransparent); }
   ControlDecl& immediate() { return withFlags(FlagImmediate); }
+  ControlDecl& password() { return withFlags(FlagPassword); }
 };
 
 // Shorthands for the declaration tables.

@@ -92,8 +92,8 @@ rt::WindowDecl loginDeclaration(LoginLocals& LOC) {
   d.height = 99;
   rt::ControlDecl password = rt::entry("?LOC:PASSWORD", "&Contraseña:", "@s30", LOC.PASSWORD)
                                  .in("?Tab:1")
-                                 .withTip("Contraseña");
-  password.flags |= rt::FlagPassword;
+                                 .withTip("Contraseña")
+                                 .password();
   d.controls = {
       rt::sheet("?Sheet"),
       rt::tab("?Tab:1", "Datos del usuario").in("?Sheet"),
@@ -199,13 +199,13 @@ rt::WindowDecl firstStartDeclaration(FirstStartLocals& LOC) {
   d.caption = "Configuración inicial";
   rt::ControlDecl password = rt::entry("?LOC:PASSWORD", "&Contraseña:", "@s30", LOC.PASSWORD)
                                  .in("?Tab:1")
-                                 .withTip("Contraseña del administrador");
-  password.flags |= rt::FlagPassword;
+                                 .withTip("Contraseña del administrador")
+                                 .password();
   rt::ControlDecl repeated =
       rt::entry("?LOC:REPETIDA", "Con&firme la contraseña:", "@s30", LOC.REPETIDA)
           .in("?Tab:1")
-          .withTip("Escriba otra vez la contraseña");
-  repeated.flags |= rt::FlagPassword;
+          .withTip("Escriba otra vez la contraseña")
+          .password();
   d.controls = {
       rt::sheet("?Sheet"),
       rt::tab("?Tab:1", "Administrador del sistema").in("?Sheet"),

@@ -42,8 +42,8 @@ rt::WindowDecl accesoDeclaration(Credentials& LOC) {
   d.caption = "Acceso";
   rt::ControlDecl password = rt::entry("?LOC:PASSWORD", "&Contraseña:", "@s30", LOC.PASSWORD)
                                  .in("?Tab:1")
-                                 .withTip("Contraseña");
-  password.flags |= rt::FlagPassword;
+                                 .withTip("Contraseña")
+                                 .password();
   d.controls = {
       rt::sheet("?Sheet"),
       rt::tab("?Tab:1", "Datos del administrador").in("?Sheet"),
@@ -159,8 +159,8 @@ rt::WindowDecl usuarioDeclaration(Credentials& LOC) {
   d.caption = "Form usuarios";
   rt::ControlDecl password = rt::entry("?LOC:PASSWORD", "Contraseña:", "@s30", LOC.PASSWORD)
                                  .in("?Tab:1")
-                                 .withTip("Contraseña de acceso");
-  password.flags |= rt::FlagPassword;
+                                 .withTip("Contraseña de acceso")
+                                 .password();
   rt::ControlDecl rights =
       rt::list("?ListPermisos").in("?Tab:1").immediate().withTip("Permisos del usuario");
   rights.prompt = "Permisos otorgados:";
