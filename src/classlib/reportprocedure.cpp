@@ -59,6 +59,7 @@ int ReportProcedure::Init() {
   SetTargetSelector(&outputs_.selector);
   process_->Init(view_, &relate(primary_), step_, stepField_);
   view_.AddSortOrder(order_);
+  if (!thenBy_.empty()) view_.AppendOrder(thenBy_);
   if (rangeKey_) view_.AddRangeValue(*rangeKey_, rangeValue_);
   AddResponseButton("?PROGRESS:CANCEL", RequestCancelled);
   // A refused filter is reported by the view; the view then reads nothing.

@@ -3,15 +3,17 @@
 // manager, set up the way every report and printout of the program is.
 // Init opens the primary table with its related tables, the progress
 // window (Enter as Tab), offers the HTML, PDF and text writers, prepares
-// the pass over the view (one key order, an optional range, the filter),
-// makes "Cancelar" end with response 2, empties the text line, sets the
-// timer to 10 hundredths and the preview to zoom 100, maximised, user
-// zoom, placement in the INI file. Each record read prints the detail
-// band. A reset or update of the window reads the joined records again
-// from their link fields (not during the accept-all pass).
+// the pass over the view (a key order and any further order fields, an
+// optional range, the filter), makes "Cancelar" end with response 2,
+// empties the text line, sets the timer to 10 hundredths and the preview
+// to zoom 100, maximised, user zoom, placement in the INI file. Each
+// record read prints the detail band. A reset or update of the window
+// reads the joined records again from their link fields (not during the
+// accept-all pass).
 //
 //   cl::ReportProcedure w("ReporteCargasUnidad", dict::cargas, structure, "marvesta");
 //   w.SetOrder(CAR.KeyUnidad);
+//   w.AppendOrder("car:fecha");
 //   w.AddJoin(dict::companias, COM.KeyCodigo, CAR.ESTACION);
 //   w.SetStep(step, CAR.UNIDAD);
 //   w.SetFilter(filter);
@@ -42,6 +44,9 @@ class ReportProcedure : public ReportManager {
 
   // --- Before Run ------------------------------------------------------------
   void SetOrder(rt::Key& key);
+  // Further order fields after the key ("car:fecha"), as the view manager
+  // takes them.
+  void AppendOrder(std::string fields) { thenBy_ = std::move(fields); }
   // Outer join: `table` read through `key` from `link`.
   void AddJoin(rt::TableDef& table, rt::Key& key, rt::Field& link);
   // Only the records whose key field equals the value (a one-record
@@ -80,6 +85,7 @@ class ReportProcedure : public ReportManager {
   StandardOutputs outputs_;
   std::vector<Join> joins_;
   rt::Key* order_ = nullptr;
+  std::string thenBy_;
   rt::Key* rangeKey_ = nullptr;
   rt::Value rangeValue_;
   ScrollStep* step_ = nullptr;
