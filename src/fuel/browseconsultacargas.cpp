@@ -29,10 +29,21 @@ struct LocRecord : rt::Record {
   rt::DecimalField TOTAL2{this, "TOTAL2", 9, 2};
 };
 
-rt::WindowDecl declaration(LocRecord& LOC) {
+// What sets the fuel-load and the efficiency queries apart.
+struct FlatKind {
+  const char* name;
+  const char* caption;
+  bool totals;      // the sums under the list
+  bool actionKeys;  // the actions also by popup and keys
+  const char* hint;
+  const char* findDescriptor;
+  void (*columns)(shell::ListBrowse&);
+};
+
+rt::WindowDecl declaration(const FlatKind& k, LocRecord& LOC) {
   rt::WindowDecl d;
-  d.procedure = "BrowseConsultaCargas";
-  d.caption = "Cargas de combustible";
+  d.procedure = k.name;
+  d.caption = k.caption;
   d.dialog = false;
   d.controls = {
       rt::list("?Browse:1").immediate().withTip("Cargas de combustible registrdas"),
@@ -40,30 +51,36 @@ rt::WindowDecl declaration(LocRecord& LOC) {
       rt::button("?Insert:4", "&Agregar").beside(),
       rt::button("?Change:4", "&Cambiar").beside(),
       rt::button("?Delete:4", "&Borrar").beside(),
-      rt::sheet("?CurrentTab"),
-      rt::tab("?Tab:1", "Por &1) KeyFolio").in("?CurrentTab"),
-      rt::prompt("?Sumas", "Sumas:"),
-      rt::entry("?LOC:TOTAL1", "", "@n-11.2", LOC.TOTAL1)
-          .beside()
-          .readOnly()
-          .skip()
-          .withTip("Suma total"),
-      rt::entry("?LOC:TOTAL2", "", "@n-11.2", LOC.TOTAL2)
-          .beside()
-          .readOnly()
-          .skip()
-          .withTip("Suma total"),
-      rt::button("?Close", "Cerrar").withTip("Cierra la ventana"),
   };
+  if (k.hint) d.controls.push_back(rt::staticText("?String1", k.hint));
+  d.controls.push_back(rt::sheet("?CurrentTab"));
+  d.controls.push_back(rt::tab("?Tab:1", "Por &1) KeyFolio").in("?CurrentTab"));
+  if (k.totals) {
+    d.controls.push_back(rt::prompt("?Sumas", "Sumas:"));
+    d.controls.push_back(rt::entry("?LOC:TOTAL1", "", "@n-11.2", LOC.TOTAL1)
+                             .beside()
+                             .readOnly()
+                             .skip()
+                             .withTip("Suma total"));
+    d.controls.push_back(rt::entry("?LOC:TOTAL2", "", "@n-11.2", LOC.TOTAL2)
+                             .beside()
+                             .readOnly()
+                             .skip()
+                             .withTip("Suma total"));
+  }
+  d.controls.push_back(rt::button("?Close", "Cerrar").withTip("Cierra la ventana"));
   return d;
 }
 
-// The list's sums cover every load of its view, recomputed at every refill.
+// The list's sums, where it has them, cover every load of its view,
+// recomputed at every refill.
 class ConsultaBrowse : public shell::ListBrowse {
  public:
-  ConsultaBrowse(cl::FileManager& primary, LocRecord& loc) : ListBrowse(primary), LOC(loc) {}
+  ConsultaBrowse(cl::FileManager& primary, LocRecord& loc, bool totals)
+      : ListBrowse(primary), LOC(loc), totals_(totals) {}
 
   void ResetFromView() override {
+    if (!totals_) return;
     rt::setCursor(rt::Cursor::Wait);
     rt::Decimal quantity, amount;
     int rc = view().Restart();
@@ -83,6 +100,7 @@ class ConsultaBrowse : public shell::ListBrowse {
   // selected row again.
   void ResetAfterAsk(int request, int response) override {
     ListBrowse::ResetAfterAsk(request, response);
+    if (!totals_) return;
     ResetFromView();
     UpdateBuffer();
     window().display();
@@ -90,19 +108,21 @@ class ConsultaBrowse : public shell::ListBrowse {
 
  private:
   LocRecord& LOC;
+  bool totals_;
 };
 
 struct Locals {
   LocRecord LOC;
 };
 
-class ConsultaCargas : private Locals, public cl::ProcedureWindow {
+class FlatQuery : private Locals, public cl::ProcedureWindow {
  public:
-  ConsultaCargas(std::string orden, std::string filter)
-      : ProcedureWindow("BrowseConsultaCargas", declaration(LOC)),
+  FlatQuery(const FlatKind& kind, std::string orden, std::string filter)
+      : ProcedureWindow(kind.name, declaration(kind, LOC)),
+        kind_(kind),
         orden_(std::move(orden)),
         filter_(std::move(filter)),
-        browse_(cl::access(dict::cargas), LOC) {}
+        browse_(cl::access(dict::cargas), LOC, kind.totals) {}
 
   int Init() override {
     int rc = ProcedureWindow::Init();
@@ -118,7 +138,8 @@ class ConsultaCargas : private Locals, public cl::ProcedureWindow {
     ConsultaBrowse& b = browse_;
     b.Init(*this, control("?Browse:1"), &cl::relate(dict::cargas));
     b.viewControl = control("?View:3");
-    // Changes need the window's own request and the user's right on the loads.
+    // Changes need the window's own request and the user's right on the
+    // loads; a button left unwired is reached by no key, popup or click.
     struct Wired {
       int* slot;
       const char* id;
@@ -136,12 +157,8 @@ class ConsultaCargas : private Locals, public cl::ProcedureWindow {
     b.sheetControl = control("?CurrentTab");
     b.oddBackground = cl::kStripeColour;
     b.evenBackground = cl::kWhite;
-    b.PrepareListControl(false, false);
-    b.findDescriptor =
-        "Fecha|@d6|CAR:Fecha|Folio|@n_10|CAR:Folio|Referencia|@s20|CAR:Referencia|Código|@s10|"
-        "CAR:Unidad|Descripción|@s30|UNI:Descripcion|Código|@s10|CAR:Estacion|Nombre|@s60|"
-        "com:Nombre|Combustible|@s40|CAR:Combustible|Cantidad|@n10.2|CAR:Cantidad|Precio "
-        "unitario|@n10.2|CAR:Precio_Unitario|Importe|@n-11.2|CAR:Importe|";
+    b.PrepareListControl(kind_.actionKeys, kind_.actionKeys);
+    b.findDescriptor = kind_.findDescriptor;
     AddProcedure(1, UpdateCargas);
     b.askProcedure = 1;
     firstField = b.listControl();
@@ -161,17 +178,7 @@ class ConsultaCargas : private Locals, public cl::ProcedureWindow {
     locator_.Init(0, CAR.FOLIO);
     b.AddLocator(&locator_);
     b.SetFilter(filter_);
-    b.AddField(CAR.FECHA, {"Fecha", 48, "@d6", 'R', 2});
-    b.AddField(CAR.FOLIO, {"Folio", 45, "@n_10", 'R', 2});
-    b.AddField(CAR.REFERENCIA, {"Referencia", 85, "@s20", 'L', 2});
-    b.AddField(CAR.UNIDAD, {"Código", 44, "@s10", 'L', 2});
-    b.AddField(UNI.DESCRIPCION, {"Descripción", 124, "@s30", 'L', 2});
-    b.AddField(CAR.ESTACION, {"Código", 44, "@s10", 'L', 2});
-    b.AddField(COM.NOMBRE, {"Nombre", 179, "@s60", 'L', 2});
-    b.AddField(CAR.COMBUSTIBLE, {"Combustible", 80, "@s40", 'L', 2});
-    b.AddField(CAR.CANTIDAD, {"Cantidad", 44, "@n10.2", 'R', 2});
-    b.AddField(CAR.PRECIO_UNITARIO, {"Precio unitario", 49, "@n10.2", 'R', 2});
-    b.AddField(CAR.IMPORTE, {"Importe", 52, "@n-11.2", 'R', 2});
+    kind_.columns(b);
     b.AddField(UNI.CODIGO);
     InitResizer();
     SetAlerts();
@@ -207,6 +214,7 @@ class ConsultaCargas : private Locals, public cl::ProcedureWindow {
   }
 
  private:
+  const FlatKind& kind_;
   std::string orden_;
   std::string filter_;
   cl::SortHeader header_;
@@ -216,11 +224,69 @@ class ConsultaCargas : private Locals, public cl::ProcedureWindow {
   std::vector<int> disabled_;
 };
 
+const FlatKind kCargas{
+    "BrowseConsultaCargas",
+    "Cargas de combustible",
+    true,
+    false,
+    nullptr,
+    "Fecha|@d6|CAR:Fecha|Folio|@n_10|CAR:Folio|Referencia|@s20|CAR:Referencia|Código|@s10|"
+    "CAR:Unidad|Descripción|@s30|UNI:Descripcion|Código|@s10|CAR:Estacion|Nombre|@s60|"
+    "com:Nombre|Combustible|@s40|CAR:Combustible|Cantidad|@n10.2|CAR:Cantidad|Precio "
+    "unitario|@n10.2|CAR:Precio_Unitario|Importe|@n-11.2|CAR:Importe|",
+    [](shell::ListBrowse& b) {
+      b.AddField(CAR.FECHA, {"Fecha", 48, "@d6", 'R', 2});
+      b.AddField(CAR.FOLIO, {"Folio", 45, "@n_10", 'R', 2});
+      b.AddField(CAR.REFERENCIA, {"Referencia", 85, "@s20", 'L', 2});
+      b.AddField(CAR.UNIDAD, {"Código", 44, "@s10", 'L', 2});
+      b.AddField(UNI.DESCRIPCION, {"Descripción", 124, "@s30", 'L', 2});
+      b.AddField(CAR.ESTACION, {"Código", 44, "@s10", 'L', 2});
+      b.AddField(COM.NOMBRE, {"Nombre", 179, "@s60", 'L', 2});
+      b.AddField(CAR.COMBUSTIBLE, {"Combustible", 80, "@s40", 'L', 2});
+      b.AddField(CAR.CANTIDAD, {"Cantidad", 44, "@n10.2", 'R', 2});
+      b.AddField(CAR.PRECIO_UNITARIO, {"Precio unitario", 49, "@n10.2", 'R', 2});
+      b.AddField(CAR.IMPORTE, {"Importe", 52, "@n-11.2", 'R', 2});
+    }};
+
+const FlatKind kRendimiento{
+    "BrowseConsultaRendimiento",
+    "Rendimiento de combustible",
+    false,
+    true,
+    "Control F: Buscar",
+    "Fecha|@d6|CAR:Fecha|Folio|@n_10|CAR:Folio|Código|@s10|CAR:Unidad|Descripción|@s30|"
+    "UNI:Descripcion|Referencia|@s20|CAR:Referencia|Combustible|@s40|CAR:Combustible|"
+    "Rendimiento|@n12.2|CAR:Rendimiento|Cantidad|@n10.2|CAR:Cantidad|Precio|@n10.2|"
+    "CAR:Precio_Unitario|Importe|@n-11.2|CAR:Importe|Código|@s10|CAR:Estacion|Nombre|@s60|"
+    "com:Nombre|",
+    [](shell::ListBrowse& b) {
+      b.AddField(CAR.FECHA, {"Fecha", 48, "@d6", 'R', 2});
+      b.AddField(CAR.FOLIO, {"Folio", 46, "@n_10", 'R', 2});
+      b.AddField(CAR.UNIDAD, {"Código", 45, "@s10", 'L', 2});
+      b.AddField(UNI.DESCRIPCION, {"Descripción", 125, "@s30", 'L', 2});
+      b.AddField(CAR.REFERENCIA, {"Referencia", 85, "@s20", 'L', 2});
+      b.AddField(CAR.COMBUSTIBLE, {"Combustible", 86, "@s40", 'L', 2});
+      b.AddField(CAR.RENDIMIENTO, {"Rendimiento", 48, "@n12.2", 'R', 2});
+      b.AddField(CAR.CANTIDAD, {"Cantidad", 44, "@n10.2", 'R', 2});
+      b.AddField(CAR.PRECIO_UNITARIO, {"Precio", 45, "@n10.2", 'R', 2});
+      b.AddField(CAR.IMPORTE, {"Importe", 52, "@n-11.2", 'R', 2});
+      b.AddField(CAR.ESTACION, {"Código", 44, "@s10", 'L', 2});
+      b.AddField(COM.NOMBRE, {"Nombre", 240, "@s60", 'L', 2});
+    }};
+
+void run(const FlatKind& kind, std::string orden, std::string filter) {
+  FlatQuery w(kind, std::move(orden), std::move(filter));
+  cl::ResponseCode = w.Run();
+}
+
 }  // namespace
 
 void BrowseConsultaCargas(std::string orden, std::string filter) {
-  ConsultaCargas w(std::move(orden), std::move(filter));
-  cl::ResponseCode = w.Run();
+  run(kCargas, std::move(orden), std::move(filter));
+}
+
+void BrowseConsultaRendimiento(std::string orden, std::string filter) {
+  run(kRendimiento, std::move(orden), std::move(filter));
 }
 
 }  // namespace fuel

@@ -1,5 +1,5 @@
 #pragma once
-// The fuel-load query by date.
+// The fuel-load and efficiency queries by date.
 
 #include <string>
 
@@ -11,5 +11,11 @@ namespace fuel {
 // from its buttons when the user has the right on the loads' option.
 // Registered as "BrowseConsultaCargas" (an empty order and filter).
 void BrowseConsultaCargas(std::string orden, std::string filter);
+
+// The loads that pass `filter` with their stored efficiency, first sorted
+// as above, without sums; the form's actions also by popup and the keys
+// Insert, Ctrl+Enter, Delete and Shift+Enter, under the same rights.
+// Registered as "BrowseConsultaRendimiento".
+void BrowseConsultaRendimiento(std::string orden, std::string filter);
 
 }  // namespace fuel

@@ -32,6 +32,10 @@ struct LocRecord : rt::Record {
 // What sets one member apart.
 struct Member {
   const char* name;
+  const char* caption;
+  const char* lowerTip;
+  const char* hint;  // nullptr: none
+  bool amounts;      // the loads' quantity, price and amount, and their sums
   rt::TableDef* upper;
   rt::Key* upperKey;
   rt::Field* upperField;  // the upper row's value of the link
@@ -48,36 +52,44 @@ struct Member {
   const char* upperFind;
   const char* lowerFind;
   std::function<void(shell::ListBrowse&)> upperColumns;
-  std::function<void(shell::ListBrowse&)> lowerColumns;  // joins and columns
+  // Joins and columns; the quantity, price and amount with `amounts`.
+  std::function<void(shell::ListBrowse&, bool amounts)> lowerColumns;
 };
 
 rt::WindowDecl declaration(const Member& m, LocRecord& LOC) {
   rt::WindowDecl d;
   d.procedure = m.name;
-  d.caption = "Cargas de combustible";
+  d.caption = m.caption;
   d.dialog = false;
-  d.controls = {
-      rt::list("?Upper").immediate().withTip(m.upperTip),
-      rt::sheet("?CurrentTab"),
-      rt::tab("?Tab:1", m.tab).in("?CurrentTab"),
-      rt::list("?Lower").immediate().withTip("Cargas de combustible"),
-      rt::entry("?LOC:TOTAL1", m.prompt1, "@n-14.2", LOC.TOTAL1).readOnly().skip().withTip(m.tip1),
-      rt::entry("?LOC:TOTAL2", "", "@n-14.2", LOC.TOTAL2)
-          .beside()
-          .readOnly()
-          .skip()
-          .withTip(m.tip2),
-      rt::button("?Close", "Cerrar").withTip("Cierra la ventana"),
-  };
+  d.controls = {rt::list("?Upper").immediate().withTip(m.upperTip)};
+  if (m.hint) d.controls.push_back(rt::staticText("?String1", m.hint));
+  d.controls.push_back(rt::sheet("?CurrentTab"));
+  d.controls.push_back(rt::tab("?Tab:1", m.tab).in("?CurrentTab"));
+  d.controls.push_back(rt::list("?Lower").immediate().withTip(m.lowerTip));
+  if (m.amounts) {
+    d.controls.push_back(rt::entry("?LOC:TOTAL1", m.prompt1, "@n-14.2", LOC.TOTAL1)
+                             .readOnly()
+                             .skip()
+                             .withTip(m.tip1));
+    d.controls.push_back(rt::entry("?LOC:TOTAL2", "", "@n-14.2", LOC.TOTAL2)
+                             .beside()
+                             .readOnly()
+                             .skip()
+                             .withTip(m.tip2));
+  }
+  d.controls.push_back(rt::button("?Close", "Cerrar").withTip("Cierra la ventana"));
   return d;
 }
 
-// The lower list's sums cover every load of its view at every refill.
+// The lower list's sums, where it has them, cover every load of its view at
+// every refill.
 class LowerBrowse : public shell::ListBrowse {
  public:
-  LowerBrowse(cl::FileManager& primary, LocRecord& loc) : ListBrowse(primary), LOC(loc) {}
+  LowerBrowse(cl::FileManager& primary, LocRecord& loc, bool totals)
+      : ListBrowse(primary), LOC(loc), totals_(totals) {}
 
   void ResetFromView() override {
+    if (!totals_) return;
     rt::setCursor(rt::Cursor::Wait);
     rt::Decimal quantity, amount;
     int rc = view().Restart();
@@ -95,6 +107,7 @@ class LowerBrowse : public shell::ListBrowse {
 
  private:
   LocRecord& LOC;
+  bool totals_;
 };
 
 struct Locals {
@@ -109,7 +122,7 @@ class TwoLevelQuery : private Locals, public cl::ProcedureWindow {
         detail_(std::move(detail)),
         master_(std::move(master)),
         upper_(cl::access(*m.upper)),
-        lower_(cl::access(dict::cargas), LOC) {}
+        lower_(cl::access(dict::cargas), LOC, m.amounts) {}
 
   int Init() override {
     int rc = ProcedureWindow::Init();
@@ -168,7 +181,7 @@ class TwoLevelQuery : private Locals, public cl::ProcedureWindow {
     lower_.SetFilter(detail_);
     // Loads of no upper row never show, also when the upper list is empty.
     lower_.SetFilter(std::string(m_.linkName) + " <> ''", "2");
-    m_.lowerColumns(lower_);
+    m_.lowerColumns(lower_, m_.amounts);
     InitResizer();
     SetAlerts();
     if (m_.sortHeader) header_.Init(lower_);
@@ -214,6 +227,10 @@ class TwoLevelQuery : private Locals, public cl::ProcedureWindow {
 const Member& byVehicle() {
   static const Member m{
       "consultaCargasUnidad",
+      "Cargas de combustible",
+      "Cargas de combustible",
+      nullptr,
+      true,
       &dict::unidades,
       &UNI.KeyCodigo,
       &UNI.CODIGO,
@@ -236,15 +253,17 @@ const Member& byVehicle() {
         b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
         b.AddField(UNI.ID);
       },
-      [](shell::ListBrowse& b) {
+      [](shell::ListBrowse& b, bool amounts) {
         b.AddJoin(cl::access(dict::companias), COM.KeyCodigo, CAR.ESTACION);
         b.AddField(CAR.FOLIO, {"Folio", 48, "@n_10", 'R', 2});
         b.AddField(CAR.FECHA, {"Fecha", 49, "@d6", 'R', 2});
         b.AddField(CAR.COMBUSTIBLE, {"Combustible", 84, "@s20", 'L', 2});
         b.AddField(COM.NOMBRE, {"Estación", 240, "@s60", 'L', 2});
-        b.AddField(CAR.CANTIDAD, {"Cantidad", 44, "@n10.2", 'R', 2});
-        b.AddField(CAR.PRECIO_UNITARIO, {"Precio", 42, "@n10.2", 'R', 2});
-        b.AddField(CAR.IMPORTE, {"Importe", 44, "@n-11.2", 'R', 2});
+        if (amounts) {
+          b.AddField(CAR.CANTIDAD, {"Cantidad", 44, "@n10.2", 'R', 2});
+          b.AddField(CAR.PRECIO_UNITARIO, {"Precio", 42, "@n10.2", 'R', 2});
+          b.AddField(CAR.IMPORTE, {"Importe", 44, "@n-11.2", 'R', 2});
+        }
         b.AddField(CAR.RENDIMIENTO, {"Rendimiento", 48, "@n12.2", 'R', 2});
         b.AddField(CAR.UNIDAD);
       }};
@@ -254,6 +273,10 @@ const Member& byVehicle() {
 const Member& byStation() {
   static const Member m{
       "consultaCargasEstacion",
+      "Cargas de combustible",
+      "Cargas de combustible",
+      nullptr,
+      true,
       &dict::companias,
       &COM.KeyCodigo,
       &COM.CODIGO,
@@ -277,15 +300,17 @@ const Member& byStation() {
         b.AddField(COM.TIPO);
         b.AddField(COM.ID);
       },
-      [](shell::ListBrowse& b) {
+      [](shell::ListBrowse& b, bool amounts) {
         b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, CAR.UNIDAD);
         b.AddField(CAR.FOLIO, {"Folio", 45, "@n_10", 'R', 2});
         b.AddField(CAR.FECHA, {"Fecha", 47, "@d6", 'R', 2});
         b.AddField(UNI.DESCRIPCION, {"Unidad", 125, "@s30", 'L', 2});
         b.AddField(CAR.COMBUSTIBLE, {"Combustible", 87, "@s20", 'L', 2});
-        b.AddField(CAR.CANTIDAD, {"Cantidad", 41, "@n10.2", 'R', 2});
-        b.AddField(CAR.PRECIO_UNITARIO, {"Precio", 41, "@n10.2", 'R', 2});
-        b.AddField(CAR.IMPORTE, {"Importe", 44, "@n-11.2", 'R', 2});
+        if (amounts) {
+          b.AddField(CAR.CANTIDAD, {"Cantidad", 41, "@n10.2", 'R', 2});
+          b.AddField(CAR.PRECIO_UNITARIO, {"Precio", 41, "@n10.2", 'R', 2});
+          b.AddField(CAR.IMPORTE, {"Importe", 44, "@n-11.2", 'R', 2});
+        }
         b.AddField(CAR.RENDIMIENTO, {"Rendimiento", 48, "@n12.2", 'R', 2});
         b.AddField(CAR.ESTACION);
         b.AddField(UNI.CODIGO);
@@ -296,6 +321,10 @@ const Member& byStation() {
 const Member& byFuel() {
   static const Member m{
       "consultaCargasCombustible",
+      "Cargas de combustible",
+      "Cargas de combustible",
+      nullptr,
+      true,
       &dict::TipoCombustible,
       &TIP2.KeyConcepto,
       &TIP2.CONCEPTO,
@@ -317,18 +346,60 @@ const Member& byFuel() {
         b.AddField(TIP2.CONCEPTO, {"Combustible", 80, "@s40", 'L', 2});
         b.AddField(TIP2.TIPO);
       },
-      [](shell::ListBrowse& b) {
+      [](shell::ListBrowse& b, bool amounts) {
         b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, CAR.UNIDAD);
         b.AddField(CAR.FOLIO, {"Folio", 47, "@n_10", 'R', 2});
         b.AddField(CAR.FECHA, {"Fecha", 49, "@d6", 'R', 2});
         b.AddField(UNI.DESCRIPCION, {"Unidad", 125, "@s30", 'L', 2});
-        b.AddField(CAR.CANTIDAD, {"Cantidad", 40, "@n10.2", 'R', 2});
-        b.AddField(CAR.PRECIO_UNITARIO, {"Precio", 44, "@n10.2", 'R', 2});
-        b.AddField(CAR.IMPORTE, {"Importe", 44, "@n-11.2", 'R', 2});
+        if (amounts) {
+          b.AddField(CAR.CANTIDAD, {"Cantidad", 40, "@n10.2", 'R', 2});
+          b.AddField(CAR.PRECIO_UNITARIO, {"Precio", 44, "@n10.2", 'R', 2});
+          b.AddField(CAR.IMPORTE, {"Importe", 44, "@n-11.2", 'R', 2});
+        }
         b.AddField(CAR.RENDIMIENTO, {"Rendimiento", 48, "@n12.2", 'R', 2});
         b.AddField(CAR.COMBUSTIBLE);
         b.AddField(UNI.CODIGO);
       }};
+  return m;
+}
+
+// The efficiency twin of a member: the loads' efficiency without their
+// amounts and sums, under captions and tips of its own.
+Member efficiency(const Member& base, const char* name, const char* caption, const char* lowerTip,
+                  const char* lowerFind) {
+  Member m = base;
+  m.name = name;
+  m.caption = caption;
+  m.lowerTip = lowerTip;
+  m.hint = "Control - F: Buscar";
+  m.amounts = false;
+  m.lowerFind = lowerFind;
+  return m;
+}
+
+const Member& efficiencyByVehicle() {
+  static const Member m = efficiency(
+      byVehicle(), "consultaRendimientoUnidad", "Rendimientos de combustible",
+      "Rendimientos de combustible",
+      "Folio|@n_10|CAR:Folio|Fecha|@d6|CAR:Fecha|Combustible|@s20|CAR:Combustible|Estación|@s60|"
+      "com:Nombre|Rendimiento|@n12.2|CAR:Rendimiento|");
+  return m;
+}
+
+const Member& efficiencyByStation() {
+  static const Member m = efficiency(
+      byStation(), "consultaRendimientoEstacion", "Rendimiento de combustible",
+      "Cargas de combustible",
+      "Folio|@n_10|CAR:Folio|Fecha|@d6|CAR:Fecha|Unidad|@s30|UNI:Descripcion|Combustible|@s20|"
+      "CAR:Combustible|Rendimiento|@n12.2|CAR:Rendimiento|");
+  return m;
+}
+
+const Member& efficiencyByFuel() {
+  static const Member m = efficiency(
+      byFuel(), "consultaRendimientoCombustible", "Rendimientos", "Rendimientos de combustible",
+      "Folio|@n_10|CAR:Folio|Fecha|@d6|CAR:Fecha|Unidad|@s30|UNI:Descripcion|Rendimiento|@n12.2|"
+      "CAR:Rendimiento|");
   return m;
 }
 
@@ -347,6 +418,15 @@ void consultaCargasEstacion(std::string detail, std::string master) {
 }
 void consultaCargasCombustible(std::string detail, std::string master) {
   run(byFuel(), std::move(detail), std::move(master));
+}
+void consultaRendimientoUnidad(std::string detail, std::string master) {
+  run(efficiencyByVehicle(), std::move(detail), std::move(master));
+}
+void consultaRendimientoEstacion(std::string detail, std::string master) {
+  run(efficiencyByStation(), std::move(detail), std::move(master));
+}
+void consultaRendimientoCombustible(std::string detail, std::string master) {
+  run(efficiencyByFuel(), std::move(detail), std::move(master));
 }
 
 }  // namespace fuel

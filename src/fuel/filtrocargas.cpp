@@ -10,6 +10,7 @@
 #include "fuel/browseconsultacargas.h"
 #include "fuel/consultacargas.h"
 #include "fuel/reportecargas.h"
+#include "fuel/reporterendimiento.h"
 #include "people/selectcompania.h"
 #include "runtime/text.h"
 #include "shell/filterwindow.h"
@@ -78,6 +79,12 @@ std::string masterFilter(const FiltroCargasCriteria& c) {
   return {};
 }
 
+std::string detailFilterRendimiento(const FiltroCargasCriteria& c) {
+  std::string f = detailFilter(c);
+  appendCondition(f, "CAR:TanqueLleno ");
+  return f;
+}
+
 namespace {
 
 struct LocRecord : rt::Record {
@@ -98,11 +105,11 @@ struct LocRecord : rt::Record {
   rt::StringField ORDEN{this, "ORDEN", 19};
 };
 
-rt::WindowDecl declaration(LocRecord& LOC) {
+rt::WindowDecl declaration(LocRecord& LOC, const char* procedure, const char* caption) {
   const char* crit = shell::kCriterionValues;
   rt::WindowDecl d;
-  d.procedure = "filtroCargas";
-  d.caption = "Consulta de cargas de combustible";
+  d.procedure = procedure;
+  d.caption = caption;
   d.controls = {
       rt::sheet("?Sheet1"),
       rt::tab("?Tab1", "Filtro").in("?Sheet1"),
@@ -216,13 +223,62 @@ bool lookUpStation(std::string& code) {
   return true;
 }
 
+// What sets the fuel-load and the efficiency windows apart.
+struct FilterKind {
+  const char* name;
+  const char* caption;
+  bool fullTank;  // the detail filter ends with the full-tank condition
+  void (*flat)(std::string orden, std::string filter);
+  void (*byVehicle)(std::string detail, std::string master);
+  void (*byStation)(std::string detail, std::string master);
+  void (*byFuel)(std::string detail, std::string master);
+  void (*reportByDate)(std::string filter);
+  void (*reportByVehicle)(std::string filter);
+  void (*reportByStation)(std::string filter);
+  void (*reportByFuel)(std::string filter);
+  const char* sheetFile;
+  const char* sheetTitle;
+  bool efficiencyColumn;  // the sheet's 8th column
+};
+
+const FilterKind kCargas{"filtroCargas",
+                         "Consulta de cargas de combustible",
+                         false,
+                         BrowseConsultaCargas,
+                         consultaCargasUnidad,
+                         consultaCargasEstacion,
+                         consultaCargasCombustible,
+                         ReporteCargasFecha,
+                         ReporteCargasUnidad,
+                         ReporteCargasEstacion,
+                         ReporteCargasCombustible,
+                         "cargasCombustible.xls",
+                         "Cargas de combustible",
+                         false};
+
+const FilterKind kRendimiento{"filtroRendimiento",
+                              "Consulta de rendimiento de combustible",
+                              true,
+                              BrowseConsultaRendimiento,
+                              consultaRendimientoUnidad,
+                              consultaRendimientoEstacion,
+                              consultaRendimientoCombustible,
+                              ReporteRendimientoFecha,
+                              ReporteRendimientoUnidad,
+                              ReporteRendimientoEstacion,
+                              ReporteRendimientoCombustible,
+                              "rendimientosCombustible.xls",
+                              "Rendimientos de combustible",
+                              true};
+
 struct Locals {
   LocRecord LOC;
 };
 
-class FiltroCargas : private Locals, public shell::FilterWindow {
+class FuelFilter : private Locals, public shell::FilterWindow {
  public:
-  FiltroCargas() : FilterWindow("filtroCargas", declaration(LOC), kOption) {}
+  explicit FuelFilter(const FilterKind& kind)
+      : FilterWindow(kind.name, declaration(LOC, kind.name, kind.caption), kOption), kind_(kind) {}
 
  protected:
   void Setup() override {
@@ -272,26 +328,26 @@ class FiltroCargas : private Locals, public shell::FilterWindow {
   void Review() override {
     const FiltroCargasCriteria c = criteria();
     if (is(c.orden, "Fecha"))
-      BrowseConsultaCargas(c.orden, detailFilter(c));
+      kind_.flat(c.orden, detail(c));
     else if (is(c.orden, "Unidad"))
-      consultaCargasUnidad(detailFilter(c), masterFilter(c));
+      kind_.byVehicle(detail(c), masterFilter(c));
     else if (is(c.orden, "Estación"))
-      consultaCargasEstacion(detailFilter(c), masterFilter(c));
+      kind_.byStation(detail(c), masterFilter(c));
     else if (is(c.orden, "Combustible"))
-      consultaCargasCombustible(detailFilter(c), masterFilter(c));
+      kind_.byFuel(detail(c), masterFilter(c));
   }
 
   void Report() override {
     const FiltroCargasCriteria c = criteria();
-    const std::string f = detailFilter(c);
+    const std::string f = detail(c);
     if (is(c.orden, "Fecha"))
-      ReporteCargasFecha(f);
+      kind_.reportByDate(f);
     else if (is(c.orden, "Unidad"))
-      ReporteCargasUnidad(f);
+      kind_.reportByVehicle(f);
     else if (is(c.orden, "Estación"))
-      ReporteCargasEstacion(f);
+      kind_.reportByStation(f);
     else if (is(c.orden, "Combustible"))
-      ReporteCargasCombustible(f);
+      kind_.reportByFuel(f);
   }
 
   void Export() override {
@@ -313,13 +369,13 @@ class FiltroCargas : private Locals, public shell::FilterWindow {
     view.AddJoin(uni, UNI.KeyCodigo, CAR.UNIDAD);
     view.AddJoin(com, COM.KeyCodigo, CAR.ESTACION);
     view.AddSortOrder(key);
-    const bool ready = view.SetFilter(detailFilter(c)) == cl::LevelBenign &&
+    const bool ready = view.SetFilter(detail(c)) == cl::LevelBenign &&
                        view.Open() == cl::LevelBenign && view.Restart() == cl::LevelBenign;
     if (ready) {
       using XW = shell::XlsWriter;
       shell::SheetLayout layout;
-      layout.fileName = "cargasCombustible.xls";
-      layout.title = "Cargas de combustible";
+      layout.fileName = kind_.sheetFile;
+      layout.title = kind_.sheetTitle;
       layout.columns = {{"Fecha", XW::AlignRight, XW::AlignRight},
                         {"Unidad", XW::AlignLeft, XW::AlignLeft},
                         {"Estación", XW::AlignLeft, XW::AlignLeft},
@@ -327,11 +383,14 @@ class FiltroCargas : private Locals, public shell::FilterWindow {
                         {"Cantidad", XW::AlignRight, XW::AlignRight},
                         {"Precio", XW::AlignRight, XW::AlignRight},
                         {"Importe", XW::AlignRight, XW::AlignRight}};
+      if (kind_.efficiencyColumn)
+        layout.columns.push_back({"Rendimiento", XW::AlignRight, XW::AlignRight});
       layout.widths = [](XW& x) {
         x.SetColumnWidth(1, 7, 15);
         x.SetColumnWidth(2, 3, 50);
       };
-      shell::ExportSheet(layout, [&view](std::vector<shell::SheetCell>& cells) {
+      const bool efficiency = kind_.efficiencyColumn;
+      shell::ExportSheet(layout, [&view, efficiency](std::vector<shell::SheetCell>& cells) {
         if (view.Next() != cl::LevelBenign) return false;
         using SC = shell::SheetCell;
         const rt::Decimal& qty = CAR.CANTIDAD;
@@ -341,6 +400,10 @@ class FiltroCargas : private Locals, public shell::FilterWindow {
                  SC::ofText(COM.NOMBRE.get()),   SC::ofText(CAR.COMBUSTIBLE.get()),
                  SC::ofNumber(qty.toDouble()),   SC::ofNumber(price.toDouble()),
                  SC::ofNumber(amount.toDouble())};
+        if (efficiency) {
+          const rt::Decimal& rendimiento = CAR.RENDIMIENTO;
+          cells.push_back(SC::ofNumber(rendimiento.toDouble()));
+        }
         return true;
       });
     }
@@ -351,6 +414,10 @@ class FiltroCargas : private Locals, public shell::FilterWindow {
   }
 
  private:
+  std::string detail(const FiltroCargasCriteria& c) const {
+    return kind_.fullTank ? detailFilterRendimiento(c) : detailFilter(c);
+  }
+
   FiltroCargasCriteria criteria() const {
     FiltroCargasCriteria c;
     c.fechas = LOC.FECHAS.get();
@@ -370,15 +437,20 @@ class FiltroCargas : private Locals, public shell::FilterWindow {
     return c;
   }
 
+  const FilterKind& kind_;
   StripedCombo fuel_;
 };
 
-}  // namespace
-
-void filtroCargas() {
-  FiltroCargas w;
+void run(const FilterKind& kind) {
+  FuelFilter w(kind);
   cl::ResponseCode = w.Run();
 }
+
+}  // namespace
+
+void filtroCargas() { run(kCargas); }
+
+void filtroRendimiento() { run(kRendimiento); }
 
 void RegisterFuelQueries() {
   cl::RegisterProcedure("filtroCargas", filtroCargas);
@@ -386,6 +458,12 @@ void RegisterFuelQueries() {
   cl::RegisterProcedure("consultaCargasUnidad", [] { consultaCargasUnidad({}, {}); });
   cl::RegisterProcedure("consultaCargasEstacion", [] { consultaCargasEstacion({}, {}); });
   cl::RegisterProcedure("consultaCargasCombustible", [] { consultaCargasCombustible({}, {}); });
+  cl::RegisterProcedure("filtroRendimiento", filtroRendimiento);
+  cl::RegisterProcedure("BrowseConsultaRendimiento", [] { BrowseConsultaRendimiento({}, {}); });
+  cl::RegisterProcedure("consultaRendimientoUnidad", [] { consultaRendimientoUnidad({}, {}); });
+  cl::RegisterProcedure("consultaRendimientoEstacion", [] { consultaRendimientoEstacion({}, {}); });
+  cl::RegisterProcedure("consultaRendimientoCombustible",
+                        [] { consultaRendimientoCombustible({}, {}); });
 }
 
 namespace {

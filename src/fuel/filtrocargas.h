@@ -1,5 +1,6 @@
 #pragma once
-// The fuel-load filter window and the filter texts it builds.
+// The fuel-load and efficiency filter windows and the filter texts they
+// build.
 
 #include <string>
 
@@ -22,6 +23,9 @@ struct FiltroCargasCriteria {
 // The filter over cargas: dates as day numbers, codes and the fuel quoted
 // at their widths with their quotes doubled, conditions joined by " and ".
 std::string detailFilter(const FiltroCargasCriteria& c);
+// The same, ending with the full-tank condition "CAR:TanqueLleno " (never
+// empty).
+std::string detailFilterRendimiento(const FiltroCargasCriteria& c);
 // The filter of the upper list of the query of the order (vehicles,
 // stations or fuels); empty for any other order.
 std::string masterFilter(const FiltroCargasCriteria& c);
@@ -31,8 +35,14 @@ std::string masterFilter(const FiltroCargasCriteria& c);
 // written to "cargasCombustible.xls". Registered as "filtroCargas".
 void filtroCargas();
 
-// Registers the filter window and the four fuel-load queries by name (the
-// menus and UI scripts call them so); linking this pulls them all in.
+// The window "Consulta de rendimiento de combustible": the same choices over
+// the full-tank loads only, shown in the efficiency queries and reports or
+// written to "rendimientosCombustible.xls". Registered as
+// "filtroRendimiento".
+void filtroRendimiento();
+
+// Registers both filter windows and their queries by name (the menus and UI
+// scripts call them so); linking this pulls them all in.
 void RegisterFuelQueries();
 
 }  // namespace fuel

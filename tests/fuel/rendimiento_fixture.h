@@ -1,0 +1,181 @@
+#pragma once
+// Loads with and without a full tank, with their stored efficiency, over
+// vehicles, stations of two kinds and the fuel code list; and a reader of
+// the cells of a written worksheet.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dictionary/codelists.h"
+#include "dictionary/operations.h"
+#include "dictionary/people.h"
+#include "dictionary/shelltables.h"
+#include "dictionary/vehicles.h"
+#include "platform/desktop.h"
+#include "runtime/datetime.h"
+#include "shell/globals.h"
+#include "shell/session.h"
+#include "testutil/formtest.h"
+
+namespace fueltest {
+
+inline rt::DayNumber day(int y, int m, int d) { return *rt::dateFromYmd(y, m, d); }
+
+// One stored load.
+struct Load {
+  int folio;
+  const char* unit;
+  rt::DayNumber date;
+  const char* station;
+  const char* fuel;
+  bool fullTank;
+  const char* efficiency;
+};
+
+class RendimientoTest : public testutil::FormTest {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    shell::ResetSession();
+    shell::IsAdministrator = 1;
+    shell::GLO.EMPRESA = "Transportes del Norte";
+    shell::GLO.FECHA = day(2014, 3, 1);
+    opened_.clear();
+    oldHook_ = pf::setOpenHook([this](const std::string& what) {
+      opened_.push_back(what);
+      return true;
+    });
+    for (const char* v : {"A01", "A'1", "B02", "C03"})
+      add(dict::unidades, [v] {
+        dict::UNI.CODIGO = v;
+        dict::UNI.DESCRIPCION = std::string("Unidad ") + v;
+        dict::UNI.MEDICION = "KILOMETROS";
+        dict::UNI.KILOMETRAJE = rt::Decimal(10000);
+      });
+    struct Company {
+      const char* code;
+      const char* name;
+      const char* kind;
+    };
+    for (Company c :
+         {Company{"G01", "Gasolinera Centro", "GASOLINERA"},
+          Company{"G02", "Gasolinera Norte", "GASOLINERA"}, Company{"T01", "Taller Sur", "TALLER"}})
+      add(dict::companias, [c] {
+        dict::COM.CODIGO = c.code;
+        dict::COM.NOMBRE = c.name;
+        dict::COM.TIPO = c.kind;
+      });
+    for (const char* f : {"DIESEL", "MAGNA"})
+      add(dict::TipoCombustible, [f] {
+        dict::TIP2.TIPO = rt::Decimal(1550);
+        dict::TIP2.CONCEPTO = f;
+      });
+    add(dict::default_, [] {
+      dict::DEF.UNIDADCARGA = "Litros";
+      dict::DEF.FECHAACTUAL = day(2014, 3, 1);
+    });
+    for (const Load& l : loads())
+      add(dict::cargas, [&l] {
+        dict::CAR.FECHA = l.date;
+        dict::CAR.UNIDAD = l.unit;
+        dict::CAR.ESTACION = l.station;
+        dict::CAR.COMBUSTIBLE = l.fuel;
+        dict::CAR.CANTIDAD = rt::Decimal(40);
+        dict::CAR.PRECIO_UNITARIO = rt::Decimal(10);
+        dict::CAR.IMPORTE = rt::Decimal(400);
+        dict::CAR.TANQUELLENO = l.fullTank ? 1 : 0;
+        dict::CAR.RENDIMIENTO = *rt::Decimal::parse(l.efficiency);
+      });
+  }
+
+  void TearDown() override {
+    pf::setOpenHook(oldHook_);
+    shell::ResetSession();
+    FormTest::TearDown();
+  }
+
+  // Folios 2 and 7 are without a full tank; 5 burns a fuel outside the code
+  // list; 6 was loaded at a company that is not a station.
+  static const std::vector<Load>& loads() {
+    static const std::vector<Load> all = {
+        {1, "A01", day(2014, 1, 1), "G01", "DIESEL", true, "8.50"},
+        {2, "A01", day(2014, 1, 31), "G01", "DIESEL", false, "0"},
+        {3, "A01", day(2014, 2, 1), "G02", "MAGNA", true, "9.25"},
+        {4, "A'1", day(2014, 1, 10), "G01", "DIESEL", true, "7.00"},
+        {5, "B02", day(2014, 1, 12), "G02", "PREMIUM", true, "6.75"},
+        {6, "B02", day(2014, 1, 20), "T01", "DIESEL", true, "5.50"},
+        {7, "B02", day(2014, 1, 21), "G02", "MAGNA", false, "0"},
+    };
+    return all;
+  }
+
+  // A list's column, its rows joined by ",".
+  static std::string column(rt::Window& w, const char* list, std::size_t col) {
+    std::string out;
+    for (const rt::ListRow& r : w.listRows(w.control(list))) {
+      if (!out.empty()) out += ",";
+      out += col < r.size() ? r[col].text : "?";
+    }
+    return out;
+  }
+
+  // The cells of a worksheet by (row, column), both from 1: texts in UTF-8,
+  // numbers as written.
+  struct Sheet {
+    std::map<std::pair<int, int>, std::string> texts;
+    std::map<std::pair<int, int>, double> numbers;
+    int lastRow = 0;
+  };
+  Sheet readSheet(const std::string& file) const {
+    std::ifstream in(path(file), std::ios::binary);
+    const std::string b((std::istreambuf_iterator<char>(in)), {});
+    auto u16 = [&b](std::size_t at) {
+      return static_cast<int>(static_cast<unsigned char>(b[at]) |
+                              (static_cast<unsigned char>(b[at + 1]) << 8));
+    };
+    Sheet s;
+    for (std::size_t at = 0; at + 4 <= b.size();) {
+      const int type = u16(at);
+      const std::size_t len = static_cast<std::size_t>(u16(at + 2));
+      const std::size_t data = at + 4;
+      if (data + len > b.size()) break;
+      if (type == 0x03 || type == 0x04) {
+        const std::pair<int, int> cell{u16(data) + 1, u16(data + 2) + 1};
+        s.lastRow = std::max(s.lastRow, cell.first);
+        if (type == 0x03) {
+          double v = 0;
+          std::memcpy(&v, b.data() + data + 7, sizeof v);
+          s.numbers[cell] = v;
+        } else {
+          std::string text;
+          const std::size_t n = static_cast<unsigned char>(b[data + 7]);
+          for (std::size_t i = 0; i < n; ++i) {
+            const auto c = static_cast<unsigned char>(b[data + 8 + i]);
+            if (c < 0x80) {
+              text += static_cast<char>(c);
+            } else {
+              text += static_cast<char>(0xC0 | (c >> 6));
+              text += static_cast<char>(0x80 | (c & 0x3F));
+            }
+          }
+          s.texts[cell] = text;
+        }
+      }
+      at = data + len;
+    }
+    return s;
+  }
+
+  std::vector<std::string> opened_;
+  pf::OpenHook oldHook_;
+};
+
+}  // namespace fueltest
