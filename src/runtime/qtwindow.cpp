@@ -384,6 +384,12 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
       connect(l, &QTreeWidget::itemDoubleClicked, this, [this, c](QTreeWidgetItem*, int) {
         if (!quiet_) model_.screenListMouse(c, KeyMouseLeft2);
       });
+      connect(l->header(), &QHeaderView::sectionResized, this, [this, c] {
+        if (editorList_ == c) placeCellEditor();
+      });
+      connect(l->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, c] {
+        if (editorList_ == c) placeCellEditor();
+      });
       connect(l, &QWidget::customContextMenuRequested, this, [this, c, l](const QPoint& pos) {
         if (quiet_) return;
         if (QTreeWidgetItem* item = l->itemAt(pos)) l->setCurrentItem(item);
@@ -744,6 +750,7 @@ void QtWindow::setRows(int c) {
       items << item;
     }
     l->addTopLevelItems(items);
+    if (editorList_ == c) placeCellEditor();
   } else if (auto* b = qobject_cast<QComboBox*>(w)) {
     QString keep = b->currentText();
     auto* m = static_cast<QStandardItemModel*>(b->model());
@@ -812,6 +819,78 @@ void QtWindow::setSelectedRow(int c, int row) {
     }
   }
   --quiet_;
+}
+
+// ---------------------------------------------------------------------------
+// Cell editor
+
+void QtWindow::openCellEditor(int list, int row, int column, const std::string& text,
+                              bool alignRight) {
+  auto* l = dynamic_cast<ListBox*>(controlWidget(list));
+  if (!l) return;
+  ++quiet_;
+  if (!cellEditor_ || cellEditor_->parentWidget() != l->viewport()) {
+    delete cellEditor_.data();
+    cellEditor_ = new QLineEdit(l->viewport());
+    cellEditor_->setObjectName(QStringLiteral("cellEditor"));
+    cellEditor_->setFont(l->font());
+    cellEditor_->setAutoFillBackground(true);
+  }
+  editorList_ = list;
+  editorRow_ = row;
+  editorColumn_ = column;
+  cellEditor_->setAlignment((alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+  cellEditor_->setText(qs(text));
+  cellEditor_->selectAll();
+  placeCellEditor();
+  cellEditor_->show();
+  cellEditor_->raise();
+  cellEditor_->setFocus(Qt::OtherFocusReason);
+  --quiet_;
+}
+
+void QtWindow::closeCellEditor() {
+  if (!cellEditor_) return;
+  ++quiet_;
+  // The focus goes back to the list, not to the next control.
+  if (cellEditor_->hasFocus())
+    if (QWidget* l = controlWidget(editorList_)) l->setFocus(Qt::OtherFocusReason);
+  cellEditor_->hide();
+  editorList_ = editorRow_ = editorColumn_ = 0;
+  --quiet_;
+}
+
+void QtWindow::placeCellEditor() {
+  auto* l = dynamic_cast<ListBox*>(controlWidget(editorList_));
+  if (!l || !cellEditor_) return;
+  QRect r = l->visualRect(l->model()->index(editorRow_ - 1, editorColumn_ - 1));
+  if (r.isValid()) cellEditor_->setGeometry(r);
+}
+
+std::string QtWindow::cellEditorText() const {
+  return cellEditor_ && editorList_ ? ss(cellEditor_->text()) : std::string();
+}
+
+void QtWindow::setCellEditorText(const std::string& text) {
+  if (!cellEditor_ || !editorList_) return;
+  ++quiet_;
+  cellEditor_->setText(qs(text));
+  --quiet_;
+}
+
+void QtWindow::cellEditorInsert(const std::string& text) {
+  if (cellEditor_ && editorList_) cellEditor_->insert(qs(text));
+}
+
+void QtWindow::cellEditorBackspace() {
+  if (cellEditor_ && editorList_) cellEditor_->backspace();
+}
+
+Window::Rect QtWindow::cellEditorGeometry() const {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  if (!cellEditor_ || !editorList_ || !top_ || !cellEditor_->isVisibleTo(top_)) return {};
+  QPoint p = cellEditor_->mapTo(top_.data(), QPoint(0, 0));
+  return {p.x(), p.y(), cellEditor_->width(), cellEditor_->height()};
 }
 
 int QtWindow::visibleRows(int c) const {
@@ -1087,8 +1166,11 @@ int QtWindow::controlOf(QWidget* w) const {
   return 0;
 }
 
-void QtWindow::focusChanged(QWidget*, QWidget* now) {
+void QtWindow::focusChanged(QWidget* old, QWidget* now) {
   if (!now || !top_ || now->window() != top_) return;
+  // The user left the cell editor for another place of this window.
+  if (old && old == cellEditor_.data() && now != old && editorList_ && !quiet_)
+    model_.screenCellEditorLeft();
   int c = controlOf(now);
   if (c && model_.kind(c) != ControlKind::Sheet) model_.screenFocus(c);
 }

@@ -8,6 +8,7 @@
 // chart in a region); everything else goes through rt::Window.
 
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -60,6 +61,14 @@ class QtWindow : public QObject {
   void setRows(int control);
   void setSelectedRow(int control, int row);
   int visibleRows(int control) const;
+  // The cell editor: a line edit over one cell of a list, in its viewport.
+  void openCellEditor(int list, int row, int column, const std::string& text, bool alignRight);
+  void closeCellEditor();
+  std::string cellEditorText() const;
+  void setCellEditorText(const std::string& text);
+  void cellEditorInsert(const std::string& text);
+  void cellEditorBackspace();
+  Window::Rect cellEditorGeometry() const;
   bool setImageFile(int control, const std::string& path);
   bool setImageData(int control, const std::string& bytes);
   std::pair<int, int> imageSize(int control) const;
@@ -103,6 +112,8 @@ class QtWindow : public QObject {
   int controlOf(QWidget* w) const;
   void applyColor(int control);
   void applyFont(int control);
+  // Puts the cell editor on its cell again (rows, scrolling, column widths).
+  void placeCellEditor();
   int px(int dlu, bool vertical) const;
 
   Window& model_;
@@ -119,6 +130,8 @@ class QtWindow : public QObject {
   bool shownOnce_ = false;
   int quiet_ = 0;  // > 0 while the program changes widgets
   QMetaObject::Connection focusConnection_;
+  QPointer<QLineEdit> cellEditor_;
+  int editorList_ = 0, editorRow_ = 0, editorColumn_ = 0;
 };
 
 // The control's widget of a running window (for the platform layer).

@@ -590,6 +590,15 @@ bool TestDriver::runStep(Window* w) {
       } else if (what == "selected") {
         std::string n = std::to_string(w->selectedRow(c));
         if (n != s.c) mismatch(s.c, n);
+      } else if (what == "editor") {
+        if (w->cellEditorList() != c)
+          fail(where(s) + s.b + " has no cell editor open");
+        else if (compareText(w->cellEditorText(), s.c) != 0)
+          mismatch(s.c, w->cellEditorText());
+      } else if (what == "noeditor") {
+        if (w->cellEditorList() == c)
+          fail(where(s) + s.b + " has a cell editor open on row " +
+               std::to_string(w->cellEditorRow()) + " showing " + inQuotes(w->cellEditorText()));
       } else if (what == "row") {
         // "n: a | b"
         std::size_t colon = s.c.find(':');
@@ -747,6 +756,9 @@ std::string TestDriver::describe(const Window& w) {
              std::to_string(w.selectedRow(c)) + "\n";
       for (std::size_t i = 0; i < rows.size(); ++i)
         out += "    " + std::to_string(i + 1) + ": " + rowText(rows[i]) + "\n";
+      if (w.cellEditorList() == c)
+        out += "    editor row " + std::to_string(w.cellEditorRow()) + ", column " +
+               std::to_string(w.cellEditorColumn()) + " = " + inQuotes(w.cellEditorText()) + "\n";
     }
   }
   return out;

@@ -99,8 +99,9 @@ class TestDriver : public WindowObserver {
   TestDriver& popup(std::string itemText);
   // what: "caption" (value), "value" (control, text), "focus", "hidden",
   // "visible", "disabled", "enabled", "readonly" (control), "rows" (list,
-  // count), "row" (list, "n: a | b"), "selected" (list, row), "message" (text
-  // the last message holds).
+  // count), "row" (list, "n: a | b"), "selected" (list, row), "editor" (list,
+  // the text its open cell editor shows), "noeditor" (list: no cell editor
+  // open), "message" (text the last message holds).
   TestDriver& expect(std::string what, std::string control, std::string value = {});
   TestDriver& check(std::function<void(Window&)> fn);
   TestDriver& call(std::string procedure, int request = 0);

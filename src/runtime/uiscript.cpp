@@ -148,12 +148,13 @@ bool parseUiScript(const std::string& text, std::vector<DriverStep>* steps, std:
       } else if (what == "caption" || what == "message") {
         s.a = what;
         if (!restText(line, &s.b)) return bad("unclosed quote");
-      } else if (what == "value" || what == "rows" || what == "row" || what == "selected") {
+      } else if (what == "value" || what == "rows" || what == "row" || what == "selected" ||
+                 what == "editor") {
         s.a = what;
         if (!needId(&s.b)) return bad("expect " + what + " needs a control");
         if (!restText(line, &s.c)) return bad("unclosed quote");
       } else if (what == "focus" || what == "hidden" || what == "visible" || what == "disabled" ||
-                 what == "enabled" || what == "readonly") {
+                 what == "enabled" || what == "readonly" || what == "noeditor") {
         s.a = what;
         if (!needId(&s.b)) return bad("expect " + what + " needs a control");
       } else {

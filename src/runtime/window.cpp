@@ -98,6 +98,21 @@ std::string defaultPicture(const Field* f) {
   }
 }
 
+// The keys a cell editor gives to the program.
+bool editorKey(int keyCode) {
+  switch (keyCode) {
+    case KeyEnter:
+    case KeyEsc:
+    case KeyTab:
+    case KeyShift + KeyTab:
+    case KeyUp:
+    case KeyDown:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool sameValueText(const Value& a, const std::string& b) {
   if (a.isText()) return compareText(a.text(), b) == 0;
   auto d = Decimal::parse(b);
@@ -161,6 +176,10 @@ std::string eventName(int event) {
       return "ScrollBottom";
     case EventHeaderPressed:
       return "HeaderPressed";
+    case EventEditKey:
+      return "EditKey";
+    case EventEditLostFocus:
+      return "EditLostFocus";
     case EventAlertKey:
       return "AlertKey";
     case EventRejected:
@@ -644,6 +663,7 @@ void Window::run() {
   }
   running_ = false;
   acceptAll_ = 0;
+  closeCellEditor();
   queue_.clear();
   queueHead_ = 0;
   auto& s = runningStack();
@@ -764,6 +784,18 @@ int Window::defaultButton() const {
 // then does not see it).
 bool Window::screenKey(int keyCode, const std::string& character) {
   if (!running_) return false;
+  if (editor_.list) {
+    // The editor types the rest itself.
+    if (!editorKey(keyCode)) return false;
+    keyCode_ = keyCode;
+    keyChar_.clear();
+    Item item;
+    item.kind = Item::Post;
+    item.e = {EventEditKey, editor_.list, keyCode};
+    queue_.push_back(std::move(item));
+    wake();
+    return true;
+  }
   int f = focus_;
   if ((f && alerted(f, keyCode)) || alerted(0, keyCode)) {
     keyCode_ = keyCode;
@@ -820,6 +852,17 @@ void Window::processKey(int keyCode, const std::string& character) {
       keyChar_ = std::string(1, static_cast<char>((keyCode & KeyShift) ? vk : vk + 32));
     else if ((vk >= '0' && vk <= '9') || vk == ' ')
       keyChar_ = std::string(1, static_cast<char>(vk));
+  }
+  if (editor_.list) {
+    if (editorKey(keyCode)) {
+      keyChar_.clear();
+      dispatch({EventEditKey, editor_.list, keyCode});
+    } else if (keyCode == KeyBackspace) {
+      screen_->cellEditorBackspace();
+    } else if (!keyChar_.empty()) {
+      screen_->cellEditorInsert(keyChar_);
+    }
+    return;
   }
   int f = focus_;
   if ((f && alerted(f, keyCode)) || alerted(0, keyCode)) {
@@ -1029,6 +1072,7 @@ bool Window::select(int control) {
   }
   if (isHidden(control) || isDisabled(control)) return false;
   if (control != focus_ && focus_ && !complete(focus_, false)) return false;
+  leaveCellEditor(control);
   focus_ = control;
   selectedInHandler_ = control;
   if (screen_) screen_->focus(control);
@@ -1616,6 +1660,7 @@ void Window::screenListSelect(int control, int row) {
 
 void Window::screenListHeader(int control, int column) {
   if (!running_ || !valid(control)) return;
+  if (editor_.list == control) post(EventEditLostFocus, control);
   ctl(control).headerColumn = column;
   keyCode_ = KeyMouseLeft;
   keyChar_.clear();
@@ -1641,6 +1686,11 @@ void Window::screenListMouse(int control, int keyCode) {
     queue_.push_back(std::move(item));
     wake();
   }
+}
+
+void Window::screenCellEditorLeft() {
+  // Not again when the program moved the focus (already reported).
+  if (running_ && editor_.list && focus_ == editor_.list) post(EventEditLostFocus, editor_.list);
 }
 
 void Window::screenClose() {
@@ -1685,6 +1735,7 @@ bool Window::input(int control, const std::string& text, std::string* error) {
       if (control != focus_) {
         if (focus_ && !complete(focus_, false))
           return fail(error, controlId(focus_) + " keeps the focus: " + ctl(focus_).rejectError);
+        leaveCellEditor(control);
         focus_ = control;
         screen_->focus(control);
         post(EventSelected, control);
@@ -1709,6 +1760,10 @@ bool Window::input(int control, const std::string& text, std::string* error) {
       return fail(error, id + " has no option \"" + text + "\"");
     case ControlKind::DropList:
     case ControlKind::List:
+      if (editor_.list == control) {
+        setCellEditorText(text);
+        return true;
+      }
       for (std::size_t i = 0; i < c.rows.size(); ++i) {
         bool match = !c.rows[i].empty() && compareText(c.rows[i][0].text, text) == 0;
         if (!match && !c.values.empty()) match = compareText(c.values[i], text) == 0;
@@ -1739,6 +1794,7 @@ bool Window::click(int control, std::string* error) {
   auto focusOn = [&] {
     if (control == focus_) return;
     if (focus_ && !complete(focus_, false)) return;
+    leaveCellEditor(control);
     focus_ = control;
     screen_->focus(control);
     post(EventSelected, control);
@@ -1794,9 +1850,12 @@ bool Window::choose(int control, int row, bool doubleClick, std::string* error) 
   if (row < 1 || row > static_cast<int>(c.rows.size()))
     return fail(error, id + " has no row " + std::to_string(row) + " (it shows " +
                            std::to_string(c.rows.size()) + ")");
+  // A click on the rows leaves the list's cell editor too.
+  if (editor_.list == control) post(EventEditLostFocus, control);
   if (control != focus_) {
     if (focus_ && !complete(focus_, false))
       return fail(error, controlId(focus_) + " keeps the focus: " + ctl(focus_).rejectError);
+    leaveCellEditor(control);
     focus_ = control;
     screen_->focus(control);
     post(EventSelected, control);
@@ -1868,6 +1927,66 @@ void Window::setSelectedRow(int control, int row) {
 
 int Window::headerColumn(int control) const {
   return valid(control) ? ctl(control).headerColumn : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Cell editor
+
+bool Window::openCellEditor(int list, int row, int column, const std::string& text,
+                            const std::string& picture) {
+  if (!valid(list) || kind(list) != ControlKind::List || !screen_) return false;
+  const Control& c = ctl(list);
+  const int columns = std::max(1, static_cast<int>(c.columns.size()));
+  if (row < 1 || row > static_cast<int>(c.rows.size()) || column < 1 || column > columns)
+    return false;
+  if (isHidden(list) || isDisabled(list)) return false;
+  if (editor_.list && editor_.list != list) closeCellEditor();
+  if (focus_ != list && !select(list)) return false;
+  editor_ = {list, row, column, picture};
+  auto p = Picture::parse(picture);
+  bool right =
+      p ? p->isNumeric()
+        : column <= static_cast<int>(c.columns.size()) && c.columns[column - 1].align == 'R';
+  screen_->openCellEditor(list, row, column, text, right);
+  return true;
+}
+
+void Window::closeCellEditor() {
+  if (!editor_.list) return;
+  editor_ = {};
+  if (screen_) screen_->closeCellEditor();
+}
+
+std::string Window::cellEditorText() const {
+  return editor_.list && screen_ ? screen_->cellEditorText() : std::string();
+}
+
+void Window::setCellEditorText(const std::string& text) {
+  if (editor_.list && screen_) screen_->setCellEditorText(text);
+}
+
+bool Window::cellEditorValue(Value* out, std::string* error) const {
+  if (!editor_.list) return false;
+  std::string typed = cellEditorText();
+  if (editor_.picture.empty()) {
+    if (out) *out = Value(typed);
+    return true;
+  }
+  Deformatted d = deformat(typed, editor_.picture);
+  if (!d) {
+    if (error) *error = d.error;
+    return false;
+  }
+  if (out) *out = d.value;
+  return true;
+}
+
+Window::Rect Window::cellEditorGeometry() const {
+  return editor_.list && screen_ ? screen_->cellEditorGeometry() : Rect{};
+}
+
+void Window::leaveCellEditor(int to) {
+  if (editor_.list && to != editor_.list) post(EventEditLostFocus, editor_.list);
 }
 
 int Window::visibleRows(int control) const {

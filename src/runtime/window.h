@@ -63,6 +63,9 @@ enum EventCode : int {
   EventScrollTop = 0x07,      // ... the first page
   EventScrollBottom = 0x08,   // ... the last page
   EventHeaderPressed = 0x09,  // a list's column heading was clicked (headerColumn())
+  EventEditKey = 0x0A,        // a key typed in a list's cell editor (keyCode(): Enter,
+                              // Esc, Tab, Shift+Tab, Up or Down)
+  EventEditLostFocus = 0x0B,  // a list's cell editor is being left
   EventAlertKey = 0x0F,       // an alerted key was pressed (see keyCode())
   EventRejected = 0x1B,       // a typed value was refused; the focus stays
   EventSelected = 0x101,      // the control gains the focus
@@ -534,6 +537,29 @@ class Window {
   // The column (1-based) whose heading was clicked last; 0 when none.
   int headerColumn(int control) const;
 
+  // --- Cell editor ------------------------------------------------------------
+  // An entry over one cell of a list (row and column 1-based) showing text;
+  // the window must be open. The list has the focus while it is open:
+  // characters and Backspace edit its text; Enter, Esc, Tab, Shift+Tab, Up
+  // and Down give EventEditKey on the list instead of their usual meaning
+  // (Esc does not close, Enter presses no button, alerts do not fire). When
+  // the focus moves to another control, or the user acts on the list's
+  // rows or headings, EventEditLostFocus on the list comes first. Opening
+  // it again moves it (and keeps the focus in it); false when the cell is
+  // not shown.
+  bool openCellEditor(int list, int row, int column, const std::string& text,
+                      const std::string& picture = {});
+  void closeCellEditor();
+  bool cellEditorOpen() const { return editor_.list != 0; }
+  int cellEditorList() const { return editor_.list; }
+  int cellEditorRow() const { return editor_.row; }
+  int cellEditorColumn() const { return editor_.column; }
+  std::string cellEditorText() const;
+  void setCellEditorText(const std::string& text);
+  // The text read through the editor's picture; false, with the reason,
+  // when the picture refuses it.
+  bool cellEditorValue(Value* out, std::string* error = nullptr) const;
+
   // --- Images ---------------------------------------------------------------
   bool setImageFile(int control, const std::string& path);
   bool setImageData(int control, const std::string& bytes);
@@ -546,6 +572,8 @@ class Window {
   };
   // Pixels, relative to the window's client area; empty when not shown.
   Rect geometry(int control) const;
+  // The cell editor's; empty when it is closed.
+  Rect cellEditorGeometry() const;
   // Writes a PNG picture of the window.
   bool screenshot(const std::string& path) const;
   // Dialog units of the window font, in pixels (x, y).
@@ -579,6 +607,7 @@ class Window {
   void screenListSelect(int control, int row);
   void screenListMouse(int control, int keyCode);
   void screenListHeader(int control, int column);
+  void screenCellEditorLeft();
   // Returns true when the key was taken by the runtime (alerts, defaults).
   bool screenKey(int keyCode, const std::string& character);
   void screenClose();
@@ -587,6 +616,10 @@ class Window {
 
  private:
   struct Control;
+  struct CellEditor {
+    int list = 0, row = 0, column = 0;
+    std::string picture;
+  };
   struct Item {
     enum Kind { Post, Key, Refocus } kind = Post;
     Event e;
@@ -595,6 +628,8 @@ class Window {
 
   void build();
   bool dispatch(const Event& e);
+  // The focus leaves the cell editor for `to`: EventEditLostFocus is posted.
+  void leaveCellEditor(int to);
   void process(const Item& item);
   void processKey(int keyCode, const std::string& character);
   void wake();
@@ -628,6 +663,7 @@ class Window {
   bool opened_ = false;  // EventOpenWindow handled
   int acceptAll_ = 0;    // 1 + index of the next control of the pass; 0 off
   int selectedInHandler_ = 0;
+  CellEditor editor_;
   bool timerPending_ = false;
   bool sizedPending_ = false;
   // Window properties not kept by the back end.
