@@ -1,13 +1,122 @@
 #include "fuel/reporterendimiento.h"
 
-#include "classlib/windowmanager.h"
+#include <vector>
+
+#include "dictionary/operations.h"
+#include "dictionary/people.h"
+#include "dictionary/vehicles.h"
+#include "fuel/reportegrupos.h"
 
 namespace fuel {
 
-// Not printed yet: each answers "cancelled".
-void ReporteRendimientoFecha(std::string) { cl::ResponseCode = cl::RequestCancelled; }
-void ReporteRendimientoUnidad(std::string) { cl::ResponseCode = cl::RequestCancelled; }
-void ReporteRendimientoEstacion(std::string) { cl::ResponseCode = cl::RequestCancelled; }
-void ReporteRendimientoCombustible(std::string) { cl::ResponseCode = cl::RequestCancelled; }
+namespace {
+
+using dict::CAR;
+using dict::COM;
+using dict::UNI;
+using namespace grupos;
+
+// What each member of the family sets; the page, the bands' heights and
+// the sums stand where every member has them.
+struct Member {
+  const char* procedure;
+  const char* title;
+  rt::Key* key;
+  rt::Field* group;
+  bool numericStep;
+  GroupHeader groupHeader;
+  std::vector<Column> columns;
+  const char* footerLabel;
+};
+
+// The columns every member ends with.
+std::vector<Column> withFigures(std::vector<Column> columns, int amountX) {
+  columns.insert(columns.end(), {{"Cantidad", &CAR.CANTIDAD, "@n8.2", 4167, 0},
+                                 {"P Unitario", &CAR.PRECIO_UNITARIO, "@n10.2", 4760, 0},
+                                 {"Importe", &CAR.IMPORTE, "@n11.2", amountX, 0},
+                                 {"Kilometraje", &CAR.KILOMETRAJE_ACTUAL, "@n8.0", 6385, 0},
+                                 {"Rendimiento", &CAR.RENDIMIENTO, "@n8.2", 6990, 0}});
+  return columns;
+}
+
+// clang-format off
+std::vector<Member> members() {
+  return {
+      {"ReporteRendimientoFecha", "Rendimientos de combustible por fecha", &CAR.KeyFecha,
+       &CAR.FECHA, true,
+       {{labelAt(104, 125, "Fecha:"), valueAt(500, 125, "@d6", CAR.FECHA)}, 73, 1177},
+       withFigures({{"Unidad:", &CAR.UNIDAD, "@s10", 104, 677},
+                    {nullptr, &UNI.DESCRIPCION, "@s40", 833, 2604},
+                    {"Combustible", &CAR.COMBUSTIBLE, "@s10", 3448, 677}}, 5490),
+       "Sub total por fecha:"},
+      {"ReporteRendimientoUnidad", "Rendimientos de combustible por unidad automotriz",
+       &CAR.KeyUnidad, &CAR.UNIDAD, false,
+       {{labelAt(104, 125, "Unidad:"), valueAt(521, 125, "@s10", CAR.UNIDAD),
+         valueAt(1229, 125, "@s40", UNI.DESCRIPCION).width(2604)}, 73, 3781},
+       withFigures({{"Fecha", &CAR.FECHA, "@d6", 31, 0},
+                    {"Estación", &COM.NOMBRE, "@s60", 729, 2604},
+                    {"Combustible", &CAR.COMBUSTIBLE, "@s10", 3448, 677}}, 5510),
+       "Sub total por unidad:"},
+      {"ReporteRendimientoEstacion", "Rendimientos de combustible por estación de combustible",
+       &CAR.KeyEstacion, &CAR.ESTACION, false,
+       {{labelAt(104, 125, "Estación:"), valueAt(573, 125, "@s10", CAR.ESTACION),
+         valueAt(1260, 125, "@s60", COM.NOMBRE).width(2604)}, 73, 3781},
+       withFigures({{"Fecha", &CAR.FECHA, "@d6", 31, 0},
+                    {"Unidad", &UNI.DESCRIPCION, "@s40", 792, 2604},
+                    {"Combustible", &CAR.COMBUSTIBLE, "@s10", 3448, 677}}, 5490),
+       "Sub total por estación:"},
+      {"ReporteRendimientoCombustible", "Rendimientos de combustible por tipo de combustible",
+       &CAR.KeyCombustible, &CAR.COMBUSTIBLE, false,
+       {{labelAt(104, 125, "Combustible:"),
+         valueAt(792, 125, "@s40", CAR.COMBUSTIBLE).width(2708)}, 73, 3781},
+       withFigures({{"Fecha", &CAR.FECHA, "@d6", 31, 0},
+                    {"Unidad", &UNI.DESCRIPCION, "@s40", 792, 2604}}, 5490),
+       "Sub total por combustible:"},
+  };
+}
+// clang-format on
+
+constexpr cl::ReportArea kArea{0, 958, 7750, 9521};
+constexpr cl::ReportArea kHeader{0, 0, 8177, 958};
+constexpr HeaderAt kAt{1938, 4292, 6375, 6865, 6375, 7052, 698, 31, 896, 7573, 156, true};
+constexpr int kGroupHeader = 406, kGroupFooter = 271, kClosing = 323, kDetail = 188;
+
+// The sums stand at the same place in the group footer and the closing
+// band, under rules over the quantity and the amount columns.
+cl::ReportBand sums(const char* id, int height, int rules, cl::ReportControl label,
+                    const char* group) {
+  return totalsBand(id, kArea.width, height, rules, {{3969, 729}, {5469, 729}},
+                    {std::move(label), sumAt(4042, "@n10.2", CAR.CANTIDAD, group).bold(),
+                     sumAt(5490, "@n11.2", CAR.IMPORTE, group).bold()});
+}
+
+cl::ReportStructure structure(const Member& m) {
+  cl::ReportStructure s;
+  s.title = m.title;
+  s.area = kArea;
+  s.pageHeader = pageHeader(kHeader, kAt, m.title, m.columns);
+  s.groups = {
+      {"?Group", cl::valueOf(*m.group), groupHeader(m.groupHeader, kArea.width, kGroupHeader),
+       sums("?GroupFooter", kGroupFooter, 1, labelAt(2667, 0, m.footerLabel).bold(), "?Group")}};
+  s.details = {detailBand(m.columns, kArea.width, kDetail)};
+  // Printed once after the last group footer, with the report's sums.
+  s.closing = sums("?Totals", kClosing, 2, labelAt(3531, 0, "Total:").bold(), "");
+  return s;
+}
+
+void run(int index, std::string filter) {
+  const std::vector<Member> all = members();
+  const Member& m = all[static_cast<std::size_t>(index)];
+  const cl::ReportStructure s = structure(m);
+  grupos::run({m.procedure, m.key, "car:fecha", m.group, m.numericStep, "RendimientosReporte"}, s,
+              std::move(filter));
+}
+
+}  // namespace
+
+void ReporteRendimientoFecha(std::string filter) { run(0, std::move(filter)); }
+void ReporteRendimientoUnidad(std::string filter) { run(1, std::move(filter)); }
+void ReporteRendimientoEstacion(std::string filter) { run(2, std::move(filter)); }
+void ReporteRendimientoCombustible(std::string filter) { run(3, std::move(filter)); }
 
 }  // namespace fuel
