@@ -1,10 +1,13 @@
 #pragma once
-// Loads with and without a full tank, with their stored efficiency, over
-// vehicles, stations of two kinds and the fuel code list; and a reader of
-// the cells of a written worksheet.
+// The fuel queries' fixtures: a working folder with an administrator
+// logged in, the company's name and the opener of files caught; a list's
+// column as text; a reader of the cells of a written worksheet; and loads
+// with and without a full tank, with their stored efficiency, over vehicles,
+// stations of two kinds and the fuel code list.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -40,19 +43,54 @@ struct Load {
   const char* efficiency;
 };
 
-class RendimientoTest : public testutil::FormTest {
+class FuelQueryTest : public testutil::FormTest {
  protected:
   void SetUp() override {
     FormTest::SetUp();
     shell::ResetSession();
     shell::IsAdministrator = 1;
     shell::GLO.EMPRESA = "Transportes del Norte";
-    shell::GLO.FECHA = day(2014, 3, 1);
     opened_.clear();
     oldHook_ = pf::setOpenHook([this](const std::string& what) {
       opened_.push_back(what);
       return true;
     });
+  }
+
+  void TearDown() override {
+    pf::setOpenHook(oldHook_);
+    shell::ResetSession();
+    FormTest::TearDown();
+  }
+
+  // A list's column, its rows joined by ",".
+  static std::string column(rt::Window& w, const char* list, std::size_t col) {
+    std::string out;
+    for (const rt::ListRow& r : w.listRows(w.control(list))) {
+      if (!out.empty()) out += ",";
+      out += col < r.size() ? r[col].text : "?";
+    }
+    return out;
+  }
+
+  // The cells of a worksheet by (row, column), both from 1: texts in UTF-8,
+  // numbers as written.
+  struct Sheet {
+    std::map<std::pair<int, int>, std::string> texts;
+    std::map<std::pair<int, int>, double> numbers;
+    int lastRow = 0;
+  };
+  Sheet readSheet(const std::string& file) const;
+
+  std::vector<std::string> opened_;  // the files handed to their program
+  pf::OpenHook oldHook_;
+};
+
+class RendimientoTest : public FuelQueryTest {
+ protected:
+  void SetUp() override {
+    FuelQueryTest::SetUp();
+    shell::GLO.FECHA = day(2014, 3, 1);
     for (const char* v : {"A01", "A'1", "B02", "C03"})
       add(dict::unidades, [v] {
         dict::UNI.CODIGO = v;
@@ -96,12 +134,6 @@ class RendimientoTest : public testutil::FormTest {
       });
   }
 
-  void TearDown() override {
-    pf::setOpenHook(oldHook_);
-    shell::ResetSession();
-    FormTest::TearDown();
-  }
-
   // Folios 2 and 7 are without a full tank; 5 burns a fuel outside the code
   // list; 6 was loaded at a company that is not a station.
   static const std::vector<Load>& loads() {
@@ -116,66 +148,46 @@ class RendimientoTest : public testutil::FormTest {
     };
     return all;
   }
-
-  // A list's column, its rows joined by ",".
-  static std::string column(rt::Window& w, const char* list, std::size_t col) {
-    std::string out;
-    for (const rt::ListRow& r : w.listRows(w.control(list))) {
-      if (!out.empty()) out += ",";
-      out += col < r.size() ? r[col].text : "?";
-    }
-    return out;
-  }
-
-  // The cells of a worksheet by (row, column), both from 1: texts in UTF-8,
-  // numbers as written.
-  struct Sheet {
-    std::map<std::pair<int, int>, std::string> texts;
-    std::map<std::pair<int, int>, double> numbers;
-    int lastRow = 0;
-  };
-  Sheet readSheet(const std::string& file) const {
-    std::ifstream in(path(file), std::ios::binary);
-    const std::string b((std::istreambuf_iterator<char>(in)), {});
-    auto u16 = [&b](std::size_t at) {
-      return static_cast<int>(static_cast<unsigned char>(b[at]) |
-                              (static_cast<unsigned char>(b[at + 1]) << 8));
-    };
-    Sheet s;
-    for (std::size_t at = 0; at + 4 <= b.size();) {
-      const int type = u16(at);
-      const std::size_t len = static_cast<std::size_t>(u16(at + 2));
-      const std::size_t data = at + 4;
-      if (data + len > b.size()) break;
-      if (type == 0x03 || type == 0x04) {
-        const std::pair<int, int> cell{u16(data) + 1, u16(data + 2) + 1};
-        s.lastRow = std::max(s.lastRow, cell.first);
-        if (type == 0x03) {
-          double v = 0;
-          std::memcpy(&v, b.data() + data + 7, sizeof v);
-          s.numbers[cell] = v;
-        } else {
-          std::string text;
-          const std::size_t n = static_cast<unsigned char>(b[data + 7]);
-          for (std::size_t i = 0; i < n; ++i) {
-            const auto c = static_cast<unsigned char>(b[data + 8 + i]);
-            if (c < 0x80) {
-              text += static_cast<char>(c);
-            } else {
-              text += static_cast<char>(0xC0 | (c >> 6));
-              text += static_cast<char>(0x80 | (c & 0x3F));
-            }
-          }
-          s.texts[cell] = text;
-        }
-      }
-      at = data + len;
-    }
-    return s;
-  }
-
-  std::vector<std::string> opened_;
-  pf::OpenHook oldHook_;
 };
+
+inline FuelQueryTest::Sheet FuelQueryTest::readSheet(const std::string& file) const {
+  std::ifstream in(path(file), std::ios::binary);
+  const std::string b((std::istreambuf_iterator<char>(in)), {});
+  auto u16 = [&b](std::size_t at) {
+    return static_cast<int>(static_cast<unsigned char>(b[at]) |
+                            (static_cast<unsigned char>(b[at + 1]) << 8));
+  };
+  Sheet s;
+  for (std::size_t at = 0; at + 4 <= b.size();) {
+    const int type = u16(at);
+    const std::size_t len = static_cast<std::size_t>(u16(at + 2));
+    const std::size_t data = at + 4;
+    if (data + len > b.size()) break;
+    if (type == 0x03 || type == 0x04) {
+      const std::pair<int, int> cell{u16(data) + 1, u16(data + 2) + 1};
+      s.lastRow = std::max(s.lastRow, cell.first);
+      if (type == 0x03) {
+        double v = 0;
+        std::memcpy(&v, b.data() + data + 7, sizeof v);
+        s.numbers[cell] = v;
+      } else {
+        std::string text;
+        const std::size_t n = static_cast<unsigned char>(b[data + 7]);
+        for (std::size_t i = 0; i < n; ++i) {
+          const auto c = static_cast<unsigned char>(b[data + 8 + i]);
+          if (c < 0x80) {
+            text += static_cast<char>(c);
+          } else {
+            text += static_cast<char>(0xC0 | (c >> 6));
+            text += static_cast<char>(0x80 | (c & 0x3F));
+          }
+        }
+        s.texts[cell] = text;
+      }
+    }
+    at = data + len;
+  }
+  return s;
+}
 
 }  // namespace fueltest

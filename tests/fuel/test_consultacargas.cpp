@@ -12,6 +12,7 @@
 #include "dictionary/vehicles.h"
 #include "fuel/consultacargas.h"
 #include "fuel/filtrocargas.h"
+#include "fuel_fixture.h"
 #include "runtime/datetime.h"
 #include "runtime/testdriver.h"
 #include "shell/session.h"
@@ -26,12 +27,10 @@ using rt::Decimal;
 
 rt::DayNumber day(int y, int m, int d) { return *rt::dateFromYmd(y, m, d); }
 
-class ConsultaCargasTest : public testutil::FormTest {
+class ConsultaCargasTest : public fueltest::FuelQueryTest {
  protected:
   void SetUp() override {
-    FormTest::SetUp();
-    shell::ResetSession();
-    shell::IsAdministrator = 1;
+    FuelQueryTest::SetUp();
     for (const char* v : {"A01", "B02", "C03"})
       add(dict::unidades, [v] {
         UNI.CODIGO = v;
@@ -73,19 +72,6 @@ class ConsultaCargasTest : public testutil::FormTest {
         CAR.CANTIDAD = Decimal(1);
         CAR.IMPORTE = Decimal(l.amount);
       });
-  }
-  void TearDown() override {
-    shell::ResetSession();
-    FormTest::TearDown();
-  }
-
-  static std::string column(rt::Window& w, const char* list, std::size_t col) {
-    std::string out;
-    for (const rt::ListRow& r : w.listRows(w.control(list))) {
-      if (!out.empty()) out += ",";
-      out += col < r.size() ? r[col].text : "?";
-    }
-    return out;
   }
   static void sums(rt::Window& w, const char* rows, const char* total) {
     EXPECT_EQ(column(w, "?Lower", 0), rows);
@@ -147,6 +133,7 @@ TEST_F(ConsultaCargasTest, StationsAreOnlyFuelStationsAndFuelsTheirCodeList) {
   })) << f.error();
 }
 
+// Both families: the fuel-load and the efficiency windows.
 TEST_F(ConsultaCargasTest, TheQueriesOpenByTheirNames) {
   fuel::RegisterFuelQueries();
   struct Case {
@@ -157,7 +144,12 @@ TEST_F(ConsultaCargasTest, TheQueriesOpenByTheirNames) {
                         {"BrowseConsultaCargas", "?Close"},
                         {"consultaCargasUnidad", "?Close"},
                         {"consultaCargasEstacion", "?Close"},
-                        {"consultaCargasCombustible", "?Close"}};
+                        {"consultaCargasCombustible", "?Close"},
+                        {"filtroRendimiento", "?CANCEL"},
+                        {"BrowseConsultaRendimiento", "?Close"},
+                        {"consultaRendimientoUnidad", "?Close"},
+                        {"consultaRendimientoEstacion", "?Close"},
+                        {"consultaRendimientoCombustible", "?Close"}};
   for (const Case& c : cases) {
     rt::TestDriver d;
     d.wait(c.name).press(c.close);

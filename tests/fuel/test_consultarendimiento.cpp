@@ -8,7 +8,7 @@
 
 #include "fuel/consultacargas.h"
 #include "fuel/filtrocargas.h"
-#include "rendimiento_fixture.h"
+#include "fuel_fixture.h"
 #include "runtime/testdriver.h"
 
 namespace {
@@ -154,25 +154,6 @@ TEST_F(ConsultaRendimientoTest, AHeaderSortOfTheLowerListKeepsBothFilters) {
       .check([](rt::Window& w) { EXPECT_EQ(lower(w), "3,1"); })
       .press("?Close");
   ASSERT_TRUE(d.run([] { fuel::consultaRendimientoUnidad(kFullTank, ""); })) << d.error();
-}
-
-TEST_F(ConsultaRendimientoTest, TheEfficiencyQueriesOpenByTheirNames) {
-  fuel::RegisterFuelQueries();
-  struct Case {
-    const char* name;
-    const char* close;
-  };
-  const Case cases[] = {{"filtroRendimiento", "?CANCEL"},
-                        {"BrowseConsultaRendimiento", "?Close"},
-                        {"consultaRendimientoUnidad", "?Close"},
-                        {"consultaRendimientoEstacion", "?Close"},
-                        {"consultaRendimientoCombustible", "?Close"}};
-  for (const Case& c : cases) {
-    rt::TestDriver d;
-    d.wait(c.name).press(c.close);
-    EXPECT_TRUE(d.run([&c] { EXPECT_NE(cl::CallProcedure(c.name, 0), -1); }))
-        << c.name << ": " << d.error();
-  }
 }
 
 }  // namespace

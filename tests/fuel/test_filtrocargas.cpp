@@ -16,6 +16,7 @@
 #include "dictionary/vehicles.h"
 #include "fuel/browseconsultacargas.h"
 #include "fuel/filtrocargas.h"
+#include "fuel_fixture.h"
 #include "platform/desktop.h"
 #include "runtime/datetime.h"
 #include "runtime/testdriver.h"
@@ -87,18 +88,10 @@ TEST(FiltroCargasFilters, DetailAndMasterTexts) {
   }
 }
 
-class FiltroCargasTest : public testutil::FormTest {
+class FiltroCargasTest : public fueltest::FuelQueryTest {
  protected:
   void SetUp() override {
-    FormTest::SetUp();
-    shell::ResetSession();
-    shell::IsAdministrator = 1;
-    shell::GLO.EMPRESA = "Transportes del Norte";
-    opened_.clear();
-    oldHook_ = pf::setOpenHook([this](const std::string& what) {
-      opened_.push_back(what);
-      return true;
-    });
+    FuelQueryTest::SetUp();
     for (const char* v : {"A01", "A'1", "B02"})
       add(dict::unidades, [v] {
         UNI.CODIGO = v;
@@ -142,23 +135,8 @@ class FiltroCargasTest : public testutil::FormTest {
       });
   }
 
-  void TearDown() override {
-    pf::setOpenHook(oldHook_);
-    shell::ResetSession();
-    FormTest::TearDown();
-  }
-
-  static std::string column(rt::Window& w, std::size_t col) {
-    std::string out;
-    for (const rt::ListRow& r : w.listRows(w.control("?Browse:1"))) {
-      if (!out.empty()) out += ",";
-      out += col < r.size() ? r[col].text : "?";
-    }
-    return out;
-  }
-
-  std::vector<std::string> opened_;
-  pf::OpenHook oldHook_;
+  using FuelQueryTest::column;
+  static std::string column(rt::Window& w, std::size_t col) { return column(w, "?Browse:1", col); }
 };
 
 TEST_F(FiltroCargasTest, JanuaryAndA01ListTheMatchingLoadsWithTheirSums) {
@@ -246,6 +224,7 @@ TEST_F(FiltroCargasTest, ASpreadsheetThatCannotBeWrittenIsNotOpened) {
   for (const auto& m : d.messages()) EXPECT_NE(m.request.text, "Conversión finalizada");
 }
 
+// Both filter windows: the rights of option 19.
 TEST_F(FiltroCargasTest, ButtonsFollowTheRightsOfTheOption) {
   struct Case {
     const char* what;
@@ -258,24 +237,32 @@ TEST_F(FiltroCargasTest, ButtonsFollowTheRightsOfTheOption) {
       {"administrator", true, false, false, false, "enabled", "enabled", "enabled"},
       {"view and print", false, true, true, false, "enabled", "enabled", "disabled"},
       {"nothing", false, false, false, false, "disabled", "disabled", "disabled"},
+      {"only the export right", false, false, false, true, "disabled", "disabled", "enabled"},
   };
-  for (const Case& c : cases) {
-    shell::ResetSession();
-    shell::IsAdministrator = c.admin ? 1 : 0;
-    shell::CanView[19] = c.view;
-    shell::CanPrint[19] = c.print;
-    shell::CanExport[19] = c.exportRight;
-    shell::CanExport[18] = 1;  // another option's right counts for nothing
-    rt::TestDriver d;
-    d.wait("filtroCargas")
-        .expect(c.ver, "?VER")
-        .expect(c.reporte, "?REPORTE")
-        .expect(c.excel, "?EXCEL")
-        .expect("enabled", "?CANCEL")
-        .expect("value", "?EXCEL", "Excel")
-        .press("?CANCEL");
-    EXPECT_TRUE(d.run(fuel::filtroCargas)) << c.what << ": " << d.error();
-  }
+  struct Window {
+    const char* name;
+    void (*open)();
+  };
+  for (Window window : {Window{"filtroCargas", fuel::filtroCargas},
+                        Window{"filtroRendimiento", fuel::filtroRendimiento}})
+    for (const Case& c : cases) {
+      shell::ResetSession();
+      shell::IsAdministrator = c.admin ? 1 : 0;
+      shell::CanView[19] = c.view;
+      shell::CanPrint[19] = c.print;
+      shell::CanExport[19] = c.exportRight;
+      shell::CanExport[18] = 1;  // another option's right counts for nothing
+      shell::CanView[18] = 1;
+      rt::TestDriver d;
+      d.wait(window.name)
+          .expect(c.ver, "?VER")
+          .expect(c.reporte, "?REPORTE")
+          .expect(c.excel, "?EXCEL")
+          .expect("enabled", "?CANCEL")
+          .expect("value", "?EXCEL", "Excel")
+          .press("?CANCEL");
+      EXPECT_TRUE(d.run(window.open)) << window.name << ", " << c.what << ": " << d.error();
+    }
 }
 
 TEST_F(FiltroCargasTest, AViewOnlyUserCannotChangeLoadsFromTheQuery) {

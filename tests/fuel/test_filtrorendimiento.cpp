@@ -9,7 +9,7 @@
 
 #include "fuel/browseconsultacargas.h"
 #include "fuel/filtrocargas.h"
-#include "rendimiento_fixture.h"
+#include "fuel_fixture.h"
 #include "runtime/testdriver.h"
 
 namespace {
@@ -196,38 +196,6 @@ TEST_F(FiltroRendimientoTest, TheSheetHoldsTheFullTankLoadsWithTheirStoredEffici
     EXPECT_DOUBLE_EQ(s.numbers.at({4 + r, 8}), efficiencies[r]) << r;
   }
   EXPECT_EQ(s.texts.at({8, 3}), "Taller Sur");
-}
-
-TEST_F(FiltroRendimientoTest, ButtonsFollowTheRightsOfTheOption) {
-  struct Case {
-    const char* what;
-    bool admin, view, print, exportRight;
-    const char* ver;
-    const char* reporte;
-    const char* excel;
-  };
-  const Case cases[] = {
-      {"administrator", true, false, false, false, "enabled", "enabled", "enabled"},
-      {"without the export right", false, true, true, false, "enabled", "enabled", "disabled"},
-      {"only the export right", false, false, false, true, "disabled", "disabled", "enabled"},
-  };
-  for (const Case& c : cases) {
-    shell::ResetSession();
-    shell::IsAdministrator = c.admin ? 1 : 0;
-    shell::CanView[19] = c.view;
-    shell::CanPrint[19] = c.print;
-    shell::CanExport[19] = c.exportRight;
-    shell::CanView[18] = 1;  // another option's right counts for nothing
-    rt::TestDriver d;
-    d.wait("filtroRendimiento")
-        .expect(c.ver, "?VER")
-        .expect(c.reporte, "?REPORTE")
-        .expect(c.excel, "?EXCEL")
-        .expect("value", "?EXCEL", "Excel")
-        .expect("enabled", "?CANCEL")
-        .press("?CANCEL");
-    EXPECT_TRUE(d.run(fuel::filtroRendimiento)) << c.what << ": " << d.error();
-  }
 }
 
 TEST_F(FiltroRendimientoTest, AViewOnlyUserCannotChangeLoadsByAnyWay) {
