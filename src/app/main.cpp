@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "classlib/procframe.h"
+#include "fuel/browseactkilom.h"
 #include "fuel/browsecargasgasolina.h"
 #include "fuel/filtrocargas.h"
 #include "fuel/updatecargas.h"
@@ -35,6 +36,7 @@ int main(int argc, char** argv) {
   cl::RegisterProcedure("SelectPersonas", people::SelectPersonas);
   cl::RegisterProcedure("SelectChofer", people::SelectChofer);
   cl::RegisterProcedure("BrowseCargasGasolina", fuel::BrowseCargasGasolina);
+  cl::RegisterProcedure("BrowseActKilom", fuel::BrowseActKilom);
   fuel::RegisterFuelQueries();
   cl::RegisterProcedure("UpdateCargas", fuel::UpdateCargas);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "classlib/editinplace.h"
 #include "classlib/errors.h"
 #include "classlib/locator.h"
 #include "classlib/scrollstep.h"
@@ -95,6 +96,11 @@ int BrowseManager::AddSortOrder(ScrollStep* step, rt::Key* key) {
   current_ = static_cast<int>(orders_.size()) - 1;
   (void)n;
   return current_ + 1;
+}
+
+void BrowseManager::AddEditInPlace(EditInPlaceManager& editor) {
+  editInPlace_ = &editor;
+  editor.Init(*this);
 }
 
 void BrowseManager::AddLocator(BrowseLocator* locator) {
@@ -370,6 +376,7 @@ void BrowseManager::showQueue() {
   if (BrowseLocator* l = locator()) l->UpdateWindow(w);
   UpdateWindow();
   UpdateBuffer();
+  if (editInPlace_) editInPlace_->RowsChanged();
 }
 
 // --- Filling --------------------------------------------------------------------
@@ -1060,6 +1067,7 @@ void BrowseManager::SetAlerts() {
 }
 
 void BrowseManager::Kill() {
+  if (editInPlace_) editInPlace_->Kill();
   if (selecting && !chosen_ && !startBuffer_.empty()) primaryFile().RestoreBuffer(startBuffer_);
   view_->Close();
   viewSort_ = 0;
@@ -1068,6 +1076,8 @@ void BrowseManager::Kill() {
 
 int BrowseManager::TakeEvent(const rt::Event& e) {
   if (!wm_ || failed_) return LevelBenign;
+  if (editInPlace_)
+    if (int rv = editInPlace_->TakeEvent(e); rv != LevelBenign) return rv;
   rt::Window& w = window();
   if (list_ && e.control == list_) {
     switch (e.event) {
@@ -1116,7 +1126,10 @@ int BrowseManager::TakeEvent(const rt::Event& e) {
       return LevelNotify;
     }
     if (c == changeControl) {
-      AskRecord(ChangeRecord);
+      if (editInPlace_ && !askProcedure)
+        editInPlace_->Edit();
+      else
+        AskRecord(ChangeRecord);
       return LevelNotify;
     }
     if (c == deleteControl) {

@@ -25,7 +25,8 @@
 // select (a window opened with request 4) ends the window with 1 and the
 // chosen row's fields in the buffers. A right click offers them in a popup.
 // Change, delete, view, print and select are enabled only while the list
-// has rows.
+// has rows. A browse given an in-place editor (AddEditInPlace) and no ask
+// procedure edits the selected row in place on its change action.
 
 #include <cstdint>
 #include <memory>
@@ -44,6 +45,7 @@
 namespace cl {
 
 class BrowseLocator;
+class EditInPlaceManager;
 class ScrollStep;
 class SortHeader;
 
@@ -118,6 +120,10 @@ class BrowseManager : public WindowComponent {
     actionKeys = keys;
     editViaPopup = popup;
   }
+  // The in-place editor the procedure made: the change action uses it
+  // while no ask procedure is set, and it sees the list's events first.
+  void AddEditInPlace(EditInPlaceManager& editor);
+  EditInPlaceManager* editInPlace() const { return editInPlace_; }
 
   // --- Orders, locators, fields ----------------------------------------------
   // A sort order (one per tab) over a key (nullptr: record order) with its
@@ -266,6 +272,7 @@ class BrowseManager : public WindowComponent {
   void showQueue();
 
  private:
+  friend class EditInPlaceManager;
   struct SortOrder {
     rt::Key* key = nullptr;
     ScrollStep* step = nullptr;
@@ -333,6 +340,7 @@ class BrowseManager : public WindowComponent {
   bool chosen_ = false;
   FileManager::Position insertPosition_ = 0;
   std::vector<QueueRow> searchRow_;
+  EditInPlaceManager* editInPlace_ = nullptr;
   bool pending_ = false;  // the search's first record is already read
 };
 

@@ -842,6 +842,7 @@ void QtWindow::openCellEditor(int list, int row, int column, const std::string& 
   cellEditor_->setAlignment((alignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
   cellEditor_->setText(qs(text));
   cellEditor_->selectAll();
+  l->scrollTo(l->model()->index(row - 1, column - 1));
   placeCellEditor();
   cellEditor_->show();
   cellEditor_->raise();
