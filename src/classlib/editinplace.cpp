@@ -70,10 +70,15 @@ int EditInPlaceManager::begin(int column) {
   values_ = r.values;
   browse_->showQueue();
   editing_ = true;
-  const auto& pair = fields[static_cast<std::size_t>(fieldOf(col))];
-  const rt::Value& v = values_[static_cast<std::size_t>(fieldOf(col))];
-  open(col, pair.column.picture.empty() ? v.toText() : rt::format(v, pair.column.picture));
+  open(col, cellText(col));
   return editing_ ? LevelBenign : LevelNotify;
+}
+
+std::string EditInPlaceManager::cellText(int column) const {
+  const int i = fieldOf(column);
+  const std::string& picture = browse_->fields()[static_cast<std::size_t>(i)].column.picture;
+  const rt::Value& v = values_[static_cast<std::size_t>(i)];
+  return picture.empty() ? v.toText() : rt::format(v, picture);
 }
 
 void EditInPlaceManager::open(int column, const std::string& text) {
@@ -272,9 +277,7 @@ void EditInPlaceManager::takeKey(int keyCode) {
         return;
       }
       if (!commitCell()) return;
-      const auto& pair = browse_->fields()[static_cast<std::size_t>(fieldOf(next))];
-      const rt::Value& v = values_[static_cast<std::size_t>(fieldOf(next))];
-      open(next, pair.column.picture.empty() ? v.toText() : rt::format(v, pair.column.picture));
+      open(next, cellText(next));
       return;
     }
     default:

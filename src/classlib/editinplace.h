@@ -31,6 +31,7 @@
 // reported by the managers, keeps the editor on the row with the typed
 // value. When the editing of a row ends, the list reads its rows again.
 
+#include <string>
 #include <vector>
 
 #include "classlib/filemanager.h"
@@ -88,6 +89,8 @@ class EditInPlaceManager {
   int fieldOf(int column) const;  // the field pair of a shown column; -1 none
   int nextEditable(int from, int direction) const;
   int begin(int column);
+  // What a cell shows of its edited value (through the column's picture).
+  std::string cellText(int column) const;
   void open(int column, const std::string& text);
   void reopen();
   bool commitCell();

@@ -19,8 +19,10 @@
 #include "runtime/datetime.h"
 #include "runtime/tablefile.h"
 #include "runtime/testdriver.h"
+#include "runtime/uiscript.h"
 #include "shell/globals.h"
 #include "testutil/formtest.h"
+#include "testutil/geometry.h"
 
 namespace {
 
@@ -455,6 +457,37 @@ TEST_F(BrowseActKilomTest, ALockedFileKeepsTheTypedReading) {
   EXPECT_EQ(reading("U01"), Decimal(14000));
 }
 
+// A UI script drives the editor with its usual lines; Ctrl+F finds by the
+// searchable columns.
+TEST_F(BrowseActKilomTest, AScriptEditsAReadingAndFindsAVehicle) {
+  std::vector<rt::DriverStep> steps;
+  std::string error;
+  ASSERT_TRUE(rt::parseUiScript(R"(wait BrowseActKilom
+key Ctrl+F
+wait vsFind
+set ?Columna Descripción
+set ?Dato auto
+press ?Encontrar
+wait BrowseActKilom
+expect selected ?Browse:1 2
+press ?Change
+expect editor ?Browse:1 25,000
+type 2
+key Backspace
+set ?Browse:1 26000
+key Enter
+expect noeditor ?Browse:1
+expect row ?Browse:1 2: U02 | AUTO | 26,000 | MILLAS
+press ?Close
+)",
+                                &steps, &error))
+      << error;
+  rt::TestDriver d;
+  for (rt::DriverStep& s : steps) d.add(std::move(s));
+  ASSERT_TRUE(d.run(fuel::BrowseActKilom)) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(reading("U02"), Decimal(26000));
+}
+
 // The editor is a real line edit over the reading's cell.
 TEST_F(BrowseActKilomTest, TheEditorCoversTheReadingsCellOnScreen) {
   const char* shot = std::getenv("VZ_SCREENSHOT");
@@ -464,13 +497,7 @@ TEST_F(BrowseActKilomTest, TheEditorCoversTheReadingsCellOnScreen) {
       .press("?Change")
       .type("26100")
       .check([shot](rt::Window& w) {
-        rt::Window::Rect cell = w.cellEditorGeometry(), list = w.geometry(w.control(kList));
-        EXPECT_GT(cell.width, 0);
-        EXPECT_GT(cell.height, 0);
-        EXPECT_GE(cell.x, list.x);
-        EXPECT_GE(cell.y, list.y);
-        EXPECT_LE(cell.x + cell.width, list.x + list.width);
-        EXPECT_LE(cell.y + cell.height, list.y + list.height);
+        testutil::expectInside(w.cellEditorGeometry(), w.geometry(w.control(kList)));
         if (shot) {
           EXPECT_TRUE(w.screenshot(shot));
         }

@@ -17,6 +17,7 @@
 #include "runtime/testdriver.h"
 #include "runtime/uiscript.h"
 #include "runtime/window.h"
+#include "testutil/geometry.h"
 #include "testutil/qtapp.h"
 
 namespace {
@@ -144,13 +145,7 @@ TEST(CellEditor, OnScreenALineEditCoversTheCellAndTakesTheKeys) {
         EXPECT_EQ(QApplication::focusWidget(), edit);
         EXPECT_EQ(edit->geometry(), tree->visualRect(tree->model()->index(1, 1)));
         EXPECT_EQ(edit->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
-        rt::Window::Rect cell = w.cellEditorGeometry(), box = w.geometry(r.list);
-        EXPECT_GT(cell.width, 0);
-        EXPECT_GT(cell.height, 0);
-        EXPECT_GE(cell.x, box.x);
-        EXPECT_GE(cell.y, box.y);
-        EXPECT_LE(cell.x + cell.width, box.x + box.width);
-        EXPECT_LE(cell.y + cell.height, box.y + box.height);
+        testutil::expectInside(w.cellEditorGeometry(), w.geometry(r.list));
         keyOnScreen(Qt::Key_9, Qt::NoModifier, "9");
         keyOnScreen(Qt::Key_8, Qt::NoModifier, "8");
         keyOnScreen(Qt::Key_Escape);
