@@ -229,6 +229,7 @@ struct Node {
   Op op = Op::Literal;
   SrcKind src = SrcKind::Other;
   const void* source = nullptr;  // the field of its kind, or a ValueSource
+  const Field* field = nullptr;  // a source that is a field
   Scalar literal;
   std::string literalText;
   std::vector<std::unique_ptr<Node>> kids;
@@ -820,6 +821,7 @@ class Parser {
     n.src = SrcKind::Other;
     const auto* f = dynamic_cast<const Field*>(s);
     if (!f) return;
+    n.field = f;
     auto as = [&](auto* typed, SrcKind k) {
       if (typed) {
         n.source = typed;
@@ -905,6 +907,80 @@ class Parser {
   std::optional<ExprError> error_;
 };
 
+bool numericSource(SrcKind k) {
+  switch (k) {
+    case SrcKind::Byte:
+    case SrcKind::Short:
+    case SrcKind::UShort:
+    case SrcKind::Long:
+    case SrcKind::ULong:
+    case SrcKind::Date:
+    case SrcKind::Time:
+    case SrcKind::Decimal:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A literal compared with a number: its number (a text holding none
+// compares as text).
+std::optional<Decimal> literalNumber(const Scalar& s) {
+  switch (s.kind) {
+    case Scalar::Int:
+      return Decimal(s.i);
+    case Scalar::Num:
+      return s.num;
+    case Scalar::Text:
+      if (s.numState == Scalar::IsNumber) return s.num;
+      break;
+  }
+  return std::nullopt;
+}
+
+void collectConditions(const Node& n, std::vector<FieldCondition>& out) {
+  if (n.op == Op::And) {
+    for (const auto& k : n.kids) collectConditions(*k, out);
+    return;
+  }
+  if (n.op != Op::Compare || n.ops.size() != 1) return;
+  const Node* field = n.kids[0].get();
+  const Node* literal = n.kids[1].get();
+  BinOp op = n.ops[0];
+  const bool flipped = field->op == Op::Literal;
+  if (flipped) std::swap(field, literal);
+  if (field->op != Op::Source || !field->field || !numericSource(field->src) ||
+      literal->op != Op::Literal)
+    return;
+  std::optional<Decimal> v = literalNumber(literal->literal);
+  if (!v || v->isOverflow()) return;
+  using C = FieldCondition::Op;
+  C c;
+  switch (op) {
+    case BinOp::Eq:
+      c = C::Eq;
+      break;
+    case BinOp::Ne:
+      c = C::Ne;
+      break;
+    case BinOp::Lt:
+      c = flipped ? C::Gt : C::Lt;
+      break;
+    case BinOp::Le:
+      c = flipped ? C::Ge : C::Le;
+      break;
+    case BinOp::Gt:
+      c = flipped ? C::Lt : C::Gt;
+      break;
+    case BinOp::Ge:
+      c = flipped ? C::Le : C::Ge;
+      break;
+    default:
+      return;
+  }
+  out.push_back({field->field, c, *v});
+}
+
 Value toValue(const Scalar& s) {
   switch (s.kind) {
     case Scalar::Int:
@@ -944,6 +1020,12 @@ Value Expression::evaluate() const {
 bool Expression::test() const {
   if (!program_) return true;
   return truthy(eval(*program_->root));
+}
+
+std::vector<FieldCondition> Expression::requiredConditions() const {
+  std::vector<FieldCondition> out;
+  if (program_) collectConditions(*program_->root, out);
+  return out;
 }
 
 const std::string& Expression::text() const {

@@ -21,11 +21,14 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
+#include "runtime/decimal.h"
 #include "runtime/value.h"
 
 namespace rt {
 
+class Field;
 class Record;
 
 // Names an expression may use, each mapped to the source of its value.
@@ -62,6 +65,17 @@ struct ExprError {
 
 class ExprResult;
 
+// A comparison of a numeric field (integer, date, time or decimal) with a
+// number that the whole expression requires: the expression itself or a
+// term of its top-level `and`s, written `field op number` or `number op
+// field`. It holds for a record exactly when the field's value compares so.
+struct FieldCondition {
+  enum class Op { Eq, Ne, Lt, Le, Gt, Ge };
+  const Field* field = nullptr;
+  Op op = Op::Eq;
+  Decimal value;
+};
+
 // A compiled expression. Copies share the compiled form. Evaluation does not
 // allocate when it reads fields and literals; one thread only.
 class Expression {
@@ -77,6 +91,9 @@ class Expression {
   // The value's truth: a non-zero number, a text that is not all blanks.
   bool test() const;
   const std::string& text() const;
+  // What test() needs besides the rest of the expression: a record it
+  // accepts meets every condition listed.
+  std::vector<FieldCondition> requiredConditions() const;
 
   struct Program;
 

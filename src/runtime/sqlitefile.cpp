@@ -373,6 +373,15 @@ static void keyTextFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_text(ctx, k.data(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
 }
 
+static std::uint64_t g_rowsSeen = 0;
+
+std::uint64_t rowsSeen() { return g_rowsSeen; }
+
+static void rowSeenFunction(sqlite3_context* ctx, int, sqlite3_value**) {
+  ++g_rowsSeen;
+  sqlite3_result_int(ctx, 1);
+}
+
 static sqlite3* connect(const std::string& path, int flags, int& rc) {
   sqlite3* db = nullptr;
   rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -386,12 +395,19 @@ static sqlite3* connect(const std::string& path, int flags, int& rc) {
   sqlite3_create_collation(db, "VZKEY", SQLITE_UTF8, nullptr, keyCollation);
   sqlite3_create_function(db, "vz_keytext", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                           keyTextFunction, nullptr, nullptr);
+  sqlite3_create_function(db, "vz_seen", 0, SQLITE_UTF8, nullptr, rowSeenFunction, nullptr,
+                          nullptr);
   return db;
 }
 
 static int exec(sqlite3* db, const std::string& sql) {
   return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
 }
+
+// A list reads its rows again right after its totals walk, and again as it
+// scrolls: the pages read stay in the cache (up to 16 MiB, taken only as
+// pages are read) instead of SQLite's 2 MiB.
+static void keepPages(sqlite3* db) { exec(db, "PRAGMA cache_size=-16384"); }
 
 SqlFile::~SqlFile() {
   txCache.clear();
@@ -588,6 +604,7 @@ std::shared_ptr<SqlFile> SqlFile::open(const std::string& path, const TableDef& 
   }
   // Rollback journal: a transaction over several files commits atomically.
   if (!f->readOnly_) exec(f->own_, "PRAGMA journal_mode=DELETE");
+  keepPages(f->own_);
   return f;
 }
 
@@ -725,6 +742,7 @@ bool SqlFile::upgrade(FileStatus& status) {
     return false;
   }
   sqlite3_close_v2(old);
+  keepPages(own_);
   return true;
 }
 

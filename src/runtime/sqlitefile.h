@@ -153,6 +153,11 @@ class SqlFile {
   const TableDef* base_ = nullptr;
 };
 
+// Calls of the SQL function vz_seen() (true) so far: a page query that
+// tests conditions in SQL puts it first among them to count the rows it
+// passed over.
+std::uint64_t rowsSeen();
+
 // The status a failed SQLite call gives (Locked, Damaged, NoAccess, ...).
 FileStatus sqlStatus(int rc, sqlite3* db);
 // Cell of a key column for a value (the key text for a normalised column).

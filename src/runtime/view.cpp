@@ -1,6 +1,8 @@
 #include "runtime/view.h"
 
 #include <algorithm>
+#include <climits>
+#include <optional>
 #include <unordered_map>
 
 #include "runtime/sqlitefile.h"
@@ -27,6 +29,9 @@ struct View::State {
   std::string start[2], eq[2], eqAt[2], beyond[2];  // [forward]
   std::string positionSql;
   FileStatus buildError;
+  // The filter's comparisons of the primary's numbers, tested in the page
+  // queries too (parameters after the limit's).
+  std::vector<std::int64_t> pushed;
 
   bool hasRange = false;
   Cell range;
@@ -95,6 +100,8 @@ bool View::setFilter(std::string_view text) {
   filterRefused_ = false;
   filterError_.clear();
   filter_ = Expression();
+  // The page queries carry the filter's comparisons.
+  state_->built = false;
   state_->dropPage();
   if (isEmptyFilter(text)) {
     filterText_.clear();
@@ -229,6 +236,39 @@ std::string orderExpr(const SqlFile& f, int field) {
   return c.name + " COLLATE VZKEY";
 }
 
+// The stored integer a condition on a numeric column compares with, when
+// the comparison of the stored integers is exactly the field's.
+std::optional<std::int64_t> storedBound(const Column& c, const Decimal& v) {
+  int places = 0;
+  if (c.kind == detail::ColKind::DecUnits)
+    places = c.places;
+  else if (c.kind != detail::ColKind::Int)
+    return std::nullopt;
+  const Decimal at = v.rounded(places);
+  if (at.isOverflow() || !(at == v)) return std::nullopt;
+  const __int128 u = at.units();
+  if (u > INT64_MAX || u < INT64_MIN) return std::nullopt;
+  return static_cast<std::int64_t>(u);
+}
+
+const char* sqlOperator(FieldCondition::Op op) {
+  switch (op) {
+    case FieldCondition::Op::Eq:
+      return " = ";
+    case FieldCondition::Op::Ne:
+      return " <> ";
+    case FieldCondition::Op::Lt:
+      return " < ";
+    case FieldCondition::Op::Le:
+      return " <= ";
+    case FieldCondition::Op::Gt:
+      return " > ";
+    case FieldCondition::Op::Ge:
+      return " >= ";
+  }
+  return " = ";
+}
+
 // "?n", a numbered SQL parameter.
 std::string param(std::size_t n) {
   std::string s(1, '?');
@@ -318,6 +358,26 @@ bool View::read(bool forward) {
       const KeyInfo& ki = f.keys()[static_cast<std::size_t>(k)];
       where.push_back(ki.column + " = " + pRange);
       if (!ki.blankTest.empty()) where.push_back(ki.blankTest);
+    }
+    // Rows the filter's comparisons of read numbers refuse are left out in
+    // SQL (the filter is still tested on every row returned). The unary plus
+    // keeps SQLite off the index of the compared column: the plan and the
+    // rows passed over (counted by vz_seen()) stay those of the order.
+    s.pushed.clear();
+    std::vector<std::string> pushedTerms;
+    for (const FieldCondition& c : filter_.requiredConditions()) {
+      if (c.field->owner() != &rec ||
+          std::find(s.fields.begin(), s.fields.end(), c.field->index()) == s.fields.end())
+        continue;
+      const Column& col = f.columns()[static_cast<std::size_t>(c.field->index())];
+      std::optional<std::int64_t> bound = storedBound(col, c.value);
+      if (!bound) continue;
+      pushedTerms.push_back("+" + col.name + sqlOperator(c.op) + param(m + 4 + s.pushed.size()));
+      s.pushed.push_back(*bound);
+    }
+    if (!pushedTerms.empty()) {
+      where.push_back("vz_seen()");
+      where.insert(where.end(), pushedTerms.begin(), pushedTerms.end());
     }
     std::string sel = "SELECT rowid";
     for (int i : s.fields) sel += ", " + f.columns()[static_cast<std::size_t>(i)].name;
@@ -429,7 +489,10 @@ bool View::read(bool forward) {
         sqlite3_bind_int64(st, static_cast<int>(m + 1), s.rowid);
         if (s.hasRange) detail::bindCell(st, static_cast<int>(m + 2), s.range);
         sqlite3_bind_int64(st, static_cast<int>(m + 3), static_cast<sqlite3_int64>(limit));
+        for (std::size_t k = 0; k < s.pushed.size(); ++k)
+          sqlite3_bind_int64(st, static_cast<int>(m + 4 + k), s.pushed[k]);
         std::size_t got = 0;
+        const std::uint64_t seen = detail::rowsSeen();
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
           if (s.rows.size() <= s.count) s.rows.emplace_back();
           Row& r = s.rows[s.count++];
@@ -441,8 +504,9 @@ bool View::read(bool forward) {
           for (std::size_t j = 0; j < m; ++j)
             detail::readCell(st, static_cast<int>(nf + 1 + j), r.order[j]);
           ++got;
-          ++rowsFetched_;
         }
+        rowsFetched_ += s.pushed.empty() ? static_cast<long long>(got)
+                                         : static_cast<long long>(detail::rowsSeen() - seen);
         full = got >= limit;
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
       };

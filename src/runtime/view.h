@@ -3,11 +3,13 @@
 // optional projection, a filter expression and a range.
 //
 // Reading is keyset-paged on (order columns, rowid): one page query fetches
-// pageSize() rows of the primary table (range conditions in SQL), and each
-// row is then loaded into the primary's buffer, its joins fetched (a missing
-// joined record leaves that record's buffer cleared) and the filter tested
-// in C++; rows the filter refuses are skipped. No statement stays open
-// between pages, and the table is never loaded whole.
+// pageSize() rows of the primary table (range conditions in SQL, and the
+// filter's comparisons of a read number field with a number that the whole
+// filter requires), and each row is then loaded into the primary's buffer,
+// its joins fetched (a missing joined record leaves that record's buffer
+// cleared) and the filter tested in C++; rows the filter refuses are
+// skipped. No statement stays open between pages, and the table is never
+// loaded whole.
 //
 //   rt::View v(cargas);
 //   v.addJoin(unidades, *UNI.KeyCodigo, CAR.UNIDAD);
@@ -92,7 +94,8 @@ class View {
 
   void setPageSize(int rows);
   int pageSize() const { return pageSize_; }
-  // Primary rows fetched from the table so far (tests check paging).
+  // Primary rows the page queries read from the table so far, those the
+  // SQL conditions passed over included (tests check paging).
   long long rowsFetched() const { return rowsFetched_; }
 
   const FileStatus& status() const { return status_; }

@@ -1,0 +1,330 @@
+// The fuel-load query by vehicle over 100,000 loads (100 vehicles, four
+// years, stations and fuels), with a one-month detail filter, against plain
+// SQLite summing the same rows on the same files. BM_FuelQueryByVehicleOpen
+// opens the window and stops the clock once it shows the first vehicle's
+// loads and their totals (then closes it); BM_FuelQueryTotalsWalk times the
+// lower list's totals walk alone (its view, range and filter read through).
+// Each reports ours, plain SQLite's SUM and their ratio (the limit is 2),
+// and fails when the totals differ from the SUM. Times are the thread's CPU
+// time, so that a busy machine does not count other programs' work.
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <time.h>
+
+#include <QApplication>
+#include <clocale>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "classlib/procframe.h"
+#include "classlib/registry.h"
+#include "classlib/viewmanager.h"
+#include "dictionary/codelists.h"
+#include "dictionary/dictionary.h"
+#include "dictionary/operations.h"
+#include "dictionary/people.h"
+#include "dictionary/vehicles.h"
+#include "fuel/consultacargas.h"
+#include "fuel/filtrocargas.h"
+#include "runtime/datetime.h"
+#include "runtime/decimal.h"
+#include "runtime/message.h"
+#include "runtime/picture.h"
+#include "runtime/tablefile.h"
+#include "runtime/testdriver.h"
+#include "runtime/window.h"
+#include "shell/filterwindow.h"
+#include "shell/session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using dict::CAR;
+using dict::COM;
+using dict::UNI;
+
+constexpr int kLoads = 100000;
+constexpr int kVehicles = 100;
+constexpr int kStations = 25;
+constexpr int kDays = 1461;  // 2020 to 2023
+const char* const kFuels[] = {"DIESEL", "MAGNA", "PREMIUM"};
+
+// The running thread's CPU clock.
+double now() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+QApplication& app() {
+  static int argc = 1;
+  static char name[] = "vz_bench";
+  static char* argv[] = {name, nullptr};
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static QApplication* a = new QApplication(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  return *a;
+}
+
+std::string code(const char* prefix, int n) {
+  char b[16];
+  std::snprintf(b, sizeof b, "%s%03d", prefix, n);
+  return b;
+}
+
+// The queried month: March 2022.
+rt::DayNumber firstDay() { return *rt::dateFromYmd(2022, 3, 1); }
+rt::DayNumber lastDay() { return *rt::dateFromYmd(2022, 3, 31); }
+
+// The working folder with the loads, their vehicles, stations and fuels,
+// built once for the whole run.
+class Fleet {
+ public:
+  Fleet() {
+    app();
+    std::string t = (fs::temp_directory_path() / "vz_bench_fuel_XXXXXX").string();
+    std::vector<char> b(t.begin(), t.end());
+    b.push_back('\0');
+    if (!mkdtemp(b.data())) return;
+    dir_ = b.data();
+    rt::setWorkingFolder(dir_.string());
+    dict::DictionaryInit();
+    shell::ResetSession();
+    rt::DayNumber first = *rt::dateFromYmd(2020, 1, 1);
+    ok_ = fill(dict::unidades, kVehicles,
+               [](int i) {
+                 UNI.ID = i;
+                 UNI.CODIGO = code("U", i);
+                 UNI.DESCRIPCION = "Unidad " + std::to_string(i);
+                 UNI.MEDICION = "KILOMETROS";
+               }) &&
+          fill(dict::companias, kStations,
+               [](int i) {
+                 COM.ID = i;
+                 COM.CODIGO = code("G", i);
+                 COM.NOMBRE = "Estación de servicio " + std::to_string(i);
+                 COM.TIPO = "GASOLINERA";
+               }) &&
+          fill(dict::TipoCombustible, 3,
+               [](int i) {
+                 dict::TIP2.TIPO = rt::Decimal(1550);
+                 dict::TIP2.CONCEPTO = kFuels[i - 1];
+               }) &&
+          fill(dict::cargas, kLoads, [first](int i) {
+            const int units = 3000 + (i * 37) % 9000;  // 30.00 to 119.99
+            const int price = 2150 + i % 300;          // 21.50 to 24.49
+            CAR.FOLIO = i;
+            CAR.FECHA = first + static_cast<int>((i - 1LL) * kDays / kLoads);  // in date order
+            CAR.UNIDAD = code("U", 1 + (i * 19) % kVehicles);
+            CAR.ESTACION = code("G", 1 + i % kStations);
+            CAR.COMBUSTIBLE = kFuels[i % 3];
+            CAR.CANTIDAD = rt::Decimal::fromUnits(units, 2);
+            CAR.PRECIO_UNITARIO = rt::Decimal::fromUnits(price, 2);
+            CAR.IMPORTE = rt::Decimal::fromUnits(units * price / 100, 2);
+            CAR.RENDIMIENTO = rt::Decimal::fromUnits(700 + i % 200, 2);
+          });
+    // A message would wait for a user: it is kept and answered instead.
+    rt::setMessageResponder([this](const rt::MessageRequest& r) {
+      message_ = r.text;
+      return rt::ButtonOk;
+    });
+  }
+  ~Fleet() {
+    rt::setMessageResponder(nullptr);
+    dict::DictionaryKill();
+    rt::setWorkingFolder("");
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+  }
+
+  bool ok() const { return ok_; }
+  std::string path(const std::string& file) const { return (dir_ / file).string(); }
+  const std::string& message() const { return message_; }
+
+ private:
+  template <typename Fn>
+  static bool fill(rt::TableDef& table, int n, Fn set) {
+    cl::FileManager& fm = cl::access(table);
+    if (fm.Open() != cl::LevelBenign || fm.UseFile() != cl::LevelBenign) return false;
+    rt::TableFile* f = fm.handle();
+    bool ok = f && rt::beginTransaction({f}).ok();
+    for (int i = 1; ok && i <= n; ++i) {
+      table.record->clear();
+      set(i);
+      ok = f->add() != 0;
+    }
+    ok = ok && rt::commitTransaction().ok();
+    fm.Close();
+    return ok;
+  }
+
+  fs::path dir_;
+  bool ok_ = false;
+  std::string message_;
+};
+
+Fleet& fleet() {
+  static Fleet f;
+  return f;
+}
+
+// The detail filter of the filter window for the month.
+std::string monthFilter() {
+  fuel::FiltroCargasCriteria c;
+  c.fechas = shell::kRango;
+  c.fechaInicial = firstDay();
+  c.fechaFinal = lastDay();
+  c.orden = "Unidad";
+  return fuel::detailFilter(c);
+}
+
+// Plain SQLite: the sums of quantity and amount of one vehicle's loads in
+// the month, and how many there are.
+struct Sums {
+  rt::Decimal quantity, amount;
+  long long rows = 0;
+};
+
+// Opened afresh for each measure, as the window opens its files: the pages
+// come from the system's cache, not SQLite's.
+class Plain {
+ public:
+  Plain() {
+    sqlite3_open_v2(fleet().path(dict::cargas.fileName).c_str(), &db_, SQLITE_OPEN_READONLY,
+                    nullptr);
+    sqlite3_prepare_v2(db_,
+                       "SELECT total(CANTIDAD), total(IMPORTE), count(*) FROM cargas"
+                       " WHERE \"UNIDAD$key\" = ?1 AND FECHA >= ?2 AND FECHA <= ?3",
+                       -1, &st_, nullptr);
+  }
+  ~Plain() {
+    sqlite3_finalize(st_);
+    sqlite3_close_v2(db_);
+  }
+  Plain(const Plain&) = delete;
+  Plain& operator=(const Plain&) = delete;
+
+  // The sums and the CPU time they took.
+  bool sum(const std::string& vehicle, Sums& s, double& seconds) {
+    if (!st_) return false;
+    const double t0 = now();
+    sqlite3_bind_text(st_, 1, vehicle.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(st_, 2, firstDay());
+    sqlite3_bind_int64(st_, 3, lastDay());
+    const bool ok = sqlite3_step(st_) == SQLITE_ROW;
+    if (ok) {
+      // Decimals are stored as integer units of 10^-2.
+      s.quantity = rt::Decimal::fromUnits(static_cast<long long>(sqlite3_column_double(st_, 0)), 2);
+      s.amount = rt::Decimal::fromUnits(static_cast<long long>(sqlite3_column_double(st_, 1)), 2);
+      s.rows = sqlite3_column_int64(st_, 2);
+    }
+    sqlite3_reset(st_);
+    seconds += now() - t0;
+    return ok;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* st_ = nullptr;
+};
+
+// Ours, plain and their ratio, per operation.
+void report(benchmark::State& state, double ours, double plain, const Sums& s) {
+  const double n = static_cast<double>(state.iterations());
+  if (n == 0) return;
+  state.counters["rows"] = static_cast<double>(s.rows);
+  state.counters["ours_us"] = ours / n * 1e6;
+  state.counters["sqlite_us"] = plain / n * 1e6;
+  state.counters["ours/sqlite"] = plain > 0 ? ours / plain : 0;
+  state.counters["limit"] = 2;
+}
+
+// Opening the query: the window up with the first vehicle's loads of the
+// month in the lower list and their totals shown.
+void BM_FuelQueryByVehicleOpen(benchmark::State& state) {
+  if (!fleet().ok()) return state.SkipWithError("data");
+  const std::string detail = monthFilter();
+  const std::string vehicle = code("U", 1);
+  double ours = 0, theirs = 0;
+  Sums expected;
+  for (auto _ : state) {
+    std::string quantity, amount, upper;
+    std::size_t lower = 0;
+    double shown = 0;
+    rt::TestDriver d;
+    d.setDefaultTimeout(600000);
+    d.wait("consultaCargasUnidad")
+        .check([&](rt::Window& w) {
+          shown = now();
+          quantity = w.screenText(w.control("?LOC:TOTAL1"));
+          amount = w.screenText(w.control("?LOC:TOTAL2"));
+          const auto& u = w.listRows(w.control("?Upper"));
+          if (!u.empty() && !u.front().empty()) upper = u.front().front().text;
+          lower = w.listRows(w.control("?Lower")).size();
+        })
+        .press("?Close");
+    const double t0 = now();
+    const bool ok = d.run([&] { fuel::consultaCargasUnidad(detail, ""); });
+    if (!ok) return state.SkipWithError(d.error().c_str());
+    if (!fleet().message().empty()) return state.SkipWithError(fleet().message().c_str());
+    ours += shown - t0;
+    if (!Plain().sum(vehicle, expected, theirs)) return state.SkipWithError("plain SQLite");
+    if (upper != vehicle) return state.SkipWithError(("first vehicle " + upper).c_str());
+    if (lower == 0 || expected.rows == 0) return state.SkipWithError("no loads in the month");
+    if (quantity != rt::format(rt::Value(expected.quantity), "@n-14.2") ||
+        amount != rt::format(rt::Value(expected.amount), "@n-14.2"))
+      return state.SkipWithError(("totals " + quantity + " / " + amount + ", SUM " +
+                                  expected.quantity.toString() + " / " + expected.amount.toString())
+                                     .c_str());
+  }
+  report(state, ours, theirs, expected);
+}
+BENCHMARK(BM_FuelQueryByVehicleOpen)->Unit(benchmark::kMillisecond);
+
+// The totals walk alone: the lower list's view (its order, range and both
+// filters) over files just opened, read from its start to its end, summing
+// as the window does.
+void BM_FuelQueryTotalsWalk(benchmark::State& state) {
+  if (!fleet().ok()) return state.SkipWithError("data");
+  cl::FileManager& car = cl::access(dict::cargas);
+  const std::string vehicle = code("U", 1);
+  double ours = 0, theirs = 0;
+  Sums expected;
+  for (auto _ : state) {
+    if (cl::relate(dict::cargas).Open() != cl::LevelBenign ||
+        cl::relate(dict::companias).Open() != cl::LevelBenign)
+      return state.SkipWithError("open");
+    const double t0 = now();
+    rt::Decimal quantity, amount;
+    long long rows = 0;
+    {
+      cl::ViewManager v(car);
+      v.AddJoin(cl::access(dict::companias), COM.KeyCodigo, CAR.ESTACION);
+      v.AddSortOrder(&CAR.KeyUnidad);
+      v.AddRangeValue(CAR.KeyUnidad, rt::Value(vehicle));
+      v.SetFilter(monthFilter());
+      v.SetFilter("CAR:Unidad <> ''", "2");
+      if (v.Open() != cl::LevelBenign) return state.SkipWithError("view");
+      if (rt::View* rv = v.view()) rv->setPageSize(256);  // as the totals walk reads
+      for (v.Restart(); v.Next() == cl::LevelBenign; ++rows) {
+        quantity = quantity + CAR.CANTIDAD;
+        amount = amount + CAR.IMPORTE;
+      }
+    }
+    ours += now() - t0;
+    cl::relate(dict::companias).Close();
+    cl::relate(dict::cargas).Close();
+    if (!Plain().sum(vehicle, expected, theirs)) return state.SkipWithError("plain SQLite");
+    if (rows != expected.rows || quantity.toString() != expected.quantity.toString() ||
+        amount.toString() != expected.amount.toString())
+      return state.SkipWithError("totals differ from the SUM");
+  }
+  report(state, ours, theirs, expected);
+}
+BENCHMARK(BM_FuelQueryTotalsWalk)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
