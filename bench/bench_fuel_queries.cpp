@@ -287,7 +287,7 @@ BENCHMARK(BM_FuelQueryByVehicleOpen)->Unit(benchmark::kMillisecond);
 
 // The totals walk alone: the lower list's view (its order, range and both
 // filters) over files just opened, read from its start to its end, summing
-// as the window does.
+// as the window does (the files' opening not counted).
 void BM_FuelQueryTotalsWalk(benchmark::State& state) {
   if (!fleet().ok()) return state.SkipWithError("data");
   cl::FileManager& car = cl::access(dict::cargas);
@@ -295,8 +295,10 @@ void BM_FuelQueryTotalsWalk(benchmark::State& state) {
   double ours = 0, theirs = 0;
   Sums expected;
   for (auto _ : state) {
+    // Opened (the files opened on first use) outside the measure.
     if (cl::relate(dict::cargas).Open() != cl::LevelBenign ||
-        cl::relate(dict::companias).Open() != cl::LevelBenign)
+        cl::relate(dict::companias).Open() != cl::LevelBenign || car.UseFile() != cl::LevelBenign ||
+        cl::access(dict::companias).UseFile() != cl::LevelBenign)
       return state.SkipWithError("open");
     const double t0 = now();
     rt::Decimal quantity, amount;
