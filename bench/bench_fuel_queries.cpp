@@ -182,15 +182,15 @@ std::string monthFilter() {
   return fuel::detailFilter(c);
 }
 
-// Plain SQLite: the sums of quantity and amount of one vehicle's loads in
-// the month, and how many there are.
+// The sums of quantity and amount of one vehicle's loads in the month, and
+// how many there are.
 struct Sums {
   rt::Decimal quantity, amount;
   long long rows = 0;
 };
 
-// Opened afresh for each measure, as the window opens its files: the pages
-// come from the system's cache, not SQLite's.
+// Plain SQLite, opened afresh for each measure as the window opens its
+// files: the pages come from the system's cache, not SQLite's.
 class Plain {
  public:
   Plain() {
