@@ -85,10 +85,10 @@ class CargasList : public shell::ListWindow {
     b.AddLocator(&locator_);
     b.AddField(CAR.FOLIO, {"Folio", 44, "@n_10", 'R', 2});
     b.AddField(CAR.FECHA, {"Fecha", 47, "@d6", 'R', 2});
-    b.AddField(CAR.UNIDAD, {"Código", 46, "@s10", 'L', 2});
-    b.AddField(UNI.DESCRIPCION, {"Descripción", 125, "@s30", 'L', 2});
-    b.AddField(CAR.ESTACION, {"Código", 44, "@s10", 'L', 2});
-    b.AddField(COM.NOMBRE, {"Nombre", 245, "@s60", 'L', 2});
+    b.AddField(CAR.UNIDAD, {"Código", 46, "@s10", 'L', 2, true, "Unidad"});
+    b.AddField(UNI.DESCRIPCION, {"Descripción", 125, "@s30", 'L', 2, true, "Unidad"});
+    b.AddField(CAR.ESTACION, {"Código", 44, "@s10", 'L', 2, true, "Estación"});
+    b.AddField(COM.NOMBRE, {"Nombre", 245, "@s60", 'L', 2, true, "Estación"});
     b.AddField(CAR.COMBUSTIBLE, {"Combustible", 83, "@s20", 'L', 0});
     b.AddField(CAR.CANTIDAD, {"Cantidad", 44, "@n10.2", 'R', 2});
     b.AddField(CAR.PRECIO_UNITARIO, {"Precio unitario", 51, "@n10.2", 'R', 2});

@@ -238,10 +238,10 @@ const FlatKind kCargas{
       b.AddField(CAR.FECHA, {"Fecha", 48, "@d6", 'R', 2});
       b.AddField(CAR.FOLIO, {"Folio", 45, "@n_10", 'R', 2});
       b.AddField(CAR.REFERENCIA, {"Referencia", 85, "@s20", 'L', 2});
-      b.AddField(CAR.UNIDAD, {"Código", 44, "@s10", 'L', 2});
-      b.AddField(UNI.DESCRIPCION, {"Descripción", 124, "@s30", 'L', 2});
-      b.AddField(CAR.ESTACION, {"Código", 44, "@s10", 'L', 2});
-      b.AddField(COM.NOMBRE, {"Nombre", 179, "@s60", 'L', 2});
+      b.AddField(CAR.UNIDAD, {"Código", 44, "@s10", 'L', 2, true, "Unidad"});
+      b.AddField(UNI.DESCRIPCION, {"Descripción", 124, "@s30", 'L', 2, true, "Unidad"});
+      b.AddField(CAR.ESTACION, {"Código", 44, "@s10", 'L', 2, true, "Estación"});
+      b.AddField(COM.NOMBRE, {"Nombre", 179, "@s60", 'L', 2, true, "Estación"});
       b.AddField(CAR.COMBUSTIBLE, {"Combustible", 80, "@s40", 'L', 2});
       b.AddField(CAR.CANTIDAD, {"Cantidad", 44, "@n10.2", 'R', 2});
       b.AddField(CAR.PRECIO_UNITARIO, {"Precio unitario", 49, "@n10.2", 'R', 2});
@@ -262,16 +262,16 @@ const FlatKind kRendimiento{
     [](shell::ListBrowse& b) {
       b.AddField(CAR.FECHA, {"Fecha", 48, "@d6", 'R', 2});
       b.AddField(CAR.FOLIO, {"Folio", 46, "@n_10", 'R', 2});
-      b.AddField(CAR.UNIDAD, {"Código", 45, "@s10", 'L', 2});
-      b.AddField(UNI.DESCRIPCION, {"Descripción", 125, "@s30", 'L', 2});
+      b.AddField(CAR.UNIDAD, {"Código", 45, "@s10", 'L', 2, true, "Unidad"});
+      b.AddField(UNI.DESCRIPCION, {"Descripción", 125, "@s30", 'L', 2, true, "Unidad"});
       b.AddField(CAR.REFERENCIA, {"Referencia", 85, "@s20", 'L', 2});
       b.AddField(CAR.COMBUSTIBLE, {"Combustible", 86, "@s40", 'L', 2});
       b.AddField(CAR.RENDIMIENTO, {"Rendimiento", 48, "@n12.2", 'R', 2});
       b.AddField(CAR.CANTIDAD, {"Cantidad", 44, "@n10.2", 'R', 2});
       b.AddField(CAR.PRECIO_UNITARIO, {"Precio", 45, "@n10.2", 'R', 2});
       b.AddField(CAR.IMPORTE, {"Importe", 52, "@n-11.2", 'R', 2});
-      b.AddField(CAR.ESTACION, {"Código", 44, "@s10", 'L', 2});
-      b.AddField(COM.NOMBRE, {"Nombre", 240, "@s60", 'L', 2});
+      b.AddField(CAR.ESTACION, {"Código", 44, "@s10", 'L', 2, true, "Estación"});
+      b.AddField(COM.NOMBRE, {"Nombre", 240, "@s60", 'L', 2, true, "Estación"});
     }};
 
 void run(const FlatKind& kind, std::string orden, std::string filter) {

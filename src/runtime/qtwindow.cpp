@@ -688,8 +688,11 @@ void QtWindow::setColumns(int c) {
     l->setColumnCount(std::max<int>(1, static_cast<int>(cols.size())));
     QStringList headers;
     bool anyHeader = false;
+    bool grouped = false;
+    for (const auto& col : cols) grouped = grouped || !col.group.empty();
+    // Group headings stand on a line of their own above the columns' own.
     for (const auto& col : cols) {
-      headers << qs(col.header);
+      headers << (grouped ? qs(col.group + "\n" + col.header) : qs(col.header));
       anyHeader = anyHeader || !col.header.empty();
     }
     l->setHeaderLabels(headers);

@@ -362,6 +362,7 @@ struct ListColumn {
   char align = 'L';     // 'L', 'R' or 'C'
   int indent = 0;       // dialog units
   bool resizable = true;
+  std::string group = {};  // a heading over this and its neighbours of the same group
 };
 
 struct ListCell {

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QWidget>
 #include <chrono>
 #include <memory>
@@ -585,6 +586,24 @@ TEST(WindowList, RowsColumnsSelectionAndScrollRequests) {
                                    "PageDown 3",     "NewSelection 2", "Accepted 2 key 5",
                                    "HeaderPressed 2"};
   EXPECT_EQ(events, want);
+}
+
+TEST(WindowList, GroupHeadingsStandAboveTheirColumnsHeadings) {
+  testutil::app();
+  rt::Window w(listDecl());
+  int list = w.control("?List");
+  w.setListColumns(list, {{"Folio", 45, "@n_10", 'R', 2},
+                          {"Código", 45, "@s10", 'L', 2, true, "Unidad"},
+                          {"Descripción", 120, "@s30", 'L', 2, true, "Unidad"}});
+  w.open();
+  auto* tree = qobject_cast<QTreeWidget*>(rt::qtControlWidget(w, list));
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->headerItem()->text(0).toStdString(), "\nFolio");
+  EXPECT_EQ(tree->headerItem()->text(1).toStdString(), "Unidad\nCódigo");
+  EXPECT_EQ(tree->headerItem()->text(2).toStdString(), "Unidad\nDescripción");
+  // Without groups a heading is one line.
+  w.setListColumns(list, {{"Código", 45, "@s10", 'L', 2}});
+  EXPECT_EQ(tree->headerItem()->text(0).toStdString(), "Código");
 }
 
 TEST(WindowTimer, TimerEventsComeAtTheWindowsTimer) {
