@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,16 +58,16 @@ int occurrences(const std::string& text, const std::string& what) {
 std::vector<std::vector<Decimal>> figuresOf(const std::string& text, const std::string& label) {
   std::vector<std::vector<Decimal>> out;
   std::istringstream in(text);
-  static const std::regex number("[0-9][0-9,]*\\.[0-9]+");
   for (std::string l; std::getline(in, l);) {
     std::size_t at = l.find(label);
     if (at == std::string::npos) continue;
-    std::string rest = l.substr(at + label.size());
+    // Every blank-separated token of digits and commas with a decimal point.
+    std::istringstream rest(l.substr(at + label.size()));
     std::vector<Decimal> figures;
-    for (std::sregex_iterator i(rest.begin(), rest.end(), number), end; i != end; ++i) {
-      std::string s = i->str();
+    for (std::string s; rest >> s;) {
       std::erase(s, ',');
-      figures.push_back(*Decimal::parse(s));
+      if (s.find('.') == std::string::npos || s.front() < '0' || s.front() > '9') continue;
+      if (auto d = Decimal::parse(s)) figures.push_back(*d);
     }
     out.push_back(figures);
   }
