@@ -81,7 +81,7 @@ rt::DayNumber firstDay() { return *rt::dateFromYmd(2022, 3, 1); }
 rt::DayNumber lastDay() { return *rt::dateFromYmd(2022, 3, 31); }
 
 // The working folder with the loads, their vehicles, stations and fuels,
-// built once for the whole run.
+// built once for the whole run; each benchmark opens it with a Session.
 class Fleet {
  public:
   Fleet() {
@@ -91,9 +91,7 @@ class Fleet {
     b.push_back('\0');
     if (!mkdtemp(b.data())) return;
     dir_ = b.data();
-    rt::setWorkingFolder(dir_.string());
-    dict::DictionaryInit();
-    shell::ResetSession();
+    begin();
     rt::DayNumber first = *rt::dateFromYmd(2020, 1, 1);
     ok_ = fill(dict::unidades, kVehicles,
                [](int i) {
@@ -127,16 +125,9 @@ class Fleet {
             CAR.IMPORTE = rt::Decimal::fromUnits(units * price / 100, 2);
             CAR.RENDIMIENTO = rt::Decimal::fromUnits(700 + i % 200, 2);
           });
-    // A message would wait for a user: it is kept and answered instead.
-    rt::setMessageResponder([this](const rt::MessageRequest& r) {
-      message_ = r.text;
-      return rt::ButtonOk;
-    });
+    end();
   }
   ~Fleet() {
-    rt::setMessageResponder(nullptr);
-    dict::DictionaryKill();
-    rt::setWorkingFolder("");
     std::error_code ec;
     if (!dir_.empty()) fs::remove_all(dir_, ec);
   }
@@ -144,6 +135,25 @@ class Fleet {
   bool ok() const { return ok_; }
   std::string path(const std::string& file) const { return (dir_ / file).string(); }
   const std::string& message() const { return message_; }
+
+  // The dictionary over this folder (whatever an earlier benchmark left);
+  // a message would wait for a user: it is kept and answered instead.
+  void begin() {
+    dict::DictionaryKill();
+    rt::setWorkingFolder(dir_.string());
+    dict::DictionaryInit();
+    shell::ResetSession();
+    message_.clear();
+    rt::setMessageResponder([this](const rt::MessageRequest& r) {
+      message_ = r.text;
+      return rt::ButtonOk;
+    });
+  }
+  void end() {
+    rt::setMessageResponder(nullptr);
+    dict::DictionaryKill();
+    rt::setWorkingFolder("");
+  }
 
  private:
   template <typename Fn>
@@ -157,7 +167,10 @@ class Fleet {
       set(i);
       ok = f->add() != 0;
     }
-    ok = ok && rt::commitTransaction().ok();
+    if (ok)
+      ok = rt::commitTransaction().ok();
+    else if (rt::transactionActive())
+      rt::rollbackTransaction();
     fm.Close();
     return ok;
   }
@@ -171,6 +184,14 @@ Fleet& fleet() {
   static Fleet f;
   return f;
 }
+
+// One benchmark's use of the folder.
+struct Session {
+  Session() { fleet().begin(); }
+  ~Session() { fleet().end(); }
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+};
 
 // The detail filter of the filter window for the month.
 std::string monthFilter() {
@@ -247,6 +268,7 @@ void report(benchmark::State& state, double ours, double plain, const Sums& s) {
 // month in the lower list and their totals shown.
 void BM_FuelQueryByVehicleOpen(benchmark::State& state) {
   if (!fleet().ok()) return state.SkipWithError("data");
+  Session session;
   const std::string detail = monthFilter();
   const std::string vehicle = code("U", 1);
   double ours = 0, theirs = 0;
@@ -290,6 +312,7 @@ BENCHMARK(BM_FuelQueryByVehicleOpen)->Unit(benchmark::kMillisecond);
 // as the window does (the files' opening not counted).
 void BM_FuelQueryTotalsWalk(benchmark::State& state) {
   if (!fleet().ok()) return state.SkipWithError("data");
+  Session session;
   cl::FileManager& car = cl::access(dict::cargas);
   const std::string vehicle = code("U", 1);
   double ours = 0, theirs = 0;
