@@ -8,29 +8,15 @@
 #include <sstream>
 
 #include "classlib/reportwriters.h"
+#include "testutil/files.h"
 #include "testutil/qtapp.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string run(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using testutil::command;
+using testutil::slurp;
 
 class ReportWritersTest : public ::testing::Test {
  protected:
@@ -52,7 +38,8 @@ class ReportWritersTest : public ::testing::Test {
     cl::ReportPage page;
     cl::ReportFont bold;
     bold.bold = true;
-    page.items.push_back(cl::textItem(1396, 0, 4969, 167, "Transportes Núñez", {}, cl::HAlign::Center));
+    page.items.push_back(
+        cl::textItem(1396, 0, 4969, 167, "Transportes Núñez", {}, cl::HAlign::Center));
     page.items.push_back(cl::textItem(6281, 0, 500, 167, "Fecha:"));
     page.items.push_back(cl::textItem(6281, 170, 500, 167, "Página:"));
     page.items.push_back(cl::lineItem(104, 792, 7500, 792));
@@ -81,15 +68,15 @@ class ReportWritersTest : public ::testing::Test {
 };
 
 TEST_F(ReportWritersTest, PdfCarriesTextAndMetadata) {
-  if (run("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext not installed";
+  if (command("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext not installed";
   fs::path pdf = dir_ / "r.pdf";
   std::string error;
   ASSERT_TRUE(cl::writePdf(sample(), pdf.string(), &error)) << error;
-  std::string text = run("pdftotext -layout '" + pdf.string() + "' -");
+  std::string text = command("pdftotext -layout '" + pdf.string() + "' -");
   for (const char* s : {"Transportes Núñez", "Fecha:", "Página:", "249.88", "1,234,567.50",
                         "Sumas totales:", "Tanque Lleno"})
     EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
-  std::string info = run("pdfinfo '" + pdf.string() + "'");
+  std::string info = command("pdfinfo '" + pdf.string() + "'");
   EXPECT_NE(info.find("Creator:         marvesta"), std::string::npos) << info;
   EXPECT_NE(info.find("Subject:         ReporteCargasUnidad"), std::string::npos) << info;
   EXPECT_NE(info.find("Pages:           2"), std::string::npos) << info;
@@ -98,10 +85,10 @@ TEST_F(ReportWritersTest, PdfCarriesTextAndMetadata) {
 }
 
 TEST_F(ReportWritersTest, PdfRightAlignedAmountsEndTogether) {
-  if (run("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext not installed";
+  if (command("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext not installed";
   fs::path pdf = dir_ / "r.pdf";
   ASSERT_TRUE(cl::writePdf(sample(), pdf.string()));
-  std::string bbox = run("pdftotext -f 1 -l 1 -bbox '" + pdf.string() + "' -");
+  std::string bbox = command("pdftotext -f 1 -l 1 -bbox '" + pdf.string() + "' -");
   auto xMax = [&](const std::string& word) {
     auto at = bbox.find(">" + word + "<");
     EXPECT_NE(at, std::string::npos) << word;
@@ -124,8 +111,8 @@ TEST_F(ReportWritersTest, PdfWithImage) {
   doc.pages.push_back(page);
   fs::path pdf = dir_ / "img.pdf";
   ASSERT_TRUE(cl::writePdf(doc, pdf.string()));
-  if (!run("command -v pdfimages").empty()) {
-    std::string list = run("pdfimages -list '" + pdf.string() + "'");
+  if (!command("command -v pdfimages").empty()) {
+    std::string list = command("pdfimages -list '" + pdf.string() + "'");
     EXPECT_NE(list.find("16    16  rgb"), std::string::npos) << list;
   }
 }
@@ -163,7 +150,9 @@ TEST_F(ReportWritersTest, TextBoxCornersAndAllPagesInOneFile) {
   fs::path txt = dir_ / "r.txt";
   ASSERT_TRUE(cl::writeText(doc, txt.string()));
   std::string s = slurp(txt);
-  EXPECT_EQ(s, "/---------\\\n|         |\n|         |\n\\---------/\n\f/---------\\\n|         |\n|         |\n\\---------/\n");
+  EXPECT_EQ(s,
+            "/---------\\\n|         |\n|         |\n\\---------/\n\f/---------\\\n|         |\n|  "
+            "       |\n\\---------/\n");
 }
 
 TEST_F(ReportWritersTest, HtmlWritesAPagePerFileWithNavigation) {

@@ -18,6 +18,7 @@
 #include "dictionary/operations.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
+#include "fuel/report_fixture.h"
 #include "fuel/reportecargas.h"
 #include "platform/desktop.h"
 #include "runtime/datetime.h"
@@ -28,31 +29,10 @@
 namespace {
 
 using dict::CAR;
+using fueltest::command;
+using fueltest::occurrences;
+using fueltest::slurp;
 using rt::Decimal;
-
-std::string command(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-int occurrences(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 
 // Characters of a UTF-8 text.
 std::size_t chars(const std::string& s) {
@@ -77,41 +57,8 @@ struct Load {
   const char* importe;
 };
 
-class ReporteCargasTest : public testutil::FormTest {
+class ReporteCargasTest : public fueltest::ReportTest {
  protected:
-  void SetUp() override {
-    FormTest::SetUp();
-    cl::iniManager().Init(path("DemoMarvesta.INI"));
-    shell::GLO.EMPRESA = "Transportes Núñez";
-    shell::GLO.FECHA = *rt::dateFromYmd(2024, 3, 15);
-    vehicle("U01", "Camión de reparto");
-    vehicle("U02", "Camioneta blanca");
-    station("G01", "Gasolinera Centro");
-    station("G02", "Servicio Norte");
-    oldDialog_ = pf::setFileDialogResponder([this](const pf::FileDialogRequest& r) {
-      dialogs_.push_back(r);
-      return std::optional<std::string>(path(outName_));
-    });
-  }
-  void TearDown() override {
-    pf::setFileDialogResponder(oldDialog_);
-    cl::iniManager().Kill();
-    FormTest::TearDown();
-  }
-
-  void vehicle(const char* code, const char* text) {
-    add(dict::unidades, [=] {
-      dict::UNI.CODIGO = code;
-      dict::UNI.DESCRIPCION = text;
-    });
-  }
-  void station(const char* code, const char* name) {
-    add(dict::companias, [=] {
-      dict::COM.CODIGO = code;
-      dict::COM.NOMBRE = name;
-      dict::COM.TIPO = "GASOLINERA";
-    });
-  }
   void load(const Load& l) {
     add(dict::cargas, [&] {
       CAR.UNIDAD = l.unidad;
@@ -132,32 +79,6 @@ class ReporteCargasTest : public testutil::FormTest {
     load({"U02", "G01", "DIESEL", 4, "100.00", "2250.00"});
     load({"U01", "G01", "PREMIUM", 5, "5.25", "118.13"});
   }
-
-  // Runs a report and writes its preview to the output chosen (PDF, HTML,
-  // Texto); true when the driver went through.
-  bool print(const std::function<void()>& report, const std::string& output,
-             const std::string& file, std::string* error = nullptr) {
-    outName_ = file;
-    rt::TestDriver d;
-    d.wait("PrintPreview").set("?Output", output).press("?Print");
-    bool ok = d.run(report);
-    if (error) *error = d.error();
-    messages_ = d.messages().size();
-    return ok;
-  }
-
-  // Runs a report and expects no preview to open.
-  void expectNoPreview(const std::function<void()>& report, rt::TestDriver& d) {
-    d.wait("PrintPreview", 1500).close();
-    EXPECT_FALSE(d.run(report)) << "a preview opened";
-    EXPECT_NE(d.error().find("PrintPreview"), std::string::npos) << d.error();
-    EXPECT_TRUE(d.messages().empty());
-  }
-
-  std::string outName_ = "out.pdf";
-  std::vector<pf::FileDialogRequest> dialogs_;
-  std::size_t messages_ = 0;
-  pf::FileDialogResponder oldDialog_;
 };
 
 TEST_F(ReporteCargasTest, ByVehicleGroupsSumsAndShowsTheHeaderInThePdf) {

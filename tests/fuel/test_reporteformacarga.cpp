@@ -18,19 +18,15 @@
 #include "runtime/datetime.h"
 #include "runtime/testdriver.h"
 #include "shell/globals.h"
+#include "testutil/files.h"
 #include "testutil/formtest.h"
 
 namespace {
 
+using testutil::slurp;
+
 using dict::CAR;
 using rt::Decimal;
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 // The text after a label on its line, without the blanks around it.
 std::string after(const std::string& text, const std::string& label) {

@@ -14,6 +14,7 @@
 #include "dictionary/operations.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
+#include "fuel/report_fixture.h"
 #include "fuel/reporterendimiento.h"
 #include "platform/desktop.h"
 #include "runtime/datetime.h"
@@ -25,34 +26,13 @@
 namespace {
 
 using dict::CAR;
+using fueltest::command;
+using fueltest::occurrences;
+using fueltest::slurp;
 using rt::Decimal;
 
 // The filter the efficiency filter window builds with no other criterion.
 const char* const kFullTank = "CAR:TanqueLleno ";
-
-std::string command(const std::string& cmd) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  std::size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  pclose(p);
-  return out;
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-int occurrences(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 
 // The numbers of the lines that hold a label, one list per line.
 std::vector<std::vector<Decimal>> figuresOf(const std::string& text, const std::string& label) {
@@ -88,40 +68,11 @@ struct Load {
 
 using Report = void (*)(std::string);
 
-class ReporteRendimientoTest : public testutil::FormTest {
+class ReporteRendimientoTest : public fueltest::ReportTest {
  protected:
   void SetUp() override {
-    FormTest::SetUp();
-    cl::iniManager().Init(path("DemoMarvesta.INI"));
-    shell::GLO.EMPRESA = "Transportes Núñez";
-    shell::GLO.FECHA = *rt::dateFromYmd(2024, 3, 15);
-    vehicle("U01", "Camión de reparto");
-    vehicle("U02", "Camioneta blanca");
-    station("G01", "Gasolinera Centro");
-    station("G02", "Servicio Norte");
-    oldDialog_ = pf::setFileDialogResponder([this](const pf::FileDialogRequest&) {
-      ++dialogs_;
-      return std::optional<std::string>(path(outName_));
-    });
-  }
-  void TearDown() override {
-    pf::setFileDialogResponder(oldDialog_);
-    cl::iniManager().Kill();
-    FormTest::TearDown();
-  }
-
-  void vehicle(const char* code, const char* text) {
-    add(dict::unidades, [=] {
-      dict::UNI.CODIGO = code;
-      dict::UNI.DESCRIPCION = text;
-    });
-  }
-  void station(const char* code, const char* name) {
-    add(dict::companias, [=] {
-      dict::COM.CODIGO = code;
-      dict::COM.NOMBRE = name;
-      dict::COM.TIPO = "GASOLINERA";
-    });
+    ReportTest::SetUp();
+    outName_ = "out.txt";
   }
   void load(const Load& l) {
     add(dict::cargas, [&] {
@@ -152,29 +103,20 @@ class ReporteRendimientoTest : public testutil::FormTest {
   // Texto); the file's text, or "" when the driver did not go through.
   std::string print(Report report, const std::string& filter, const std::string& output,
                     const std::string& file) {
-    outName_ = file;
-    rt::TestDriver d;
-    d.wait("PrintPreview").set("?Output", output).press("?Print");
-    bool ok = d.run([&] { report(filter); });
-    EXPECT_TRUE(ok) << d.error();
-    EXPECT_TRUE(d.messages().empty());
+    std::string error;
+    bool ok = ReportTest::print([&] { report(filter); }, output, file, &error);
+    EXPECT_TRUE(ok) << error;
+    EXPECT_EQ(messages_, 0u);
     if (!ok) return {};
     if (output == "PDF") return command("pdftotext -layout '" + path(file) + "' -");
     return slurp(path(file));
   }
 
-  // Runs a report and expects no preview to open.
+  // Runs a report and expects no preview to open; it answers "cancelled".
   void expectNoPreview(const std::function<void()>& report, rt::TestDriver& d) {
-    d.wait("PrintPreview", 1500).close();
-    EXPECT_FALSE(d.run(report)) << "a preview opened";
-    EXPECT_NE(d.error().find("PrintPreview"), std::string::npos) << d.error();
-    EXPECT_TRUE(d.messages().empty());
+    ReportTest::expectNoPreview(report, d);
     EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
   }
-
-  std::string outName_ = "out.txt";
-  int dialogs_ = 0;
-  pf::FileDialogResponder oldDialog_;
 };
 
 struct Member {
@@ -330,7 +272,7 @@ TEST_F(ReporteRendimientoTest, NothingMatchedOrCancelledShowsNoPreview) {
     d.wait("ReporteRendimientoUnidad").press("?PROGRESS:CANCEL");
     expectNoPreview([] { fuel::ReporteRendimientoUnidad(""); }, d);
   }
-  EXPECT_EQ(dialogs_, 0);
+  EXPECT_TRUE(dialogs_.empty());
 }
 
 }  // namespace
