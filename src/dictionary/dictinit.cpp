@@ -1,6 +1,7 @@
 #include "classlib/errors.h"
 #include "classlib/registry.h"
 #include "dictionary/dictionary.h"
+#include "runtime/tablefile.h"
 
 namespace dict {
 
@@ -33,6 +34,7 @@ void DictionaryKill() {
   if (!initialised) return;
   initialised = false;
   cl::killAll();
+  rt::closeIdleFiles();
 }
 
 }  // namespace dict

@@ -1,7 +1,11 @@
 #include "runtime/sqlitefile.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <limits>
+#include <list>
 #include <map>
 #include <set>
 #include <system_error>
@@ -503,9 +507,131 @@ std::string SqlFile::createIndexSql(const KeyInfo& k) const {
   return sql;
 }
 
+// --- Idle connections ----------------------------------------------------------
+
+namespace {
+
+// The file a path names now; false when there is none.
+bool stampOf(const std::string& path, SqlFile::Stamp& out) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  out.dev = static_cast<std::uint64_t>(st.st_dev);
+  out.ino = static_cast<std::uint64_t>(st.st_ino);
+  out.mode = static_cast<unsigned>(st.st_mode);
+  out.size = static_cast<long long>(st.st_size);
+  out.ctimeSec = static_cast<long long>(st.st_ctim.tv_sec);
+  out.ctimeNsec = static_cast<long long>(st.st_ctim.tv_nsec);
+  return true;
+}
+
+bool sameFile(const SqlFile::Stamp& a, const SqlFile::Stamp& b) {
+  return a.dev == b.dev && a.ino == b.ino && a.mode == b.mode;
+}
+
+bool sameContents(const SqlFile::Stamp& a, const SqlFile::Stamp& b) {
+  return sameFile(a, b) && a.size == b.size && a.ctimeSec == b.ctimeSec &&
+         a.ctimeNsec == b.ctimeNsec;
+}
+
+// Set once the pool below is destroyed (at exit): files let go after that
+// close at once.
+bool g_poolGone = false;
+
+struct Pool {
+  std::list<SqlFile*> idle;  // the most recently closed first
+  void close() {
+    while (!idle.empty()) {
+      delete idle.back();
+      idle.pop_back();
+    }
+  }
+  ~Pool() {
+    close();
+    g_poolGone = true;
+  }
+};
+Pool g_pool;
+
+}  // namespace
+
+std::shared_ptr<SqlFile> SqlFile::held(SqlFile* f) {
+  return std::shared_ptr<SqlFile>(f, &SqlFile::release);
+}
+
+void SqlFile::release(SqlFile* f) {
+  bool keep = !g_poolGone && f->own_ && f->poolable_ && !f->damaged_ && f->txSlot < 0;
+  if (keep) {
+    // No read may stay open: an idle connection holds no lock.
+    for (sqlite3_stmt* st = sqlite3_next_stmt(f->own_, nullptr); st;
+         st = sqlite3_next_stmt(f->own_, st))
+      sqlite3_reset(st);
+    SqlFile::Stamp now;
+    keep = sqlite3_get_autocommit(f->own_) && stampOf(f->path_, now) && sameFile(now, f->opened_);
+    f->idle_ = now;
+  }
+  if (!keep) {
+    delete f;
+    return;
+  }
+  f->txCache.clear();
+  g_pool.idle.push_front(f);
+  while (g_pool.idle.size() > kIdleFiles) {
+    delete g_pool.idle.back();
+    g_pool.idle.pop_back();
+  }
+}
+
+bool SqlFile::sameLayout(const SqlFile& o) const {
+  if (table_ != o.table_ || fieldList_ != o.fieldList_ || extraColumns_ != o.extraColumns_ ||
+      extraFields_ != o.extraFields_ || columns_.size() != o.columns_.size() ||
+      keys_.size() != o.keys_.size())
+    return false;
+  for (std::size_t i = 0; i < columns_.size(); ++i) {
+    const Column &a = columns_[i], &b = o.columns_[i];
+    if (a.name != b.name || a.kind != b.kind || a.type != b.type || a.places != b.places)
+      return false;
+  }
+  for (std::size_t i = 0; i < keys_.size(); ++i) {
+    const KeyInfo &a = keys_[i], &b = o.keys_[i];
+    if (a.indexName != b.indexName || a.column != b.column || a.rawColumn != b.rawColumn ||
+        a.blankTest != b.blankTest || a.field != b.field || a.normalised != b.normalised ||
+        a.text != b.text || a.unique != b.unique)
+      return false;
+  }
+  return true;
+}
+
+// The idle connection of the file at want's path, when it still serves:
+// the same layout and mode, the path still naming the file it opened,
+// untouched since, and its schema checked again. Any other one of that path
+// is closed.
+SqlFile* SqlFile::takeIdle(const SqlFile& want, OpenMode mode) {
+  auto it = std::find_if(g_pool.idle.begin(), g_pool.idle.end(),
+                         [&](const SqlFile* f) { return f->path_ == want.path_; });
+  if (it == g_pool.idle.end()) return nullptr;
+  SqlFile* f = *it;
+  g_pool.idle.erase(it);
+  // Anything done to the file since (written, its access changed) asks
+  // for a fresh open.
+  SqlFile::Stamp now;
+  bool ok = want.sameLayout(*f) && (mode == OpenMode::ReadOnly || !f->readOnly_) &&
+            stampOf(f->path_, now) && sameFile(now, f->opened_) && sameContents(now, f->idle_);
+  if (ok) {
+    sqlite3_busy_timeout(f->own_, lockWait());
+    FileStatus ignored;
+    ok = f->prepareSchema(false, ignored);
+  }
+  if (!ok) {
+    delete f;
+    return nullptr;
+  }
+  f->base_ = want.base_;
+  return f;
+}
+
 std::shared_ptr<SqlFile> SqlFile::open(const std::string& path, const TableDef& base, OpenMode mode,
                                        bool create, FileStatus& status) {
-  std::shared_ptr<SqlFile> f(new SqlFile());
+  std::unique_ptr<SqlFile> f(new SqlFile());
   f->path_ = path;
   f->base_ = &base;
   f->bareTable_ = base.label.empty() ? "records" : base.label;
@@ -545,9 +671,12 @@ std::shared_ptr<SqlFile> SqlFile::open(const std::string& path, const TableDef& 
     f->keys_.push_back(std::move(ki));
   }
 
+  if (SqlFile* idle = takeIdle(*f, mode)) return held(idle);
+
   std::error_code ec;
   namespace fs = std::filesystem;
-  bool exists = fs::exists(path, ec);
+  SqlFile::Stamp before;
+  bool exists = stampOf(path, before);
   if (!exists) {
     if (!create || mode == OpenMode::ReadOnly) {
       status = {FileError::NoFile, fileErrorName(FileError::NoFile), {}};
@@ -591,6 +720,8 @@ std::shared_ptr<SqlFile> SqlFile::open(const std::string& path, const TableDef& 
     status = {FileError::NoAccess, fileErrorName(FileError::NoAccess), {}};
     return nullptr;
   }
+  // The file the connection holds: the path named it before and after.
+  f->poolable_ = stampOf(path, f->opened_) && (!exists || sameFile(before, f->opened_));
   f->readOnly_ = mode == OpenMode::ReadOnly;
   if (!f->prepareSchema(!exists, status)) {
     f->ownCache_.clear();
@@ -605,7 +736,7 @@ std::shared_ptr<SqlFile> SqlFile::open(const std::string& path, const TableDef& 
   // Rollback journal: a transaction over several files commits atomically.
   if (!f->readOnly_) exec(f->own_, "PRAGMA journal_mode=DELETE");
   keepPages(f->own_);
-  return f;
+  return held(f.release());
 }
 
 bool SqlFile::prepareSchema(bool created, FileStatus& status) {
@@ -747,3 +878,11 @@ bool SqlFile::upgrade(FileStatus& status) {
 }
 
 }  // namespace rt::detail
+
+namespace rt {
+
+void closeIdleFiles() { detail::g_pool.close(); }
+
+std::size_t idleFiles() { return detail::g_pool.idle.size(); }
+
+}  // namespace rt

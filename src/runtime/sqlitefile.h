@@ -86,7 +86,9 @@ class SqlFile {
   ~SqlFile();
 
   // Opens (and when allowed creates) the file at path for the table's
-  // layout. nullptr with the status set on failure.
+  // layout. nullptr with the status set on failure. When the last holder
+  // lets go, the connection is kept idle (see closeIdleFiles()) and a later
+  // open of the same file with the same layout takes it back.
   static std::shared_ptr<SqlFile> open(const std::string& path, const TableDef& base, OpenMode mode,
                                        bool create, FileStatus& status);
 
@@ -132,8 +134,22 @@ class SqlFile {
   // writing). False with status on failure.
   bool upgrade(FileStatus& status);
 
+  // A file found damaged is really closed when its last holder lets go.
+  void markDamaged() { damaged_ = true; }
+
+  // The inode, mode, size and status change time of a file.
+  struct Stamp {
+    std::uint64_t dev = 0, ino = 0;
+    unsigned mode = 0;
+    long long size = 0, ctimeSec = 0, ctimeNsec = 0;
+  };
+
  private:
   SqlFile() = default;
+  static void release(SqlFile* f);
+  static std::shared_ptr<SqlFile> held(SqlFile* f);
+  static SqlFile* takeIdle(const SqlFile& want, OpenMode mode);
+  bool sameLayout(const SqlFile& o) const;
   bool prepareSchema(bool created, FileStatus& status);
   std::string createTableSql() const;
   std::string createIndexSql(const KeyInfo& k) const;
@@ -151,6 +167,10 @@ class SqlFile {
   StmtCache ownCache_;
   std::uint64_t serial_ = 0;
   const TableDef* base_ = nullptr;
+  bool damaged_ = false;
+  bool poolable_ = false;  // the file the connection opened is known (opened_)
+  Stamp opened_;           // the path's file when the connection opened it
+  Stamp idle_;             // the same when the connection went idle
 };
 
 // Calls of the SQL function vz_seen() (true) so far: a page query that

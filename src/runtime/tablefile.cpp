@@ -223,7 +223,10 @@ bool TableFile::failSql(int rc, std::string_view what) {
     if (!status_.key.empty()) status_.text += ": " + status_.key;
   }
   if (!what.empty() && status_.code == FileError::Failed) status_.text += " " + std::string(what);
-  if (file_) detail::noteFailure(*file_);
+  if (file_) {
+    detail::noteFailure(*file_);
+    if (status_.code == FileError::Damaged) file_->markDamaged();
+  }
   g_last = status_;
   return false;
 }

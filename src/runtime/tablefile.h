@@ -44,6 +44,7 @@
 // before (Record::snapshot()) and refuse with FileError::Changed, writing
 // nothing, when the stored record no longer equals them.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -98,6 +99,16 @@ void setLockWait(int milliseconds);  // default 2000
 int lockWait();
 
 inline constexpr int kMaxTransactionFiles = 11;
+
+// The connection of a file whose last handle closed stays open, idle (no
+// statement, transaction or lock held), for the next open of the same file,
+// which keeps its prepared statements and page cache; at most kIdleFiles of
+// them, the longest idle closed first. It is taken back only while the path
+// still names the file it opened. closeIdleFiles() really closes them: at
+// shut-down and before table files are deleted, moved or replaced.
+inline constexpr std::size_t kIdleFiles = 16;
+void closeIdleFiles();
+std::size_t idleFiles();
 
 using Position = std::int64_t;
 
