@@ -210,13 +210,16 @@ struct Sums {
   long long rows = 0;
 };
 
-// Plain SQLite, opened afresh for each measure as the window opens its
-// files: the pages come from the system's cache, not SQLite's.
+// Plain SQLite over the loads' file: opened afresh for a measure with the
+// files closed (its pages then come from the system's cache, not SQLite's),
+// or kept open, its page cache warm, for one with the files kept open.
 class Plain {
  public:
   Plain() {
     sqlite3_open_v2(fleet().path(dict::cargas.fileName).c_str(), &db_, SQLITE_OPEN_READONLY,
                     nullptr);
+    // The page cache our connections keep.
+    sqlite3_exec(db_, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
     sqlite3_prepare_v2(db_,
                        "SELECT total(CANTIDAD), total(IMPORTE), count(*) FROM cargas"
                        " WHERE \"UNIDAD$key\" = ?1 AND FECHA >= ?2 AND FECHA <= ?3",
@@ -265,15 +268,22 @@ void report(benchmark::State& state, double ours, double plain, const Sums& s) {
 }
 
 // Opening the query: the window up with the first vehicle's loads of the
-// month in the lower list and their totals shown.
+// month in the lower list and their totals shown. Argument 0: every file
+// closed before each opening, on both sides (the first opening of the
+// query); 1: the files of the last opening kept idle and plain SQLite's
+// connection kept open (the next openings).
 void BM_FuelQueryByVehicleOpen(benchmark::State& state) {
   if (!fleet().ok()) return state.SkipWithError("data");
   Session session;
   const std::string detail = monthFilter();
   const std::string vehicle = code("U", 1);
+  const bool kept = state.range(0) == 1;
+  state.SetLabel(kept ? "files kept open" : "files closed");
   double ours = 0, theirs = 0;
   Sums expected;
+  Plain open;
   for (auto _ : state) {
+    if (!kept) rt::closeIdleFiles();
     std::string quantity, amount, upper;
     std::size_t lower = 0;
     double shown = 0;
@@ -294,7 +304,9 @@ void BM_FuelQueryByVehicleOpen(benchmark::State& state) {
     if (!ok) return state.SkipWithError(d.error().c_str());
     if (!fleet().message().empty()) return state.SkipWithError(fleet().message().c_str());
     ours += shown - t0;
-    if (!Plain().sum(vehicle, expected, theirs)) return state.SkipWithError("plain SQLite");
+    if (!kept) rt::closeIdleFiles();
+    if (!(kept ? open.sum(vehicle, expected, theirs) : Plain().sum(vehicle, expected, theirs)))
+      return state.SkipWithError("plain SQLite");
     if (upper != vehicle) return state.SkipWithError(("first vehicle " + upper).c_str());
     if (lower == 0 || expected.rows == 0) return state.SkipWithError("no loads in the month");
     if (quantity != rt::format(rt::Value(expected.quantity), "@n-14.2") ||
@@ -305,11 +317,11 @@ void BM_FuelQueryByVehicleOpen(benchmark::State& state) {
   }
   report(state, ours, theirs, expected);
 }
-BENCHMARK(BM_FuelQueryByVehicleOpen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FuelQueryByVehicleOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The totals walk alone: the lower list's view (its order, range and both
-// filters) over files just opened, read from its start to its end, summing
-// as the window does (the files' opening not counted).
+// filters) over files just opened (none kept from before, on either side), read from its start to
+// its end, summing as the window does (the files' opening not counted).
 void BM_FuelQueryTotalsWalk(benchmark::State& state) {
   if (!fleet().ok()) return state.SkipWithError("data");
   Session session;
@@ -318,6 +330,7 @@ void BM_FuelQueryTotalsWalk(benchmark::State& state) {
   double ours = 0, theirs = 0;
   Sums expected;
   for (auto _ : state) {
+    rt::closeIdleFiles();
     // Opened (the files opened on first use) outside the measure.
     if (cl::relate(dict::cargas).Open() != cl::LevelBenign ||
         cl::relate(dict::companias).Open() != cl::LevelBenign || car.UseFile() != cl::LevelBenign ||
@@ -343,6 +356,7 @@ void BM_FuelQueryTotalsWalk(benchmark::State& state) {
     ours += now() - t0;
     cl::relate(dict::companias).Close();
     cl::relate(dict::cargas).Close();
+    rt::closeIdleFiles();
     if (!Plain().sum(vehicle, expected, theirs)) return state.SkipWithError("plain SQLite");
     if (rows != expected.rows || quantity.toString() != expected.quantity.toString() ||
         amount.toString() != expected.amount.toString())
