@@ -9,14 +9,6 @@
 
 namespace cl {
 
-namespace {
-
-bool sameValue(const rt::Value& a, const rt::Value& b) {
-  return a.kind() == b.kind() && a.toText() == b.toText();
-}
-
-}  // namespace
-
 rt::Window& EditInPlaceManager::window() const { return browse_->window(); }
 
 void EditInPlaceManager::SetReadOnly(rt::Field& column) { readOnly_.push_back(&column); }
@@ -158,7 +150,7 @@ bool EditInPlaceManager::commitCell() {
 
 bool EditInPlaceManager::changed() const {
   for (std::size_t i = 0; i < values_.size() && i < original_.size(); ++i)
-    if (!sameValue(values_[i], original_[i])) return true;
+    if (!rt::identical(values_[i], original_[i])) return true;
   return false;
 }
 
@@ -204,7 +196,7 @@ void EditInPlaceManager::takeStored() {
   for (std::size_t i = 0; i < fields.size() && i < values_.size(); ++i) {
     if (fields[i].field->owner() != &fm.record()) continue;
     const rt::Value stored = fields[i].field->value();
-    if (sameValue(values_[i], original_[i])) values_[i] = stored;
+    if (rt::identical(values_[i], original_[i])) values_[i] = stored;
     original_[i] = stored;
     if (i < r.values.size()) r.values[i] = stored;
   }

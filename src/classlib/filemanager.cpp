@@ -9,19 +9,6 @@ namespace cl {
 
 namespace {
 
-bool sameValue(const rt::Value& a, const rt::Value& b) {
-  if (a.kind() != b.kind()) return false;
-  switch (a.kind()) {
-    case rt::Value::Kind::Number:
-      return a.number() == b.number();
-    case rt::Value::Kind::Real:
-      return a.real() == b.real();
-    case rt::Value::Kind::Text:
-      return a.text() == b.text();
-  }
-  return false;
-}
-
 constexpr int kPage = 128;
 constexpr int kQuickScanPage = 1024;
 // Attempts of a placeholder before message 35: the first and three retries.
@@ -492,7 +479,7 @@ bool FileManager::EqualBuffer(const Snapshot& s) const {
   const auto& fields = record().fields();
   if (fields.size() != s.size()) return false;
   for (std::size_t i = 0; i < s.size(); ++i)
-    if (!sameValue(fields[i]->value(), s[i])) return false;
+    if (!rt::identical(fields[i]->value(), s[i])) return false;
   return true;
 }
 

@@ -228,23 +228,10 @@ void Record::copyFrom(const Record& other) {
   }
 }
 
-static bool sameValue(const Value& a, const Value& b) {
-  if (a.kind() != b.kind()) return false;
-  switch (a.kind()) {
-    case Value::Kind::Number:
-      return a.number() == b.number();
-    case Value::Kind::Real:
-      return a.real() == b.real();
-    case Value::Kind::Text:
-      return a.text() == b.text();
-  }
-  return false;
-}
-
 bool Record::equals(const Record& other) const {
   if (fields_.size() != other.fields_.size()) return false;
   for (std::size_t i = 0; i < fields_.size(); ++i)
-    if (!sameValue(fields_[i]->value(), other.fields_[i]->value())) return false;
+    if (!identical(fields_[i]->value(), other.fields_[i]->value())) return false;
   return true;
 }
 

@@ -84,4 +84,17 @@ std::string Value::toText() const {
   return {};
 }
 
+bool identical(const Value& a, const Value& b) {
+  if (a.kind() != b.kind()) return false;
+  switch (a.kind()) {
+    case Value::Kind::Number:
+      return a.number() == b.number();
+    case Value::Kind::Real:
+      return a.real() == b.real();
+    case Value::Kind::Text:
+      return a.text() == b.text();
+  }
+  return false;
+}
+
 }  // namespace rt

@@ -47,6 +47,10 @@ class Value {
   std::string text_;
 };
 
+// The same kind and the same value, exactly (texts byte by byte, trailing
+// blanks included).
+bool identical(const Value& a, const Value& b);
+
 }  // namespace rt
 
 namespace rt {

@@ -199,18 +199,6 @@ void View::setPageSize(int rows) {
 
 namespace {
 
-bool sameValue(const Value& a, const Value& b) {
-  if (a.kind() != b.kind()) return false;
-  switch (a.kind()) {
-    case Value::Kind::Text:
-      return a.text() == b.text();
-    case Value::Kind::Real:
-      return a.real() == b.real();
-    default:
-      return a.number() == b.number();
-  }
-}
-
 // Puts a cached record in the buffer that holds another cached record of the
 // same table: only the fields that differ (and the key's) are assigned.
 void restoreChanged(Record& r, const std::vector<Value>& held, const std::vector<Value>& want,
@@ -218,7 +206,7 @@ void restoreChanged(Record& r, const std::vector<Value>& held, const std::vector
   const auto& fields = r.fields();
   const std::size_t n = std::min({fields.size(), held.size(), want.size()});
   for (std::size_t i = 0; i < n; ++i) {
-    if (static_cast<int>(i) != keyField && sameValue(held[i], want[i])) continue;
+    if (static_cast<int>(i) != keyField && identical(held[i], want[i])) continue;
     if (fields[i]->type() == FieldType::Blob)
       static_cast<BlobField*>(fields[i])->set(want[i].toText());
     else
