@@ -7,6 +7,7 @@
 #include "dictionary/operations.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
+#include "fuel/loadsums.h"
 #include "fuel/updatecargas.h"
 #include "runtime/text.h"
 #include "shell/listwindow.h"
@@ -72,43 +73,19 @@ rt::WindowDecl declaration(const FlatKind& k, LocRecord& LOC) {
   return d;
 }
 
-// The list's sums, where it has them, cover every load of its view,
-// recomputed at every refill.
-class ConsultaBrowse : public shell::ListBrowse {
+class ConsultaBrowse : public LoadSumsBrowse {
  public:
-  ConsultaBrowse(cl::FileManager& primary, LocRecord& loc, bool totals)
-      : ListBrowse(primary), LOC(loc), totals_(totals) {}
-
-  void ResetFromView() override {
-    if (!totals_) return;
-    rt::setCursor(rt::Cursor::Wait);
-    rt::Decimal quantity, amount;
-    int rc = view().Restart();
-    if (rc == cl::LevelBenign) {
-      while ((rc = Next()) == cl::LevelBenign) {
-        quantity = quantity + CAR.CANTIDAD;
-        amount = amount + CAR.IMPORTE;
-      }
-    }
-    rt::setCursor(rt::Cursor::Arrow);
-    if (rc == cl::LevelFatal) return;
-    LOC.TOTAL1 = quantity;
-    LOC.TOTAL2 = amount;
-  }
+  using LoadSumsBrowse::LoadSumsBrowse;
 
   // The sums follow every change the form made; the buffers then hold the
   // selected row again.
   void ResetAfterAsk(int request, int response) override {
     ListBrowse::ResetAfterAsk(request, response);
-    if (!totals_) return;
+    if (!keepsSums()) return;
     ResetFromView();
     UpdateBuffer();
     window().display();
   }
-
- private:
-  LocRecord& LOC;
-  bool totals_;
 };
 
 struct Locals {
@@ -122,7 +99,8 @@ class FlatQuery : private Locals, public cl::ProcedureWindow {
         kind_(kind),
         orden_(std::move(orden)),
         filter_(std::move(filter)),
-        browse_(cl::access(dict::cargas), LOC, kind.totals) {}
+        browse_(cl::access(dict::cargas), kind.totals ? &LOC.TOTAL1 : nullptr,
+                kind.totals ? &LOC.TOTAL2 : nullptr) {}
 
   int Init() override {
     int rc = ProcedureWindow::Init();

@@ -10,6 +10,7 @@
 #include "dictionary/operations.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
+#include "fuel/loadsums.h"
 #include "shell/listwindow.h"
 
 namespace fuel {
@@ -81,35 +82,6 @@ rt::WindowDecl declaration(const Member& m, LocRecord& LOC) {
   return d;
 }
 
-// The lower list's sums, where it has them, cover every load of its view at
-// every refill.
-class LowerBrowse : public shell::ListBrowse {
- public:
-  LowerBrowse(cl::FileManager& primary, LocRecord& loc, bool totals)
-      : ListBrowse(primary), LOC(loc), totals_(totals) {}
-
-  void ResetFromView() override {
-    if (!totals_) return;
-    rt::setCursor(rt::Cursor::Wait);
-    rt::Decimal quantity, amount;
-    int rc = view().Restart();
-    if (rc == cl::LevelBenign) {
-      while ((rc = Next()) == cl::LevelBenign) {
-        quantity = quantity + CAR.CANTIDAD;
-        amount = amount + CAR.IMPORTE;
-      }
-    }
-    rt::setCursor(rt::Cursor::Arrow);
-    if (rc == cl::LevelFatal) return;
-    LOC.TOTAL1 = quantity;
-    LOC.TOTAL2 = amount;
-  }
-
- private:
-  LocRecord& LOC;
-  bool totals_;
-};
-
 struct Locals {
   LocRecord LOC;
 };
@@ -122,7 +94,8 @@ class TwoLevelQuery : private Locals, public cl::ProcedureWindow {
         detail_(std::move(detail)),
         master_(std::move(master)),
         upper_(cl::access(*m.upper)),
-        lower_(cl::access(dict::cargas), LOC, m.amounts) {}
+        lower_(cl::access(dict::cargas), m.amounts ? &LOC.TOTAL1 : nullptr,
+               m.amounts ? &LOC.TOTAL2 : nullptr) {}
 
   int Init() override {
     int rc = ProcedureWindow::Init();
@@ -216,7 +189,7 @@ class TwoLevelQuery : private Locals, public cl::ProcedureWindow {
   std::string master_;
   cl::SortHeader header_;
   shell::ListBrowse upper_;
-  LowerBrowse lower_;
+  LoadSumsBrowse lower_;
   cl::StringScrollStep upperStep_;
   cl::StringScrollStep lowerStep_;
   cl::StepLocator upperLocator_;

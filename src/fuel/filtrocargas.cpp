@@ -227,7 +227,9 @@ bool lookUpStation(std::string& code) {
 struct FilterKind {
   const char* name;
   const char* caption;
-  bool fullTank;  // the detail filter ends with the full-tank condition
+  // Full-tank loads only (the detail filter ends with their condition), and
+  // the sheet's 8th column holds the efficiency.
+  bool efficiency;
   void (*flat)(std::string orden, std::string filter);
   void (*byVehicle)(std::string detail, std::string master);
   void (*byStation)(std::string detail, std::string master);
@@ -238,7 +240,6 @@ struct FilterKind {
   void (*reportByFuel)(std::string filter);
   const char* sheetFile;
   const char* sheetTitle;
-  bool efficiencyColumn;  // the sheet's 8th column
 };
 
 const FilterKind kCargas{"filtroCargas",
@@ -253,8 +254,7 @@ const FilterKind kCargas{"filtroCargas",
                          ReporteCargasEstacion,
                          ReporteCargasCombustible,
                          "cargasCombustible.xls",
-                         "Cargas de combustible",
-                         false};
+                         "Cargas de combustible"};
 
 const FilterKind kRendimiento{"filtroRendimiento",
                               "Consulta de rendimiento de combustible",
@@ -268,8 +268,7 @@ const FilterKind kRendimiento{"filtroRendimiento",
                               ReporteRendimientoEstacion,
                               ReporteRendimientoCombustible,
                               "rendimientosCombustible.xls",
-                              "Rendimientos de combustible",
-                              true};
+                              "Rendimientos de combustible"};
 
 struct Locals {
   LocRecord LOC;
@@ -383,13 +382,13 @@ class FuelFilter : private Locals, public shell::FilterWindow {
                         {"Cantidad", XW::AlignRight, XW::AlignRight},
                         {"Precio", XW::AlignRight, XW::AlignRight},
                         {"Importe", XW::AlignRight, XW::AlignRight}};
-      if (kind_.efficiencyColumn)
+      if (kind_.efficiency)
         layout.columns.push_back({"Rendimiento", XW::AlignRight, XW::AlignRight});
       layout.widths = [](XW& x) {
         x.SetColumnWidth(1, 7, 15);
         x.SetColumnWidth(2, 3, 50);
       };
-      const bool efficiency = kind_.efficiencyColumn;
+      const bool efficiency = kind_.efficiency;
       shell::ExportSheet(layout, [&view, efficiency](std::vector<shell::SheetCell>& cells) {
         if (view.Next() != cl::LevelBenign) return false;
         using SC = shell::SheetCell;
@@ -415,7 +414,7 @@ class FuelFilter : private Locals, public shell::FilterWindow {
 
  private:
   std::string detail(const FiltroCargasCriteria& c) const {
-    return kind_.fullTank ? detailFilterRendimiento(c) : detailFilter(c);
+    return kind_.efficiency ? detailFilterRendimiento(c) : detailFilter(c);
   }
 
   FiltroCargasCriteria criteria() const {
