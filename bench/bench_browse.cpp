@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "benchutil.h"
 #include "classlib/browse.h"
 #include "classlib/locator.h"
 #include "classlib/registry.h"
@@ -38,11 +39,7 @@ namespace fs = std::filesystem;
 // The running thread's CPU clock.
 struct Clock {
   using time_point = double;
-  static double now() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-  }
+  static double now() { return benchutil::cpuSeconds(); }
 };
 using dict::CAR;
 using dict::COM;

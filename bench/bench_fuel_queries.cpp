@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "benchutil.h"
 #include "classlib/procframe.h"
 #include "classlib/registry.h"
 #include "classlib/viewmanager.h"
@@ -43,6 +44,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using benchutil::app;
+using benchutil::code;
+constexpr auto now = benchutil::cpuSeconds;
 using dict::CAR;
 using dict::COM;
 using dict::UNI;
@@ -52,29 +56,6 @@ constexpr int kVehicles = 100;
 constexpr int kStations = 25;
 constexpr int kDays = 1461;  // 2020 to 2023
 const char* const kFuels[] = {"DIESEL", "MAGNA", "PREMIUM"};
-
-// The running thread's CPU clock.
-double now() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "vz_bench";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication* a = new QApplication(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  return *a;
-}
-
-std::string code(const char* prefix, int n) {
-  char b[16];
-  std::snprintf(b, sizeof b, "%s%03d", prefix, n);
-  return b;
-}
 
 // The queried month: March 2022.
 rt::DayNumber firstDay() { return *rt::dateFromYmd(2022, 3, 1); }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "benchutil.h"
 #include "classlib/procframe.h"
 #include "classlib/registry.h"
 #include "classlib/viewmanager.h"
@@ -34,6 +35,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using benchutil::app;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kLoads = 10000;
@@ -42,16 +44,6 @@ constexpr int kStations = 12;
 
 double seconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double>(to - from).count();
-}
-
-QApplication& app() {
-  static int argc = 1;
-  static char name[] = "vz_bench";
-  static char* argv[] = {name, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication* a = new QApplication(argc, argv);
-  std::setlocale(LC_NUMERIC, "C");
-  return *a;
 }
 
 // A working folder with the loads, their vehicles and stations.
@@ -114,11 +106,8 @@ class Loads {
   const std::string& message() const { return message_; }
 
  private:
-  static std::string code(const char* prefix, int n) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%s%03d", prefix, n);
-    return b;
-  }
+  static std::string code(const char* prefix, int n) { return benchutil::code(prefix, n); }
+
   template <typename Fn>
   static void fill(rt::TableDef& table, int n, Fn set) {
     cl::FileManager& fm = cl::access(table);
