@@ -1,0 +1,57 @@
+#include "purchasing/stockposting.h"
+
+#include "classlib/errors.h"
+#include "classlib/registry.h"
+#include "dictionary/catalogues.h"
+#include "dictionary/purchasing.h"
+
+namespace purchasing {
+
+namespace {
+
+using dict::KAR;
+using dict::REF;
+
+// A quantity or amount that does not fit its field is refused like a
+// failed write: a field left as it was would post a wrong stock.
+bool put(rt::DecimalField& field, const rt::Decimal& value, cl::FileManager& file) {
+  if (field.set(value)) return true;
+  cl::errors().throwFile(cl::msg::PutFailed, file.label(),
+                         "la cantidad no cabe en " + field.name());
+  return false;
+}
+
+}  // namespace
+
+Posting PostStock(const StockMovement& m) {
+  cl::FileManager& ref = cl::access(dict::refacciones);
+  cl::FileManager& kar = cl::access(dict::kardex);
+  cl::Transaction tx({&ref, &kar});
+  if (tx.status() != cl::LevelBenign) return Posting::Failed;
+
+  REF.CODIGO = m.part;
+  if (REF.CODIGO.isBlank() || ref.FetchOrClear(REF.KeyCodigo) != cl::LevelBenign)
+    return Posting::NoSuchPart;
+  const bool entry = m.direction == StockMovement::Direction::Entry;
+  rt::DecimalField& total = entry ? REF.ENTRADAS : REF.SALIDAS;
+  const rt::Decimal stock =
+      entry ? REF.EXISTENCIA.get() + m.quantity : REF.EXISTENCIA.get() - m.quantity;
+  if (!put(total, total.get() + m.quantity, ref) || !put(REF.EXISTENCIA, stock, ref) ||
+      ref.Update() != cl::LevelBenign)
+    return Posting::Failed;
+
+  KAR.clear();
+  KAR.FECHA = m.date;
+  KAR.CONCEPTO = m.concepto;
+  KAR.REFACCION = m.part;
+  const rt::Decimal zero;
+  if (!put(KAR.ENTRADA, entry ? m.quantity : zero, kar) ||
+      !put(KAR.SALIDA, entry ? zero : m.quantity, kar) ||
+      !put(KAR.EXISTENCIA, REF.EXISTENCIA.get(), kar) || !put(KAR.COSTO, m.cost, kar) ||
+      !put(KAR.IMPORTE, m.amount ? *m.amount : m.quantity * m.cost, kar) ||
+      kar.Insert() != cl::LevelBenign)
+    return Posting::Failed;
+  return tx.Commit() == cl::LevelBenign ? Posting::Posted : Posting::Failed;
+}
+
+}  // namespace purchasing

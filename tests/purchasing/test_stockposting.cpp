@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "classlib/registry.h"
+#include "dictionary/catalogues.h"
+#include "dictionary/purchasing.h"
+#include "purchasing/stockposting.h"
+#include "runtime/datetime.h"
+#include "runtime/message.h"
+#include "testutil/formtest.h"
+
+namespace {
+
+using dict::KAR;
+using dict::REF;
+using purchasing::Posting;
+using purchasing::PostStock;
+using purchasing::StockMovement;
+using rt::Decimal;
+using Direction = StockMovement::Direction;
+
+Decimal dec(const char* s) { return *Decimal::parse(s); }
+
+// What a part and its last ledger row hold, as text.
+struct Stock {
+  std::string entradas, salidas, existencia;
+};
+struct Row {
+  rt::DayNumber fecha;
+  std::string concepto, refaccion, entrada, salida, existencia, costo, importe;
+};
+
+class StockPostingTest : public testutil::FormTest {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    shown_.clear();
+    old_ = rt::setMessageResponder([this](const rt::MessageRequest& r) {
+      shown_.push_back(r.caption);
+      return rt::ButtonOk;
+    });
+    addPart("ACE-15W40", "4.00", "1.00");
+  }
+  void TearDown() override {
+    rt::setMessageResponder(old_);
+    FormTest::TearDown();
+  }
+
+  void addPart(const char* code, const char* stock, const char* issued) {
+    add(dict::refacciones, [&] {
+      REF.CODIGO = code;
+      REF.DESCRIPCION = "Aceite de motor";
+      REF.EXISTENCIA = dec(stock);
+      REF.SALIDAS = dec(issued);
+      REF.ENTRADAS = dec("2.00");
+    });
+  }
+
+  Stock stock(const char* code) {
+    REF.CODIGO = code;
+    EXPECT_TRUE(fetch(dict::refacciones, REF.KeyCodigo));
+    return {REF.ENTRADAS.get().toString(2), REF.SALIDAS.get().toString(2),
+            REF.EXISTENCIA.get().toString(2)};
+  }
+
+  std::vector<Row> ledger() {
+    std::vector<Row> out;
+    cl::FileManager& kar = cl::access(dict::kardex);
+    kar.Open();
+    kar.SetOrder(KAR.KeyId);
+    while (kar.TryNext() == cl::LevelBenign)
+      out.push_back({KAR.FECHA.get(), KAR.CONCEPTO.get(), KAR.REFACCION.get(),
+                     KAR.ENTRADA.get().toString(2), KAR.SALIDA.get().toString(2),
+                     KAR.EXISTENCIA.get().toString(2), KAR.COSTO.get().toString(2),
+                     KAR.IMPORTE.get().toString(2)});
+    kar.Close();
+    return out;
+  }
+
+  static StockMovement movement(Direction d, const char* qty, const char* cost) {
+    StockMovement m;
+    m.part = "ACE-15W40";
+    m.direction = d;
+    m.quantity = dec(qty);
+    m.cost = dec(cost);
+    m.date = *rt::dateFromYmd(2024, 5, 2);
+    m.concepto = "CARGA DE ACEITE 7";
+    return m;
+  }
+
+  std::vector<std::string> shown_;
+  rt::MessageResponder old_;
+};
+
+struct Case {
+  const char* name;
+  Direction direction;
+  const char* quantity;
+  const char* cost;
+  const char* amount;  // nullptr: quantity x cost
+  Stock after;         // from 2.00 entered, 1.00 issued, 4.00 on hand
+  const char* rowIn;
+  const char* rowOut;
+  const char* rowAmount;
+};
+
+class StockPostingMoves : public StockPostingTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(StockPostingMoves, WritesTheCountersTheStockAndOneLedgerRow) {
+  const Case& c = GetParam();
+  StockMovement m = movement(c.direction, c.quantity, c.cost);
+  if (c.amount) m.amount = dec(c.amount);
+  EXPECT_EQ(PostStock(m), Posting::Posted);
+
+  Stock s = stock("ACE-15W40");
+  EXPECT_EQ(s.entradas, c.after.entradas);
+  EXPECT_EQ(s.salidas, c.after.salidas);
+  EXPECT_EQ(s.existencia, c.after.existencia);
+  std::vector<Row> rows = ledger();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].fecha, *rt::dateFromYmd(2024, 5, 2));
+  EXPECT_EQ(rows[0].concepto, "CARGA DE ACEITE 7");
+  EXPECT_EQ(rows[0].refaccion, "ACE-15W40");
+  EXPECT_EQ(rows[0].entrada, c.rowIn);
+  EXPECT_EQ(rows[0].salida, c.rowOut);
+  EXPECT_EQ(rows[0].existencia, c.after.existencia);
+  EXPECT_EQ(rows[0].costo, dec(c.cost).toString(2));
+  EXPECT_EQ(rows[0].importe, c.rowAmount);
+  EXPECT_TRUE(shown_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Movements, StockPostingMoves,
+                         ::testing::Values(Case{"Entry",
+                                                Direction::Entry,
+                                                "5",
+                                                "12.50",
+                                                nullptr,
+                                                {"7.00", "1.00", "9.00"},
+                                                "5.00",
+                                                "0.00",
+                                                "62.50"},
+                                           Case{"Exit",
+                                                Direction::Exit,
+                                                "2.5",
+                                                "40",
+                                                nullptr,
+                                                {"2.00", "3.50", "1.50"},
+                                                "0.00",
+                                                "2.50",
+                                                "100.00"},
+                                           Case{"ExitBelowZero",
+                                                Direction::Exit,
+                                                "10",
+                                                "3",
+                                                nullptr,
+                                                {"2.00", "11.00", "-6.00"},
+                                                "0.00",
+                                                "10.00",
+                                                "30.00"},
+                                           Case{"AmountGiven",
+                                                Direction::Exit,
+                                                "2.5",
+                                                "40",
+                                                "95.00",
+                                                {"2.00", "3.50", "1.50"},
+                                                "0.00",
+                                                "2.50",
+                                                "95.00"},
+                                           Case{"AmountRounded",
+                                                Direction::Exit,
+                                                "1.5",
+                                                "0.33",
+                                                nullptr,
+                                                {"2.00", "2.50", "2.50"},
+                                                "0.00",
+                                                "1.50",
+                                                "0.50"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StockPostingTest, UnknownOrBlankPartPostsNothingAndSaysNothing) {
+  for (const char* code : {"NO-EXISTE", ""}) {
+    StockMovement m = movement(Direction::Exit, "1", "1");
+    m.part = code;
+    EXPECT_EQ(PostStock(m), Posting::NoSuchPart) << code;
+  }
+  EXPECT_EQ(stock("ACE-15W40").existencia, "4.00");
+  EXPECT_TRUE(ledger().empty());
+  EXPECT_TRUE(shown_.empty());
+}
+
+TEST_F(StockPostingTest, ConceptIsCutToFortyCharactersAndRowsKeepThePostingOrder) {
+  StockMovement m = movement(Direction::Exit, "1", "1");
+  m.concepto = std::string(41, 'X');
+  ASSERT_EQ(PostStock(m), Posting::Posted);
+  m.concepto = "SEGUNDA";
+  m.date -= 10;  // dated earlier, posted later
+  ASSERT_EQ(PostStock(m), Posting::Posted);
+  std::vector<Row> rows = ledger();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].concepto, std::string(40, 'X'));
+  EXPECT_EQ(rows[0].existencia, "3.00");
+  EXPECT_EQ(rows[1].existencia, "2.00");
+}
+
+// Another station changed the stock after this one showed the part (the
+// file keeps cents): the posting reads it inside its transaction and counts
+// both.
+TEST_F(StockPostingTest, StockChangedByAnotherStationIsNotLost) {
+  REF.CODIGO = "ACE-15W40";
+  ASSERT_TRUE(fetch(dict::refacciones, REF.KeyCodigo));
+  ASSERT_TRUE(exec("mq000054.tps",
+                   "UPDATE refacciones SET EXISTENCIA = 150, SALIDAS = 350 WHERE CODIGO = "
+                   "'ACE-15W40'"));
+  ASSERT_EQ(PostStock(movement(Direction::Exit, "1", "1")), Posting::Posted);
+  Stock s = stock("ACE-15W40");
+  EXPECT_EQ(s.existencia, "0.50");
+  EXPECT_EQ(s.salidas, "4.50");
+  EXPECT_EQ(ledger().at(0).existencia, "0.50");
+}
+
+TEST_F(StockPostingTest, CallersRollbackUndoesThePostingAndItsCommitKeepsIt) {
+  cl::FileManager& ref = cl::access(dict::refacciones);
+  cl::FileManager& kar = cl::access(dict::kardex);
+  {
+    cl::Transaction tx({&ref, &kar});
+    ASSERT_EQ(tx.status(), cl::LevelBenign);
+    ASSERT_EQ(PostStock(movement(Direction::Exit, "1", "1")), Posting::Posted);
+    EXPECT_TRUE(tx.active());  // still the caller's
+    tx.Rollback();
+  }
+  EXPECT_EQ(stock("ACE-15W40").existencia, "4.00");
+  EXPECT_TRUE(ledger().empty());
+  {
+    cl::Transaction tx({&ref, &kar});
+    ASSERT_EQ(PostStock(movement(Direction::Exit, "1", "1")), Posting::Posted);
+    ASSERT_EQ(tx.Commit(), cl::LevelBenign);
+  }
+  EXPECT_EQ(stock("ACE-15W40").existencia, "3.00");
+  EXPECT_EQ(ledger().size(), 1u);
+}
+
+// A value that does not fit its field is refused once the part was already
+// written: the part's write is undone with it.
+TEST_F(StockPostingTest, FailureAfterThePartsWriteLeavesNothing) {
+  StockMovement m = movement(Direction::Exit, "1", "1");
+  m.amount = dec("10000000000");  // 11 digits: not an amount of the ledger
+  EXPECT_EQ(PostStock(m), Posting::Failed);
+  EXPECT_EQ(shown_, std::vector<std::string>{"Registro no fue Actualizado"});
+  Stock s = stock("ACE-15W40");
+  EXPECT_EQ(s.existencia, "4.00");
+  EXPECT_EQ(s.salidas, "1.00");
+  EXPECT_TRUE(ledger().empty());
+
+  shown_.clear();
+  m = movement(Direction::Entry, "9999999", "1");  // the stock would pass 9 digits
+  EXPECT_EQ(PostStock(m), Posting::Failed);
+  EXPECT_EQ(shown_.size(), 1u);
+  EXPECT_EQ(stock("ACE-15W40").existencia, "4.00");
+  EXPECT_TRUE(ledger().empty());
+}
+
+}  // namespace
