@@ -1,0 +1,296 @@
+// The work-order form with its real line forms: the defaults of a new
+// order, the vehicle's odometer, who does the work, the line sums and the
+// header amounts, the numbering, cancelling, and the totals stored as the
+// lines change.
+
+#include <gtest/gtest.h>
+
+#include "classlib/registry.h"
+#include "runtime/testdriver.h"
+#include "workorders/updateot.h"
+#include "workorders_fixture.h"
+
+namespace {
+
+using dict::OTP;
+using wotest::dec;
+
+class UpdateOTTest : public wotest::WorkOrderTest {
+ protected:
+  static void run(int request) {
+    cl::RequestCode = request;
+    workorders::updateOT();
+  }
+  // Opens the stored order of that id with the request.
+  static std::function<void()> open(long id, int request) {
+    return [id, request] {
+      OTP.ID = id;
+      cl::access(dict::otparent).Open();
+      cl::access(dict::otparent).TryFetch(OTP.KeyId);
+      run(request);
+      cl::access(dict::otparent).Close();
+    };
+  }
+};
+
+TEST_F(UpdateOTTest, ANewOrderTakesTheDefaultsAndTheChosenVehiclesOdometer) {
+  rt::TestDriver d;
+  d.wait("updateOT")
+      .expect("caption", "Altas")
+      .expect("value", "?OTP:EXPEDICION", "01/03/2014")
+      .expect("value", "?OTP:TASAIMPUESTOS", "16.00")
+      .expect("value", "?LOC:MEDICION", "KILOMETROS")
+      .expect("value", "?OTP:TOTALREFACCIONES", "0.00")
+      .expect("value", "?OTP:TOTAL", "0.00")
+      .expect("value", "?OTP:PRIORIDAD", "")
+      .expect("hidden", "?ListRefacciones")
+      .expect("hidden", "?ListPartes")
+      .set("?OTP:UNIDAD", "A01")
+      .expect("value", "?OTP:KILOMETRAJE", "85,000")
+      .expect("value", "?LOC:MEDICION", "MILLAS")
+      .expect("value", "?UNI:DESCRIPCION", "Camión de volteo")
+      .press("?OK");
+  ASSERT_TRUE(d.run([] { run(cl::InsertRecord); })) << d.error();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+  ASSERT_TRUE(stored(1));
+  EXPECT_EQ(OTP.KILOMETRAJE.get(), wotest::Decimal(85000));
+  EXPECT_EQ(OTP.EXPEDICION.get(), wotest::day(2014, 3, 1));
+
+  // The stored reading stays when the vehicle's odometer moves on.
+  dict::UNI.CODIGO = "A01";
+  ASSERT_TRUE(fetch(dict::unidades, dict::UNI.KeyCodigo));
+  dict::UNI.KILOMETRAJE = wotest::Decimal(90000);
+  cl::access(dict::unidades).Open();
+  ASSERT_EQ(cl::access(dict::unidades).Update(), cl::LevelBenign);
+  cl::access(dict::unidades).Close();
+  rt::TestDriver v;
+  v.wait("updateOT")
+      .expect("caption", "Modificaciones")
+      .expect("value", "?OTP:KILOMETRAJE", "85,000")
+      .expect("value", "?LOC:MEDICION", "MILLAS")
+      .press("?CANCEL");
+  ASSERT_TRUE(v.run(open(1, cl::ChangeRecord))) << v.error();
+}
+
+TEST_F(UpdateOTTest, ANewOrderWithItsVehicleSetTakesItsOdometerAtOnce) {
+  rt::TestDriver d;
+  d.wait("updateOT")
+      .expect("value", "?OTP:KILOMETRAJE", "1,200")
+      .expect("value", "?LOC:MEDICION", "KILOMETROS")
+      .press("?OK");
+  ASSERT_TRUE(d.run([] {
+    cl::FileManager& otp = cl::access(dict::otparent);
+    otp.Open();
+    OTP.clear();
+    OTP.UNIDAD = "B02";
+    otp.PrimeRecord(true);
+    run(cl::InsertRecord);
+    otp.Close();
+  })) << d.error();
+  ASSERT_TRUE(stored(1));
+  EXPECT_EQ(OTP.UNIDAD.get(), "B02");
+  EXPECT_EQ(OTP.KILOMETRAJE.get(), wotest::Decimal(1200));
+}
+
+TEST_F(UpdateOTTest, AWorkshopOrUsesThePartsLinesOrThePersonTheSpareParts) {
+  rt::TestDriver d;
+  d.wait("updateOT")
+      .set("?OTP:EMPRESA", "T01")
+      .expect("visible", "?ListPartes")
+      .expect("hidden", "?ListRefacciones")
+      .expect("disabled", "?OTP:ASIGNADO")
+      .expect("value", "?COM:NOMBRE", "Taller Sur")
+      .press("?OK");
+  ASSERT_TRUE(d.run([] { run(cl::InsertRecord); })) << d.error();
+  ASSERT_TRUE(stored(1));
+  EXPECT_EQ(OTP.ASIGNADO.get(), 0);
+
+  rt::TestDriver p;
+  p.wait("updateOT")
+      .set("?OTP:ASIGNADO", "2")
+      .expect("visible", "?ListRefacciones")
+      .expect("hidden", "?ListPartes")
+      .expect("disabled", "?OTP:EMPRESA")
+      .expect("value", "?PERS:NOMBRE", "Ana López")
+      .press("?OK");
+  ASSERT_TRUE(p.run([] { run(cl::InsertRecord); })) << p.error();
+  ASSERT_TRUE(stored(2));
+  EXPECT_EQ(OTP.ASIGNADO.get(), 2);
+  EXPECT_TRUE(OTP.EMPRESA.isBlank());
+}
+
+TEST_F(UpdateOTTest, LineSumsMakeTheHeaderAmounts) {
+  const long id = order("A01", "0", [] {
+    OTP.EMPRESA = "T01";
+    OTP.OTROSCARGOS = dec("50.00");
+    OTP.DESCUENTO = dec("100.00");
+  });
+  partLine(id, 1, "2", "12.50");
+  partLine(id, 2, "1.25", "3.33");
+  serviceLine(id, "S01", "300.00");
+  tyreLine(id, 1001, "Vulcanizado", "80.00");
+  labourLine(id, "Cambio de balatas", "450.00");
+  labourLine(id, "Revisión", "115.84");
+  rt::TestDriver d;
+  d.wait("updateOT")
+      .expect("visible", "?ListPartes")
+      .check([](rt::Window& w) {
+        EXPECT_EQ(column(w, "?ListPartes", 4), "25.00,4.16");
+        EXPECT_EQ(column(w, "?ListPartes", 1), "Balata delantera,Amortiguador");
+        EXPECT_EQ(column(w, "?ListServicios", 1), "Afinación mayor");
+      })
+      .expect("value", "?OTP:TOTALREFACCIONES", "29.16")
+      .expect("value", "?OTP:TOTALMANOOBRA", "565.84")
+      .expect("value", "?OTP:TOTALSERVICIOS", "300.00")
+      .expect("value", "?OTP:LLANTAS", "80.00")
+      .expect("value", "?OTP:SUBTOTAL", "975.00")
+      .set("?OTP:TASAIMPUESTOS", "16.00")
+      .expect("value", "?OTP:IMPUESTOS", "148.00")
+      .expect("value", "?OTP:TOTAL", "1,073.00")
+      .set("?OTP:DESCUENTO", "0")
+      .expect("value", "?OTP:IMPUESTOS", "164.00")
+      .press("?OK");
+  ASSERT_TRUE(d.run(open(id, cl::ChangeRecord))) << d.error();
+  ASSERT_TRUE(stored(id));
+  EXPECT_EQ(OTP.TOTAL.get(), dec("1189.00"));
+}
+
+TEST_F(UpdateOTTest, NewOrdersAreNumberedAfterTheHighestAndACancelledOneLeavesNothing) {
+  add(dict::otparent, [] {
+    OTP.ID = 41;
+    OTP.FOLIO = 57;
+  });
+  for (int i = 0; i < 2; ++i) {
+    rt::TestDriver d;
+    d.wait("updateOT").press("?OK");
+    ASSERT_TRUE(d.run([] { run(cl::InsertRecord); })) << d.error();
+  }
+  ASSERT_TRUE(stored(42));
+  EXPECT_EQ(OTP.FOLIO.get(), 58);
+  ASSERT_TRUE(stored(43));
+  EXPECT_EQ(OTP.FOLIO.get(), 59);
+
+  // A third, with a labour and a tyre line, cancelled.
+  rt::TestDriver c;
+  c.wait("updateOT")
+      .press("?InsertManoObra")
+      .wait("UpdateManoObraOrden")
+      .set("?OMO:DESCRIPCION", "Soldadura")
+      .set("?OMO:IMPORTE", "120.00")
+      .press("?OK")
+      .wait("updateOT")
+      .press("?InsertLlanta")
+      .wait("UpdateLlantasOrden")
+      .set("?ORL:SERIE", "1001")
+      .expect("value", "?LLA:MARCA", "Firestone")
+      .set("?ORL:PRECIO", "80.00")
+      .press("?OK")
+      .wait("updateOT")
+      .expect("value", "?OTP:SUBTOTAL", "200.00")
+      .press("?CANCEL")
+      .answer("Sí");
+  ASSERT_TRUE(c.run([] { run(cl::InsertRecord); })) << c.error();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
+  EXPECT_EQ(orders(), 3);
+  EXPECT_FALSE(stored(44));
+  EXPECT_EQ(linesOf(44), 0);
+}
+
+TEST_F(UpdateOTTest, LeavingWithoutSavingKeepsTheStoredTotalsInStepWithTheLines) {
+  const long id = order("A01", "0", [] {
+    OTP.ASIGNADO = 1;
+    OTP.TASAIMPUESTOS = dec("10.00");
+  });
+  labourLine(id, "Revisión", "100.00");
+  spareLine(id, "R001", "1", "40.00", "40.00");
+  rt::TestDriver d;
+  d.wait("updateOT")
+      .set("?OTP:DESCRIPCION", "No se guarda")
+      .set("?OTP:TASAIMPUESTOS", "50.00")
+      .press("?InsertRefaccion")
+      .wait("updateRefaccionesOT")
+      .set("?OTR:REFACCION", "R002")
+      .set("?OTR:CANTIDAD", "2")
+      .set("?OTR:PRECIO", "15.00")
+      .press("?OK")
+      .wait("updateOT")
+      .pick("?ListManoObra", 1)
+      .press("?DeleteManoObra")
+      .answer("Sí")
+      .expect("value", "?OTP:TOTALREFACCIONES", "70.00")
+      .expect("value", "?OTP:TOTALMANOOBRA", "0.00")
+      .press("?CANCEL")
+      .answer("Sí");
+  ASSERT_TRUE(d.run(open(id, cl::ChangeRecord))) << d.error();
+  ASSERT_TRUE(stored(id));
+  EXPECT_EQ(OTP.TOTALREFACCIONES.get(), dec("70.00"));
+  EXPECT_EQ(OTP.TOTALMANOOBRA.get(), dec("0"));
+  EXPECT_EQ(OTP.SUBTOTAL.get(), dec("70.00"));
+  // The stored rate, not the one typed and abandoned.
+  EXPECT_EQ(OTP.IMPUESTOS.get(), dec("7.00"));
+  EXPECT_EQ(OTP.TOTAL.get(), dec("77.00"));
+  EXPECT_EQ(OTP.DESCRIPCION.get(), "");
+}
+
+TEST_F(UpdateOTTest, StoringTheTotalsOverwritesNoChangeOfAnotherStation) {
+  const long id = order("A01", "0", [] { OTP.DESCRIPCION = "Frenos"; });
+  rt::TestDriver d;
+  d.wait("updateOT")
+      .check([this](rt::Window&) {
+        exec("mq000043.tps", "UPDATE otparent SET DESCRIPCION = 'Otra estación' WHERE ID = 1");
+      })
+      .press("?InsertManoObra")
+      .wait("UpdateManoObraOrden")
+      .set("?OMO:DESCRIPCION", "Soldadura")
+      .set("?OMO:IMPORTE", "120.00")
+      .press("?OK")
+      .answer("Aceptar", "modificado por otra estación")
+      .wait("updateOT")
+      .expect("value", "?OTP:DESCRIPCION", "Otra estación")
+      .expect("value", "?OTP:TOTALMANOOBRA", "120.00")
+      .press("?OK");
+  ASSERT_TRUE(d.run(open(id, cl::ChangeRecord))) << d.error();
+  ASSERT_TRUE(stored(id));
+  EXPECT_EQ(OTP.DESCRIPCION.get(), "Otra estación");
+  EXPECT_EQ(OTP.TOTALMANOOBRA.get(), dec("120.00"));
+}
+
+TEST_F(UpdateOTTest, AViewChangesNothingAndOffersNoLineForm) {
+  const long id = order("A01", "10.00", [] { OTP.ASIGNADO = 1; });
+  spareLine(id, "R001", "1", "10.00", "10.00");
+  rt::TestDriver d;
+  d.wait("updateOT")
+      .expect("caption", "Consulta")
+      .expect("visible", "?ListRefacciones")
+      .expect("disabled", "?InsertRefaccion")
+      .expect("disabled", "?ChangeRefaccion")
+      .expect("disabled", "?DeleteManoObra")
+      .expect("disabled", "?CALENDAR")
+      .expect("disabled", "?OTP:ESTATUS")
+      .expect("readonly", "?OTP:DESCRIPCION")
+      .expect("readonly", "?OTP:OTROSCARGOS")
+      .press("?OK");
+  ASSERT_TRUE(d.run(open(id, cl::ViewRecord))) << d.error();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
+  EXPECT_EQ(linesOf(id), 1);
+}
+
+TEST_F(UpdateOTTest, DeletingAnOrderDeletesEveryLine) {
+  const long id = order("A01", "0");
+  const long other = order("B02", "0");
+  spareLine(id, "R001", "1", "1", "1");
+  partLine(id, 1, "1", "1");
+  serviceLine(id, "S01", "1");
+  tyreLine(id, 1001, "x", "1");
+  labourLine(id, "x", "1");
+  labourLine(other, "y", "1");
+  rt::TestDriver d;
+  d.answer("Sí");
+  ASSERT_TRUE(d.run(open(id, cl::DeleteRecord))) << d.error();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+  EXPECT_FALSE(stored(id));
+  EXPECT_EQ(linesOf(id), 0);
+  EXPECT_EQ(linesOf(other), 1);
+}
+
+}  // namespace
