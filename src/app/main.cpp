@@ -15,6 +15,7 @@
 #include "runtime/uiscript.h"
 #include "shell/startup.h"
 #include "vehicles/registervehicles.h"
+#include "workorders/registerworkorders.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   // registered shows disabled.
   vehicles::RegisterVehicleProcedures();
   people::RegisterPeopleProcedures();
+  workorders::RegisterWorkOrderProcedures();
   cl::RegisterProcedure("UpdateCompanias", people::UpdateCompanias);
   cl::RegisterProcedure("BrowseCias", people::BrowseCias);
   cl::RegisterProcedure("SelectPersonas", people::SelectPersonas);
