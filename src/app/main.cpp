@@ -2,20 +2,9 @@
 #include <clocale>
 #include <string_view>
 
-#include "classlib/procframe.h"
-#include "fuel/browseactkilom.h"
-#include "fuel/browsecargasgasolina.h"
-#include "fuel/filtrocargas.h"
-#include "fuel/updatecargas.h"
-#include "people/browsecias.h"
-#include "people/registerpeople.h"
-#include "people/selectchofer.h"
-#include "people/selectpersonas.h"
-#include "people/updatecompanias.h"
+#include "app/registerall.h"
 #include "runtime/uiscript.h"
 #include "shell/startup.h"
-#include "vehicles/registervehicles.h"
-#include "workorders/registerworkorders.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -30,17 +19,7 @@ int main(int argc, char** argv) {
   if (!shell::StartUp()) return 0;
   // The areas' procedures, by name: a menu item whose procedure is not
   // registered shows disabled.
-  vehicles::RegisterVehicleProcedures();
-  people::RegisterPeopleProcedures();
-  workorders::RegisterWorkOrderProcedures();
-  cl::RegisterProcedure("UpdateCompanias", people::UpdateCompanias);
-  cl::RegisterProcedure("BrowseCias", people::BrowseCias);
-  cl::RegisterProcedure("SelectPersonas", people::SelectPersonas);
-  cl::RegisterProcedure("SelectChofer", people::SelectChofer);
-  cl::RegisterProcedure("BrowseCargasGasolina", fuel::BrowseCargasGasolina);
-  cl::RegisterProcedure("BrowseActKilom", fuel::BrowseActKilom);
-  fuel::RegisterFuelQueries();
-  cl::RegisterProcedure("UpdateCargas", fuel::UpdateCargas);
+  app::RegisterAllProcedures();
 
   int rc = script ? rt::runUiScript(script) : shell::ProgramMain();
   shell::ShutDown();

@@ -451,25 +451,4 @@ void filtroCargas() { run(kCargas); }
 
 void filtroRendimiento() { run(kRendimiento); }
 
-void RegisterFuelQueries() {
-  cl::RegisterProcedure("filtroCargas", filtroCargas);
-  cl::RegisterProcedure("BrowseConsultaCargas", [] { BrowseConsultaCargas({}, {}); });
-  cl::RegisterProcedure("consultaCargasUnidad", [] { consultaCargasUnidad({}, {}); });
-  cl::RegisterProcedure("consultaCargasEstacion", [] { consultaCargasEstacion({}, {}); });
-  cl::RegisterProcedure("consultaCargasCombustible", [] { consultaCargasCombustible({}, {}); });
-  cl::RegisterProcedure("filtroRendimiento", filtroRendimiento);
-  cl::RegisterProcedure("BrowseConsultaRendimiento", [] { BrowseConsultaRendimiento({}, {}); });
-  cl::RegisterProcedure("consultaRendimientoUnidad", [] { consultaRendimientoUnidad({}, {}); });
-  cl::RegisterProcedure("consultaRendimientoEstacion", [] { consultaRendimientoEstacion({}, {}); });
-  cl::RegisterProcedure("consultaRendimientoCombustible",
-                        [] { consultaRendimientoCombustible({}, {}); });
-}
-
-namespace {
-const bool registered = [] {
-  RegisterFuelQueries();
-  return true;
-}();
-}  // namespace
-
 }  // namespace fuel

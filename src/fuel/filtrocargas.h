@@ -41,8 +41,4 @@ void filtroCargas();
 // "filtroRendimiento".
 void filtroRendimiento();
 
-// Registers both filter windows and their queries by name (the menus and UI
-// scripts call them so); linking this pulls them all in.
-void RegisterFuelQueries();
-
 }  // namespace fuel

@@ -87,12 +87,4 @@ void reporteFormaCarga() {
   cl::ResponseCode = w.Run();
 }
 
-namespace {
-// Found by name by the fuel-load list and by UI scripts.
-const bool registered = [] {
-  cl::RegisterProcedure("reporteFormaCarga", reporteFormaCarga);
-  return true;
-}();
-}  // namespace
-
 }  // namespace fuel

@@ -2,18 +2,26 @@
 
 #include "classlib/procframe.h"
 #include "dictionary/codelists.h"
+#include "people/browsecias.h"
 #include "people/choferes.h"
 #include "people/ciudades.h"
 #include "people/formparts.h"
 #include "people/partes.h"
 #include "people/personas.h"
 #include "people/refacciones.h"
+#include "people/selectchofer.h"
+#include "people/selectpersonas.h"
 #include "people/servicios.h"
 #include "people/tablas.h"
+#include "people/updatecompanias.h"
 
 namespace people {
 
 void RegisterPeopleProcedures() {
+  cl::RegisterProcedure("BrowseCias", BrowseCias);
+  cl::RegisterProcedure("UpdateCompanias", UpdateCompanias);
+  cl::RegisterProcedure("SelectPersonas", SelectPersonas);
+  cl::RegisterProcedure("SelectChofer", SelectChofer);
   cl::RegisterProcedure("BrowseChoferes", BrowseChoferes);
   cl::RegisterProcedure("UpdateChoferes", UpdateChoferes);
   cl::RegisterProcedure("UpdateContrataciones", UpdateContrataciones);

@@ -12,6 +12,7 @@
 #include "dictionary/vehicles.h"
 #include "fuel/consultacargas.h"
 #include "fuel/filtrocargas.h"
+#include "fuel/registerfuel.h"
 #include "fuel_fixture.h"
 #include "runtime/datetime.h"
 #include "runtime/testdriver.h"
@@ -135,7 +136,7 @@ TEST_F(ConsultaCargasTest, StationsAreOnlyFuelStationsAndFuelsTheirCodeList) {
 
 // Both families: the fuel-load and the efficiency windows.
 TEST_F(ConsultaCargasTest, TheQueriesOpenByTheirNames) {
-  fuel::RegisterFuelQueries();
+  fuel::RegisterFuelProcedures();
   struct Case {
     const char* name;
     const char* close;

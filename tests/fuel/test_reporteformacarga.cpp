@@ -13,6 +13,7 @@
 #include "dictionary/operations.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
+#include "fuel/registerfuel.h"
 #include "fuel/reporteformacarga.h"
 #include "platform/desktop.h"
 #include "runtime/datetime.h"
@@ -173,6 +174,7 @@ TEST_F(ReporteFormaCargaTest, ThePreviewShowsThePageAsPrinted) {
 }
 
 TEST_F(ReporteFormaCargaTest, IsCalledByName) {
+  fuel::RegisterFuelProcedures();
   store("U01", "G01", "899.20", 1, "10.00");
   CAR.FOLIO = 1;
   rt::TestDriver d;

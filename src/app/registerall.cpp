@@ -1,0 +1,19 @@
+#include "app/registerall.h"
+
+#include "fuel/registerfuel.h"
+#include "people/registerpeople.h"
+#include "shell/procedures.h"
+#include "vehicles/registervehicles.h"
+#include "workorders/registerworkorders.h"
+
+namespace app {
+
+void RegisterAllProcedures() {
+  shell::RegisterShellProcedures();
+  vehicles::RegisterVehicleProcedures();
+  people::RegisterPeopleProcedures();
+  workorders::RegisterWorkOrderProcedures();
+  fuel::RegisterFuelProcedures();
+}
+
+}  // namespace app

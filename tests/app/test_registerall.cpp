@@ -1,0 +1,29 @@
+// The program's one registration reaches every built area: the windows its
+// menus open and the ones other windows call by name.
+
+#include <gtest/gtest.h>
+
+#include "app/registerall.h"
+#include "shell/menus.h"
+
+namespace {
+
+TEST(RegisterAll, RegistersEveryBuiltAreasProceduresByName) {
+  app::RegisterAllProcedures();
+  const char* const names[] = {// shell
+                               "Inicio", "menuReportes", "BrowseUsuarios",
+                               // vehicles
+                               "BrowseUnidades", "UpdateUnidades", "SelectUnidad",
+                               // people
+                               "BrowseCias", "UpdateCompanias", "SelectPersonas", "SelectChofer",
+                               "BrowseChoferes", "BrowseCiudades",
+                               // work orders
+      "browseOT", "updateOT",
+      // fuel
+                               "BrowseCargasGasolina", "UpdateCargas", "reporteFormaCarga",
+                               "BrowseActKilom", "filtroCargas", "filtroRendimiento",
+                               "consultaCargasUnidad", "BrowseConsultaRendimiento"};
+  for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
+}
+
+}  // namespace
