@@ -2,6 +2,7 @@
 
 #include "fuel/registerfuel.h"
 #include "people/registerpeople.h"
+#include "repairs/registerrepairs.h"
 #include "shell/procedures.h"
 #include "vehicles/registervehicles.h"
 #include "workorders/registerworkorders.h"
@@ -13,6 +14,7 @@ void RegisterAllProcedures() {
   vehicles::RegisterVehicleProcedures();
   people::RegisterPeopleProcedures();
   workorders::RegisterWorkOrderProcedures();
+  repairs::RegisterRepairProcedures();
   fuel::RegisterFuelProcedures();
 }
 

@@ -1,0 +1,460 @@
+#include "repairs/lineasreparacion.h"
+
+#include <string>
+#include <vector>
+
+#include "classlib/formfamily.h"
+#include "classlib/registry.h"
+#include "dictionary/catalogues.h"
+#include "dictionary/operations.h"
+#include "dictionary/workorders.h"
+#include "people/formparts.h"
+
+namespace repairs {
+
+namespace {
+
+using dict::LLA;
+using dict::LLR;
+using dict::MOR;
+using dict::PARE;
+using dict::PTS;
+using dict::REF;
+using dict::REP;
+using dict::RERE;
+using dict::SEP;
+using dict::SPR;
+
+struct LocRecord : rt::Record {
+  LocRecord() : rt::Record("LOC") {}
+  rt::DecimalField IMPORTE{this, "IMPORTE", 11, 2};
+};
+
+// Built before the window, which binds its fields.
+struct Locals {
+  LocRecord LOC;
+};
+
+std::vector<rt::ControlDecl> frame(const char* title) {
+  return {rt::sheet("?CurrentTab"), rt::tab("?Tab:1", "Datos").in("?CurrentTab"),
+          rt::staticText("?Titulo", title).in("?Tab:1")};
+}
+
+void closing(rt::WindowDecl& d) {
+  d.controls.push_back(rt::button("?OK", "Aceptar").defaultButton());
+  d.controls.push_back(rt::button("?CANCEL", "Ignorar").withTip("Cancela la operación"));
+}
+
+cl::FormSettings settingsFor(std::vector<std::string> history, std::vector<std::string> readOnly,
+                             std::vector<std::string> disabled = {}) {
+  cl::FormSettings s;
+  s.historyControls = std::move(history);
+  s.viewLock = cl::FormSettings::ViewLock::Listed;
+  s.viewReadOnly = std::move(readOnly);
+  s.viewDisabled = std::move(disabled);
+  return s;
+}
+
+// One line of the repair in its buffer: the line belongs to the repair the
+// repair form holds, also when the form primes it itself.
+class LineForm : public cl::FormWindow {
+ public:
+  LineForm(std::string name, rt::WindowDecl decl, rt::TableDef& table, cl::HistoryRecord& history,
+           cl::FormSettings settings, rt::LongField* link)
+      : FormWindow(std::move(name), std::move(decl), cl::access(table), history,
+                   std::move(settings)),
+        table_(table),
+        link_(link) {}
+
+ protected:
+  // The line's own table with its related tables, then the catalogues.
+  int OpenTables() override {
+    OpenTable(cl::relate(table_), true);
+    SetPrimary(cl::relate(table_));
+    return OpenCatalogues();
+  }
+  virtual int OpenCatalogues() { return cl::LevelBenign; }
+
+  int PrimeUpdate() override {
+    cl::FileManager& fm = table();
+    if (request == cl::InsertRecord && !fm.hasPlaceholder()) {
+      fm.record().clear();
+      if (link_) *link_ = REP.FOLIO.get();
+      if (fm.PrimeRecord(true) != cl::LevelBenign) return cl::LevelNotify;
+    }
+    if (link_ && request != cl::DeleteRecord && request != cl::ViewRecord) *link_ = REP.FOLIO.get();
+    return FormWindow::PrimeUpdate();
+  }
+
+  // A drop list over a catalogue whose choice copies its code into the
+  // line's field.
+  void catalogue(people::StripedCombo& combo, const char* id, rt::Field& target,
+                 rt::TableDef& source, rt::Key* order, rt::Field& code) {
+    combo.Init(*this, control(id), target, cl::access(source));
+    if (order) combo.AddSortOrder(*order);
+    combo.AddUpdateField(code, target);
+    combo.unmatched = cl::FileDropCombo::Unmatched::Keep;
+  }
+
+ private:
+  rt::TableDef& table_;
+  rt::LongField* link_;
+};
+
+// --- Spare part ---------------------------------------------------------------------
+
+cl::HistoryRecord& refaccionHistory() {
+  static cl::HistoryRecord h;
+  return h;
+}
+
+rt::WindowDecl refaccionDeclaration(LocRecord& LOC) {
+  rt::WindowDecl d;
+  d.procedure = "UpdateRefaccionReparacion";
+  d.caption = "Form xRefRepara";
+  d.controls = frame("Refacción de la reparación");
+  d.controls.insert(d.controls.end(),
+                    {rt::group("?Grupo", "Refacción:").in("?Tab:1"),
+                     rt::dropCombo("?RERE:CODIGO", "&Código:", "@s16", RERE.CODIGO)
+                         .in("?Grupo")
+                         .withTip("Código de la refacción"),
+                     rt::entry("?REF:UNIDAD_DE_MEDIDA", "UM:", "@s40", REF.UNIDAD_DE_MEDIDA)
+                         .in("?Grupo")
+                         .readOnly()
+                         .skip()
+                         .withTip("Unidad de medida"),
+                     rt::entry("?REF:DESCRIPCION", "Descripción:", "@s40", REF.DESCRIPCION)
+                         .in("?Grupo")
+                         .readOnly()
+                         .skip()
+                         .withTip("Descripción de la refacción"),
+                     rt::spin("?RERE:CANTIDAD", "Ca&ntidad:", "@n10.2", RERE.CANTIDAD)
+                         .in("?Tab:1")
+                         .withTip("Cantidad de refacciones"),
+                     rt::entry("?RERE:PRECIO", "C&osto:", "@n12.2", RERE.PRECIO)
+                         .in("?Tab:1")
+                         .withTip("Precio unitario"),
+                     rt::entry("?LOC:IMPORTE", "Importe:", "@n12.2", LOC.IMPORTE)
+                         .in("?Tab:1")
+                         .readOnly()
+                         .skip()
+                         .withTip("Importe total")});
+  closing(d);
+  return d;
+}
+
+// The amount of a line, quantity by price, as the form shows it.
+class AmountForm : private Locals, public LineForm {
+ public:
+  AmountForm(std::string name, rt::WindowDecl (*decl)(LocRecord&), rt::TableDef& table,
+             cl::HistoryRecord& history, cl::FormSettings settings, rt::LongField* link,
+             rt::DecimalField& quantity, rt::DecimalField& price)
+      : LineForm(std::move(name), decl(LOC), table, history, std::move(settings), link),
+        quantity_(quantity),
+        price_(price) {}
+
+ protected:
+  void OpenWindow() override {
+    LineForm::OpenWindow();
+    CalculaImporte();
+  }
+
+  int TakeAccepted() override {
+    if (field() == control(priceId())) CalculaImporte();
+    return LineForm::TakeAccepted();
+  }
+
+  int TakeFieldEvent() override {
+    if (field() == control(quantityId()) && event().event != rt::EventRejected) CalculaImporte();
+    return LineForm::TakeFieldEvent();
+  }
+
+  void CalculaImporte() {
+    LOC.IMPORTE = quantity_.get() * price_.get();
+    window().display();
+  }
+
+ private:
+  std::string quantityId() const { return "?" + quantity_.qualifiedName(); }
+  std::string priceId() const { return "?" + price_.qualifiedName(); }
+
+  rt::DecimalField& quantity_;
+  rt::DecimalField& price_;
+};
+
+class RefaccionForm : public AmountForm {
+ public:
+  RefaccionForm()
+      : AmountForm("UpdateRefaccionReparacion", refaccionDeclaration, dict::refRepara,
+                   refaccionHistory(),
+                   settingsFor({"?RERE:CODIGO", "?RERE:CANTIDAD", "?RERE:PRECIO"},
+                               {"?RERE:CODIGO", "?REF:UNIDAD_DE_MEDIDA", "?REF:DESCRIPCION",
+                                "?RERE:PRECIO", "?LOC:IMPORTE"}),
+                   &RERE.REPARACION, RERE.CANTIDAD, RERE.PRECIO) {}
+
+ protected:
+  int OpenCatalogues() override { return OpenTable(cl::relate(dict::refacciones), true); }
+
+  void SetupControls() override {
+    catalogue(codigo_, "?RERE:CODIGO", RERE.CODIGO, dict::refacciones, &REF.KeyCodigo, REF.CODIGO);
+    codigo_.AddField(REF.CODIGO, "Código", "@s16", 69);
+    codigo_.AddField(REF.DESCRIPCION, "Descripción", "@s40", 160);
+  }
+
+  // The catalogue row of the typed code, found again at every refresh.
+  void Reset(bool force) override {
+    if (!AcceptAll()) {
+      REF.CODIGO = RERE.CODIGO.get();
+      cl::access(dict::refacciones).FetchOrClear(REF.KeyCodigo);
+    }
+    AmountForm::Reset(force);
+  }
+
+ private:
+  people::StripedCombo codigo_;
+};
+
+// --- Vehicle part -------------------------------------------------------------------
+
+cl::HistoryRecord& parteHistory() {
+  static cl::HistoryRecord h;
+  return h;
+}
+
+rt::WindowDecl parteDeclaration(LocRecord& LOC) {
+  rt::WindowDecl d;
+  d.procedure = "UpdateParteAutoReparacion";
+  d.caption = "Form xParfRepara";
+  d.controls = frame("Parte automotriz de la reparación");
+  d.controls.insert(d.controls.end(),
+                    {rt::group("?Grupo", "Parte automotriz:").in("?Tab:1"),
+                     rt::dropCombo("?PARE:CODIGO", "&Código:", "@n_10", PARE.CODIGO)
+                         .in("?Grupo")
+                         .withTip("Código de la parte automotriz"),
+                     rt::entry("?PTS:DESCRIPCION", "Descripción:", "@s40", PTS.DESCRIPCION)
+                         .in("?Grupo")
+                         .readOnly()
+                         .skip()
+                         .withTip("Descripción de la parte automotriz"),
+                     rt::entry("?PTS:UM", "&UM:", "@s40", PTS.UM)
+                         .in("?Grupo")
+                         .readOnly()
+                         .skip()
+                         .withTip("Unidad de medida"),
+                     rt::spin("?PARE:CANTIDAD", "&Cantidad:", "@n10.2", PARE.CANTIDAD)
+                         .in("?Tab:1")
+                         .withTip("Cantidad de partes"),
+                     rt::entry("?PARE:PRECIO", "&Precio:", "@n12.2", PARE.PRECIO)
+                         .in("?Tab:1")
+                         .withTip("Precio unitario"),
+                     rt::entry("?LOC:IMPORTE", "Importe:", "@n-14.2", LOC.IMPORTE)
+                         .in("?Tab:1")
+                         .readOnly()
+                         .skip()
+                         .withTip("Importe total")});
+  closing(d);
+  return d;
+}
+
+class ParteForm : public AmountForm {
+ public:
+  ParteForm()
+      : AmountForm("UpdateParteAutoReparacion", parteDeclaration, dict::parRepara, parteHistory(),
+                   settingsFor({"?PARE:CODIGO", "?PARE:CANTIDAD", "?PARE:PRECIO"},
+                               {"?PTS:DESCRIPCION", "?PTS:UM", "?PARE:PRECIO", "?LOC:IMPORTE"},
+                               {"?PARE:CODIGO"}),
+                   &PARE.REPARACION, PARE.CANTIDAD, PARE.PRECIO) {}
+
+ protected:
+  int OpenCatalogues() override {
+    OpenTable(cl::relate(dict::partes), false);
+    return UseTable(cl::access(dict::reparaciones));
+  }
+
+  void SetupControls() override {
+    catalogue(codigo_, "?PARE:CODIGO", PARE.CODIGO, dict::partes, &PTS.KeyCodigo, PTS.CODIGO);
+    codigo_.AddField(PTS.CODIGO, "Código", "@n_10", 45);
+    codigo_.AddField(PTS.DESCRIPCION, "Descripción", "@s40", 160);
+  }
+
+ private:
+  people::StripedCombo codigo_;
+};
+
+// --- Preventive service -------------------------------------------------------------
+
+cl::HistoryRecord& servicioHistory() {
+  static cl::HistoryRecord h;
+  return h;
+}
+
+rt::WindowDecl servicioDeclaration() {
+  rt::WindowDecl d;
+  d.procedure = "UpdateServiciosReparacion";
+  d.caption = "Form xSpRepara";
+  d.controls = frame("Servicio de la reparación");
+  d.controls.insert(d.controls.end(),
+                    {rt::group("?Grupo", "Servicio:").in("?Tab:1"),
+                     rt::dropCombo("?SPR:SERVICIO", "&Código:", "@s10", SPR.SERVICIO)
+                         .in("?Grupo")
+                         .withTip("Código del servicio"),
+                     rt::entry("?SEP:DESCRIPCION", "Descripción:", "@s40", SEP.DESCRIPCION)
+                         .in("?Grupo")
+                         .readOnly()
+                         .skip()
+                         .withTip("Descripción del servicio"),
+                     rt::entry("?SPR:IMPORTE", "&Importe:", "@n14.2", SPR.IMPORTE)
+                         .in("?Tab:1")
+                         .withTip("Importe del servicio")});
+  closing(d);
+  return d;
+}
+
+class ServicioForm : public LineForm {
+ public:
+  ServicioForm()
+      : LineForm("UpdateServiciosReparacion", servicioDeclaration(), dict::spRepara,
+                 servicioHistory(),
+                 settingsFor({"?SPR:SERVICIO", "?SPR:IMPORTE"},
+                             {"?SPR:SERVICIO", "?SEP:DESCRIPCION", "?SPR:IMPORTE"}),
+                 nullptr) {}
+
+ protected:
+  int OpenCatalogues() override { return OpenTable(cl::relate(dict::serviciosPreventivo), false); }
+
+  // The catalogue in the order its rows were stored.
+  void SetupControls() override {
+    catalogue(codigo_, "?SPR:SERVICIO", SPR.SERVICIO, dict::serviciosPreventivo, &SEP.keyId,
+              SEP.CODIGO);
+    codigo_.AddField(SEP.CODIGO, "Código", "@s10", 45);
+    codigo_.AddField(SEP.DESCRIPCION, "Descripción", "@s40", 160);
+  }
+
+ private:
+  people::StripedCombo codigo_;
+};
+
+// --- Tyre -----------------------------------------------------------------------
+
+cl::HistoryRecord& llantaHistory() {
+  static cl::HistoryRecord h;
+  return h;
+}
+
+rt::WindowDecl llantaDeclaration() {
+  rt::WindowDecl d;
+  d.procedure = "UpdateLlantasReparacion";
+  d.caption = "Form xLlantasRepara";
+  d.controls = frame("Llanta reparada");
+  d.controls.insert(d.controls.end(),
+                    {rt::group("?Grupo", "Llanta:").in("?Tab:1"),
+                     rt::dropCombo("?LLR:SERIE", "&Serie:", "@N_10", LLR.SERIE)
+                         .in("?Grupo")
+                         .withTip("Serie de la llanta"),
+                     rt::entry("?LLA:MARCA", "Marca:", "@s40", LLA.MARCA)
+                         .in("?Grupo")
+                         .readOnly()
+                         .skip()
+                         .withTip("Marca del fabricante"),
+                     rt::entry("?LLA:MEDIDA", "Medida:", "@s40", LLA.MEDIDA)
+                         .in("?Grupo")
+                         .readOnly()
+                         .skip()
+                         .withTip("Tamaño de la llanta"),
+                     rt::entry("?LLA:TIPO", "Tipo:", "@s40", LLA.TIPO)
+                         .in("?Grupo")
+                         .readOnly()
+                         .skip()
+                         .withTip("Tipo de llanta"),
+                     rt::entry("?LLR:DESCRIPCION", "&Descripción:", "@s40", LLR.DESCRIPCION)
+                         .in("?Tab:1")
+                         .withTip("Descripción de refacciones"),
+                     rt::entry("?LLR:PRECIO", "Cos&to:", "@n12.2", LLR.PRECIO)
+                         .in("?Tab:1")
+                         .withTip("Precio unitario")});
+  closing(d);
+  return d;
+}
+
+class LlantaForm : public LineForm {
+ public:
+  LlantaForm()
+      : LineForm("UpdateLlantasReparacion", llantaDeclaration(), dict::llantasRepara,
+                 llantaHistory(),
+                 settingsFor({"?LLR:SERIE", "?LLR:DESCRIPCION", "?LLR:PRECIO"},
+                             {"?LLR:SERIE", "?LLA:MARCA", "?LLA:MEDIDA", "?LLA:TIPO",
+                              "?LLR:DESCRIPCION", "?LLR:PRECIO"}),
+                 &LLR.REPARACION) {}
+
+ protected:
+  int OpenCatalogues() override { return OpenTable(cl::relate(dict::llantas), false); }
+
+  // Every tyre, wherever it is, in the order its rows were stored.
+  void SetupControls() override {
+    catalogue(serie_, "?LLR:SERIE", LLR.SERIE, dict::llantas, &LLA.keyId, LLA.SERIE);
+    serie_.AddField(LLA.SERIE, "Serie", "@n_10", 40);
+    serie_.AddField(LLA.MARCA, "Marca", "@s40", 80);
+    serie_.AddField(LLA.MEDIDA, "Medida", "@s40", 80);
+    serie_.AddField(LLA.TIPO, "Tipo", "@s40", 80);
+  }
+
+  // The tyre of the typed serial, found again at every refresh.
+  void Reset(bool force) override {
+    if (!AcceptAll()) {
+      LLA.SERIE = LLR.SERIE.get();
+      cl::access(dict::llantas).FetchOrClear(LLA.keySerie);
+    }
+    LineForm::Reset(force);
+  }
+
+ private:
+  people::StripedCombo serie_;
+};
+
+// --- Labour ---------------------------------------------------------------------
+
+cl::HistoryRecord& manoObraHistory() {
+  static cl::HistoryRecord h;
+  return h;
+}
+
+rt::WindowDecl manoObraDeclaration() {
+  rt::WindowDecl d;
+  d.procedure = "UpdateManoObraReparacion";
+  d.caption = "Form xMoRepara";
+  d.controls = frame("Mano de obra de la reparación");
+  d.controls.insert(d.controls.end(),
+                    {rt::entry("?MOR:DESCRIPCION", "&Descripción:", "@s50", MOR.DESCRIPCION)
+                         .in("?Tab:1")
+                         .withTip("Descripción de la mano de obra"),
+                     rt::entry("?MOR:IMPORTE", "&Importe:", "@n14.2", MOR.IMPORTE)
+                         .in("?Tab:1")
+                         .withTip("Importe de la mano de obra")});
+  closing(d);
+  return d;
+}
+
+class ManoObraForm : public LineForm {
+ public:
+  ManoObraForm()
+      : LineForm(
+            "UpdateManoObraReparacion", manoObraDeclaration(), dict::moRepara, manoObraHistory(),
+            settingsFor({"?MOR:DESCRIPCION", "?MOR:IMPORTE"}, {"?MOR:DESCRIPCION", "?MOR:IMPORTE"}),
+            &MOR.REPARACION) {}
+};
+
+template <class Form>
+void run() {
+  Form f;
+  cl::ResponseCode = f.Run();
+}
+
+}  // namespace
+
+void UpdateRefaccionReparacion() { run<RefaccionForm>(); }
+void UpdateParteAutoReparacion() { run<ParteForm>(); }
+void UpdateServiciosReparacion() { run<ServicioForm>(); }
+void UpdateLlantasReparacion() { run<LlantaForm>(); }
+void UpdateManoObraReparacion() { run<ManoObraForm>(); }
+
+}  // namespace repairs

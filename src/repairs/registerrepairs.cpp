@@ -1,0 +1,18 @@
+#include "repairs/registerrepairs.h"
+
+#include "classlib/procframe.h"
+#include "repairs/lineasreparacion.h"
+#include "repairs/updatereparaciones.h"
+
+namespace repairs {
+
+void RegisterRepairProcedures() {
+  cl::RegisterProcedure("UpdateReparaciones", UpdateReparaciones);
+  cl::RegisterProcedure("UpdateRefaccionReparacion", UpdateRefaccionReparacion);
+  cl::RegisterProcedure("UpdateParteAutoReparacion", UpdateParteAutoReparacion);
+  cl::RegisterProcedure("UpdateServiciosReparacion", UpdateServiciosReparacion);
+  cl::RegisterProcedure("UpdateLlantasReparacion", UpdateLlantasReparacion);
+  cl::RegisterProcedure("UpdateManoObraReparacion", UpdateManoObraReparacion);
+}
+
+}  // namespace repairs

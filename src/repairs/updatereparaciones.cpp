@@ -1,0 +1,582 @@
+#include "repairs/updatereparaciones.h"
+
+#include <string>
+#include <vector>
+
+#include "classlib/formfamily.h"
+#include "classlib/registry.h"
+#include "classlib/sortheader.h"
+#include "dictionary/catalogues.h"
+#include "dictionary/codelists.h"
+#include "dictionary/people.h"
+#include "dictionary/purchasing.h"
+#include "dictionary/shelltables.h"
+#include "dictionary/vehicles.h"
+#include "dictionary/workorders.h"
+#include "people/formparts.h"
+#include "repairs/importaorden.h"
+#include "repairs/lineasreparacion.h"
+#include "shell/listwindow.h"
+
+namespace repairs {
+
+Totales calculaTotales(const rt::Decimal& refacciones, const rt::Decimal& manoObra,
+                       const rt::Decimal& servicios, const rt::Decimal& llantas,
+                       const rt::Decimal& descuento, const rt::Decimal& cargoExtra,
+                       const rt::Decimal& tasa) {
+  Totales t;
+  t.subtotal = (refacciones + manoObra + servicios + llantas).rounded(2);
+  const rt::Decimal base = t.subtotal + cargoExtra - descuento;
+  t.impuestos = rt::Decimal::divide(base * tasa, rt::Decimal(100), 2).value_or(rt::Decimal());
+  t.total = (base + t.impuestos).rounded(2);
+  return t;
+}
+
+namespace {
+
+using dict::ASI;
+using dict::CHT;
+using dict::COM;
+using dict::DEF;
+using dict::LLR;
+using dict::MOR;
+using dict::OTP;
+using dict::PARE;
+using dict::PTS;
+using dict::REF;
+using dict::REP;
+using dict::RERE;
+using dict::SEP;
+using dict::SPR;
+using dict::TIP4;
+using dict::UNI;
+
+// Procedures of the line lists.
+enum LineForm { kRefaccion = 1, kManoObra, kServicio, kLlanta, kParte };
+
+struct LocRecord : rt::Record {
+  LocRecord() : rt::Record("LOC") {}
+  rt::DecimalField IMPORTEREFACCION{this, "ImporteRefaccion", 11, 2};
+  rt::DecimalField IMPORTEPARTE{this, "ImporteParte", 11, 2};
+};
+
+cl::HistoryRecord& history() {
+  static cl::HistoryRecord h;
+  return h;
+}
+
+// The list of one kind of line with its three buttons, under its text.
+std::vector<rt::ControlDecl> lineList(const std::string& name, const char* parent, const char* text,
+                                      const char* tip, const char* insertTip, const char* changeTip,
+                                      const char* deleteTip) {
+  return {rt::staticText("?Texto" + name, text).in(parent),
+          rt::list("?List" + name).in(parent).immediate().withTip(tip),
+          rt::button("?Insert" + name, "Agregar").in(parent).withTip(insertTip),
+          rt::button("?Change" + name, "Cambiar").in(parent).beside().withTip(changeTip),
+          rt::button("?Delete" + name, "Eliminar").in(parent).beside().withTip(deleteTip)};
+}
+
+rt::ControlDecl amount(rt::DecimalField& f, const char* prompt, const char* tip) {
+  return rt::entry("?" + f.qualifiedName(), prompt, "@n14.2", f)
+      .in("?Tab:1")
+      .readOnly()
+      .skip()
+      .withTip(tip);
+}
+
+rt::WindowDecl declaration() {
+  rt::WindowDecl d;
+  d.procedure = "UpdateReparaciones";
+  d.caption = "Form xReparaciones";
+  auto add = [&d](std::vector<rt::ControlDecl> controls) {
+    d.controls.insert(d.controls.end(), controls.begin(), controls.end());
+  };
+  add({
+      rt::sheet("?CurrentTab"),
+      rt::tab("?Tab:1", "Datos").in("?CurrentTab"),
+      rt::staticText("?Titulo", "Reparación").in("?Tab:1"),
+      rt::staticText("?REP:FOLIO", "", "@n_10", REP.FOLIO).in("?Tab:1").beside(),
+      rt::entry("?REP:DESCRIPCION", "&Descripción:", "@s60", REP.DESCRIPCION)
+          .in("?Tab:1")
+          .withTip("Descripción general"),
+      rt::entry("?REP:FECHA", "&Fecha:", "@d6", REP.FECHA)
+          .in("?Tab:1")
+          .withTip("Fecha (DD/ MM/AAAA)"),
+      rt::button("?CALENDAR", "...").in("?Tab:1").beside().withTip("Buscar fecha"),
+      rt::dropCombo("?REP:ORDEN", "&Orden:", "@n_10", REP.ORDEN)
+          .in("?Tab:1")
+          .beside()
+          .withTip("Folio de la orden de trabajo"),
+      rt::dropCombo("?REP:UNIDAD", "&Unidad:", "@s10", REP.UNIDAD)
+          .in("?Tab:1")
+          .withTip("Código de la unidad"),
+      rt::entry("?UNI:DESCRIPCION", "", "@s30", UNI.DESCRIPCION)
+          .in("?Tab:1")
+          .beside()
+          .readOnly()
+          .skip()
+          .withTip("Descripción general"),
+      rt::dropCombo("?REP:ASIGNADO", "Em&pleado:", "@n_10", REP.ASIGNADO)
+          .in("?Tab:1")
+          .withTip("Código de la persona"),
+      rt::entry("?ASI:NOMBRE", "", "@s40", ASI.NOMBRE)
+          .in("?Tab:1")
+          .beside()
+          .readOnly()
+          .skip()
+          .withTip("Nombre de la persona"),
+      rt::dropCombo("?REP:EMPRESA", "&Taller:", "@s10", REP.EMPRESA)
+          .in("?Tab:1")
+          .withTip("Código del taller"),
+      rt::entry("?COM:NOMBRE", "", "@s60", COM.NOMBRE)
+          .in("?Tab:1")
+          .beside()
+          .readOnly()
+          .skip()
+          .withTip("Nombre de la compañía"),
+      rt::dropCombo("?REP:ESTATUS", "&Estatus:", "@s40", REP.ESTATUS)
+          .in("?Tab:1")
+          .withTip("Estatus de la reparación"),
+      rt::dropCombo("?REP:TIPO", "T&ipo:", "@s40", REP.TIPO)
+          .in("?Tab:1")
+          .beside()
+          .withTip("Tipo de reparación"),
+      rt::textBox("?REP:NOTAS", "&Notas:", REP.NOTAS).in("?Tab:1").withTip("Notas adicionales"),
+      rt::group("?GrupoRefacciones", "").in("?Tab:1").hidden(),
+  });
+  add(lineList("Refacciones", "?GrupoRefacciones", "Refacciones:", "Refacciones de la reparación",
+               "Agregar refacción", "Modificar reparación", "Eliminar refacción"));
+  d.controls.push_back(rt::group("?GrupoPartes", "").in("?Tab:1").hidden());
+  add(lineList("Partes", "?GrupoPartes", "Partes automotrices:",
+               "Partes automotrices utilizadas en la refacción", "Agregar parte automotriz",
+               "Modificar parte automotriz", "Eliminar parte automotriz"));
+  add(lineList("ManoObra", "?Tab:1", "Mano de obra:", "Mano de obra de la reparación",
+               "Agregar mano de obra", "Modificar mano de obra", "Eliminar mano de obra"));
+  add(lineList("Servicios", "?Tab:1", "Servicios preventivos:", "Servicios preventivos",
+               "Agregar servicio", "Modificar servicio", "Eliminar servicio"));
+  add(lineList("Llantas", "?Tab:1", "Llantas:", "Llantas reparadas",
+               "Agregar llanta a la reparación", "Modificar llanta", "Eliminar llanta"));
+  add({
+      amount(REP.TOTALREFACCIONES, "Refacciones:", "Importe total de refacciones"),
+      amount(REP.TOTALMANOOBRA, "Mano de obra:", "Importe total de mano de obra"),
+      amount(REP.TOTALSERVICIOS, "Servicios:", "Importe total de servicios"),
+      amount(REP.TOTALLLANTAS, "Llantas:", "Total llantas"),
+      rt::entry("?REP:DESCUENTO", "Descuento:", "@n14.2", REP.DESCUENTO)
+          .in("?Tab:1")
+          .withTip("Importe del descuento"),
+      rt::entry("?REP:IMPORTECARGOEXTRA", "Cargo extra:", "@n14.2", REP.IMPORTECARGOEXTRA)
+          .in("?Tab:1")
+          .withTip("Importe del cargo extra"),
+      rt::entry("?REP:CARGOEXTRA", "", "@s50", REP.CARGOEXTRA)
+          .in("?Tab:1")
+          .beside()
+          .withTip("Cargo extra"),
+      rt::entry("?REP:PORCENTAJEIMPUESTO", "&Tasa:", "@N5.2", REP.PORCENTAJEIMPUESTO)
+          .in("?Tab:1")
+          .withTip("Porcentaje de impuesto"),
+      amount(REP.IMPUESTOS, "&Impuestos:", "Importe de impuestos"),
+      amount(REP.TOTAL, "&Total:", "Importe total"),
+      rt::button("?OK", "Aceptar").defaultButton(),
+      rt::button("?CANCEL", "Ignorar").beside().withTip("Cancela la operación"),
+  });
+  return d;
+}
+
+// Entries that only show a value in a change, and the controls it disables:
+// a saved repair can only change its status, type and notes.
+const std::vector<std::string>& changeReadOnly() {
+  static const std::vector<std::string> ids = {"?REP:DESCRIPCION",
+                                               "?REP:FECHA",
+                                               "?REP:ORDEN",
+                                               "?UNI:DESCRIPCION",
+                                               "?ASI:NOMBRE",
+                                               "?COM:NOMBRE",
+                                               "?REP:TOTALREFACCIONES",
+                                               "?REP:TOTALMANOOBRA",
+                                               "?REP:TOTALSERVICIOS",
+                                               "?REP:TOTALLLANTAS",
+                                               "?REP:DESCUENTO",
+                                               "?REP:IMPORTECARGOEXTRA",
+                                               "?REP:CARGOEXTRA",
+                                               "?REP:IMPUESTOS",
+                                               "?REP:PORCENTAJEIMPUESTO",
+                                               "?REP:TOTAL"};
+  return ids;
+}
+
+const char* const kLists[] = {"Refacciones", "Partes", "ManoObra", "Servicios", "Llantas"};
+
+std::vector<std::string> listButtons() {
+  std::vector<std::string> ids;
+  for (const char* l : kLists)
+    for (const char* b : {"?Insert", "?Change", "?Delete"}) ids.push_back(std::string(b) + l);
+  return ids;
+}
+
+cl::FormSettings formSettings() {
+  cl::FormSettings s;
+  s.historyControls = {"?REP:DESCRIPCION",
+                       "?REP:FECHA",
+                       "?REP:ORDEN",
+                       "?REP:UNIDAD",
+                       "?REP:ASIGNADO",
+                       "?REP:EMPRESA",
+                       "?REP:ESTATUS",
+                       "?REP:TIPO",
+                       "?REP:NOTAS",
+                       "?REP:TOTALREFACCIONES",
+                       "?REP:TOTALMANOOBRA",
+                       "?REP:TOTALSERVICIOS",
+                       "?REP:TOTALLLANTAS",
+                       "?REP:DESCUENTO",
+                       "?REP:IMPORTECARGOEXTRA",
+                       "?REP:CARGOEXTRA",
+                       "?REP:IMPUESTOS",
+                       "?REP:PORCENTAJEIMPUESTO",
+                       "?REP:TOTAL",
+                       "?REP:FOLIO"};
+  s.refuseDelete = true;
+  s.viewLock = cl::FormSettings::ViewLock::Listed;
+  s.viewReadOnly = changeReadOnly();
+  s.viewDisabled = listButtons();
+  for (const char* c :
+       {"?CALENDAR", "?REP:UNIDAD", "?REP:ASIGNADO", "?REP:EMPRESA", "?REP:ESTATUS", "?REP:TIPO"})
+    s.viewDisabled.push_back(c);
+  return s;
+}
+
+// A list of lines whose amount is quantity by price, worked out as each
+// row is placed.
+class AmountList : public shell::ListBrowse {
+ public:
+  AmountList(cl::FileManager& lines, rt::DecimalField& amount, rt::DecimalField& quantity,
+             rt::DecimalField& price)
+      : ListBrowse(lines), amount_(amount), quantity_(quantity), price_(price) {}
+
+  void SetQueueRecord() override {
+    amount_ = quantity_.get() * price_.get();
+    ListBrowse::SetQueueRecord();
+  }
+
+ private:
+  rt::DecimalField& amount_;
+  rt::DecimalField& quantity_;
+  rt::DecimalField& price_;
+};
+
+// The work orders by folio, each with the description of its vehicle.
+class OrdenCombo : public people::StripedCombo {
+ public:
+  void ResetQueue() override {
+    people::StripedCombo::ResetQueue();
+    cl::FileManager& otp = cl::access(dict::otparent);
+    cl::FileManager& uni = cl::access(dict::unidades);
+    const cl::FileManager::Snapshot keptOrder = otp.SaveBuffer();
+    const cl::FileManager::Snapshot keptVehicle = uni.SaveBuffer();
+    std::vector<rt::ListRow>& rows = queue();
+    for (std::size_t i = 0; i < rows.size() && i < positions().size(); ++i) {
+      if (rows[i].size() < 3 || otp.TryReget(positions()[i]) != cl::LevelBenign) continue;
+      UNI.CODIGO = OTP.UNIDAD.get();
+      rows[i][2].text =
+          uni.TryFetch(UNI.KeyCodigo) == cl::LevelBenign ? UNI.DESCRIPCION.get() : std::string();
+    }
+    otp.RestoreBuffer(keptOrder);
+    uni.RestoreBuffer(keptVehicle);
+    ShowQueue();
+  }
+};
+
+// Built before the window, which binds its fields.
+struct Locals {
+  LocRecord LOC;
+};
+
+class ReparacionesForm : private Locals, public cl::FormWindow {
+ public:
+  ReparacionesForm()
+      : FormWindow("UpdateReparaciones", declaration(), cl::access(dict::reparaciones), history(),
+                   formSettings()),
+        refacciones_(cl::access(dict::refRepara), LOC.IMPORTEREFACCION, RERE.CANTIDAD, RERE.PRECIO),
+        partes_(cl::access(dict::parRepara), LOC.IMPORTEPARTE, PARE.CANTIDAD, PARE.PRECIO),
+        manoObra_(cl::access(dict::moRepara)),
+        servicios_(cl::access(dict::spRepara)),
+        llantas_(cl::access(dict::llantasRepara)) {}
+
+ protected:
+  int OpenTables() override {
+    OpenTable(cl::relate(dict::AsignaReparacion), false);
+    OpenTable(cl::relate(dict::TipoReparacion), false);
+    OpenTable(cl::relate(dict::chtablas), false);
+    OpenTable(cl::relate(dict::companias), false);
+    OpenTable(cl::relate(dict::default_), false);
+    OpenTable(cl::relate(dict::kardex), false);
+    OpenTable(cl::relate(dict::ordenManoObra), false);
+    OpenTable(cl::relate(dict::unidades), false);
+    OpenTable(cl::relate(dict::otparent), false);
+    for (rt::TableDef* t : {&dict::otllantas, &dict::otpartes, &dict::otrefa, &dict::otservicios,
+                            &dict::refacciones, &dict::partes, &dict::serviciosPreventivo})
+      UseTable(cl::access(*t));
+    OpenTable(cl::relate(dict::reparaciones), true);
+    for (rt::TableDef* t : {&dict::refRepara, &dict::parRepara, &dict::moRepara, &dict::spRepara,
+                            &dict::llantasRepara})
+      OpenTable(cl::relate(*t), false);
+    SetPrimary(cl::relate(dict::reparaciones));
+    return cl::LevelBenign;
+  }
+
+  // A new repair takes the date and tax rate of the defaults row.
+  void OpenWindow() override {
+    FormWindow::OpenWindow();
+    if (request != cl::InsertRecord) return;
+    cl::FileManager& def = cl::access(dict::default_);
+    DEF.clear();
+    def.SetRecordOrder();
+    def.TryNext();
+    REP.FECHA = DEF.FECHAACTUAL.get();
+    REP.PORCENTAJEIMPUESTO = DEF.TASAIVA.get();
+    window().display();
+  }
+
+  void SetupControls() override {
+    AddCalendar("?CALENDAR", REP.FECHA, "?REP:FECHA");
+    setupDrops();
+    setupLists();
+    if (request == cl::ChangeRecord) lockSaved();
+  }
+
+  void WindowOpened() override {
+    FormWindow::WindowOpened();
+    if (request == cl::ChangeRecord) lockSaved();
+    if (request == cl::ViewRecord) AjustaAsignacion();
+  }
+
+  int TakeAccepted() override {
+    const int c = field();
+    if (request == cl::InsertRecord) {
+      if (c == control("?REP:ASIGNADO") || c == control("?REP:EMPRESA")) AjustaAsignacion();
+      if (c == control("?REP:ORDEN")) ImportaOrden();
+    }
+    if (c == control("?REP:DESCUENTO") || c == control("?REP:IMPORTECARGOEXTRA") ||
+        c == control("?REP:PORCENTAJEIMPUESTO"))
+      CalculaTotales();
+    return FormWindow::TakeAccepted();
+  }
+
+ private:
+  void codeList(people::StripedCombo& combo, const char* id, rt::Field& target,
+                rt::TableDef& source, dict::ChtablasRecord& entry, const char* filter,
+                const char* header) {
+    combo.Init(*this, control(id), target, cl::access(source));
+    combo.AddSortOrder(entry.KeyConcepto);
+    combo.SetFilter(filter);
+    combo.AddField(entry.CONCEPTO, header, "@s40", 160);
+    combo.AddUpdateField(entry.CONCEPTO, target);
+  }
+
+  void setupDrops() {
+    orden_.Init(*this, control("?REP:ORDEN"), REP.ORDEN, cl::access(dict::otparent));
+    orden_.AddSortOrder(OTP.KeyFolio);
+    orden_.AddField(OTP.FOLIO, "Folio", "@n_10", 47);
+    orden_.AddField(OTP.UNIDAD, "Unidad", "@s10", 45);
+    orden_.AddField(UNI.DESCRIPCION, "Descripción", "@s30", 120);
+    orden_.AddUpdateField(OTP.FOLIO, REP.ORDEN);
+
+    unidad_.Init(*this, control("?REP:UNIDAD"), REP.UNIDAD, cl::access(dict::unidades));
+    unidad_.AddSortOrder(UNI.KeyCodigo);
+    unidad_.AddField(UNI.CODIGO, "Código", "@s10", 43);
+    unidad_.AddField(UNI.DESCRIPCION, "Descripción", "@s30", 120);
+    unidad_.AddUpdateField(UNI.CODIGO, REP.UNIDAD);
+
+    asignado_.Init(*this, control("?REP:ASIGNADO"), REP.ASIGNADO,
+                   cl::access(dict::AsignaReparacion));
+    asignado_.AddSortOrder(ASI.KeyId);
+    asignado_.AddField(ASI.ID, "Id", "@n3", 18);
+    asignado_.AddField(ASI.NOMBRE, "Nombre", "@s40", 160);
+    asignado_.AddUpdateField(ASI.ID, REP.ASIGNADO);
+
+    empresa_.Init(*this, control("?REP:EMPRESA"), REP.EMPRESA, cl::access(dict::companias));
+    empresa_.AddSortOrder(COM.KeyCodigo);
+    empresa_.AddField(COM.CODIGO, "Código", "@s10", 45);
+    empresa_.AddField(COM.NOMBRE, "Nombre", "@s60", 240);
+    empresa_.AddUpdateField(COM.CODIGO, REP.EMPRESA);
+
+    codeList(estatus_, "?REP:ESTATUS", REP.ESTATUS, dict::chtablas, CHT, "cht:tipo = 1650",
+             "Estatus");
+    codeList(tipo_, "?REP:TIPO", REP.TIPO, dict::TipoReparacion, TIP4, "tip4:tipo = 1600", "Tipo");
+    for (people::StripedCombo* c :
+         {static_cast<people::StripedCombo*>(&orden_), &unidad_, &asignado_, &empresa_})
+      c->unmatched = cl::FileDropCombo::Unmatched::Keep;
+  }
+
+  void lineList(shell::ListBrowse& b, const char* name, rt::TableDef& table, rt::Key& key, int form,
+                const char* find) {
+    b.Init(*this, control(std::string("?List") + name), &cl::relate(table));
+    b.AddSortOrder(nullptr, &key);
+    b.AddRange(key, REP.FOLIO);
+    b.askProcedure = form;
+    b.oddBackground = cl::kStripeColour;
+    b.findDescriptor = find;
+    // Lines are entered only while the repair is new.
+    if (request == cl::InsertRecord) {
+      b.insertControl = control(std::string("?Insert") + name);
+      b.changeControl = control(std::string("?Change") + name);
+      b.deleteControl = control(std::string("?Delete") + name);
+    } else {
+      for (const char* btn : {"?Insert", "?Change", "?Delete"})
+        window().disable(control(std::string(btn) + name));
+    }
+  }
+
+  void setupLists() {
+    AddItem(partesHeader_);
+    AddItem(manoObraHeader_);
+    AddItem(serviciosHeader_);
+
+    lineList(refacciones_, "Refacciones", dict::refRepara, RERE.KeyReparacion, kRefaccion,
+             "Codigo|@s16|rere:Codigo|Descripción|@s40|ref:Descripcion|Cantidad|@n7.2|"
+             "rere:Cantidad|Costo|@n10.2|rere:Precio|Importe|@n12.2|loc:ImporteRefaccion|");
+    refacciones_.AddJoin(cl::access(dict::refacciones), REF.KeyCodigo, RERE.CODIGO);
+    refacciones_.view().bindings().bindRecord(LOC);
+    refacciones_.AddField(RERE.CODIGO, {"Codigo", 69, "@s16", 'L', 2});
+    refacciones_.AddField(REF.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
+    refacciones_.AddField(RERE.CANTIDAD, {"Cantidad", 32, "@n7.2", 'R', 2});
+    refacciones_.AddField(RERE.PRECIO, {"Costo", 44, "@n10.2", 'R', 2});
+    refacciones_.AddField(LOC.IMPORTEREFACCION, {"Importe", 52, "@n12.2", 'R', 2});
+    refacciones_.AddField(RERE.ID);
+
+    lineList(partes_, "Partes", dict::parRepara, PARE.KeyReparacion, kParte,
+             "Codigo|@N_10|pare:Codigo|Descripción|@s40|pts:Descripcion|Cantidad|@n10.2|"
+             "pare:Cantidad|Precio|@n12.2|pare:Precio|Importe|@n12.2|loc:ImporteParte|");
+    partes_.AddJoin(cl::access(dict::partes), PTS.KeyCodigo, PARE.CODIGO);
+    partes_.view().bindings().bindRecord(LOC);
+    partes_.AddField(PARE.CODIGO, {"Codigo", 44, "@N_10", 'R', 2});
+    partes_.AddField(PTS.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
+    partes_.AddField(PARE.CANTIDAD, {"Cantidad", 44, "@n10.2", 'R', 2});
+    partes_.AddField(PARE.PRECIO, {"Precio", 52, "@n12.2", 'R', 2});
+    partes_.AddField(LOC.IMPORTEPARTE, {"Importe", 52, "@n12.2", 'R', 2});
+    partes_.AddField(PARE.ID);
+
+    lineList(manoObra_, "ManoObra", dict::moRepara, MOR.KeyReparacion, kManoObra,
+             "Descripción|@s50|mor:Descripcion|Importe|@n12.2|mor:Importe|");
+    manoObra_.AddField(MOR.DESCRIPCION, {"Descripción", 200, "@s50", 'L', 2});
+    manoObra_.AddField(MOR.IMPORTE, {"Importe", 52, "@n12.2", 'R', 2});
+    manoObra_.AddField(MOR.ID);
+
+    lineList(servicios_, "Servicios", dict::spRepara, SPR.KeyReparacion, kServicio,
+             "Servicio|@s10|spr:Servicio|Descripción|@s40|sep:Descripcion|Importe|@n14.2|"
+             "spr:Importe|");
+    servicios_.AddJoin(cl::access(dict::serviciosPreventivo), SEP.keyCodigo, SPR.SERVICIO);
+    servicios_.AddField(SPR.SERVICIO, {"Servicio", 44, "@s10", 'L', 2});
+    servicios_.AddField(SEP.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
+    servicios_.AddField(SPR.IMPORTE, {"Importe", 56, "@n14.2", 'R', 2});
+    servicios_.AddField(SPR.ID);
+
+    lineList(llantas_, "Llantas", dict::llantasRepara, LLR.KeyReparacion, kLlanta,
+             "Serie|@s20|llr:Serie|Descripción|@s40|llr:Descripcion|Costo|@n12.2|llr:Precio|");
+    llantas_.AddField(LLR.SERIE, {"Serie", 80, "@s20", 'L', 2});
+    llantas_.AddField(LLR.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
+    llantas_.AddField(LLR.PRECIO, {"Costo", 52, "@n12.2", 'R', 2});
+    llantas_.AddField(LLR.ID);
+
+    AddProcedure(kRefaccion, UpdateRefaccionReparacion);
+    AddProcedure(kManoObra, UpdateManoObraReparacion);
+    AddProcedure(kServicio, UpdateServiciosReparacion);
+    AddProcedure(kLlanta, UpdateLlantasReparacion);
+    AddProcedure(kParte, UpdateParteAutoReparacion);
+
+    partesHeader_.Init(partes_, "UpdateReparaciones", "Partes");
+    manoObraHeader_.Init(manoObra_, "UpdateReparaciones", "ManoObra");
+    serviciosHeader_.Init(servicios_, "UpdateReparaciones", "Servicios");
+  }
+
+  // A saved repair keeps its lines and amounts: only its status, type and
+  // notes take input.
+  void lockSaved() {
+    rt::Window& w = window();
+    for (const std::string& id : changeReadOnly()) w.setProp(control(id), rt::Prop::ReadOnly, 1);
+    for (const char* id : {"?CALENDAR", "?REP:UNIDAD", "?REP:ASIGNADO", "?REP:EMPRESA"})
+      w.disable(control(id));
+  }
+
+  // A repair done by a workshop lists vehicle parts, one done by a person of
+  // the staff spare parts taken from stock; with both the workshop wins.
+  void AjustaAsignacion() {
+    rt::Window& w = window();
+    if (!REP.EMPRESA.isBlank()) {
+      w.hide(control("?GrupoRefacciones"));
+      w.unhide(control("?GrupoPartes"));
+      w.disable(control("?REP:ASIGNADO"));
+      REP.ASIGNADO = 0;
+      ASI.clear();
+    }
+    if (REP.ASIGNADO.get() != 0) {
+      w.hide(control("?GrupoPartes"));
+      w.unhide(control("?GrupoRefacciones"));
+      w.disable(control("?REP:EMPRESA"));
+      REP.EMPRESA = "";
+      COM.clear();
+    }
+    // A list shown now takes the page its height holds.
+    w.post(rt::EventSized);
+    Reset(false);
+  }
+
+  // Fills the new repair from the work order of the folio entered, once.
+  // A folio of no work order copies nothing and leaves the field open for
+  // another.
+  void ImportaOrden() {
+    if (ordenImportada_) return;
+    if (!CopiaOrden()) return;
+    AjustaAsignacion();
+    for (shell::ListBrowse* b : lists()) {
+      b->ResetFromView();
+      b->ResetQueue(cl::BrowseManager::Fill::Top);
+    }
+    UNI.CODIGO = REP.UNIDAD.get();
+    cl::access(dict::unidades).FetchOrClear(UNI.KeyCodigo);
+    COM.CODIGO = REP.EMPRESA.get();
+    if (REP.EMPRESA.isBlank() ||
+        cl::access(dict::companias).TryFetch(COM.KeyCodigo) != cl::LevelBenign)
+      COM.clear();
+    ASI.ID = REP.ASIGNADO.get();
+    if (REP.ASIGNADO.get() == 0 ||
+        cl::access(dict::AsignaReparacion).TryFetch(ASI.KeyId) != cl::LevelBenign)
+      ASI.clear();
+    window().disable(control("?REP:ORDEN"));
+    ordenImportada_ = true;
+    CalculaTotales();
+  }
+
+  void CalculaTotales() {
+    const Totales t = calculaTotales(REP.TOTALREFACCIONES, REP.TOTALMANOOBRA, REP.TOTALSERVICIOS,
+                                     REP.TOTALLLANTAS, REP.DESCUENTO, REP.IMPORTECARGOEXTRA,
+                                     REP.PORCENTAJEIMPUESTO);
+    REP.SUBTOTAL = t.subtotal;
+    REP.IMPUESTOS = t.impuestos;
+    REP.TOTAL = t.total;
+    window().display();
+  }
+
+  std::vector<shell::ListBrowse*> lists() {
+    return {&refacciones_, &partes_, &manoObra_, &servicios_, &llantas_};
+  }
+
+  OrdenCombo orden_;
+  people::StripedCombo unidad_, asignado_, empresa_, estatus_, tipo_;
+  cl::SortHeader partesHeader_, manoObraHeader_, serviciosHeader_;
+  AmountList refacciones_;
+  AmountList partes_;
+  shell::ListBrowse manoObra_;
+  shell::ListBrowse servicios_;
+  shell::ListBrowse llantas_;
+  bool ordenImportada_ = false;
+};
+
+}  // namespace
+
+void UpdateReparaciones() {
+  ReparacionesForm w;
+  cl::ResponseCode = w.Run();
+}
+
+}  // namespace repairs

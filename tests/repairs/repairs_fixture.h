@@ -1,0 +1,132 @@
+#pragma once
+// The repair tests' working folder: an administrator logged in, vehicles, a
+// workshop and a station, two persons of the staff, spare parts with stock,
+// vehicle parts, services, a tyre, the repair types and statuses and the
+// defaults row; helpers that store repairs, their lines and work orders.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "classlib/procframe.h"
+#include "dictionary/catalogues.h"
+#include "dictionary/codelists.h"
+#include "dictionary/operations.h"
+#include "dictionary/people.h"
+#include "dictionary/purchasing.h"
+#include "dictionary/shelltables.h"
+#include "dictionary/vehicles.h"
+#include "dictionary/workorders.h"
+#include "platform/desktop.h"
+#include "runtime/datetime.h"
+#include "runtime/decimal.h"
+#include "shell/globals.h"
+#include "shell/session.h"
+#include "testutil/formtest.h"
+
+namespace repairtest {
+
+inline rt::DayNumber day(int y, int m, int d) { return *rt::dateFromYmd(y, m, d); }
+inline rt::Decimal dec(const char* s) { return *rt::Decimal::parse(s); }
+
+class RepairTest : public testutil::FormTest {
+ protected:
+  void SetUp() override {
+    FormTest::SetUp();
+    shell::ResetSession();
+    shell::IsAdministrator = 1;
+    shell::GLO.EMPRESA = "Transportes del Norte";
+    shell::GLO.FECHA = day(2014, 3, 15);
+    oldHook_ = pf::setOpenHook([this](const std::string& what) {
+      opened_.push_back(what);
+      return true;
+    });
+    for (const char* v : {"U1", "U2"})
+      add(dict::unidades, [v] {
+        dict::UNI.CODIGO = v;
+        dict::UNI.DESCRIPCION = std::string("Camión ") + v;
+      });
+    struct Company {
+      const char* code;
+      const char* name;
+      const char* kind;
+    };
+    for (Company c : {Company{"T01", "Taller Norte", "TALLER"},
+                      Company{"G01", "Gasolinera Centro", "GASOLINERA"}})
+      add(dict::companias, [c] {
+        dict::COM.CODIGO = c.code;
+        dict::COM.NOMBRE = c.name;
+        dict::COM.TIPO = c.kind;
+      });
+    for (const char* p : {"Juan Pérez", "Ana López"})
+      add(dict::personas, [p] { dict::PERS.NOMBRE = p; });
+    part("A", "Filtro de aceite", "PZA", "5.00", "1.00");
+    part("B", "Banda", "PZA", "10.00", "0.00");
+    add(dict::partes, [] {
+      dict::PTS.CODIGO = 7;
+      dict::PTS.DESCRIPCION = "Balatas delanteras";
+      dict::PTS.UM = "JUEGO";
+    });
+    add(dict::serviciosPreventivo, [] {
+      dict::SEP.CODIGO = "S1";
+      dict::SEP.DESCRIPCION = "Afinación mayor";
+    });
+    add(dict::llantas, [] {
+      dict::LLA.SERIE = 100;
+      dict::LLA.MARCA = "Firestone";
+      dict::LLA.MEDIDA = "11R22.5";
+      dict::LLA.TIPO = "RADIAL";
+    });
+    code(1600, "PREVENTIVA");
+    code(1600, "CORRECTIVA");
+    code(1650, "ABIERTA");
+    code(1650, "TERMINADA");
+    add(dict::default_, [] {
+      dict::DEF.FECHAACTUAL = day(2014, 3, 14);
+      dict::DEF.TASAIVA = dec("16.00");
+    });
+  }
+
+  void TearDown() override {
+    pf::setOpenHook(oldHook_);
+    shell::ResetSession();
+    FormTest::TearDown();
+  }
+
+  void part(const char* code, const char* description, const char* um, const char* stock,
+            const char* issued) {
+    add(dict::refacciones, [=] {
+      dict::REF.CODIGO = code;
+      dict::REF.DESCRIPCION = description;
+      dict::REF.UNIDAD_DE_MEDIDA = um;
+      dict::REF.INICIAL = dec(stock) + dec(issued);
+      dict::REF.SALIDAS = dec(issued);
+      dict::REF.EXISTENCIA = dec(stock);
+    });
+  }
+
+  void code(int list, const char* text) {
+    add(dict::chtablas, [=] {
+      dict::CHT.TIPO = rt::Decimal(list);
+      dict::CHT.CONCEPTO = text;
+    });
+  }
+
+  // Runs a procedure with a request, as a caller would.
+  static std::function<void()> with(int request, void (*procedure)()) {
+    return [request, procedure] {
+      cl::RequestCode = request;
+      procedure();
+    };
+  }
+
+  long long count(rt::TableDef& table, const std::string& where = "1") const {
+    return rows(table.fileName, table.label, where);
+  }
+
+  std::vector<std::string> opened_;
+  pf::OpenHook oldHook_;
+};
+
+}  // namespace repairtest

@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include "repairs/updatereparaciones.h"
+#include "repairs_fixture.h"
+#include "runtime/testdriver.h"
+
+namespace {
+
+using dict::OTP;
+using dict::REP;
+using repairtest::day;
+using repairtest::dec;
+
+// --- The header's formula ----------------------------------------------------------
+
+struct Formula {
+  const char* refacciones;
+  const char* manoObra;
+  const char* descuento;
+  const char* cargoExtra;
+  const char* tasa;
+  const char* subtotal;
+  const char* impuestos;
+  const char* total;
+};
+
+class CalculaTotales : public ::testing::TestWithParam<Formula> {};
+
+TEST_P(CalculaTotales, RoundsTheTaxOfTheBaseAndAddsIt) {
+  const Formula& f = GetParam();
+  const repairs::Totales t =
+      repairs::calculaTotales(dec(f.refacciones), dec(f.manoObra), dec("0"), dec("0"),
+                              dec(f.descuento), dec(f.cargoExtra), dec(f.tasa));
+  EXPECT_EQ(t.subtotal, dec(f.subtotal));
+  EXPECT_EQ(t.impuestos, dec(f.impuestos));
+  EXPECT_EQ(t.total, dec(f.total));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CalculaTotales,
+    ::testing::Values(Formula{"100.00", "50.00", "10.00", "20.00", "16.00", "150.00", "25.60",
+                              "185.60"},
+                      // 1.6016 of tax
+                      Formula{"10.01", "0", "0", "0", "16.00", "10.01", "1.60", "11.61"},
+                      // 0.125 rounds away from zero
+                      Formula{"0.78", "0.47", "0", "0", "10.00", "1.25", "0.13", "1.38"},
+                      Formula{"0", "0", "10.00", "0", "16.00", "0", "-1.60", "-11.60"}));
+
+// --- The form ------------------------------------------------------------------------
+
+class UpdateReparacionesTest : public repairtest::RepairTest {
+ protected:
+  static std::function<void()> form(int request) {
+    return with(request, repairs::UpdateReparaciones);
+  }
+
+  // A saved repair of U1 by the workshop; its folio.
+  int storeRepair() {
+    add(dict::reparaciones, [] {
+      REP.FECHA = day(2014, 3, 1);
+      REP.UNIDAD = "U1";
+      REP.EMPRESA = "T01";
+      REP.DESCRIPCION = "Frenos";
+      REP.ESTATUS = "ABIERTA";
+      REP.TOTALMANOOBRA = dec("50.00");
+      REP.SUBTOTAL = dec("50.00");
+      REP.PORCENTAJEIMPUESTO = dec("16.00");
+      REP.IMPUESTOS = dec("8.00");
+      REP.TOTAL = dec("58.00");
+    });
+    return REP.FOLIO.get();
+  }
+
+  void loadRepair(int folio) {
+    REP.FOLIO = folio;
+    ASSERT_TRUE(fetch(dict::reparaciones, REP.KeyFolio));
+  }
+
+  // A work order with folio `folio` whose lines name its identity, with two
+  // tyre, one labour, three vehicle-part, two spare-part and one service
+  // lines. Returns its identity.
+  int storeWorkOrder(int folio, const char* person, const char* workshop) {
+    add(dict::otparent, [&] {
+      OTP.FOLIO = folio;
+      OTP.UNIDAD = "U2";
+      OTP.ASIGNADO = std::atoi(person);
+      OTP.EMPRESA = workshop;
+      OTP.DESCRIPCION = "Servicio de 50,000 km";
+      OTP.TASAIMPUESTOS = dec("11.00");
+      OTP.TOTAL = dec("999.00");
+    });
+    const int id = OTP.ID.get();
+    for (int s : {100, 101})
+      add(dict::otllantas, [&] {
+        dict::ORL.ORDEN = id;
+        dict::ORL.SERIE = s;
+        dict::ORL.DESCRIPCION = "Vulcanizado";
+        dict::ORL.PRECIO = dec("40.00");
+      });
+    add(dict::ordenManoObra, [&] {
+      dict::OMO.ORDEN = id;
+      dict::OMO.DESCRIPCION = "Ajuste";
+      dict::OMO.IMPORTE = dec("150.00");
+    });
+    for (int i = 0; i < 3; ++i)
+      add(dict::otpartes, [&] {
+        dict::XPA1.ORDEN = id;
+        dict::XPA1.CODIGO = 7;
+        dict::XPA1.CANTIDAD = dec("1.00");
+        dict::XPA1.PRECIO = dec("10.00");
+      });
+    for (const char* c : {"A", "B"})
+      add(dict::otrefa, [&] {
+        dict::OTR.ORDEN = id;
+        dict::OTR.REFACCION = c;
+        dict::OTR.CANTIDAD = dec("2.00");
+        dict::OTR.PRECIO = dec("10.50");
+        dict::OTR.IMPORTE = dec("1.00");  // not what the repair works out
+      });
+    add(dict::otservicios, [&] {
+      dict::ORS.ORDEN = id;
+      dict::ORS.SERVICIO = "S1";
+      dict::ORS.IMPORTE = dec("300.00");
+    });
+    return id;
+  }
+
+  long long linesOf(int folio) const {
+    const std::string w = "REPARACION = " + std::to_string(folio);
+    return count(dict::refRepara, w) + count(dict::parRepara, w) + count(dict::moRepara, w) +
+           count(dict::spRepara, w) + count(dict::llantasRepara, w);
+  }
+};
+
+TEST_F(UpdateReparacionesTest, ANewRepairTakesTheDefaultsAndHidesBothPartLists) {
+  rt::TestDriver d;
+  d.wait("UpdateReparaciones")
+      .expect("caption", "Altas")
+      .expect("value", "?REP:FECHA", "14/03/2014")
+      .expect("value", "?REP:PORCENTAJEIMPUESTO", "16.00")
+      .expect("value", "?REP:TOTAL", "0.00")
+      .expect("hidden", "?GrupoRefacciones")
+      .expect("hidden", "?GrupoPartes")
+      .expect("focus", "?REP:DESCRIPCION")
+      .press("?CANCEL")
+      .answer("Sí", "¿Desea Ud.cancelar?");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
+  EXPECT_EQ(count(dict::reparaciones), 0);
+}
+
+// Who did the repair decides which part list it has; the other choice is
+// cleared and cannot be made again in this run of the form.
+TEST_F(UpdateReparacionesTest, AWorkshopListsVehiclePartsAndAPersonSpareParts) {
+  rt::TestDriver d;
+  d.wait("UpdateReparaciones")
+      .set("?REP:EMPRESA", "T01")
+      .expect("value", "?COM:NOMBRE", "Taller Norte")
+      .expect("visible", "?GrupoPartes")
+      .expect("hidden", "?GrupoRefacciones")
+      .expect("disabled", "?REP:ASIGNADO")
+      .expect("enabled", "?REP:EMPRESA")
+      .set("?REP:EMPRESA", "")
+      .expect("disabled", "?REP:ASIGNADO")
+      .press("?CANCEL")
+      .answer("Sí");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+
+  rt::TestDriver p;
+  p.wait("UpdateReparaciones")
+      .set("?REP:ASIGNADO", "2")
+      .expect("value", "?ASI:NOMBRE", "Ana López")
+      .expect("visible", "?GrupoRefacciones")
+      .expect("hidden", "?GrupoPartes")
+      .expect("disabled", "?REP:EMPRESA")
+      .set("?REP:DESCRIPCION", "Cambio de aceite")
+      .press("?OK");
+  ASSERT_TRUE(p.run(form(cl::InsertRecord))) << p.error() << "\n" << p.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+  loadRepair(1);
+  EXPECT_EQ(REP.ASIGNADO.get(), 2);
+  EXPECT_EQ(REP.EMPRESA.get(), "");
+  EXPECT_EQ(REP.FECHA.get(), day(2014, 3, 14));
+  EXPECT_EQ(REP.ASIGNAR.get(), "TALLER");
+}
+
+TEST_F(UpdateReparacionesTest, ADeleteIsRefusedAndTheRepairStays) {
+  const int folio = storeRepair();
+  loadRepair(folio);
+  rt::TestDriver d;
+  d.answer("Aceptar", "Esta Ficha no puede ser usada para Borrar un registro");
+  ASSERT_TRUE(d.run(form(cl::DeleteRecord))) << d.error() << "\n" << d.transcriptText();
+  ASSERT_EQ(d.messages().size(), 1u);
+  EXPECT_EQ(d.messages()[0].request.caption, "Pedido Inválido");
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
+  EXPECT_EQ(count(dict::reparaciones), 1);
+}
+
+TEST_F(UpdateReparacionesTest, ASavedRepairChangesOnlyItsStatusTypeAndNotes) {
+  const int folio = storeRepair();
+  loadRepair(folio);
+  rt::TestDriver d;
+  d.wait("UpdateReparaciones")
+      .expect("caption", "Modificaciones")
+      .expect("value", "?COM:NOMBRE", "Taller Norte")
+      .expect("value", "?UNI:DESCRIPCION", "Camión U1")
+      .expect("readonly", "?REP:DESCRIPCION")
+      .expect("readonly", "?REP:DESCUENTO")
+      .expect("disabled", "?REP:UNIDAD")
+      .expect("disabled", "?REP:EMPRESA")
+      .expect("disabled", "?InsertManoObra")
+      .expect("disabled", "?DeleteServicios")
+      .expect("hidden", "?GrupoPartes")
+      .expect("enabled", "?REP:ESTATUS")
+      .set("?REP:ESTATUS", "TERMINADA")
+      .set("?REP:TIPO", "CORRECTIVA")
+      .press("?OK");
+  ASSERT_TRUE(d.run(form(cl::ChangeRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+  loadRepair(folio);
+  EXPECT_EQ(REP.ESTATUS.get(), "TERMINADA");
+  EXPECT_EQ(REP.TIPO.get(), "CORRECTIVA");
+  EXPECT_EQ(REP.TOTAL.get(), dec("58.00"));
+}
+
+TEST_F(UpdateReparacionesTest, AViewShowsTheRepairsOwnPartListAndSavesNothing) {
+  const int folio = storeRepair();
+  loadRepair(folio);
+  rt::TestDriver d;
+  d.wait("UpdateReparaciones")
+      .expect("caption", "Consulta")
+      .expect("visible", "?GrupoPartes")
+      .expect("hidden", "?GrupoRefacciones")
+      .expect("disabled", "?InsertPartes")
+      .expect("disabled", "?CALENDAR")
+      .press("?OK");
+  ASSERT_TRUE(d.run(form(cl::ViewRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
+}
+
+TEST_F(UpdateReparacionesTest, CancellingANewRepairRemovesTheLinesEnteredMeanwhile) {
+  rt::TestDriver d;
+  d.wait("UpdateReparaciones").set("?REP:EMPRESA", "T01");
+  for (const char* what : {"Ajuste", "Pintura", "Lavado"})
+    d.press("?InsertManoObra")
+        .wait("UpdateManoObraReparacion")
+        .set("?MOR:DESCRIPCION", what)
+        .set("?MOR:IMPORTE", "10.00")
+        .press("?OK")
+        .wait("UpdateReparaciones");
+  d.expect("rows", "?ListManoObra", "3").press("?CANCEL").answer("Sí", "¿Desea Ud.cancelar?");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
+  EXPECT_EQ(count(dict::reparaciones), 0);
+  EXPECT_EQ(count(dict::moRepara), 0);
+}
+
+// The lines of a work order name it by its identity: the folio the user
+// types finds the order, whose identity finds its lines.
+TEST_F(UpdateReparacionesTest, AWorkOrderFillsTheNewRepairOnce) {
+  add(dict::otparent, [] { OTP.FOLIO = 1; });  // identity 1: lines of another order
+  const int id = storeWorkOrder(57, "1", "T01");
+  ASSERT_NE(id, 57);
+  rt::TestDriver d;
+  d.wait("UpdateReparaciones")
+      .set("?REP:ORDEN", "57")
+      .expect("disabled", "?REP:ORDEN")
+      .expect("value", "?REP:UNIDAD", "U2")
+      .expect("value", "?UNI:DESCRIPCION", "Camión U2")
+      .expect("value", "?COM:NOMBRE", "Taller Norte")
+      .expect("value", "?ASI:NOMBRE", "")
+      .expect("value", "?REP:PORCENTAJEIMPUESTO", "11.00")
+      .expect("visible", "?GrupoPartes")
+      .expect("disabled", "?REP:ASIGNADO")
+      .expect("rows", "?ListLlantas", "2")
+      .expect("rows", "?ListManoObra", "1")
+      .expect("rows", "?ListPartes", "3")
+      .expect("rows", "?ListRefacciones", "2")
+      .expect("rows", "?ListServicios", "1")
+      .expect("row", "?ListRefacciones", "1: A | Filtro de aceite | 2.00 | 10.50 | 21.00")
+      .press("?OK");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+  loadRepair(1);
+  EXPECT_EQ(REP.ORDEN.get(), 57);
+  EXPECT_EQ(REP.UNIDAD.get(), "U2");
+  EXPECT_EQ(REP.EMPRESA.get(), "T01");
+  EXPECT_EQ(REP.ASIGNADO.get(), 0);
+  EXPECT_EQ(REP.DESCRIPCION.get(), "Servicio de 50,000 km");
+  EXPECT_EQ(linesOf(1), 9);
+  // The work order is only read.
+  EXPECT_EQ(count(dict::otllantas), 2);
+}
+
+TEST_F(UpdateReparacionesTest, AFolioOfNoWorkOrderCopiesNothingAndLeavesTheFieldOpen) {
+  storeWorkOrder(57, "0", "T01");
+  rt::TestDriver d;
+  d.wait("UpdateReparaciones")
+      .set("?REP:ORDEN", "99")
+      .expect("enabled", "?REP:ORDEN")
+      .expect("rows", "?ListManoObra", "0")
+      .expect("hidden", "?GrupoPartes")
+      .set("?REP:ORDEN", "57")
+      .expect("disabled", "?REP:ORDEN")
+      .expect("rows", "?ListManoObra", "1")
+      .press("?CANCEL")
+      .answer("Sí");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(count(dict::reparaciones), 0);
+  EXPECT_EQ(linesOf(1), 0);
+}
+
+}  // namespace
