@@ -1,12 +1,14 @@
 #include "repairs/registerrepairs.h"
 
 #include "classlib/procframe.h"
+#include "repairs/browsereparaciones.h"
 #include "repairs/lineasreparacion.h"
 #include "repairs/updatereparaciones.h"
 
 namespace repairs {
 
 void RegisterRepairProcedures() {
+  cl::RegisterProcedure("BrowseReparaciones", BrowseReparaciones);
   cl::RegisterProcedure("UpdateReparaciones", UpdateReparaciones);
   cl::RegisterProcedure("UpdateRefaccionReparacion", UpdateRefaccionReparacion);
   cl::RegisterProcedure("UpdateParteAutoReparacion", UpdateParteAutoReparacion);
