@@ -5,6 +5,7 @@
 
 #include "classlib/formfamily.h"
 #include "classlib/registry.h"
+#include "classlib/relationmanager.h"
 #include "classlib/sortheader.h"
 #include "dictionary/catalogues.h"
 #include "dictionary/codelists.h"
@@ -14,6 +15,7 @@
 #include "dictionary/vehicles.h"
 #include "dictionary/workorders.h"
 #include "people/formparts.h"
+#include "repairs/afectainventario.h"
 #include "repairs/importaorden.h"
 #include "repairs/lineasreparacion.h"
 #include "shell/listwindow.h"
@@ -348,6 +350,21 @@ class ReparacionesForm : private Locals, public cl::FormWindow {
     FormWindow::WindowOpened();
     if (request == cl::ChangeRecord) lockSaved();
     if (request == cl::ViewRecord) AjustaAsignacion();
+  }
+
+  // The repair and its stock postings are written together: a failure
+  // leaves neither, and OK again posts once.
+  int CompleteInsert() override {
+    cl::FileManager& rep = table();
+    cl::Transaction tx({&rep, &cl::access(dict::refacciones), &cl::access(dict::kardex)});
+    if (tx.status() != cl::LevelBenign || !AfectaInventario() || rep.Insert() != cl::LevelBenign ||
+        tx.Commit() != cl::LevelBenign) {
+      tx.Rollback();
+      FocusFirstField();
+      return cl::LevelNotify;
+    }
+    Completed();
+    return cl::LevelBenign;
   }
 
   int TakeAccepted() override {

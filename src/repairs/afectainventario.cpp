@@ -1,0 +1,38 @@
+#include "repairs/afectainventario.h"
+
+#include <string>
+
+#include "classlib/errors.h"
+#include "classlib/registry.h"
+#include "dictionary/workorders.h"
+#include "purchasing/stockposting.h"
+
+namespace repairs {
+
+bool AfectaInventario() {
+  using dict::REP;
+  using dict::RERE;
+  cl::FileManager& lines = cl::access(dict::refRepara);
+  if (lines.Open() != cl::LevelBenign) return false;
+  const std::int32_t folio = REP.FOLIO.get();
+  bool ok = true;
+  RERE.REPARACION = folio;
+  lines.SetOrderFrom(RERE.KeyReparacion);
+  int rc = cl::LevelBenign;
+  while (ok && (rc = lines.Next()) == cl::LevelBenign && RERE.REPARACION.get() == folio) {
+    purchasing::StockMovement m;
+    m.part = RERE.CODIGO.get();
+    m.direction = purchasing::StockMovement::Direction::Exit;
+    m.quantity = RERE.CANTIDAD.get();
+    m.cost = RERE.PRECIO.get();
+    m.date = REP.FECHA.get();
+    m.concepto = "REPARACION " + std::to_string(folio);
+    ok = purchasing::PostStock(m) != purchasing::Posting::Failed;
+  }
+  // A line that could not be read leaves the repair unposted.
+  if (rc == cl::LevelFatal) ok = false;
+  lines.Close();
+  return ok;
+}
+
+}  // namespace repairs
