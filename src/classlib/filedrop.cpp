@@ -245,4 +245,10 @@ int FileDropCombo::TakeEvent(const rt::Event& e) {
   return LevelNotify;
 }
 
+void StripedDropCombo::ResetQueue() {
+  FileDropCombo::ResetQueue();
+  StripeRows(queue(), odd_);
+  ShowQueue();
+}
+
 }  // namespace cl

@@ -145,4 +145,14 @@ class FileDropCombo : public FileDrop {
   int MatchText(const std::string& typed, bool complete) const;
 };
 
+// A drop combo whose rows are striped by position after every fill.
+class StripedDropCombo : public FileDropCombo {
+ public:
+  explicit StripedDropCombo(std::int64_t odd = 0xE7F2D5) : odd_(odd) {}
+  void ResetQueue() override;
+
+ private:
+  std::int64_t odd_;
+};
+
 }  // namespace cl
