@@ -1,6 +1,7 @@
 #include "app/registerall.h"
 
 #include "fuel/registerfuel.h"
+#include "oils/registeroils.h"
 #include "people/registerpeople.h"
 #include "repairs/registerrepairs.h"
 #include "shell/procedures.h"
@@ -16,6 +17,7 @@ void RegisterAllProcedures() {
   workorders::RegisterWorkOrderProcedures();
   repairs::RegisterRepairProcedures();
   fuel::RegisterFuelProcedures();
+  oils::RegisterOilProcedures();
 }
 
 }  // namespace app

@@ -1,0 +1,82 @@
+// The oil area as a user reaches it: logged in on the main window, through
+// its menu and its toolbar's mechanics window, played by a UI script.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "oils/registeroils.h"
+#include "oils_fixture.h"
+#include "runtime/uiscript.h"
+#include "shell/firststart.h"
+#include "shell/procedures.h"
+
+namespace {
+
+class OilsScriptTest : public oilstest::OilsTest {
+ protected:
+  void SetUp() override {
+    OilsTest::SetUp();
+    // The first start writes the defaults row the login keeps.
+    ASSERT_TRUE(exec("mq000019.tps", "DELETE FROM \"default\""));
+    ASSERT_EQ(shell::WriteFirstStart({"Admin", "Secreta", "Transportes del Norte"}), 0);
+    shell::RegisterShellProcedures();
+    oils::RegisterOilProcedures();
+  }
+
+  int play(const std::string& body) {
+    const std::string script = path("aceites.txt");
+    std::ofstream(script) << "call ProgramMain\n"
+                             "wait logo\n"
+                             "close\n"
+                             "wait Login\n"
+                             "set ?LOC:USUARIO Admin\n"
+                             "set ?LOC:PASSWORD Secreta\n"
+                             "set ?GLO:FECHA 15/03/2024\n"
+                             "press ?OK\n"
+                             "wait Inicio\n"
+                          << body << "transcript " << path("aceites.log")
+                          << "\nwait Inicio\npress ?Menu:Salir\n";
+    return rt::runUiScript(script);
+  }
+};
+
+TEST_F(OilsScriptTest, LoadRecordedFromTheMenuAndSeenFromTheMechanicsWindow) {
+  ASSERT_EQ(play(R"(press ?Menu:BrowseAceites
+wait BrowseAceites
+expect rows ?BROWSE:1 0
+press ?INSERT:3
+wait Updateaceites
+expect caption Altas
+set ?ACE:UNIDAD U01
+set ?ACE:CODIGO ACE-15W40
+set ?ACE:TIPO MOTOR
+set ?ACE:CANTIDAD 2.5
+set ?ACE:PRECIOUNITARIO 40
+expect ?ACE:IMPORTE 100.00
+press ?OK
+wait BrowseAceites
+expect rows ?BROWSE:1 1
+press ?CLOSE
+wait Inicio
+press ?Tool:MenuMecanica
+wait MenuMecanica
+press ?BrowseAceites
+wait BrowseAceites
+expect row ?BROWSE:1 1: 15/03/2024 | Aceite de motor 15W40 | MOTOR | U01 | Camión de reparto | 10000 | KILOMETROS | 100.00
+press ?VIEW:2
+wait Updateaceites
+expect caption Consulta
+press ?OK
+wait BrowseAceites
+press ?CLOSE
+wait MenuMecanica
+press ?Volver
+)"),
+            0);
+  EXPECT_EQ(loads(), 1);
+  EXPECT_EQ(stock("ACE-15W40"), (std::pair<std::string, std::string>{"2.50", "7.50"}));
+  EXPECT_EQ(ledger().size(), 1u);
+}
+
+}  // namespace
