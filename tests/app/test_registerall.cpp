@@ -22,7 +22,9 @@ TEST(RegisterAll, RegistersEveryBuiltAreasProceduresByName) {
       // fuel
                                "BrowseCargasGasolina", "UpdateCargas", "reporteFormaCarga",
                                "BrowseActKilom", "filtroCargas", "filtroRendimiento",
-                               "consultaCargasUnidad", "BrowseConsultaRendimiento"};
+                               "consultaCargasUnidad", "BrowseConsultaRendimiento",
+                               // oils
+                               "BrowseAceites", "Updateaceites"};
   for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
 }
 
