@@ -177,7 +177,7 @@ void FilterWindow::ShowGroups() {
         w.hide(group);
     };
     show(c.range, rt::compareText(v, kRango) == 0);
-    show(c.specific, rt::compareText(v, kEspecifica) == 0);
+    show(c.specific, rt::compareText(v, kEspecifica) == 0 || rt::compareText(v, kEspecifico) == 0);
   }
 }
 

@@ -39,6 +39,10 @@ inline constexpr const char* kTodas = "Todas";
 inline constexpr const char* kRango = "Rango";
 inline constexpr const char* kEspecifica = "Específica";
 inline constexpr const char* kCriterionValues = "Todas|Rango|Específica";
+// The same for a criterion named by a masculine noun ("Talleres").
+inline constexpr const char* kTodos = "Todos";
+inline constexpr const char* kEspecifico = "Específico";
+inline constexpr const char* kCriterionValuesMasculine = "Todos|Rango|Específico";
 
 // A typed text as a quoted literal, blank-padded to `width` characters
 // (0: as it is), its single quotes doubled.
@@ -106,7 +110,8 @@ class FilterWindow : public cl::ProcedureWindow {
   virtual void Report() {}
   virtual void Export() {}
 
-  // A criterion list and the groups its "Rango" and "Específica" show.
+  // A criterion list and the groups its "Rango" and "Específica" (or
+  // "Específico") show.
   void AddCriterion(std::string_view list, rt::TextField& value, std::string_view rangeGroup,
                     std::string_view specificGroup);
   // A code entry checked when it is left changed: a code that `exists`
