@@ -2,6 +2,7 @@
 
 #include "classlib/procframe.h"
 #include "repairs/browsereparaciones.h"
+#include "repairs/filtroreparaciones.h"
 #include "repairs/lineasreparacion.h"
 #include "repairs/updatereparaciones.h"
 
@@ -10,6 +11,7 @@ namespace repairs {
 void RegisterRepairProcedures() {
   cl::RegisterProcedure("BrowseReparaciones", BrowseReparaciones);
   cl::RegisterProcedure("UpdateReparaciones", UpdateReparaciones);
+  cl::RegisterProcedure("filtroReparaciones", filtroReparaciones);
   cl::RegisterProcedure("UpdateRefaccionReparacion", UpdateRefaccionReparacion);
   cl::RegisterProcedure("UpdateParteAutoReparacion", UpdateParteAutoReparacion);
   cl::RegisterProcedure("UpdateServiciosReparacion", UpdateServiciosReparacion);

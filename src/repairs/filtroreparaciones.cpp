@@ -1,0 +1,385 @@
+#include "repairs/filtroreparaciones.h"
+
+#include "classlib/registry.h"
+#include "classlib/viewmanager.h"
+#include "dictionary/codelists.h"
+#include "dictionary/people.h"
+#include "dictionary/vehicles.h"
+#include "dictionary/workorders.h"
+#include "people/formparts.h"
+#include "people/selectcompania.h"
+#include "runtime/text.h"
+#include "shell/filterwindow.h"
+#include "vehicles/selectunidad.h"
+
+namespace repairs {
+
+namespace {
+
+using dict::ASI;
+using dict::COM;
+using dict::ESE;
+using dict::REP;
+using dict::TIP4;
+using dict::UNI;
+using shell::appendCondition;
+using shell::dayText;
+
+constexpr int kOption = 12;
+
+bool is(const std::string& value, const char* text) { return rt::compareText(value, text) == 0; }
+bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+std::string quoted(const std::string& s) { return shell::quotedAt(s); }
+
+// "f >= 'a' and f <= 'b'" and "f = 'a'" of a criterion over codes.
+std::string codeRange(const char* from, const char* to, const std::string& a,
+                      const std::string& b) {
+  return std::string(from) + " >= " + quoted(a) + " and " + to + " <= " + quoted(b);
+}
+
+}  // namespace
+
+std::string ArmaFiltro(const FiltroReparacionesCriteria& c) {
+  std::string f;
+  if (is(c.fechas, shell::kRango))
+    f = "REP:Fecha >= " + dayText(c.fechaInicial) + " and REP:Fecha <= " + dayText(c.fechaFinal);
+  else if (is(c.fechas, shell::kEspecifica))
+    f = "REP:Fecha = " + dayText(c.fechaEspecifica);
+  if (is(c.unidades, shell::kRango))
+    appendCondition(f, codeRange(" REP:unidad", "REP:unidad", c.unidadInicial, c.unidadFinal));
+  else if (is(c.unidades, shell::kEspecifica))
+    appendCondition(f, " REP:unidad = " + quoted(c.unidadEspecifica));
+  if (is(c.talleres, shell::kRango))
+    appendCondition(f, codeRange(" REP:empresa", "REP:empresa", c.tallerInicial, c.tallerFinal));
+  else if (is(c.talleres, shell::kEspecifico))
+    appendCondition(f, " REP:empresa = " + quoted(c.tallerEspecifico));
+  if (!blank(c.tipo)) appendCondition(f, " REP:tipo = " + quoted(c.tipo));
+  if (!blank(c.estatus)) appendCondition(f, " REP:estatus = " + quoted(c.estatus));
+  return f;
+}
+
+std::string ArmaFiltroLista(const FiltroReparacionesCriteria& c) {
+  if (is(c.orden, "Unidad")) {
+    if (is(c.unidades, shell::kRango))
+      return codeRange(" UNI:CODIGO", "UNI:Codigo", c.unidadInicial, c.unidadFinal);
+    if (is(c.unidades, shell::kEspecifica)) return " UNI:Codigo = " + quoted(c.unidadEspecifica);
+  } else if (is(c.orden, "Taller")) {
+    if (is(c.talleres, shell::kRango))
+      return codeRange(" COM:CODIGO", "COM:Codigo", c.tallerInicial, c.tallerFinal);
+    if (is(c.talleres, shell::kEspecifico)) return " COM:Codigo = " + quoted(c.tallerEspecifico);
+  } else if (is(c.orden, "Tipo")) {
+    if (blank(c.tipo)) return " TIP4:tipo = 1600";
+    return " TIP4:Concepto = " + quoted(c.tipo) + " and tip4:tipo = 1600";
+  } else if (is(c.orden, "Estatus")) {
+    if (blank(c.estatus)) return " ese:tipo = 1650";
+    return " ese:Concepto = " + quoted(c.estatus) + " and ese:tipo = 1650";
+  }
+  return {};
+}
+
+namespace {
+
+struct LocRecord : rt::Record {
+  LocRecord() : rt::Record("LOC") {}
+  rt::CStringField FECHAS{this, "FECHAS", 20};
+  rt::CStringField UNIDADES{this, "UNIDADES", 20};
+  rt::CStringField TALLERES{this, "TALLERES", 20};
+  rt::CStringField TIPOR{this, "TIPOR", 41};
+  rt::CStringField ESTATUS{this, "ESTATUS", 41};
+  rt::CStringField ORDEN{this, "ORDEN", 20};
+  rt::DateField FECHAINICIAL{this, "FECHAINICIAL"};
+  rt::DateField FECHAFINAL{this, "FECHAFINAL"};
+  rt::DateField FECHAESPECIFICA{this, "FECHAESPECIFICA"};
+  rt::CStringField UNIDADINICIAL{this, "UNIDADINICIAL", 11};
+  rt::CStringField UNIDADFINAL{this, "UNIDADFINAL", 11};
+  rt::CStringField UNIDADESPECIFICA{this, "UNIDADESPECIFICA", 11};
+  rt::CStringField TALLERINICIAL{this, "TALLERINICIAL", 11};
+  rt::CStringField TALLERFINAL{this, "TALLERFINAL", 11};
+  rt::CStringField TALLERESPECIFICO{this, "TALLERESPECIFICO", 11};
+};
+
+rt::WindowDecl declaration(LocRecord& LOC) {
+  rt::WindowDecl d;
+  d.procedure = "filtroReparaciones";
+  d.caption = "Consulta de reparaciones";
+  d.controls = {
+      rt::sheet("?Sheet1"),
+      rt::tab("?Tab1", "Filtro").in("?Sheet1"),
+      rt::dropList("?LOC:FECHAS", "&Fechas:", LOC.FECHAS)
+          .in("?Tab1")
+          .withPicture("@s10")
+          .withFrom(shell::kCriterionValues)
+          .withTip("Fechas a consultar"),
+      rt::dropList("?LOC:UNIDADES", "&Unidades:", LOC.UNIDADES)
+          .in("?Tab1")
+          .withPicture("@s10")
+          .withFrom(shell::kCriterionValues)
+          .withTip("Unidades a consultar"),
+      rt::dropList("?LOC:TALLERES", "&Talleres:", LOC.TALLERES)
+          .in("?Tab1")
+          .withPicture("@s19")
+          .withFrom(shell::kCriterionValuesMasculine)
+          .withTip("Talleres a consultar"),
+      rt::group("?RANGOFECHAS", "Rango de fechas:").in("?Tab1").hidden(),
+      rt::entry("?LOC:FECHAINICIAL", "F&echa inicial:", "@d6", LOC.FECHAINICIAL)
+          .in("?RANGOFECHAS")
+          .withTip("Fecha inicial"),
+      rt::button("?CALENDAR", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
+      rt::entry("?LOC:FECHAFINAL", "Fe&cha final:", "@d6", LOC.FECHAFINAL)
+          .in("?RANGOFECHAS")
+          .withTip("Fecha final del rango"),
+      rt::button("?CALENDAR:2", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
+      rt::group("?FECHAESPECIFICA", "Fec&ha específica:").in("?Tab1").hidden(),
+      rt::entry("?LOC:FECHAESPECIFICA", "&Fecha:", "@d6", LOC.FECHAESPECIFICA)
+          .in("?FECHAESPECIFICA")
+          .withTip("Fecha específica"),
+      rt::button("?CALENDAR:3", "...").in("?FECHAESPECIFICA").beside().withTip("Buscar fecha"),
+      rt::group("?RANGOUNIDADES", "Unidades:").in("?Tab1").hidden(),
+      rt::entry("?LOC:UNIDADINICIAL", "Có&digo inicial:", "@s10", LOC.UNIDADINICIAL)
+          .in("?RANGOUNIDADES")
+          .withTip("Código inicial del rango"),
+      rt::button("?CALLLOOKUP", "...").in("?RANGOUNIDADES").beside().withTip("Buscar unidad"),
+      rt::entry("?LOC:UNIDADFINAL", "Códi&go final:", "@s10", LOC.UNIDADFINAL)
+          .in("?RANGOUNIDADES")
+          .withTip("Código final del rango"),
+      rt::button("?CALLLOOKUP:2", "...").in("?RANGOUNIDADES").beside().withTip("Buscar unidad"),
+      rt::group("?UNIDADESPECIFICA", "Unidad específica:").in("?Tab1").hidden(),
+      rt::entry("?LOC:UNIDADESPECIFICA", "Códi&go:", "@s10", LOC.UNIDADESPECIFICA)
+          .in("?UNIDADESPECIFICA")
+          .withTip("Código específico"),
+      rt::button("?CALLLOOKUP:3", "...").in("?UNIDADESPECIFICA").beside().withTip("Buscar unidad"),
+      rt::group("?RANGOTALLERES", "Talleres:").in("?Tab1").hidden(),
+      rt::entry("?LOC:TALLERINICIAL", "&Inicial:", "@s10", LOC.TALLERINICIAL)
+          .in("?RANGOTALLERES")
+          .withTip("Código inicial del rango"),
+      rt::button("?CALLLOOKUP:4", "...").in("?RANGOTALLERES").beside().withTip("Buscar taller"),
+      rt::entry("?LOC:TALLERFINAL", "&Final:", "@s10", LOC.TALLERFINAL)
+          .in("?RANGOTALLERES")
+          .withTip("Código final del rango"),
+      rt::button("?CALLLOOKUP:5", "...").in("?RANGOTALLERES").beside().withTip("Buscar taller"),
+      rt::group("?TALLERESPECIFICO", "Taller específico:").in("?Tab1").hidden(),
+      rt::entry("?LOC:TALLERESPECIFICO", "&Código:", "@s10", LOC.TALLERESPECIFICO)
+          .in("?TALLERESPECIFICO")
+          .withTip("Código"),
+      rt::button("?CALLLOOKUP:6", "...")
+          .in("?TALLERESPECIFICO")
+          .beside()
+          .withTip("Buscar estación"),
+      rt::dropCombo("?LOC:TIPOR", "&Tipo:", "@s40", LOC.TIPOR)
+          .in("?Tab1")
+          .withTip("Tipo de reparación"),
+      rt::dropCombo("?LOC:ESTATUS", "E&status:", "@s40", LOC.ESTATUS)
+          .in("?Tab1")
+          .withTip("Estatus de la reparación"),
+      rt::dropList("?LOC:ORDEN", "&Orden:", LOC.ORDEN)
+          .in("?Tab1")
+          .withPicture("@s15")
+          .withFrom("Fecha|Unidad|Taller|Tipo|Estatus")
+          .withTip("Campo para ordenar la consulta"),
+      rt::button("?VER", "R&evisar"),
+      rt::button("?REPORTE", "&Reporte").beside(),
+      rt::button("?EXCEL", "E&xcel").beside(),
+      rt::button("?CANCEL", "&Volver").beside(),
+  };
+  return d;
+}
+
+bool vehicleExists(const std::string& code) {
+  UNI.CODIGO = code;
+  return cl::access(dict::unidades).TryFetch(UNI.KeyCodigo) == cl::LevelBenign;
+}
+
+bool companyExists(const std::string& code) {
+  COM.CODIGO = code;
+  return cl::access(dict::companias).TryFetch(COM.KeyCodigo) == cl::LevelBenign;
+}
+
+bool lookUpVehicle(std::string& code) {
+  UNI.CODIGO = code;
+  cl::RequestCode = cl::SelectRecord;
+  vehicles::SelectUnidad();
+  if (cl::ResponseCode != cl::RequestCompleted) return false;
+  code = UNI.CODIGO.get();
+  return true;
+}
+
+// The workshops' lookup (kind 4).
+bool lookUpWorkshop(std::string& code) {
+  COM.CODIGO = code;
+  cl::RequestCode = cl::SelectRecord;
+  people::SelectCompania(4);
+  if (cl::ResponseCode != cl::RequestCompleted) return false;
+  code = COM.CODIGO.get();
+  return true;
+}
+
+struct Locals {
+  LocRecord LOC;
+};
+
+class FiltroReparaciones : private Locals, public shell::FilterWindow {
+ public:
+  FiltroReparaciones() : FilterWindow("filtroReparaciones", declaration(LOC), kOption) {}
+
+ protected:
+  void Setup() override {
+    for (rt::TableDef* t :
+         {&dict::AsignaReparacion, &dict::EstatusReparacion, &dict::TipoReparacion,
+          &dict::companias, &dict::reparaciones, &dict::unidades})
+      OpenTable(cl::relate(*t), false);
+    LOC.FECHAS = shell::kTodas;
+    LOC.UNIDADES = shell::kTodas;
+    LOC.TALLERES = shell::kTodos;
+    LOC.ORDEN = "Fecha";
+    AddCriterion("?LOC:FECHAS", LOC.FECHAS, "?RANGOFECHAS", "?FECHAESPECIFICA");
+    AddCriterion("?LOC:UNIDADES", LOC.UNIDADES, "?RANGOUNIDADES", "?UNIDADESPECIFICA");
+    AddCriterion("?LOC:TALLERES", LOC.TALLERES, "?RANGOTALLERES", "?TALLERESPECIFICO");
+    AddCalendar("?CALENDAR", LOC.FECHAINICIAL);
+    AddCalendar("?CALENDAR:2", LOC.FECHAFINAL);
+    AddCalendar("?CALENDAR:3", LOC.FECHAESPECIFICA);
+    AddCodeEntry("?LOC:UNIDADINICIAL", "?CALLLOOKUP", LOC.UNIDADINICIAL, vehicleExists,
+                 lookUpVehicle);
+    AddCodeEntry("?LOC:UNIDADFINAL", "?CALLLOOKUP:2", LOC.UNIDADFINAL, vehicleExists,
+                 lookUpVehicle);
+    AddCodeEntry("?LOC:UNIDADESPECIFICA", "?CALLLOOKUP:3", LOC.UNIDADESPECIFICA, vehicleExists,
+                 lookUpVehicle);
+    AddCodeEntry("?LOC:TALLERINICIAL", "?CALLLOOKUP:4", LOC.TALLERINICIAL, companyExists,
+                 lookUpWorkshop);
+    AddCodeEntry("?LOC:TALLERFINAL", "?CALLLOOKUP:5", LOC.TALLERFINAL, companyExists,
+                 lookUpWorkshop);
+    AddCodeEntry("?LOC:TALLERESPECIFICO", "?CALLLOOKUP:6", LOC.TALLERESPECIFICO, companyExists,
+                 lookUpWorkshop);
+    people::SetupCodeList(tipo_, *this, control("?LOC:TIPOR"), LOC.TIPOR, dict::TipoReparacion,
+                          &TIP4.KeyConcepto, TIP4.CONCEPTO, "tip4:tipo = 1600", "Tipo");
+    people::SetupCodeList(estatus_, *this, control("?LOC:ESTATUS"), LOC.ESTATUS,
+                          dict::EstatusReparacion, &ESE.KeyConcepto, ESE.CONCEPTO,
+                          "ese:tipo = 1650", "Estatus");
+    for (people::StripedCombo* c : {&tipo_, &estatus_})
+      c->unmatched = cl::FileDropCombo::Unmatched::Keep;
+    rt::Window& w = window();
+    for (int c = 1; c <= w.controlCount(); ++c) {
+      switch (w.kind(c)) {
+        case rt::ControlKind::Entry:
+        case rt::ControlKind::DropList:
+        case rt::ControlKind::DropCombo:
+          w.setProp(c, rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));
+          break;
+        case rt::ControlKind::Prompt:
+          w.setProp(c, rt::Prop::Trn, 1);
+          break;
+        default:
+          break;
+      }
+    }
+    firstField = control("?LOC:FECHAS");
+    w.display();
+  }
+
+  void Review() override {}
+  void Report() override {}
+
+  void Export() override {
+    const FiltroReparacionesCriteria c = criteria();
+    cl::FileManager& rep = cl::access(dict::reparaciones);
+    cl::FileManager& uni = cl::access(dict::unidades);
+    cl::FileManager& com = cl::access(dict::companias);
+    cl::FileManager& asi = cl::access(dict::AsignaReparacion);
+    if (rep.Open() != cl::LevelBenign) return;
+    uni.Open();
+    com.Open();
+    asi.Open();
+    cl::ViewManager view(rep);
+    view.AddJoin(uni, UNI.KeyCodigo, REP.UNIDAD);
+    view.AddJoin(com, COM.KeyCodigo, REP.EMPRESA);
+    view.AddJoin(asi, ASI.KeyId, REP.ASIGNADO);
+    view.AddSortOrder(nullptr);
+    if (is(c.orden, "Fecha"))
+      view.AppendOrder("rep:fecha");
+    else if (is(c.orden, "Unidad"))
+      view.AppendOrder("rep:unidad");
+    else if (is(c.orden, "Taller"))
+      view.AppendOrder("rep:Empresa");
+    else if (is(c.orden, "Tipo"))
+      view.AppendOrder("rep:Tipo");
+    else if (is(c.orden, "Estatus"))
+      view.AppendOrder("rep:Estatus");
+    const bool ready = view.SetFilter(ArmaFiltro(c)) == cl::LevelBenign &&
+                       view.Open() == cl::LevelBenign && view.Restart() == cl::LevelBenign;
+    if (ready) {
+      using XW = shell::XlsWriter;
+      const XW::Align R = XW::AlignRight, L = XW::AlignLeft;
+      shell::SheetLayout layout;
+      layout.fileName = "reparaciones.xls";
+      layout.title = "Reparaciones de unidades";
+      layout.columns = {{"Folio", R, R},       {"No. Orden", R, R},         {"Fecha", R, R},
+                        {"Unidad", L, L},      {"Taller o empleado", L, L}, {"Descripción", L, L},
+                        {"Refacciones", R, R}, {"Mano de obra", R, R},      {"Servicios", R, R},
+                        {"Llantas", R, R},     {"Cargo extra", R, R},       {"Impuestos", R, R},
+                        {"Total", R, R},       {"Estatus", L, L},           {"Tipo", L, L}};
+      layout.widths = [](XW& x) {
+        x.SetColumnWidth(1, 15, 15);
+        x.SetColumnWidth(4, 6, 50);
+      };
+      shell::ExportSheet(layout, [&view](std::vector<shell::SheetCell>& cells) {
+        if (view.Next() != cl::LevelBenign) return false;
+        using SC = shell::SheetCell;
+        auto number = [](const rt::Decimal& d) { return SC::ofNumber(d.toDouble()); };
+        // Who did the repair: the person when one is named, else the workshop.
+        const std::string who = REP.ASIGNADO.get() != 0 ? ASI.NOMBRE.get() : COM.NOMBRE.get();
+        cells = {SC::ofNumber(REP.FOLIO.get()),
+                 SC::ofNumber(REP.ORDEN.get()),
+                 SC::ofDate(REP.FECHA.get()),
+                 SC::ofText(UNI.DESCRIPCION.get()),
+                 SC::ofText(who),
+                 SC::ofText(REP.DESCRIPCION.get()),
+                 number(REP.TOTALREFACCIONES),
+                 number(REP.TOTALMANOOBRA),
+                 number(REP.TOTALSERVICIOS),
+                 number(REP.TOTALLLANTAS),
+                 number(REP.IMPORTECARGOEXTRA),
+                 number(REP.IMPUESTOS),
+                 number(REP.TOTAL),
+                 SC::ofText(REP.ESTATUS.get()),
+                 SC::ofText(REP.TIPO.get())};
+        return true;
+      });
+    }
+    view.Close();
+    asi.Close();
+    com.Close();
+    uni.Close();
+    rep.Close();
+  }
+
+ private:
+  FiltroReparacionesCriteria criteria() const {
+    FiltroReparacionesCriteria c;
+    c.fechas = LOC.FECHAS.get();
+    c.unidades = LOC.UNIDADES.get();
+    c.talleres = LOC.TALLERES.get();
+    c.fechaInicial = LOC.FECHAINICIAL;
+    c.fechaFinal = LOC.FECHAFINAL;
+    c.fechaEspecifica = LOC.FECHAESPECIFICA;
+    c.unidadInicial = LOC.UNIDADINICIAL.get();
+    c.unidadFinal = LOC.UNIDADFINAL.get();
+    c.unidadEspecifica = LOC.UNIDADESPECIFICA.get();
+    c.tallerInicial = LOC.TALLERINICIAL.get();
+    c.tallerFinal = LOC.TALLERFINAL.get();
+    c.tallerEspecifico = LOC.TALLERESPECIFICO.get();
+    c.tipo = LOC.TIPOR.get();
+    c.estatus = LOC.ESTATUS.get();
+    c.orden = LOC.ORDEN.get();
+    return c;
+  }
+
+  people::StripedCombo tipo_, estatus_;
+};
+
+}  // namespace
+
+void filtroReparaciones() {
+  FiltroReparaciones w;
+  cl::ResponseCode = w.Run();
+}
+
+}  // namespace repairs

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include "repairs/filtroreparaciones.h"
+#include "repairs_fixture.h"
+#include "runtime/testdriver.h"
+
+namespace {
+
+using repairs::FiltroReparacionesCriteria;
+using repairtest::day;
+
+// --- The filter texts ----------------------------------------------------------------
+
+struct FilterCase {
+  const char* name;
+  std::function<void(FiltroReparacionesCriteria&)> choose;
+  const char* filtro;
+};
+
+class ArmaFiltro : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(ArmaFiltro, JoinsTheClausesOfTheChoicesInTheirOrder) {
+  FiltroReparacionesCriteria c;
+  GetParam().choose(c);
+  EXPECT_EQ(repairs::ArmaFiltro(c), GetParam().filtro);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ArmaFiltro,
+    ::testing::Values(
+        FilterCase{"Everything", [](FiltroReparacionesCriteria&) {}, ""},
+        FilterCase{"DateVehicleAndType",
+                   [](FiltroReparacionesCriteria& c) {
+                     c.fechas = "Específica";
+                     c.fechaEspecifica = day(2014, 3, 15);
+                     c.unidades = "Específica";
+                     c.unidadEspecifica = "U1";
+                     c.tipo = "X";
+                   },
+                   "REP:Fecha = 77874 and  REP:unidad = 'U1' and  REP:tipo = 'X'"},
+        FilterCase{"AVehicleAloneBeginsWithItsBlank",
+                   [](FiltroReparacionesCriteria& c) {
+                     c.unidades = "Específica";
+                     c.unidadEspecifica = "O'B";
+                   },
+                   " REP:unidad = 'O''B'"},
+        FilterCase{"AnEmptyDateRangeIsDayZero",
+                   [](FiltroReparacionesCriteria& c) { c.fechas = "Rango"; },
+                   "REP:Fecha >= 0 and REP:Fecha <= 0"},
+        FilterCase{"RangesOfVehiclesAndWorkshopsAndAStatus",
+                   [](FiltroReparacionesCriteria& c) {
+                     c.unidades = "Rango";
+                     c.unidadInicial = "A";
+                     c.unidadFinal = "M";
+                     c.talleres = "Rango";
+                     c.tallerInicial = "T01";
+                     c.tallerFinal = "T09";
+                     c.estatus = "ABIERTA";
+                   },
+                   " REP:unidad >= 'A' and REP:unidad <= 'M' and  REP:empresa >= 'T01' and "
+                   "REP:empresa <= 'T09' and  REP:estatus = 'ABIERTA'"},
+        FilterCase{"OneWorkshopAfterADateRange",
+                   [](FiltroReparacionesCriteria& c) {
+                     c.fechas = "Rango";
+                     c.fechaInicial = day(2014, 3, 1);
+                     c.fechaFinal = day(2014, 3, 31);
+                     c.talleres = "Específico";
+                     c.tallerEspecifico = "T01";
+                   },
+                   "REP:Fecha >= 77860 and REP:Fecha <= 77890 and  REP:empresa = 'T01'"},
+        FilterCase{"TextsOtherThanTheChoicesAskForNothing",
+                   [](FiltroReparacionesCriteria& c) {
+                     c.fechas = "Hoy";
+                     c.talleres = "Específica";
+                     c.tallerEspecifico = "T01";
+                   },
+                   ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct MasterCase {
+  const char* name;
+  std::function<void(FiltroReparacionesCriteria&)> choose;
+  const char* filtro2;
+};
+
+class ArmaFiltroLista : public ::testing::TestWithParam<MasterCase> {};
+
+TEST_P(ArmaFiltroLista, LimitsTheMasterListOfTheOrder) {
+  FiltroReparacionesCriteria c;
+  GetParam().choose(c);
+  EXPECT_EQ(repairs::ArmaFiltroLista(c), GetParam().filtro2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ArmaFiltroLista,
+    ::testing::Values(
+        MasterCase{"DateOrderHasNone",
+                   [](FiltroReparacionesCriteria& c) {
+                     c.unidades = "Específica";
+                     c.unidadEspecifica = "U1";
+                   },
+                   ""},
+        MasterCase{"AllVehicles", [](FiltroReparacionesCriteria& c) { c.orden = "Unidad"; }, ""},
+        MasterCase{"VehicleRange",
+                   [](FiltroReparacionesCriteria& c) {
+                     c.orden = "Unidad";
+                     c.unidades = "Rango";
+                     c.unidadInicial = "A";
+                     c.unidadFinal = "B";
+                   },
+                   " UNI:CODIGO >= 'A' and UNI:Codigo <= 'B'"},
+        MasterCase{"OneWorkshop",
+                   [](FiltroReparacionesCriteria& c) {
+                     c.orden = "Taller";
+                     c.talleres = "Específico";
+                     c.tallerEspecifico = "T'1";
+                   },
+                   " COM:Codigo = 'T''1'"},
+        MasterCase{"AnyType", [](FiltroReparacionesCriteria& c) { c.orden = "Tipo"; },
+                   " TIP4:tipo = 1600"},
+        MasterCase{"OneType",
+                   [](FiltroReparacionesCriteria& c) {
+                     c.orden = "Tipo";
+                     c.tipo = "PREVENTIVA";
+                   },
+                   " TIP4:Concepto = 'PREVENTIVA' and tip4:tipo = 1600"},
+        MasterCase{"OneStatus",
+                   [](FiltroReparacionesCriteria& c) {
+                     c.orden = "Estatus";
+                     c.estatus = "ABIERTA";
+                   },
+                   " ese:Concepto = 'ABIERTA' and ese:tipo = 1650"},
+        MasterCase{"AnyStatus", [](FiltroReparacionesCriteria& c) { c.orden = "Estatus"; },
+                   " ese:tipo = 1650"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- The window ------------------------------------------------------------------------
+
+class FiltroReparacionesTest : public repairtest::RepairTest {};
+
+TEST_F(FiltroReparacionesTest, OpensWithEveryGroupHiddenAndShowsTheOneAsked) {
+  rt::TestDriver d;
+  d.wait("filtroReparaciones")
+      .expect("caption", "Consulta de reparaciones")
+      .expect("value", "?LOC:FECHAS", "Todas")
+      .expect("value", "?LOC:UNIDADES", "Todas")
+      .expect("value", "?LOC:TALLERES", "Todos")
+      .expect("value", "?LOC:ORDEN", "Fecha")
+      .expect("value", "?LOC:TIPOR", "")
+      .expect("enabled", "?REPORTE");
+  for (const char* g : {"?RANGOFECHAS", "?FECHAESPECIFICA", "?RANGOUNIDADES", "?UNIDADESPECIFICA",
+                        "?RANGOTALLERES", "?TALLERESPECIFICO"})
+    d.expect("hidden", g);
+  d.set("?LOC:TALLERES", "Específico")
+      .expect("visible", "?TALLERESPECIFICO")
+      .expect("hidden", "?RANGOTALLERES")
+      .set("?LOC:TALLERESPECIFICO", "T01")
+      .expect("value", "?LOC:TALLERESPECIFICO", "T01")
+      .set("?LOC:TALLERES", "Todos")
+      .expect("hidden", "?TALLERESPECIFICO")
+      .set("?LOC:TIPOR", "PREVENTIVA")
+      .expect("value", "?LOC:TIPOR", "PREVENTIVA")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(repairs::filtroReparaciones)) << d.error() << "\n" << d.transcriptText();
+}
+
+// A code that no vehicle has opens the vehicle lookup; its choice replaces
+// the code.
+TEST_F(FiltroReparacionesTest, AnUnknownVehicleCodeOpensTheLookup) {
+  rt::TestDriver d;
+  d.wait("filtroReparaciones")
+      .set("?LOC:UNIDADES", "Específica")
+      .set("?LOC:UNIDADESPECIFICA", "U2")
+      .expect("value", "?LOC:UNIDADESPECIFICA", "U2")
+      .set("?LOC:UNIDADESPECIFICA", "Q9")
+      .wait("SelectUnidad")
+      .pick("?BROWSE:1", 1)
+      .press("?SELECT:2")
+      .wait("filtroReparaciones")
+      .expect("value", "?LOC:UNIDADESPECIFICA", "U1")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(repairs::filtroReparaciones)) << d.error() << "\n" << d.transcriptText();
+}
+
+TEST_F(FiltroReparacionesTest, ItsButtonsFollowTheRightsOfTheRepairsOption) {
+  shell::IsAdministrator = 0;
+  shell::CanView[12] = 1;
+  rt::TestDriver d;
+  d.wait("filtroReparaciones")
+      .expect("enabled", "?VER")
+      .expect("disabled", "?REPORTE")
+      .expect("disabled", "?EXCEL")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(repairs::filtroReparaciones)) << d.error() << "\n" << d.transcriptText();
+}
+
+}  // namespace
