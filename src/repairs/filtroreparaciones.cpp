@@ -1,12 +1,12 @@
 #include "repairs/filtroreparaciones.h"
 
+#include "classlib/filedrop.h"
 #include "classlib/registry.h"
 #include "classlib/viewmanager.h"
 #include "dictionary/codelists.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
 #include "dictionary/workorders.h"
-#include "people/formparts.h"
 #include "people/selectcompania.h"
 #include "runtime/text.h"
 #include "shell/filterwindow.h"
@@ -249,13 +249,10 @@ class FiltroReparaciones : private Locals, public shell::FilterWindow {
                  lookUpWorkshop);
     AddCodeEntry("?LOC:TALLERESPECIFICO", "?CALLLOOKUP:6", LOC.TALLERESPECIFICO, companyExists,
                  lookUpWorkshop);
-    people::SetupCodeList(tipo_, *this, control("?LOC:TIPOR"), LOC.TIPOR, dict::TipoReparacion,
-                          &TIP4.KeyConcepto, TIP4.CONCEPTO, "tip4:tipo = 1600", "Tipo");
-    people::SetupCodeList(estatus_, *this, control("?LOC:ESTATUS"), LOC.ESTATUS,
-                          dict::EstatusReparacion, &ESE.KeyConcepto, ESE.CONCEPTO,
-                          "ese:tipo = 1650", "Estatus");
-    for (people::StripedCombo* c : {&tipo_, &estatus_})
-      c->unmatched = cl::FileDropCombo::Unmatched::Keep;
+    codeList(tipo_, "?LOC:TIPOR", LOC.TIPOR, dict::TipoReparacion, TIP4, "tip4:tipo = 1600",
+             "Tipo");
+    codeList(estatus_, "?LOC:ESTATUS", LOC.ESTATUS, dict::EstatusReparacion, ESE, "ese:tipo = 1650",
+             "Estatus");
     rt::Window& w = window();
     for (int c = 1; c <= w.controlCount(); ++c) {
       switch (w.kind(c)) {
@@ -372,7 +369,17 @@ class FiltroReparaciones : private Locals, public shell::FilterWindow {
     return c;
   }
 
-  people::StripedCombo tipo_, estatus_;
+  void codeList(cl::StripedDropCombo& combo, const char* id, rt::Field& target,
+                rt::TableDef& source, dict::ChtablasRecord& entry, const char* filter,
+                const char* header) {
+    combo.Init(*this, control(id), target, cl::access(source));
+    combo.AddSortOrder(entry.KeyConcepto);
+    combo.SetFilter(filter);
+    combo.AddField(entry.CONCEPTO, header, "@s40", 160);
+    combo.AddUpdateField(entry.CONCEPTO, target);
+  }
+
+  cl::StripedDropCombo tipo_, estatus_;
 };
 
 }  // namespace

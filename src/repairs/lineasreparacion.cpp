@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "classlib/filedrop.h"
 #include "classlib/formfamily.h"
 #include "classlib/registry.h"
 #include "dictionary/catalogues.h"
 #include "dictionary/operations.h"
 #include "dictionary/workorders.h"
-#include "people/formparts.h"
 
 namespace repairs {
 
@@ -88,12 +88,11 @@ class LineForm : public cl::FormWindow {
 
   // A drop list over a catalogue whose choice copies its code into the
   // line's field.
-  void catalogue(people::StripedCombo& combo, const char* id, rt::Field& target,
+  void catalogue(cl::StripedDropCombo& combo, const char* id, rt::Field& target,
                  rt::TableDef& source, rt::Key* order, rt::Field& code) {
     combo.Init(*this, control(id), target, cl::access(source));
     if (order) combo.AddSortOrder(*order);
     combo.AddUpdateField(code, target);
-    combo.unmatched = cl::FileDropCombo::Unmatched::Keep;
   }
 
  private:
@@ -211,7 +210,7 @@ class RefaccionForm : public AmountForm {
   }
 
  private:
-  people::StripedCombo codigo_;
+  cl::StripedDropCombo codigo_;
 };
 
 // --- Vehicle part -------------------------------------------------------------------
@@ -278,7 +277,7 @@ class ParteForm : public AmountForm {
   }
 
  private:
-  people::StripedCombo codigo_;
+  cl::StripedDropCombo codigo_;
 };
 
 // --- Preventive service -------------------------------------------------------------
@@ -331,7 +330,7 @@ class ServicioForm : public LineForm {
   }
 
  private:
-  people::StripedCombo codigo_;
+  cl::StripedDropCombo codigo_;
 };
 
 // --- Tyre -----------------------------------------------------------------------
@@ -408,7 +407,7 @@ class LlantaForm : public LineForm {
   }
 
  private:
-  people::StripedCombo serie_;
+  cl::StripedDropCombo serie_;
 };
 
 // --- Labour ---------------------------------------------------------------------

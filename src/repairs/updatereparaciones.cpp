@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "classlib/filedrop.h"
 #include "classlib/formfamily.h"
 #include "classlib/registry.h"
 #include "classlib/relationmanager.h"
@@ -14,7 +15,6 @@
 #include "dictionary/shelltables.h"
 #include "dictionary/vehicles.h"
 #include "dictionary/workorders.h"
-#include "people/formparts.h"
 #include "repairs/afectainventario.h"
 #include "repairs/importaorden.h"
 #include "repairs/lineasreparacion.h"
@@ -267,10 +267,10 @@ class AmountList : public shell::ListBrowse {
 };
 
 // The work orders by folio, each with the description of its vehicle.
-class OrdenCombo : public people::StripedCombo {
+class OrdenCombo : public cl::StripedDropCombo {
  public:
   void ResetQueue() override {
-    people::StripedCombo::ResetQueue();
+    cl::StripedDropCombo::ResetQueue();
     cl::FileManager& otp = cl::access(dict::otparent);
     cl::FileManager& uni = cl::access(dict::unidades);
     const cl::FileManager::Snapshot keptOrder = otp.SaveBuffer();
@@ -380,7 +380,7 @@ class ReparacionesForm : private Locals, public cl::FormWindow {
   }
 
  private:
-  void codeList(people::StripedCombo& combo, const char* id, rt::Field& target,
+  void codeList(cl::StripedDropCombo& combo, const char* id, rt::Field& target,
                 rt::TableDef& source, dict::ChtablasRecord& entry, const char* filter,
                 const char* header) {
     combo.Init(*this, control(id), target, cl::access(source));
@@ -420,9 +420,6 @@ class ReparacionesForm : private Locals, public cl::FormWindow {
     codeList(estatus_, "?REP:ESTATUS", REP.ESTATUS, dict::chtablas, CHT, "cht:tipo = 1650",
              "Estatus");
     codeList(tipo_, "?REP:TIPO", REP.TIPO, dict::TipoReparacion, TIP4, "tip4:tipo = 1600", "Tipo");
-    for (people::StripedCombo* c :
-         {static_cast<people::StripedCombo*>(&orden_), &unidad_, &asignado_, &empresa_})
-      c->unmatched = cl::FileDropCombo::Unmatched::Keep;
   }
 
   void lineList(shell::ListBrowse& b, const char* name, rt::TableDef& table, rt::Key& key, int form,
@@ -579,7 +576,7 @@ class ReparacionesForm : private Locals, public cl::FormWindow {
   }
 
   OrdenCombo orden_;
-  people::StripedCombo unidad_, asignado_, empresa_, estatus_, tipo_;
+  cl::StripedDropCombo unidad_, asignado_, empresa_, estatus_, tipo_;
   cl::SortHeader partesHeader_, manoObraHeader_, serviciosHeader_;
   AmountList refacciones_;
   AmountList partes_;
