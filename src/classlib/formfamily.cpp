@@ -71,6 +71,8 @@ int FormWindow::Init() {
     okControl = okButton;
     rc = PrimeUpdate();
     if (rc != LevelBenign) return rc;
+    stored_ = table_.SaveBuffer();
+    storedAt_ = table_.hasPlaceholder() ? table_.placeholder() : table_.position();
     if (request == InsertRecord) PrimeDefaults();
   }
 
@@ -139,6 +141,28 @@ int FormWindow::TakeAccepted() {
 void FormWindow::AddCalendar(const std::string& buttonId, rt::DateField& field,
                              const std::string& controlId) {
   if (int b = control(buttonId)) calendars_.push_back({b, &field, control(controlId)});
+}
+
+void FormWindow::StoreTotals(const std::function<void()>& compute) {
+  if (request == ViewRecord || !storedAt_) return;
+  const FileManager::Snapshot screen = table_.SaveBuffer();
+  if (table_.position() != storedAt_) table_.TryReget(storedAt_);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    table_.RestoreBuffer(stored_);
+    compute();
+    const int rc = table_.Update();
+    stored_ = table_.SaveBuffer();
+    if (rc == LevelBenign) {
+      // Another station's change, once reported, is what the form shows.
+      if (attempt == 0) table_.RestoreBuffer(screen);
+      compute();
+      window().display();
+      return;
+    }
+    if (table_.lastStatus().code != rt::FileError::Changed) break;
+  }
+  table_.RestoreBuffer(screen);
+  window().display();
 }
 
 void FormWindow::lockForChange() {

@@ -21,6 +21,7 @@
 // the resizer, SetupControls(), alerts. The caption is set when the event
 // loop starts.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,15 @@ class FormWindow : public ProcedureWindow {
   // fecha" on the field's date, stores a picked date, refreshes the window.
   void AddCalendar(const std::string& buttonId, rt::DateField& field, const std::string& controlId);
 
+  // A document whose line forms write its lines at once: after they changed
+  // the lines, the stored record gets the totals `compute` works out in the
+  // record buffer (from the other fields the buffer holds), over the record
+  // as stored, so that leaving the form without saving keeps them in step
+  // with the lines; the form's buffer keeps what was typed, with the new
+  // totals. A change another station made meanwhile is reported and shown,
+  // as when saving. Nothing in a view.
+  void StoreTotals(const std::function<void()>& compute);
+
  protected:
   // Opens the drop lists' tables and then the form's own (OpenTable); by
   // default the form's own table with its related tables forced open. A
@@ -111,6 +121,9 @@ class FormWindow : public ProcedureWindow {
     int control;
   };
   std::vector<CalendarButton> calendars_;
+  // The record as stored, and where, since the form prepared it.
+  FileManager::Snapshot stored_;
+  FileManager::Position storedAt_ = 0;
 };
 
 }  // namespace cl

@@ -358,8 +358,6 @@ class OrdenForm : private Locals, public cl::FormWindow {
       LOC.MEDICION = UNI.MEDICION.get();
       whoDoesTheWork();
     }
-    position_ = table().hasPlaceholder() ? table().placeholder() : table().position();
-    stored_ = table().SaveBuffer();
   }
 
   int TakeAccepted() override {
@@ -515,39 +513,18 @@ class OrdenForm : private Locals, public cl::FormWindow {
     window().display();
   }
 
-  // The lines changed: the stored order gets totals that add its stored
-  // lines up (with its stored charges, discount and rate), so that leaving
-  // the form without saving keeps them in step. A change another station
-  // made meanwhile is reported and shown, as when saving.
+  // The lines changed: the stored order's totals add its stored lines up.
   void storeTotals() {
-    if (request == cl::ViewRecord || !position_) return;
-    cl::FileManager& otp = table();
-    const cl::FileManager::Snapshot screen = otp.SaveBuffer();
-    for (int attempt = 0; attempt < 2; ++attempt) {
-      otp.RestoreBuffer(stored_);
+    StoreTotals([this] {
       lineSums();
       ComputeHeaderAmounts(OTP);
-      const int rc = otp.Update();
-      stored_ = otp.SaveBuffer();
-      if (rc == cl::LevelBenign) {
-        if (attempt == 0) otp.RestoreBuffer(screen);
-        lineSums();
-        ComputeHeaderAmounts(OTP);
-        window().display();
-        return;
-      }
-      if (otp.lastStatus().code != rt::FileError::Changed) break;
-    }
-    otp.RestoreBuffer(screen);
-    window().display();
+    });
   }
 
   people::StripedCombo unidad_, persona_, taller_, tipo_, estatus_, autoriza_;
   LineList refacciones_;
   PartesList partes_;
   LineList servicios_, manoObra_, llantas_;
-  cl::FileManager::Position position_ = 0;
-  cl::FileManager::Snapshot stored_;  // the order as stored
 };
 
 }  // namespace
