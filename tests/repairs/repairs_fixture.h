@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -111,6 +112,55 @@ class RepairTest : public testutil::FormTest {
       dict::CHT.TIPO = rt::Decimal(list);
       dict::CHT.CONCEPTO = text;
     });
+  }
+
+  // A work order with folio `folio` whose lines name its identity, with two
+  // tyre, one labour, three vehicle-part, two spare-part and one service
+  // lines. Returns its identity.
+  int storeWorkOrder(int folio, const char* person, const char* workshop) {
+    add(dict::otparent, [&] {
+      dict::OTP.FOLIO = folio;
+      dict::OTP.UNIDAD = "U2";
+      dict::OTP.ASIGNADO = std::atoi(person);
+      dict::OTP.EMPRESA = workshop;
+      dict::OTP.DESCRIPCION = "Servicio de 50,000 km";
+      dict::OTP.TASAIMPUESTOS = dec("11.00");
+      dict::OTP.TOTAL = dec("999.00");
+    });
+    const int id = dict::OTP.ID.get();
+    for (int s : {100, 101})
+      add(dict::otllantas, [&] {
+        dict::ORL.ORDEN = id;
+        dict::ORL.SERIE = s;
+        dict::ORL.DESCRIPCION = "Vulcanizado";
+        dict::ORL.PRECIO = dec("40.00");
+      });
+    add(dict::ordenManoObra, [&] {
+      dict::OMO.ORDEN = id;
+      dict::OMO.DESCRIPCION = "Ajuste";
+      dict::OMO.IMPORTE = dec("150.00");
+    });
+    for (int i = 0; i < 3; ++i)
+      add(dict::otpartes, [&] {
+        dict::XPA1.ORDEN = id;
+        dict::XPA1.CODIGO = 7;
+        dict::XPA1.CANTIDAD = dec("1.00");
+        dict::XPA1.PRECIO = dec("10.00");
+      });
+    for (const char* c : {"A", "B"})
+      add(dict::otrefa, [&] {
+        dict::OTR.ORDEN = id;
+        dict::OTR.REFACCION = c;
+        dict::OTR.CANTIDAD = dec("2.00");
+        dict::OTR.PRECIO = dec("10.50");
+        dict::OTR.IMPORTE = dec("1.00");  // not what the repair works out
+      });
+    add(dict::otservicios, [&] {
+      dict::ORS.ORDEN = id;
+      dict::ORS.SERVICIO = "S1";
+      dict::ORS.IMPORTE = dec("300.00");
+    });
+    return id;
   }
 
   // Runs a procedure with a request, as a caller would.

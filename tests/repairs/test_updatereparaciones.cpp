@@ -76,55 +76,6 @@ class UpdateReparacionesTest : public repairtest::RepairTest {
     ASSERT_TRUE(fetch(dict::reparaciones, REP.KeyFolio));
   }
 
-  // A work order with folio `folio` whose lines name its identity, with two
-  // tyre, one labour, three vehicle-part, two spare-part and one service
-  // lines. Returns its identity.
-  int storeWorkOrder(int folio, const char* person, const char* workshop) {
-    add(dict::otparent, [&] {
-      OTP.FOLIO = folio;
-      OTP.UNIDAD = "U2";
-      OTP.ASIGNADO = std::atoi(person);
-      OTP.EMPRESA = workshop;
-      OTP.DESCRIPCION = "Servicio de 50,000 km";
-      OTP.TASAIMPUESTOS = dec("11.00");
-      OTP.TOTAL = dec("999.00");
-    });
-    const int id = OTP.ID.get();
-    for (int s : {100, 101})
-      add(dict::otllantas, [&] {
-        dict::ORL.ORDEN = id;
-        dict::ORL.SERIE = s;
-        dict::ORL.DESCRIPCION = "Vulcanizado";
-        dict::ORL.PRECIO = dec("40.00");
-      });
-    add(dict::ordenManoObra, [&] {
-      dict::OMO.ORDEN = id;
-      dict::OMO.DESCRIPCION = "Ajuste";
-      dict::OMO.IMPORTE = dec("150.00");
-    });
-    for (int i = 0; i < 3; ++i)
-      add(dict::otpartes, [&] {
-        dict::XPA1.ORDEN = id;
-        dict::XPA1.CODIGO = 7;
-        dict::XPA1.CANTIDAD = dec("1.00");
-        dict::XPA1.PRECIO = dec("10.00");
-      });
-    for (const char* c : {"A", "B"})
-      add(dict::otrefa, [&] {
-        dict::OTR.ORDEN = id;
-        dict::OTR.REFACCION = c;
-        dict::OTR.CANTIDAD = dec("2.00");
-        dict::OTR.PRECIO = dec("10.50");
-        dict::OTR.IMPORTE = dec("1.00");  // not what the repair works out
-      });
-    add(dict::otservicios, [&] {
-      dict::ORS.ORDEN = id;
-      dict::ORS.SERVICIO = "S1";
-      dict::ORS.IMPORTE = dec("300.00");
-    });
-    return id;
-  }
-
   long long linesOf(int folio) const {
     const std::string w = "REPARACION = " + std::to_string(folio);
     return count(dict::refRepara, w) + count(dict::parRepara, w) + count(dict::moRepara, w) +

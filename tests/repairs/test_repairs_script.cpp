@@ -1,0 +1,123 @@
+// The repair area as a user reaches it from the main window, played by a UI
+// script: a repair with its lines entered by hand, one filled from a work
+// order, and the filter window's spreadsheet.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "repairs/registerrepairs.h"
+#include "repairs_fixture.h"
+#include "runtime/uiscript.h"
+#include "shell/firststart.h"
+#include "shell/procedures.h"
+
+namespace {
+
+class RepairsScriptTest : public repairtest::RepairTest {
+ protected:
+  void SetUp() override {
+    RepairTest::SetUp();
+    // The first start writes the defaults row the login keeps.
+    ASSERT_TRUE(exec(dict::default_.fileName, "DELETE FROM \"default\""));
+    ASSERT_EQ(shell::WriteFirstStart({"Admin", "Secreta", "Transportes del Norte"}), 0);
+    shell::RegisterShellProcedures();
+    repairs::RegisterRepairProcedures();
+  }
+
+  int play(const std::string& body) {
+    const std::string script = path("reparaciones.txt");
+    std::ofstream(script) << "call ProgramMain\n"
+                             "wait logo\n"
+                             "close\n"
+                             "wait Login\n"
+                             "set ?LOC:USUARIO Admin\n"
+                             "set ?LOC:PASSWORD Secreta\n"
+                             "set ?GLO:FECHA 15/03/2014\n"
+                             "press ?OK\n"
+                             "wait Inicio\n"
+                          << body << "transcript " << path("reparaciones.log")
+                          << "\nwait Inicio\npress ?Menu:Salir\n";
+    return rt::runUiScript(script);
+  }
+};
+
+TEST_F(RepairsScriptTest, RepairsEnteredByHandAndFromAWorkOrderThenExported) {
+  storeWorkOrder(57, "0", "T01");
+  ASSERT_EQ(play(R"(press ?Menu:BrowseReparaciones
+wait BrowseReparaciones
+expect rows ?Browse:1 0
+press ?Insert:3
+wait UpdateReparaciones
+expect caption Altas
+set ?REP:DESCRIPCION Cambio de aceite y frenos
+set ?REP:UNIDAD U1
+set ?REP:ASIGNADO 1
+expect visible ?GrupoRefacciones
+press ?InsertRefacciones
+wait UpdateRefaccionReparacion
+set ?RERE:CODIGO A
+set ?RERE:CANTIDAD 2
+set ?RERE:PRECIO 10.50
+expect ?LOC:IMPORTE 21.00
+press ?OK
+wait UpdateReparaciones
+press ?InsertManoObra
+wait UpdateManoObraReparacion
+set ?MOR:DESCRIPCION Ajuste de frenos
+set ?MOR:IMPORTE 50
+press ?OK
+wait UpdateReparaciones
+press ?InsertServicios
+wait UpdateServiciosReparacion
+set ?SPR:SERVICIO S1
+expect ?SEP:DESCRIPCION Afinación mayor
+set ?SPR:IMPORTE 30
+press ?OK
+wait UpdateReparaciones
+press ?InsertLlantas
+wait UpdateLlantasReparacion
+set ?LLR:SERIE 100
+expect ?LLA:MARCA Firestone
+set ?LLR:DESCRIPCION Vulcanizado
+set ?LLR:PRECIO 40
+press ?OK
+wait UpdateReparaciones
+expect rows ?ListRefacciones 1
+expect rows ?ListManoObra 1
+expect rows ?ListServicios 1
+expect rows ?ListLlantas 1
+set ?REP:ESTATUS ABIERTA
+press ?OK
+wait BrowseReparaciones
+expect rows ?Browse:1 1
+press ?Insert:3
+wait UpdateReparaciones
+set ?REP:ORDEN 57
+expect disabled ?REP:ORDEN
+expect visible ?GrupoPartes
+expect rows ?ListPartes 3
+press ?OK
+wait BrowseReparaciones
+expect rows ?Browse:1 2
+expect row ?Browse:1 2: 2 | 57 | 15/03/2014 | U2 | Camión U2 | 0.00 | 0.00 | 0.00 | 0.00 | 0.00 | 0.00 | 0.00 |
+press ?Close
+wait Inicio
+press ?Menu:filtroReparaciones
+wait filtroReparaciones
+set ?LOC:UNIDADES Específica
+set ?LOC:UNIDADESPECIFICA U2
+press ?EXCEL
+answer Aceptar Conversión finalizada
+press ?CANCEL
+)"),
+            0);
+  EXPECT_EQ(count(dict::reparaciones), 2);
+  EXPECT_EQ(count(dict::refRepara, "REPARACION = 1"), 1);
+  EXPECT_EQ(count(dict::parRepara, "REPARACION = 2"), 3);
+  EXPECT_EQ(count(dict::kardex), 3);  // one by hand, two from the work order
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_NE(opened_[0].find("reparaciones.xls"), std::string::npos);
+}
+
+}  // namespace
