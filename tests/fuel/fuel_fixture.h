@@ -27,6 +27,7 @@
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "testutil/formtest.h"
+#include "testutil/sheet.h"
 
 namespace fueltest {
 
@@ -73,14 +74,9 @@ class FuelQueryTest : public testutil::FormTest {
     return out;
   }
 
-  // The cells of a worksheet by (row, column), both from 1: texts in UTF-8,
-  // numbers as written.
-  struct Sheet {
-    std::map<std::pair<int, int>, std::string> texts;
-    std::map<std::pair<int, int>, double> numbers;
-    int lastRow = 0;
-  };
-  Sheet readSheet(const std::string& file) const;
+  // The cells of a worksheet written into the working folder.
+  using Sheet = testutil::Sheet;
+  Sheet readSheet(const std::string& file) const { return testutil::readSheet(path(file)); }
 
   std::vector<std::string> opened_;  // the files handed to their program
   pf::OpenHook oldHook_;
@@ -149,45 +145,5 @@ class RendimientoTest : public FuelQueryTest {
     return all;
   }
 };
-
-inline FuelQueryTest::Sheet FuelQueryTest::readSheet(const std::string& file) const {
-  std::ifstream in(path(file), std::ios::binary);
-  const std::string b((std::istreambuf_iterator<char>(in)), {});
-  auto u16 = [&b](std::size_t at) {
-    return static_cast<int>(static_cast<unsigned char>(b[at]) |
-                            (static_cast<unsigned char>(b[at + 1]) << 8));
-  };
-  Sheet s;
-  for (std::size_t at = 0; at + 4 <= b.size();) {
-    const int type = u16(at);
-    const std::size_t len = static_cast<std::size_t>(u16(at + 2));
-    const std::size_t data = at + 4;
-    if (data + len > b.size()) break;
-    if (type == 0x03 || type == 0x04) {
-      const std::pair<int, int> cell{u16(data) + 1, u16(data + 2) + 1};
-      s.lastRow = std::max(s.lastRow, cell.first);
-      if (type == 0x03) {
-        double v = 0;
-        std::memcpy(&v, b.data() + data + 7, sizeof v);
-        s.numbers[cell] = v;
-      } else {
-        std::string text;
-        const std::size_t n = static_cast<unsigned char>(b[data + 7]);
-        for (std::size_t i = 0; i < n; ++i) {
-          const auto c = static_cast<unsigned char>(b[data + 8 + i]);
-          if (c < 0x80) {
-            text += static_cast<char>(c);
-          } else {
-            text += static_cast<char>(0xC0 | (c >> 6));
-            text += static_cast<char>(0x80 | (c & 0x3F));
-          }
-        }
-        s.texts[cell] = text;
-      }
-    }
-    at = data + len;
-  }
-  return s;
-}
 
 }  // namespace fueltest
