@@ -2,6 +2,7 @@
 
 #include "classlib/procframe.h"
 #include "oils/browseaceites.h"
+#include "oils/filtroaceites.h"
 #include "oils/updateaceites.h"
 
 namespace oils {
@@ -9,6 +10,7 @@ namespace oils {
 void RegisterOilProcedures() {
   cl::RegisterProcedure("BrowseAceites", BrowseAceites);
   cl::RegisterProcedure("Updateaceites", Updateaceites);
+  cl::RegisterProcedure("filtroAceites", filtroAceites);
 }
 
 }  // namespace oils

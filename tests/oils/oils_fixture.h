@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,15 @@ class OilsTest : public testutil::FormTest {
     }
     kar.Close();
     return out;
+  }
+
+  // A screenshot the test wrote: there, not empty, and copied to the file
+  // VZ_KEEP_SCREENSHOT names, to be looked at.
+  void keepScreenshot(const std::string& png) const {
+    ASSERT_TRUE(std::filesystem::exists(png));
+    EXPECT_GT(std::filesystem::file_size(png), 1000u);
+    if (const char* keep = std::getenv("VZ_KEEP_SCREENSHOT"))
+      std::filesystem::copy_file(png, keep, std::filesystem::copy_options::overwrite_existing);
   }
 
   long long loads(const std::string& where = "1") const {

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "oils/browseaceites.h"
@@ -147,9 +146,7 @@ TEST_F(BrowseAceitesTest, Screenshot) {
   rt::TestDriver d;
   d.wait("BrowseAceites").screenshot(png).press("?CLOSE");
   ASSERT_TRUE(d.run(oils::BrowseAceites)) << d.error();
-  ASSERT_TRUE(std::filesystem::exists(png));
-  if (const char* keep = std::getenv("VZ_KEEP_SCREENSHOT"))
-    std::filesystem::copy_file(png, keep, std::filesystem::copy_options::overwrite_existing);
+  keepScreenshot(png);
 }
 
 }  // namespace

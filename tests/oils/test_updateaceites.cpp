@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <filesystem>
 #include <functional>
 
 #include "classlib/procframe.h"
@@ -227,9 +226,7 @@ TEST_F(UpdateaceitesTest, Screenshot) {
   rt::TestDriver d;
   fill(d).screenshot(png).dump().press("?CANCEL").answer("Sí");
   ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
-  ASSERT_TRUE(std::filesystem::exists(png));
-  if (const char* keep = std::getenv("VZ_KEEP_SCREENSHOT"))
-    std::filesystem::copy_file(png, keep, std::filesystem::copy_options::overwrite_existing);
+  keepScreenshot(png);
   for (const char* text : {"Concepto:", "Fecha:", "Unidad:", "Aceite:", "Tipo:", "Cantidad:", "UM:",
                            "Precio:", "Importe:", "Aceptar", "Ignorar"})
     EXPECT_NE(d.transcriptText().find(text), std::string::npos) << text;

@@ -1,0 +1,275 @@
+#include "oils/filtroaceites.h"
+
+#include "classlib/filedrop.h"
+#include "classlib/registry.h"
+#include "classlib/viewmanager.h"
+#include "dictionary/catalogues.h"
+#include "dictionary/operations.h"
+#include "dictionary/vehicles.h"
+#include "runtime/text.h"
+#include "shell/filterwindow.h"
+
+namespace oils {
+
+namespace {
+
+using dict::ACE;
+using dict::REF;
+using dict::UNI;
+using shell::appendCondition;
+using shell::dayText;
+using shell::quotedAt;
+
+constexpr int kOption = 14;
+constexpr int kUnitWidth = 10;
+constexpr int kOilWidth = 16;
+
+bool is(const std::string& value, const char* text) { return rt::compareText(value, text) == 0; }
+bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+}  // namespace
+
+std::string loadFilter(const FiltroAceitesCriteria& c) {
+  std::string f;
+  if (is(c.fechas, shell::kRango))
+    f = "ace:Fecha >= " + dayText(c.fecha1) + " and ace:Fecha <= " + dayText(c.fecha2);
+  else if (is(c.fechas, shell::kEspecifica))
+    f = "ace:Fecha = " + dayText(c.fechaE);
+  if (is(c.unidades, shell::kRango))
+    appendCondition(f, "ACE:Unidad >= " + quotedAt(c.unidad1, kUnitWidth) +
+                           " and ACE:unidad <= " + quotedAt(c.unidad2, kUnitWidth));
+  else if (is(c.unidades, shell::kEspecifica))
+    appendCondition(f, "ACE:unidad = " + quotedAt(c.unidadE, kUnitWidth));
+  if (!blank(c.aceite)) appendCondition(f, " ace:Codigo = " + quotedAt(c.aceite, kOilWidth));
+  return f;
+}
+
+std::string vehicleMasterFilter(const FiltroAceitesCriteria& c) {
+  if (is(c.unidades, shell::kRango))
+    return "UNI:CODIGO >= " + quotedAt(c.unidad1, kUnitWidth) +
+           " and UNI:CODIGO <= " + quotedAt(c.unidad2, kUnitWidth);
+  if (is(c.unidades, shell::kEspecifica)) return "UNI:CODIGO = " + quotedAt(c.unidadE, kUnitWidth);
+  return {};
+}
+
+std::string oilMasterFilter(const FiltroAceitesCriteria& c) {
+  if (blank(c.aceite)) return "ref:Aceite";
+  return "ref:Codigo = " + quotedAt(c.aceite, kOilWidth) + " AND ref:Aceite";
+}
+
+namespace {
+
+struct LocRecord : rt::Record {
+  LocRecord() : rt::Record("LOC") {}
+  rt::StringField MENUFECHAS{this, "MENUFECHAS", 10};
+  rt::StringField MENUUNIDADES{this, "MENUUNIDADES", 10};
+  rt::DateField FECHA1{this, "FECHA1"};
+  rt::DateField FECHA2{this, "FECHA2"};
+  rt::DateField FECHAE{this, "FECHAE"};
+  rt::StringField UNIDAD1{this, "UNIDAD1", 10};
+  rt::StringField UNIDAD2{this, "UNIDAD2", 10};
+  rt::StringField UNIDADE{this, "UNIDADE", 10};
+  rt::StringField ACEITE{this, "ACEITE", 16};
+  rt::StringField ORDEN{this, "ORDEN", 20};
+};
+
+rt::WindowDecl declaration(LocRecord& LOC) {
+  rt::WindowDecl d;
+  d.procedure = "filtroAceites";
+  d.id = "P95$WINDOW";
+  d.caption = "Consulta de aceites y otros liquidos";
+  d.controls = {
+      rt::button("?VER", "&Consultar").withTip("Generar consulta"),
+      rt::button("?REPORTE", "Im&primir").beside().withTip("Imprime el reporte"),
+      rt::button("?EXCEL", "E&xcel").beside().withTip("Conversión de datos a Excel"),
+      rt::button("?CANCEL", "&Cancelar").beside().withTip("Cancela la operación"),
+      rt::sheet("?SHEET1"),
+      rt::tab("?TAB1", "Filtro").in("?SHEET1"),
+      rt::option("?MENUFECHAS", "Fechas:", LOC.MENUFECHAS).in("?TAB1"),
+      rt::radio("?MENUFECHAS:RADIO1", "Todas").in("?MENUFECHAS"),
+      rt::radio("?MENUFECHAS:RADIO2", "Rango").in("?MENUFECHAS").beside(),
+      rt::radio("?MENUFECHAS:RADIO3", "Específica").in("?MENUFECHAS").beside(),
+      rt::option("?MENUUNIDADES", "Unidades:", LOC.MENUUNIDADES).in("?TAB1"),
+      rt::radio("?MENUUNIDADES:RADIO1", "Todas").in("?MENUUNIDADES"),
+      rt::radio("?MENUUNIDADES:RADIO2", "Rango").in("?MENUUNIDADES").beside(),
+      rt::radio("?MENUUNIDADES:RADIO3", "Específica").in("?MENUUNIDADES").beside(),
+      rt::group("?RANGOFECHAS", "Rango:").in("?TAB1").hidden(),
+      rt::entry("?FECHA1", "Fecha &inicial:", "@d6", LOC.FECHA1)
+          .in("?RANGOFECHAS")
+          .withTip("Fecha inicial"),
+      rt::button("?CALENDAR", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
+      rt::entry("?FECHA2", "Fecha &final:", "@d6", LOC.FECHA2)
+          .in("?RANGOFECHAS")
+          .withTip("Fecha final"),
+      rt::button("?CALENDAR:2", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
+      rt::group("?FECHAESPECIFICA", "Específica:").in("?TAB1").hidden(),
+      rt::entry("?FECHAE", "&Fecha:", "@d6", LOC.FECHAE)
+          .in("?FECHAESPECIFICA")
+          .withTip("Fecha específica"),
+      rt::button("?CALENDAR:3", "...").in("?FECHAESPECIFICA").beside().withTip("Buscar fecha"),
+      rt::group("?RANGOUNIDADES", "Rango:").in("?TAB1").hidden(),
+      rt::dropCombo("?UNIDAD1", "Unidad &inicial:", "@s10", LOC.UNIDAD1)
+          .in("?RANGOUNIDADES")
+          .withTip("Código de la unidad inicial"),
+      rt::dropCombo("?UNIDAD2", "Unidad &final:", "@s10", LOC.UNIDAD2)
+          .in("?RANGOUNIDADES")
+          .withTip("Código de la unidad final"),
+      rt::group("?UNIDADESPECIFICA", "Específica:").in("?TAB1").hidden(),
+      rt::dropCombo("?UNIDADE", "&Unidad:", "@s10", LOC.UNIDADE)
+          .in("?UNIDADESPECIFICA")
+          .withTip("Unidad específica"),
+      rt::dropCombo("?LOC:ACEITE", "&Aceite:", "@s16", LOC.ACEITE)
+          .in("?TAB1")
+          .withTip("Tipo de aceite"),
+      rt::dropCombo("?LOC:ORDEN", "&Orden:", "@s20", LOC.ORDEN)
+          .in("?TAB1")
+          .withFrom("Fecha|Unidad|Aceite")
+          .withTip("Orden de impresión"),
+  };
+  return d;
+}
+
+// The vehicle pickers read unidades and its two aliases.
+void vehicleCombo(cl::StripedDropCombo& combo, cl::WindowManager& w, const char* id,
+                  rt::Field& target, rt::TableDef& table, dict::UnidadesRecord& u) {
+  combo.Init(w, w.control(id), target, cl::access(table));
+  combo.AddSortOrder(u.KeyCodigo);
+  combo.AddField(u.CODIGO, "Código", "@s10", 45);
+  combo.AddField(u.DESCRIPCION, "Descripción", "@s30", 120);
+  combo.AddUpdateField(u.CODIGO, target);
+  w.AddItem(combo);
+}
+
+struct Locals {
+  LocRecord LOC;
+};
+
+class FiltroAceites : private Locals, public shell::FilterWindow {
+ public:
+  FiltroAceites() : FilterWindow("filtroAceites", declaration(LOC), kOption) {}
+
+ protected:
+  void Setup() override {
+    OpenTable(cl::relate(dict::Unidades2), false);
+    OpenTable(cl::relate(dict::Unidades3), false);
+    OpenTable(cl::relate(dict::aceites), false);
+    OpenTable(cl::relate(dict::refacciones), true);
+    OpenTable(cl::relate(dict::unidades), true);
+    LOC.MENUFECHAS = shell::kTodas;
+    LOC.MENUUNIDADES = shell::kTodas;
+    LOC.ORDEN = "Fecha";
+    AddCriterion("?MENUFECHAS", LOC.MENUFECHAS, "?RANGOFECHAS", "?FECHAESPECIFICA");
+    AddCriterion("?MENUUNIDADES", LOC.MENUUNIDADES, "?RANGOUNIDADES", "?UNIDADESPECIFICA");
+    AddCalendar("?CALENDAR", LOC.FECHA1);
+    AddCalendar("?CALENDAR:2", LOC.FECHA2);
+    AddCalendar("?CALENDAR:3", LOC.FECHAE);
+    vehicleCombo(unidad1_, *this, "?UNIDAD1", LOC.UNIDAD1, dict::unidades, UNI);
+    vehicleCombo(unidad2_, *this, "?UNIDAD2", LOC.UNIDAD2, dict::Unidades2, dict::UNI2);
+    vehicleCombo(unidadE_, *this, "?UNIDADE", LOC.UNIDADE, dict::Unidades3, dict::UNI3);
+    aceite_.Init(*this, control("?LOC:ACEITE"), LOC.ACEITE, cl::access(dict::refacciones));
+    aceite_.AddSortOrder(REF.KeyCodigo);
+    aceite_.SetFilter("REF:ACEITE");
+    aceite_.AddField(REF.CODIGO, "Código", "@s16", 68);
+    aceite_.AddField(REF.DESCRIPCION, "Descripción", "@s40", 160);
+    aceite_.AddUpdateField(REF.CODIGO, LOC.ACEITE);
+    AddItem(aceite_);
+    for (const char* id : {"?FECHA1", "?FECHA2", "?FECHAE", "?UNIDAD1", "?UNIDAD2", "?UNIDADE",
+                           "?LOC:ACEITE", "?LOC:ORDEN"})
+      window().setProp(control(id), rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));
+    firstField = control("?VER");
+    window().display();
+  }
+
+  // The loads in the chosen order (any other: record order), one row each
+  // from row 5 under the headings of row 4.
+  void Export() override {
+    const FiltroAceitesCriteria c = criteria();
+    cl::FileManager& ace = cl::access(dict::aceites);
+    cl::FileManager& ref = cl::access(dict::refacciones);
+    cl::FileManager& uni = cl::access(dict::unidades);
+    if (ace.Open() != cl::LevelBenign) return;
+    ref.Open();
+    uni.Open();
+    cl::ViewManager view(ace);
+    view.AddJoin(uni, UNI.KeyCodigo, ACE.UNIDAD);
+    view.AddJoin(ref, REF.KeyCodigo, ACE.CODIGO);
+    view.AddSortOrder(nullptr);
+    if (is(c.orden, "Fecha"))
+      view.AppendOrder("ace:Fecha");
+    else if (is(c.orden, "Unidad"))
+      view.AppendOrder("ace:Unidad");
+    else if (is(c.orden, "Aceite"))
+      view.AppendOrder("ace:codigo");
+    const bool ready = view.SetFilter(loadFilter(c)) == cl::LevelBenign &&
+                       view.Open() == cl::LevelBenign && view.Restart() == cl::LevelBenign;
+    if (ready) {
+      using XW = shell::XlsWriter;
+      shell::SheetLayout layout;
+      layout.fileName = "aceites.xls";
+      layout.title = "Aceites y otros líquidos";
+      layout.headerRow = 4;
+      layout.columns = {{"Fecha", XW::AlignRight, XW::AlignRight},
+                        {"Unidad", XW::AlignLeft, XW::AlignLeft},
+                        {"Concepto", XW::AlignLeft, XW::AlignLeft},
+                        {"Aceite", XW::AlignLeft, XW::AlignLeft},
+                        {"Tipo", XW::AlignLeft, XW::AlignLeft},
+                        {"Recorrido", XW::AlignLeft, XW::AlignRight},
+                        {"", XW::AlignLeft, XW::AlignLeft},
+                        {"Cantidad", XW::AlignRight, XW::AlignRight},
+                        {"U.M.", XW::AlignLeft, XW::AlignLeft},
+                        {"Precio unitario", XW::AlignRight, XW::AlignRight},
+                        {"Importe", XW::AlignRight, XW::AlignRight},
+                        {"Notas", XW::AlignLeft, XW::AlignLeft}};
+      layout.widths = [](XW& x) { x.SetColumnWidth(1, 21, 50); };
+      shell::ExportSheet(layout, [&view](std::vector<shell::SheetCell>& cells) {
+        if (view.Next() != cl::LevelBenign) return false;
+        using SC = shell::SheetCell;
+        auto number = [](const rt::DecimalField& f) { return SC::ofNumber(f.get().toDouble()); };
+        cells = {SC::ofDate(ACE.FECHA),
+                 SC::ofText(UNI.DESCRIPCION.get()),
+                 SC::ofText(ACE.CONCEPTO.get()),
+                 SC::ofText(REF.DESCRIPCION.get()),
+                 SC::ofText(ACE.TIPO.get()),
+                 number(ACE.KILOMETRAJE),
+                 SC::ofText(UNI.MEDICION.get()),
+                 number(ACE.CANTIDAD),
+                 SC::ofText(ACE.UM.get()),
+                 number(ACE.PRECIOUNITARIO),
+                 number(ACE.IMPORTE),
+                 SC::ofText(ACE.NOTAS.get())};
+        return true;
+      });
+    }
+    view.Close();
+    uni.Close();
+    ref.Close();
+    ace.Close();
+  }
+
+ private:
+  FiltroAceitesCriteria criteria() const {
+    FiltroAceitesCriteria c;
+    c.fechas = LOC.MENUFECHAS.get();
+    c.unidades = LOC.MENUUNIDADES.get();
+    c.fecha1 = LOC.FECHA1;
+    c.fecha2 = LOC.FECHA2;
+    c.fechaE = LOC.FECHAE;
+    c.unidad1 = LOC.UNIDAD1.get();
+    c.unidad2 = LOC.UNIDAD2.get();
+    c.unidadE = LOC.UNIDADE.get();
+    c.aceite = LOC.ACEITE.get();
+    c.orden = LOC.ORDEN.get();
+    return c;
+  }
+
+  cl::StripedDropCombo unidad1_, unidad2_, unidadE_, aceite_;
+};
+
+}  // namespace
+
+void filtroAceites() {
+  FiltroAceites w;
+  cl::ResponseCode = w.Run();
+}
+
+}  // namespace oils

@@ -1,0 +1,184 @@
+// The oil filter window: the filter texts it builds from its choices, the
+// groups its options show, its buttons by the user's rights, and the
+// spreadsheet it writes.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "oils/filtroaceites.h"
+#include "oils_fixture.h"
+#include "platform/desktop.h"
+#include "runtime/testdriver.h"
+#include "testutil/sheet.h"
+
+namespace {
+
+using oils::FiltroAceitesCriteria;
+using oilstest::day;
+
+struct FilterCase {
+  const char* name;
+  FiltroAceitesCriteria criteria;
+  std::string load, vehicles, oils;
+};
+
+std::vector<FilterCase> filterCases() {
+  const std::string march1 = std::to_string(day(2024, 3, 1));
+  const std::string march31 = std::to_string(day(2024, 3, 31));
+  FiltroAceitesCriteria all;
+  FiltroAceitesCriteria marchA1;
+  marchA1.fechas = "Rango";
+  marchA1.fecha1 = day(2024, 3, 1);
+  marchA1.fecha2 = day(2024, 3, 31);
+  marchA1.unidades = "Específica";
+  marchA1.unidadE = "A1";
+  FiltroAceitesCriteria oilOnly;
+  oilOnly.aceite = "ACE-15W40-SINTET";  // 16 characters
+  FiltroAceitesCriteria range;
+  range.fechas = "Específica";
+  range.fechaE = day(2024, 3, 1);
+  range.unidades = "Rango";
+  range.unidad1 = "A'1";
+  range.unidad2 = "U02";
+  range.aceite = "ACE-ATF";
+  return {
+      {"Everything", all, "", "", "ref:Aceite"},
+      {"DatesAndOneVehicle", marchA1,
+       "ace:Fecha >= " + march1 + " and ace:Fecha <= " + march31 + " and ACE:unidad = 'A1        '",
+       "UNI:CODIGO = 'A1        '", "ref:Aceite"},
+      {"OnlyAnOil", oilOnly, " ace:Codigo = 'ACE-15W40-SINTET'", "",
+       "ref:Codigo = 'ACE-15W40-SINTET' AND ref:Aceite"},
+      {"OneDateVehiclesAndOil", range,
+       "ace:Fecha = " + march1 + " and ACE:Unidad >= 'A''1       ' and ACE:unidad <= 'U02       '" +
+           " and  ace:Codigo = 'ACE-ATF         '",
+       "UNI:CODIGO >= 'A''1       ' and UNI:CODIGO <= 'U02       '",
+       "ref:Codigo = 'ACE-ATF         ' AND ref:Aceite"},
+  };
+}
+
+class FiltroAceitesFilters : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(FiltroAceitesFilters, BuildsTheLoadAndMasterFilters) {
+  const FilterCase& c = GetParam();
+  EXPECT_EQ(oils::loadFilter(c.criteria), c.load);
+  EXPECT_EQ(oils::vehicleMasterFilter(c.criteria), c.vehicles);
+  EXPECT_EQ(oils::oilMasterFilter(c.criteria), c.oils);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, FiltroAceitesFilters, ::testing::ValuesIn(filterCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class FiltroAceitesTest : public oilstest::OilsTest {
+ protected:
+  void SetUp() override {
+    OilsTest::SetUp();
+    opened_.clear();
+    oldHook_ = pf::setOpenHook([this](const std::string& what) {
+      opened_.push_back(what);
+      return true;
+    });
+  }
+  void TearDown() override {
+    pf::setOpenHook(oldHook_);
+    OilsTest::TearDown();
+  }
+
+  std::vector<std::string> opened_;
+  pf::OpenHook oldHook_;
+};
+
+TEST_F(FiltroAceitesTest, OpensOnEverythingByDateAndTheOptionsShowTheirGroups) {
+  rt::TestDriver d;
+  d.wait("filtroAceites")
+      .expect("caption", "Consulta de aceites y otros liquidos")
+      .expect("value", "?LOC:ORDEN", "Fecha")
+      .expect("value", "?VER", "Revisar")
+      .expect("value", "?CANCEL", "Volver")
+      .expect("hidden", "?RANGOFECHAS")
+      .expect("hidden", "?FECHAESPECIFICA")
+      .expect("hidden", "?RANGOUNIDADES")
+      .expect("hidden", "?UNIDADESPECIFICA")
+      .set("?MENUFECHAS", "Rango")
+      .expect("visible", "?RANGOFECHAS")
+      .expect("hidden", "?FECHAESPECIFICA")
+      .set("?MENUUNIDADES", "Específica")
+      .expect("visible", "?UNIDADESPECIFICA")
+      .check([](rt::Window& w) {
+        const auto& oils = w.listRows(w.control("?LOC:ACEITE"));
+        ASSERT_EQ(oils.size(), 2u) << "only the parts marked as oil";
+        EXPECT_EQ(oils[0][0].background, cl::kStripeColour);
+        EXPECT_EQ(w.listRows(w.control("?UNIDADE")).size(), 2u);
+      })
+      .set("?MENUFECHAS", "Todas")
+      .expect("hidden", "?RANGOFECHAS")
+      .set("?MENUUNIDADES", "Rango")
+      .screenshot(path("filtroaceites.png"))
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(oils::filtroAceites)) << d.error() << "\n" << d.transcriptText();
+  keepScreenshot(path("filtroaceites.png"));
+}
+
+TEST_F(FiltroAceitesTest, ButtonsFollowTheRightsOfTheOilOption) {
+  shell::IsAdministrator = 0;
+  shell::CanView[14] = 1;
+  shell::CanExport[15] = 1;  // another option's right counts for nothing
+  rt::TestDriver d;
+  d.wait("filtroAceites")
+      .expect("enabled", "?VER")
+      .expect("disabled", "?REPORTE")
+      .expect("disabled", "?EXCEL")
+      .expect("enabled", "?CANCEL")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(oils::filtroAceites)) << d.error() << "\n" << d.transcriptText();
+}
+
+TEST_F(FiltroAceitesTest, SpreadsheetHasItsHeadingsInRow4AndOneRowPerLoadInTheOrder) {
+  addLoad({day(2024, 3, 10), "U02", "ACE-15W40", "MOTOR", "2", "40", "80"});
+  addLoad({0, "U01", "ACE-ATF", "TRANSMISION", "1.5", "20", "30"});
+  addLoad({day(2024, 3, 5), "U99", "", "MOTOR", "1", "10", "10"});
+  {
+    cl::FileManager& fm = cl::access(dict::aceites);
+    fm.Open();
+    dict::ACE.ID = 1;
+    ASSERT_EQ(fm.TryFetch(dict::ACE.KeyId), cl::LevelBenign);
+    dict::ACE.NOTAS = std::string(1000, 'n');
+    ASSERT_EQ(fm.Update(), cl::LevelBenign);
+    fm.Close();
+  }
+  rt::TestDriver d;
+  d.wait("filtroAceites")
+      .set("?LOC:ORDEN", "Unidad")
+      .press("?EXCEL")
+      .answer("Aceptar", "Conversión finalizada")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(oils::filtroAceites)) << d.error() << "\n" << d.transcriptText();
+  ASSERT_EQ(opened_, std::vector<std::string>{path("aceites.xls")});
+
+  testutil::Sheet s = testutil::readSheet(path("aceites.xls"));
+  auto text = [&s](int row, int col) { return s.texts[std::make_pair(row, col)]; };
+  auto number = [&s](int row, int col) { return s.numbers[std::make_pair(row, col)]; };
+  EXPECT_EQ(text(1, 1), "Transportes del Norte");
+  EXPECT_EQ(text(2, 1), "Aceites y otros líquidos");
+  const char* headers[] = {"Fecha", "Unidad",          "Concepto", "Aceite",
+                           "Tipo",  "Recorrido",       "",         "Cantidad",
+                           "U.M.",  "Precio unitario", "Importe",  "Notas"};
+  for (int c = 1; c <= 12; ++c) EXPECT_EQ(text(4, c), headers[c - 1]) << c;
+  EXPECT_EQ(s.lastRow, 7);
+  // By vehicle: U01 (no date: no first cell), U02, U99 (no vehicle, no oil).
+  EXPECT_EQ(s.numbers.count(std::make_pair(5, 1)), 0u);
+  EXPECT_EQ(text(5, 2), "Camión de reparto");
+  EXPECT_EQ(text(6, 4), "Aceite de motor 15W40");
+  EXPECT_EQ(number(6, 1), day(2024, 3, 10) - 36161);
+  EXPECT_EQ(number(6, 6), 12345);
+  EXPECT_EQ(text(6, 7), "KILOMETROS");
+  EXPECT_EQ(number(6, 8), 2);
+  EXPECT_EQ(text(6, 9), "LITROS");
+  EXPECT_EQ(number(6, 11), 80);
+  EXPECT_EQ(text(6, 12), std::string(255, 'n'));
+  EXPECT_EQ(text(7, 2), "");
+  EXPECT_EQ(text(7, 5), "MOTOR");
+}
+
+}  // namespace
