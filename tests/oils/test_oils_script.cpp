@@ -7,6 +7,7 @@
 
 #include "oils/registeroils.h"
 #include "oils_fixture.h"
+#include "platform/desktop.h"
 #include "runtime/uiscript.h"
 #include "shell/firststart.h"
 #include "shell/procedures.h"
@@ -22,6 +23,14 @@ class OilsScriptTest : public oilstest::OilsTest {
     ASSERT_EQ(shell::WriteFirstStart({"Admin", "Secreta", "Transportes del Norte"}), 0);
     shell::RegisterShellProcedures();
     oils::RegisterOilProcedures();
+    oldHook_ = pf::setOpenHook([this](const std::string& what) {
+      opened_.push_back(what);
+      return true;
+    });
+  }
+  void TearDown() override {
+    pf::setOpenHook(oldHook_);
+    OilsTest::TearDown();
   }
 
   int play(const std::string& body) {
@@ -39,9 +48,12 @@ class OilsScriptTest : public oilstest::OilsTest {
                           << "\nwait Inicio\npress ?Menu:Salir\n";
     return rt::runUiScript(script);
   }
+
+  std::vector<std::string> opened_;
+  pf::OpenHook oldHook_;
 };
 
-TEST_F(OilsScriptTest, LoadRecordedFromTheMenuAndSeenFromTheMechanicsWindow) {
+TEST_F(OilsScriptTest, LoadRecordedFromTheMenuSeenFromTheMechanicsWindowAndExported) {
   ASSERT_EQ(play(R"(press ?Menu:BrowseAceites
 wait BrowseAceites
 expect rows ?BROWSE:1 0
@@ -72,8 +84,20 @@ wait BrowseAceites
 press ?CLOSE
 wait MenuMecanica
 press ?Volver
+wait Inicio
+press ?Tool:menuReportes
+wait menuReportes
+press ?filtroAceites
+wait filtroAceites
+set ?LOC:ORDEN Unidad
+press ?EXCEL
+answer Aceptar Conversión finalizada
+press ?CANCEL
+wait menuReportes
+press ?Volver
 )"),
             0);
+  EXPECT_EQ(opened_, std::vector<std::string>{path("aceites.xls")});
   EXPECT_EQ(loads(), 1);
   EXPECT_EQ(stock("ACE-15W40"), (std::pair<std::string, std::string>{"2.50", "7.50"}));
   EXPECT_EQ(ledger().size(), 1u);
