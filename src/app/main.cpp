@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "app/registerall.h"
+#include "runtime/qtwindow.h"
 #include "runtime/uiscript.h"
 #include "shell/startup.h"
 
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // Qt takes the locale from the environment; numbers stay in C form.
   std::setlocale(LC_NUMERIC, "C");
+  // One font and Spanish dialogs from the first message on.
+  rt::setUpScreen();
 
   const char* script = nullptr;
   for (int i = 1; i + 1 < argc; ++i)

@@ -22,7 +22,9 @@ void WindowResizer::keepMinimum() {
   if (!fixedMinimum_ || !manager_) return;
   if (QWidget* top = rt::qtWindowWidget(manager_->window())) {
     if (top->layout()) top->layout()->activate();
-    QSize size = top->size().expandedTo(top->sizeHint());
+    // The size the window was given to fit the screen; before it is shown,
+    // what its controls ask.
+    QSize size = top->isVisible() ? top->size() : top->size().expandedTo(top->sizeHint());
     top->setMinimumSize(size);
     minimum_ = {size.width(), size.height()};
   }

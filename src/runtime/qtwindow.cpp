@@ -9,23 +9,28 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTranslator>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -33,6 +38,7 @@
 #include <cmath>
 
 #include "runtime/picture.h"
+#include "runtime/qtlayout.h"
 #include "runtime/text.h"
 
 namespace rt {
@@ -65,7 +71,33 @@ QApplication* ensureApplication() {
   static int argc = 1;
   static char name[] = "vovazozovava";
   static char* argv[] = {name, nullptr};
-  return new QApplication(argc, argv);
+  auto* app = new QApplication(argc, argv);
+  setUpScreen();
+  return app;
+}
+
+// A button that shows only its icon shows it at the icon's own size (within
+// the button); beside a text it keeps the text's size.
+void sizeIcon(QAbstractButton* b) {
+  QIcon icon = b->icon();
+  // A button of a few letters alone ("...") is as wide as they are.
+  if (qobject_cast<QPushButton*>(b) && !b->property("sized").toBool()) {
+    QString t = b->text();
+    t.remove('&');
+    bool small = !t.isEmpty() && t.size() <= 3 && icon.isNull();
+    b->setMaximumWidth(small ? std::max(32, b->fontMetrics().horizontalAdvance(t) + 24)
+                             : QWIDGETSIZE_MAX);
+  }
+  if (icon.isNull() || !b->text().isEmpty()) {
+    int side = b->style()->pixelMetric(QStyle::PM_ButtonIconSize, nullptr, b);
+    b->setIconSize(QSize(side, side));
+    return;
+  }
+  QSize own(32, 32);
+  for (const QSize& s : icon.availableSizes())
+    if (s.width() > own.width()) own = s;
+  if (b->maximumWidth() < QWIDGETSIZE_MAX) own = own.boundedTo(b->maximumSize() - QSize(8, 8));
+  b->setIconSize(own);
 }
 
 bool numericPicture(const std::string& picture) {
@@ -115,6 +147,60 @@ class SpinBox : public QAbstractSpinBox {
   int control_;
 };
 
+// An image. Its box is the size given, or a share of it where the screen
+// is short of room; a picture larger than the box is drawn smaller to fit.
+class ImageBox : public QLabel {
+ public:
+  using QLabel::QLabel;
+  QSize box;  // pixels; empty: the picture's own size
+  int percent = 100;
+
+  void applyBox() {
+    if (box.width() > 0) setFixedWidth(box.width() * percent / 100);
+    if (box.height() > 0) setFixedHeight(box.height() * percent / 100);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QPixmap pm = pixmap();
+    if (pm.isNull() || (pm.width() <= width() && pm.height() <= height())) {
+      QLabel::paintEvent(e);
+      return;
+    }
+    QPainter p(this);
+    QPixmap shown = pm.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    p.drawPixmap((width() - shown.width()) / 2, (height() - shown.height()) / 2, shown);
+  }
+};
+
+// A multi-line text: four lines of forty letters unless told otherwise.
+class TextBox : public QPlainTextEdit {
+ public:
+  using QPlainTextEdit::QPlainTextEdit;
+  QSize sizeHint() const override {
+    QFontMetrics fm(font());
+    int frame = 2 * frameWidth() + 8;
+    return {fm.averageCharWidth() * 40 + frame, fm.lineSpacing() * 4 + frame};
+  }
+};
+
+// The window's own rows: as large as they ask, scrolling when the window is
+// smaller, so that the buttons below them stay in sight.
+class ContentArea : public QScrollArea {
+ public:
+  explicit ContentArea(QWidget* parent) : QScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setAutoFillBackground(false);
+  }
+  QSize sizeHint() const override {
+    QWidget* w = widget();
+    return w ? w->sizeHint().expandedTo(w->minimumSizeHint()) : QSize(0, 0);
+  }
+  QSize minimumSizeHint() const override { return {0, 0}; }
+};
+
 // Per-cell colours when a row is selected.
 class CellDelegate : public QStyledItemDelegate {
  public:
@@ -131,16 +217,113 @@ class CellDelegate : public QStyledItemDelegate {
   }
 };
 
+// Column headings. A heading "group\nown" stands under its group's heading,
+// which is drawn once across the neighbouring columns of the same group.
+class GroupHeader : public QHeaderView {
+ public:
+  explicit GroupHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+  static std::pair<QString, QString> split(const QString& heading) {
+    int nl = heading.indexOf('\n');
+    if (nl < 0) return {QString(), heading};
+    return {heading.left(nl), heading.mid(nl + 1)};
+  }
+
+ protected:
+  QString heading(int logical) const {
+    return model() ? model()->headerData(logical, orientation()).toString() : QString();
+  }
+  bool grouped() const {
+    for (int i = 0; i < count(); ++i)
+      if (heading(i).contains('\n')) return true;
+    return false;
+  }
+  void draw(QPainter* p, const QRect& rect, int logical, const QString& text,
+            Qt::Alignment align) const {
+    QStyleOptionHeader opt;
+    initStyleOption(&opt);
+    opt.rect = rect;
+    opt.section = logical;
+    opt.text = text;
+    opt.textAlignment = align;
+    opt.position = QStyleOptionHeader::Middle;
+    style()->drawControl(QStyle::CE_Header, &opt, p, this);
+  }
+  void paintSection(QPainter* p, const QRect& rect, int logical) const override {
+    QString full = heading(logical);
+    if (!full.contains('\n')) {
+      QHeaderView::paintSection(p, rect, logical);
+      return;
+    }
+    auto [group, own] = split(full);
+    QVariant a = model()->headerData(logical, orientation(), Qt::TextAlignmentRole);
+    Qt::Alignment align =
+        a.isValid() ? Qt::Alignment(a.toInt()) : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QRect r = group.isEmpty() ? rect : rect.adjusted(0, rect.height() / 2, 0, 0);
+    draw(p, r, logical, own, align);
+  }
+  void paintEvent(QPaintEvent* e) override {
+    QHeaderView::paintEvent(e);
+    if (!grouped()) return;
+    QPainter p(viewport());
+    for (int v = 0; v < count();) {
+      QString group = split(heading(logicalIndex(v))).first;
+      int first = v;
+      int width = 0;
+      while (v < count() && split(heading(logicalIndex(v))).first == group) {
+        if (!isSectionHidden(logicalIndex(v))) width += sectionSize(logicalIndex(v));
+        ++v;
+      }
+      if (group.isEmpty() || width <= 0) continue;
+      QRect band(sectionViewportPosition(logicalIndex(first)), 0, width, height() / 2);
+      draw(&p, band, logicalIndex(first), group, Qt::AlignCenter);
+    }
+  }
+};
+
 class ListBox : public QTreeWidget {
  public:
   ListBox(Window& model, int control, QWidget* parent)
       : QTreeWidget(parent), model_(model), control_(control) {
+    setHeader(new GroupHeader(this));
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setAllColumnsShowFocus(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setItemDelegate(new CellDelegate(this));
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  }
+
+  // What the list asks for when it opens: its columns' width (at most
+  // widthLimit) and rows rows, unless the declaration gives a size.
+  int rows = 12;
+  int columnsWidth = 0;
+  int widthLimit = 0;
+  QSize declared;
+
+  void changed() {
+    updateGeometry();
+    if (parentWidget() && parentWidget()->layout()) parentWidget()->layout()->invalidate();
+  }
+
+  int rowHeight() const { return fontMetrics().lineSpacing() + 4; }
+  int headerHeight() const { return isHeaderHidden() ? 0 : header()->sizeHint().height(); }
+
+  QSize sizeHint() const override {
+    int frame = 2 * frameWidth();
+    int w = declared.width() > 0
+                ? declared.width()
+                : std::max(columnsWidth, 60) + frame +
+                      style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    if (widthLimit > 0) w = std::min(w, widthLimit);
+    int h = declared.height() > 0 ? declared.height() : headerHeight() + rows * rowHeight() + frame;
+    return {w, h};
+  }
+  QSize minimumSizeHint() const override {
+    QSize hint = sizeHint();
+    int h = headerHeight() + 3 * rowHeight() + 2 * frameWidth();
+    return {std::min(hint.width(), 120), std::min(hint.height(), h)};
   }
 
  protected:
@@ -166,12 +349,83 @@ class ListBox : public QTreeWidget {
   int control_;
 };
 
+// The focused control, marked by a frame over its border whatever its kind
+// and colours. It lies in the control's own box, so it scrolls with it.
+class FocusMark : public QWidget {
+ public:
+  FocusMark() {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setFocusPolicy(Qt::NoFocus);
+  }
+  void follow(QWidget* target) {
+    if (target_) target_->removeEventFilter(this);
+    target_ = target;
+    if (!target) {
+      hide();
+      return;
+    }
+    setParent(target->parentWidget());
+    target->installEventFilter(this);
+    place();
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == target_ && (e->type() == QEvent::Move || e->type() == QEvent::Resize ||
+                         e->type() == QEvent::Show || e->type() == QEvent::Hide))
+      place();
+    return false;
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    QPen pen(palette().color(QPalette::Active, QPalette::Highlight), kWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.setPen(pen);
+    p.drawRect(QRectF(rect()).adjusted(kWidth / 2.0, kWidth / 2.0, -kWidth / 2.0, -kWidth / 2.0));
+  }
+
+ private:
+  static constexpr int kWidth = 2;
+  void place() {
+    if (!target_ || !target_->isVisible()) {
+      hide();
+      return;
+    }
+    setGeometry(target_->geometry());
+    show();
+    raise();
+  }
+  QPointer<QWidget> target_;
+};
+
 }  // namespace
+
+void setUpScreen() {
+  static bool done = false;
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  if (done || !app) return;
+  done = true;
+  // The windows' font for everything, menus and message boxes included.
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPointSize(8);
+  QApplication::setFont(font);
+  // Qt's own texts (dialogs, context menus, the calendar's names) in Spanish.
+  QLocale spanish(QLocale::Spanish, QLocale::Mexico);
+  QLocale::setDefault(spanish);
+  auto* translator = new QTranslator(app);
+  if (translator->load(spanish, QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(translator);
+  else
+    delete translator;
+}
 
 // ---------------------------------------------------------------------------
 
 QtWindow::QtWindow(Window& model) : model_(model) {
   ensureApplication();
+  setUpScreen();
   idle_.setSingleShot(true);
   connect(&idle_, &QTimer::timeout, this, [this] { wake(); });
   connect(&timer_, &QTimer::timeout, this, [this] { model_.screenTimer(); });
@@ -179,6 +433,7 @@ QtWindow::QtWindow(Window& model) : model_(model) {
 
 QtWindow::~QtWindow() {
   if (focusConnection_) disconnect(focusConnection_);
+  if (focusMark_ && !focusMark_->parent()) delete focusMark_.data();
   if (qApp) qApp->removeEventFilter(this);
   if (top_) {
     static_cast<TopWidget*>(top_.data())->allowClose = true;
@@ -219,11 +474,15 @@ void QtWindow::build() {
   // The layout keeps the window no smaller than its controls need, unless the
   // program fixes a minimum size of its own (the resizer).
   topLayout_->setSizeConstraint(QLayout::SetDefaultConstraint);
-  windowSlot_.widget = top;
-  windowSlot_.form = new QFormLayout;
-  windowSlot_.form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-  windowSlot_.form->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-  topLayout_->addLayout(windowSlot_.form, 1);
+  topLayout_->setContentsMargins(6, 6, 6, 6);
+  auto* area = new ContentArea(top);
+  area_ = area;
+  content_ = new QWidget;
+  windowSlot_.widget = content_;
+  windowSlot_.form = new FlowForm(content_);
+  windowSlot_.form->setContentsMargins(0, 0, 0, 0);
+  area->setWidget(content_);
+  topLayout_->addWidget(area, 1);
   buttonRow_ = new QHBoxLayout;
   buttonRow_->addStretch(1);
   topLayout_->addLayout(buttonRow_);
@@ -233,7 +492,7 @@ void QtWindow::build() {
     // A prompt declared with its control is placed with it.
     if (model_.kind(c) == ControlKind::Prompt && model_.promptOf(c + 1) == c) continue;
     int parent = model_.parentOf(c);
-    QWidget* parentWidget = parent ? slots_[parent - 1].widget : top;
+    QWidget* parentWidget = parent ? slots_[parent - 1].widget : content_;
     if (model_.kind(c) == ControlKind::Tab && parent && model_.kind(parent) == ControlKind::Sheet)
       parentWidget = nullptr;  // added to its sheet
     QWidget* w = create(c, parentWidget);
@@ -245,6 +504,20 @@ void QtWindow::build() {
       slots_[p - 1].label = label;
     }
     place(c);
+  }
+
+  // A sheet grows with the window only where a list or region on its tabs
+  // does: empty tabs keep their size.
+  for (int c = 1; c <= model_.controlCount(); ++c) {
+    if (model_.kind(c) != ControlKind::Sheet) continue;
+    bool grows = false;
+    for (int o = 1; o <= model_.controlCount() && !grows; ++o) {
+      ControlKind k = model_.kind(o);
+      if (k != ControlKind::List && k != ControlKind::Region) continue;
+      for (int p = model_.parentOf(o); p && !grows; p = model_.parentOf(p)) grows = p == c;
+    }
+    QSizePolicy::Policy policy = grows ? QSizePolicy::Expanding : QSizePolicy::Preferred;
+    slots_[c - 1].widget->setSizePolicy(policy, policy);
   }
 
   // Tab order follows the declaration.
@@ -281,6 +554,8 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
     case ControlKind::Prompt:
     case ControlKind::String: {
       auto* l = new QLabel(text, parent);
+      // A text given later has its line already.
+      if (!d.height) l->setMinimumHeight(QFontMetrics(top_->font()).height());
       if (d.kind == ControlKind::String && numericPicture(d.picture))
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       return l;
@@ -290,18 +565,20 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
       std::string pic = d.picture;
       if (auto p = Picture::parse(pic)) {
         if (p->isNumeric()) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        int chars = std::clamp(p->width() + 2, 6, 48);
+        int chars = std::clamp(p->width() + 2, 6, 40);
         e->setMinimumWidth(static_cast<int>(chars * dluX_ * 4));
       } else if (Field* f = d.bind.field()) {
         if (!f->isText()) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       }
       if (d.flags & FlagPassword) e->setEchoMode(QLineEdit::Password);
+      e->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
       return e;
     }
     case ControlKind::Text: {
-      auto* t = new QPlainTextEdit(parent);
+      auto* t = new TextBox(parent);
       t->setTabChangesFocus(true);
       t->setMinimumHeight(static_cast<int>(dluY_ * 8 * 4));
+      t->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
       return t;
     }
     case ControlKind::Spin: {
@@ -314,6 +591,7 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
     case ControlKind::Button: {
       auto* b = new QPushButton(text, parent);
       b->setAutoDefault(false);
+      sizeIcon(b);
       connect(b, &QPushButton::clicked, this, [this, c] {
         if (!quiet_) model_.screenClick(c);
       });
@@ -343,8 +621,7 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
     }
     case ControlKind::Group: {
       auto* g = new QGroupBox(text, parent);
-      slot.form = new QFormLayout(g);
-      slot.form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+      slot.form = new FlowForm(g);
       return g;
     }
     case ControlKind::Sheet: {
@@ -356,8 +633,8 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
     }
     case ControlKind::Tab: {
       auto* page = new QWidget;
-      slot.form = new QFormLayout(page);
-      slot.form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+      slot.form = new FlowForm(page);
+      slot.form->setContentsMargins(8, 8, 8, 8);
       int sheet = model_.parentOf(c);
       if (sheet && model_.kind(sheet) == ControlKind::Sheet) {
         auto* tabs = static_cast<QTabWidget*>(slots_[sheet - 1].widget);
@@ -371,7 +648,7 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
     }
     case ControlKind::List: {
       auto* l = new ListBox(model_, c, parent);
-      l->setMinimumHeight(static_cast<int>(dluY_ * 8 * 6));
+      l->widthLimit = windowRoom().width() - 40;
       connect(l, &QTreeWidget::currentItemChanged, this,
               [this, c, l](QTreeWidgetItem* now, QTreeWidgetItem*) {
                 if (quiet_ || !now) return;
@@ -426,13 +703,14 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
       return b;
     }
     case ControlKind::Image: {
-      auto* l = new QLabel(parent);
+      auto* l = new ImageBox(parent);
       l->setAlignment(Qt::AlignCenter);
       return l;
     }
     case ControlKind::Region: {
       auto* r = new QWidget(parent);
       r->setMinimumSize(static_cast<int>(dluX_ * 16), static_cast<int>(dluY_ * 8));
+      r->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
       return r;
     }
     case ControlKind::Progress: {
@@ -462,10 +740,15 @@ void QtWindow::place(int c) {
   QLabel* label = nullptr;
   if (int p = model_.promptOf(c)) label = slots_[p - 1].label;
   bool isButton = d.kind == ControlKind::Button;
-  if (isButton && !parent && !(d.flags & FlagBeside)) {
+  // The window's own buttons stand in a row at the bottom, each group of
+  // buttons side by side a little apart from the group before.
+  if (isButton && !parent && (!(d.flags & FlagBeside) || lastInButtonRow_)) {
+    if (!(d.flags & FlagBeside) && buttonRow_->count() > 1) buttonRow_->addSpacing(12);
     buttonRow_->addWidget(w);
+    lastInButtonRow_ = true;
     return;
   }
+  if (!parent) lastInButtonRow_ = false;
   if (box.lastRow && ((d.flags & FlagBeside) || (isButton && box.lastWasButton))) {
     int at = box.lastRow->count();
     // Before the row's closing stretch.
@@ -496,32 +779,127 @@ void QtWindow::place(int c) {
   if (!wide) row->addStretch(1);
   box.lastRow = row;
   box.lastWasButton = isButton;
-  if (label) {
-    box.form->addRow(label, row);
-  } else if (wide || isButton) {
-    box.form->addRow(row);
-  } else {
-    int r = box.form->rowCount();
-    box.form->setLayout(r, QFormLayout::FieldRole, row);
-  }
+  box.form->addRow(label, row, !label && (wide || isButton));
 }
 
 void QtWindow::show() {
   if (!top_) return;
   if (!shownOnce_) {
     shownOnce_ = true;
-    top_->adjustSize();
-    const WindowDecl& d = model_.decl();
-    QSize want = top_->sizeHint().expandedTo(top_->minimumSizeHint());
-    if (d.width > 0) want.setWidth(std::max(want.width(), px(d.width, false)));
-    if (d.height > 0) want.setHeight(std::max(want.height(), px(d.height, true)));
-    top_->resize(want);
-    if (d.maximize) top_->setWindowState(top_->windowState() | Qt::WindowMaximized);
+    fit();
+    if (model_.decl().maximize) top_->setWindowState(top_->windowState() | Qt::WindowMaximized);
   }
   qApp->installEventFilter(this);
   top_->show();
   top_->raise();
   top_->activateWindow();
+}
+
+QSize windowRoom() {
+  QSize room(1280, 720);
+  if (QScreen* s = QGuiApplication::primaryScreen())
+    room = room.expandedTo(s->availableGeometry().size());
+  // The frame: borders and the title bar.
+  return room - QSize(8, 36);
+}
+
+namespace {
+void invalidateItem(QLayoutItem* item) {
+  item->invalidate();
+  if (QLayout* l = item->layout())
+    for (int i = 0; i < l->count(); ++i) invalidateItem(l->itemAt(i));
+}
+
+// Every size the layouts hold, nested rows included, is asked again.
+void invalidateLayouts(QWidget* top) {
+  const QList<QWidget*> all = top->findChildren<QWidget*>();
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    if ((*it)->layout()) invalidateItem((*it)->layout());
+    (*it)->updateGeometry();
+  }
+  if (top->layout()) invalidateItem(top->layout());
+}
+}  // namespace
+
+void QtWindow::setColumnHeights(int pixels) {
+  // The window's own rows flow only when no sheet or list stands among
+  // them: those keep the window's rows one above the other.
+  bool flows = true;
+  for (int c = 1; c <= model_.controlCount(); ++c) {
+    ControlKind k = model_.kind(c);
+    if (!model_.parentOf(c) && (k == ControlKind::Sheet || k == ControlKind::List)) flows = false;
+  }
+  windowSlot_.form->setColumnHeight(flows ? pixels : 0);
+  for (Slot& s : slots_)
+    if (s.form) s.form->setColumnHeight(pixels);
+}
+
+QSize QtWindow::naturalSize() const {
+  invalidateLayouts(top_.data());
+  const WindowDecl& d = model_.decl();
+  QSize want = top_->sizeHint().expandedTo(top_->minimumSizeHint());
+  if (d.width > 0) want.setWidth(std::max(want.width(), px(d.width, false)));
+  if (d.height > 0) want.setHeight(std::max(want.height(), px(d.height, true)));
+  return want;
+}
+
+void QtWindow::fit() {
+  const QSize room = windowRoom();
+  std::vector<ListBox*> lists;
+  std::vector<ImageBox*> images;
+  for (Slot& s : slots_) {
+    if (auto* l = dynamic_cast<ListBox*>(s.widget); l && l->declared.height() <= 0)
+      lists.push_back(l);
+    if (auto* i = dynamic_cast<ImageBox*>(s.widget)) images.push_back(i);
+  }
+  // Lists shorten before the window scrolls.
+  QSize want;
+  for (ListBox* l : lists) l->widthLimit = room.width() - 40;
+  for (int step = 0; step < 9; ++step) {
+    // Then, the window as wide as the screen, they scroll their columns.
+    if (step >= 3 && want.width() > room.width()) {
+      int all = 0;
+      for (ListBox* l : lists) all += l->sizeHint().width();
+      int excess = want.width() - room.width();
+      for (ListBox* l : lists) {
+        int w = l->sizeHint().width();
+        l->widthLimit = std::max(150, w - excess * w / std::max(1, all) - 4);
+      }
+    }
+    for (ListBox* l : lists) l->rows = step == 0 ? 12 : step == 1 ? 8 : 5;
+    // Last, images take a smaller box.
+    for (ImageBox* i : images) {
+      i->percent = step < 5 ? 100 : 100 - 10 * (step - 4);
+      i->applyBox();
+    }
+    int limit = room.height();
+    for (int pass = 0; pass < 8; ++pass) {
+      setColumnHeights(limit);
+      want = naturalSize();
+      if (want.height() <= room.height() || limit < 100) break;
+      limit -= want.height() - room.height();
+    }
+    if (want.width() <= room.width() && want.height() <= room.height()) break;
+  }
+  // A list that shows less than its columns takes the screen's whole width.
+  for (ListBox* l : lists)
+    if (l->isVisibleTo(top_) && l->columnsWidth > l->sizeHint().width())
+      want.setWidth(room.width());
+  fitted_ = want.boundedTo(room);
+  top_->resize(fitted_);
+}
+
+void QtWindow::refit() {
+  if (!top_ || !shownOnce_ || top_->isMaximized() || top_->isMinimized()) return;
+  QSize now = top_->size();
+  if (now == fitted_) {
+    fit();
+    return;
+  }
+  // The user's size, grown where the controls need more.
+  QSize want = now.expandedTo(naturalSize()).boundedTo(windowRoom());
+  fitted_ = want;
+  if (want != now) top_->resize(want);
 }
 
 void QtWindow::hide() {
@@ -697,15 +1075,25 @@ void QtWindow::setColumns(int c) {
     }
     l->setHeaderLabels(headers);
     l->setHeaderHidden(!anyHeader);
+    int total = 0;
+    QFontMetrics fm(l->header()->font());
     for (std::size_t i = 0; i < cols.size(); ++i) {
-      if (cols[i].width > 0) l->setColumnWidth(static_cast<int>(i), px(cols[i].width, false));
+      // A column is never narrower than its own heading.
+      int heading =
+          fm.horizontalAdvance(GroupHeader::split(headers[static_cast<int>(i)]).second) + 12;
+      int width = cols[i].width > 0 ? std::max(px(cols[i].width, false), heading) : heading;
+      if (cols[i].width > 0) l->setColumnWidth(static_cast<int>(i), width);
+      total += width;
       Qt::Alignment a = cols[i].align == 'R'   ? Qt::AlignRight
                         : cols[i].align == 'C' ? Qt::AlignHCenter
                                                : Qt::AlignLeft;
       l->headerItem()->setTextAlignment(static_cast<int>(i), a | Qt::AlignVCenter);
     }
     l->header()->setSectionsMovable(false);
+    l->columnsWidth = total;
+    l->changed();
     --quiet_;
+    refit();
     setRows(c);
   } else if (qobject_cast<QComboBox*>(w)) {
     setRows(c);
@@ -959,13 +1347,26 @@ void QtWindow::applyColor(int c) {
     default:
       break;
   }
-  QPalette base = w->parentWidget() ? w->parentWidget()->palette() : QApplication::palette(w);
-  QPalette pal = w->palette();
-  pal.setColor(role, v >= 0 ? bgr(v) : base.color(role));
-  if (k == ControlKind::DropList)
-    pal.setColor(QPalette::Button, v >= 0 ? bgr(v) : base.color(QPalette::Button));
-  for (QPalette::ColorRole r : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-    pal.setColor(r, fg >= 0 ? bgr(fg) : base.color(r));
+  // Only the colours given are set, for the active window: the rest comes
+  // from the box around, and a disabled control keeps the disabled colours.
+  QPalette pal;
+  auto set = [&](QPalette::ColorRole r, const QColor& colour, bool disabledToo) {
+    pal.setColor(QPalette::Active, r, colour);
+    pal.setColor(QPalette::Inactive, r, colour);
+    if (disabledToo) pal.setColor(QPalette::Disabled, r, colour);
+  };
+  if (v >= 0) {
+    set(role, bgr(v), role == QPalette::Window);
+    if (k == ControlKind::DropList) set(QPalette::Button, bgr(v), false);
+  }
+  if (fg >= 0)
+    for (QPalette::ColorRole r : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+      set(r, bgr(fg), false);
+  // A read-only entry shows its value on the window's grey, whatever colour
+  // the program gave it.
+  if (role == QPalette::Base && k != ControlKind::List && k != ControlKind::DropList &&
+      model_.prop(c, Prop::ReadOnly).truthy())
+    set(QPalette::Base, QApplication::palette().color(QPalette::Window), true);
   w->setPalette(pal);
   if (role == QPalette::Window) w->setAutoFillBackground(v >= 0 && !trn);
 }
@@ -993,14 +1394,17 @@ void QtWindow::apply(int c, Prop p) {
   auto* tabs = sheet ? qobject_cast<QTabWidget*>(controlWidget(sheet)) : nullptr;
   Value v = model_.prop(c, p);
   bool on = v.truthy();
+  // The control a prompt was declared with.
+  int owner = k == ControlKind::Prompt && model_.promptOf(c + 1) == c ? c + 1 : 0;
   switch (p) {
     case Prop::Text: {
       QString t = qs(v.toText());
       if (tabs && slot.tabIndex >= 0)
         tabs->setTabText(slot.tabIndex, t);
-      else if (auto* b = qobject_cast<QAbstractButton*>(w))
+      else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         b->setText(t);
-      else if (auto* g = qobject_cast<QGroupBox*>(w))
+        sizeIcon(b);
+      } else if (auto* g = qobject_cast<QGroupBox*>(w))
         g->setTitle(t);
       else if (k == ControlKind::Image)
         setImageFile(c, v.toText());
@@ -1023,6 +1427,7 @@ void QtWindow::apply(int c, Prop p) {
       if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         std::string path = icon.empty() ? std::string() : iconPath(icon);
         b->setIcon(path.empty() ? QIcon() : QIcon(qs(path)));
+        sizeIcon(b);
       }
       break;
     }
@@ -1035,17 +1440,40 @@ void QtWindow::apply(int c, Prop p) {
     case Prop::Msg:
       w->setStatusTip(qs(v.toText()));
       break;
-    case Prop::Width: {
-      int dlu = static_cast<int>(v.toInt());
-      if (dlu > 0 && k != ControlKind::Tab) w->setFixedWidth(px(dlu, false));
-      break;
-    }
+    case Prop::Width:
     case Prop::Height: {
       int dlu = static_cast<int>(v.toInt());
-      if (dlu > 0 && k != ControlKind::Tab) w->setFixedHeight(px(dlu, true));
+      bool across = p == Prop::Width;
+      if (dlu <= 0 || k == ControlKind::Tab) break;
+      int size = px(dlu, !across);
+      // What grows with the window takes its size as the one it opens with.
+      if (auto* l = dynamic_cast<ListBox*>(w)) {
+        if (across)
+          l->declared.setWidth(size);
+        else
+          l->declared.setHeight(size);
+        l->changed();
+      } else if (auto* image = dynamic_cast<ImageBox*>(w)) {
+        if (across)
+          image->box.setWidth(size);
+        else
+          image->box.setHeight(size);
+        image->applyBox();
+      } else if (k == ControlKind::Sheet || k == ControlKind::Region) {
+        if (across)
+          w->setMinimumWidth(size);
+        else
+          w->setMinimumHeight(size);
+      } else if (across) {
+        w->setProperty("sized", true);
+        w->setFixedWidth(size);
+      } else {
+        w->setFixedHeight(size);
+      }
       break;
     }
     case Prop::ReadOnly:
+      applyColor(c);
       if (auto* e = qobject_cast<QLineEdit*>(w))
         e->setReadOnly(on);
       else if (auto* t = qobject_cast<QPlainTextEdit*>(w))
@@ -1056,10 +1484,11 @@ void QtWindow::apply(int c, Prop p) {
         b->lineEdit()->setReadOnly(on);
       break;
     case Prop::Disable:
+      // A prompt follows its control; both follow their box through Qt.
       if (tabs && slot.tabIndex >= 0)
         tabs->setTabEnabled(slot.tabIndex, !on);
       else if (k == ControlKind::Prompt)
-        w->setEnabled(!model_.isDisabled(c));
+        w->setEnabled(!on && !(owner && model_.prop(owner, Prop::Disable).truthy()));
       else
         w->setEnabled(!on);
       break;
@@ -1067,10 +1496,11 @@ void QtWindow::apply(int c, Prop p) {
       if (tabs && slot.tabIndex >= 0) {
         tabs->setTabVisible(slot.tabIndex, !on);
       } else if (k == ControlKind::Prompt) {
-        w->setVisible(!model_.isHidden(c));
+        w->setVisible(!on && !(owner && model_.prop(owner, Prop::Hide).truthy()));
       } else {
         w->setVisible(!on);
       }
+      if (k != ControlKind::Prompt) refit();
       break;
     case Prop::Skip:
       if (w->focusPolicy() != Qt::NoFocus && k != ControlKind::Tab && k != ControlKind::Option &&
@@ -1176,6 +1606,12 @@ void QtWindow::focusChanged(QWidget* old, QWidget* now) {
   if (old && old == cellEditor_.data() && now != old && editorList_ && !quiet_)
     model_.screenCellEditorLeft();
   int c = controlOf(now);
+  if (!focusMark_) {
+    auto* mark = new FocusMark;
+    mark->setObjectName(QStringLiteral("focusMark"));
+    focusMark_ = mark;
+  }
+  static_cast<FocusMark*>(focusMark_.data())->follow(c ? controlWidget(c) : nullptr);
   if (c && model_.kind(c) != ControlKind::Sheet) model_.screenFocus(c);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Qt back end of the runtime's windows: builds the widgets of a declared
 // window, lays them out (tabs as pages, groups as boxes, each prompt beside
-// its control, buttons of the window in a row at the bottom, lists the whole
-// width) and tells the window model what the user does.
+// its control, rows flowing into further columns where the screen is not
+// high enough, buttons of the window in a row at the bottom, lists as wide
+// as their columns) and tells the window model what the user does.
 //
 // The platform layer may draw into a control through controlWidget() (a
 // chart in a region); everything else goes through rt::Window.
@@ -11,6 +12,7 @@
 #include <QLineEdit>
 #include <QObject>
 #include <QPointer>
+#include <QSize>
 #include <QTimer>
 #include <string>
 #include <utility>
@@ -20,13 +22,24 @@
 
 class QWidget;
 class QLabel;
-class QFormLayout;
 class QHBoxLayout;
 class QVBoxLayout;
 class QButtonGroup;
 class QTabWidget;
+class QScrollArea;
 
 namespace rt {
+
+class FlowForm;
+
+// The program's look, once: one font for every window, menu and message
+// box, Qt's own dialogs and texts in Spanish. Windows do it when the first
+// one is built; the program's main code calls it at start-up.
+void setUpScreen();
+
+// The room a window may take on the screen: the available screen, never
+// less than the smallest supported (1280 x 720), less the window frame.
+QSize windowRoom();
 
 class QtWindow : public QObject {
   Q_OBJECT
@@ -98,7 +111,7 @@ class QtWindow : public QObject {
   struct Slot {
     QWidget* widget = nullptr;       // main widget
     QLabel* label = nullptr;         // a prompt's label
-    QFormLayout* form = nullptr;     // containers: where children go
+    FlowForm* form = nullptr;        // containers: where children go
     QVBoxLayout* column = nullptr;   // option groups: radios in a column
     QButtonGroup* radios = nullptr;  // option groups
     QHBoxLayout* lastRow = nullptr;  // containers: the row last added
@@ -108,6 +121,13 @@ class QtWindow : public QObject {
 
   QWidget* create(int control, QWidget* parent);
   void place(int control);
+  // Sizes the window to its controls within the screen: rows flow into
+  // columns, lists shorten, and what still does not fit scrolls.
+  void fit();
+  // A hidden or shown control changes what the window needs.
+  void refit();
+  void setColumnHeights(int pixels);
+  QSize naturalSize() const;
   void focusChanged(QWidget* old, QWidget* now);
   int controlOf(QWidget* w) const;
   void applyColor(int control);
@@ -119,7 +139,11 @@ class QtWindow : public QObject {
   Window& model_;
   QPointer<QWidget> top_;
   QVBoxLayout* topLayout_ = nullptr;
+  QWidget* content_ = nullptr;  // holds the window's own rows, in a scroll area
+  QScrollArea* area_ = nullptr;
   QHBoxLayout* buttonRow_ = nullptr;
+  bool lastInButtonRow_ = false;
+  QSize fitted_;  // the size fit() gave, while the window keeps it
   Slot windowSlot_;
   std::vector<Slot> slots_;  // index = control - 1
   QEventLoop loop_;
@@ -131,6 +155,7 @@ class QtWindow : public QObject {
   int quiet_ = 0;  // > 0 while the program changes widgets
   QMetaObject::Connection focusConnection_;
   QPointer<QLineEdit> cellEditor_;
+  QPointer<QWidget> focusMark_;
   int editorList_ = 0, editorRow_ = 0, editorColumn_ = 0;
 };
 

@@ -1,0 +1,266 @@
+#include "runtime/qtlayout.h"
+
+#include <QWidget>
+#include <algorithm>
+
+namespace rt {
+
+Qt::Orientations growingDirections(QLayoutItem* item) {
+  if (!item || item->isEmpty() || item->spacerItem()) return {};
+  if (item->widget()) return item->expandingDirections();
+  Qt::Orientations out;
+  if (QLayout* l = item->layout())
+    for (int i = 0; i < l->count(); ++i) out |= growingDirections(l->itemAt(i));
+  return out;
+}
+
+FlowForm::FlowForm(QWidget* parent) : QLayout(parent) {}
+
+FlowForm::~FlowForm() {
+  while (QLayoutItem* item = takeAt(0)) delete item;
+}
+
+void FlowForm::addRow(QWidget* label, QLayout* field, bool span) {
+  Row r;
+  if (label) {
+    addChildWidget(label);
+    r.label = new QWidgetItem(label);
+  }
+  addChildLayout(field);
+  r.field = field;
+  r.span = span;
+  rows_.push_back(r);
+  invalidate();
+}
+
+void FlowForm::addItem(QLayoutItem* item) {
+  rows_.push_back({nullptr, item, true});
+  invalidate();
+}
+
+int FlowForm::count() const {
+  int n = 0;
+  for (const Row& r : rows_) n += (r.label ? 1 : 0) + (r.field ? 1 : 0);
+  return n;
+}
+
+QLayoutItem* FlowForm::itemAt(int index) const {
+  for (const Row& r : rows_) {
+    if (r.label && index-- == 0) return r.label;
+    if (r.field && index-- == 0) return r.field;
+  }
+  return nullptr;
+}
+
+QLayoutItem* FlowForm::takeAt(int index) {
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    Row& r = rows_[i];
+    QLayoutItem* out = nullptr;
+    if (r.label && index-- == 0) {
+      out = r.label;
+      r.label = nullptr;
+    } else if (r.field && index-- == 0) {
+      out = r.field;
+      r.field = nullptr;
+    }
+    if (!out) continue;
+    if (!r.label && !r.field) rows_.erase(rows_.begin() + static_cast<long>(i));
+    invalidate();
+    return out;
+  }
+  return nullptr;
+}
+
+void FlowForm::setColumnHeight(int pixels) {
+  if (pixels == limit_) return;
+  limit_ = std::max(0, pixels);
+  invalidate();
+}
+
+int FlowForm::labelGap() const { return 6; }
+int FlowForm::rowSpacing() const { return spacing() >= 0 ? spacing() : 6; }
+int FlowForm::columnGap() const { return 12; }
+
+bool FlowForm::visible(const Row& r) const {
+  return (r.field && !r.field->isEmpty()) || (r.label && !r.label->isEmpty());
+}
+
+int FlowForm::Column::width(int gap) const {
+  int paired = fieldWidth + (labelWidth > 0 ? labelWidth + gap : 0);
+  return std::max(spanWidth, paired);
+}
+
+std::vector<FlowForm::Column> FlowForm::arrange() const {
+  // Columns break where the hints pass the limit.
+  std::vector<Column> out;
+  Column cur;
+  int limit = limit_ > 0 ? limit_ - contentsMargins().top() - contentsMargins().bottom() : 0;
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    const Row& r = rows_[i];
+    if (!visible(r)) continue;
+    int h = rowHeight(r, false);
+    if (limit > 0 && !cur.rows.empty() && cur.height + rowSpacing() + h > limit) {
+      out.push_back(measured(cur, false));
+      cur = Column{};
+    }
+    cur.height += (cur.rows.empty() ? 0 : rowSpacing()) + h;
+    cur.rows.push_back(i);
+  }
+  if (!cur.rows.empty()) out.push_back(measured(cur, false));
+  return out;
+}
+
+int FlowForm::rowHeight(const Row& r, bool minimum) const {
+  int label = r.label && !r.label->isEmpty() ? r.label->sizeHint().height() : 0;
+  int field = 0;
+  if (r.field && !r.field->isEmpty())
+    field = minimum ? r.field->minimumSize().height() : r.field->sizeHint().height();
+  return std::max(label, field);
+}
+
+FlowForm::Column FlowForm::measured(const Column& rows, bool minimum) const {
+  Column c;
+  c.rows = rows.rows;
+  for (std::size_t i : c.rows) {
+    const Row& r = rows_[i];
+    c.height += (i != c.rows.front() ? rowSpacing() : 0) + rowHeight(r, minimum);
+    QSize field;
+    if (r.field && !r.field->isEmpty())
+      field = minimum ? r.field->minimumSize() : r.field->sizeHint();
+    if (r.span && !r.label) {
+      c.spanWidth = std::max(c.spanWidth, field.width());
+    } else {
+      if (r.label && !r.label->isEmpty())
+        c.labelWidth = std::max(c.labelWidth, r.label->sizeHint().width());
+      c.fieldWidth = std::max(c.fieldWidth, field.width());
+    }
+  }
+  return c;
+}
+
+QSize FlowForm::total(const std::vector<Column>& columns) const {
+  int w = 0, h = 0;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    w += (i ? columnGap() : 0) + columns[i].width(labelGap());
+    h = std::max(h, columns[i].height);
+  }
+  QMargins m = contentsMargins();
+  return {w + m.left() + m.right(), h + m.top() + m.bottom()};
+}
+
+int FlowForm::columnCount() const { return static_cast<int>(arrange().size()); }
+
+QSize FlowForm::sizeHint() const { return total(arrange()); }
+
+QSize FlowForm::minimumSize() const {
+  std::vector<Column> columns = arrange();
+  for (Column& c : columns) c = measured(c, true);
+  return total(columns);
+}
+
+Qt::Orientations FlowForm::expandingDirections() const {
+  Qt::Orientations out;
+  for (const Row& r : rows_)
+    if (visible(r)) out |= growingDirections(r.field);
+  return out;
+}
+
+void FlowForm::setGeometry(const QRect& rect) {
+  QLayout::setGeometry(rect);
+  QRect area = rect.marginsRemoved(contentsMargins());
+  // One arrangement, measured twice: the hints and the minimums.
+  std::vector<Column> columns = arrange();
+  std::vector<Column> least;
+  for (const Column& c : columns) least.push_back(measured(c, true));
+  if (columns.empty()) return;
+  const int gap = labelGap();
+
+  // Widths: the room beyond the hints goes to the columns whose rows grow
+  // sideways; less room takes from every column down to its minimum.
+  std::vector<int> widths;
+  std::vector<bool> grows;
+  int hintWidth = 0, growing = 0;
+  for (const Column& c : columns) {
+    widths.push_back(c.width(gap));
+    bool g = false;
+    for (std::size_t i : c.rows) g = g || (growingDirections(rows_[i].field) & Qt::Horizontal);
+    grows.push_back(g);
+    growing += g ? 1 : 0;
+    hintWidth += widths.back();
+  }
+  hintWidth += columnGap() * static_cast<int>(columns.size() - 1);
+  int extra = area.width() - hintWidth;
+  if (extra > 0 && growing > 0) {
+    for (std::size_t k = 0; k < widths.size(); ++k)
+      if (grows[k]) widths[k] += extra / growing;
+  } else if (extra < 0) {
+    int room = 0;
+    for (std::size_t k = 0; k < widths.size(); ++k) room += widths[k] - least[k].width(gap);
+    for (std::size_t k = 0; k < widths.size() && room > 0; ++k) {
+      int give = (widths[k] - least[k].width(gap)) * std::min(-extra, room) / room;
+      widths[k] -= give;
+    }
+  }
+
+  int x = area.x();
+  for (std::size_t k = 0; k < columns.size(); ++k) {
+    const Column& c = columns[k];
+    // Heights: the same, over the rows that grow downwards.
+    std::vector<int> heights;
+    std::vector<int> mins;
+    int used = 0, down = 0;
+    for (std::size_t i : c.rows) {
+      const Row& r = rows_[i];
+      int label = r.label && !r.label->isEmpty() ? r.label->sizeHint().height() : 0;
+      bool shown = r.field && !r.field->isEmpty();
+      heights.push_back(std::max(label, shown ? r.field->sizeHint().height() : 0));
+      mins.push_back(std::max(label, shown ? r.field->minimumSize().height() : 0));
+      used += heights.back();
+      if (growingDirections(r.field) & Qt::Vertical) ++down;
+    }
+    used += rowSpacing() * static_cast<int>(c.rows.size() - 1);
+    int spare = area.height() - used;
+    if (spare > 0 && down > 0) {
+      int each = spare / down, rest = spare % down;
+      for (std::size_t j = 0; j < c.rows.size(); ++j)
+        if (growingDirections(rows_[c.rows[j]].field) & Qt::Vertical) {
+          heights[j] += each + (rest > 0 ? 1 : 0);
+          --rest;
+        }
+    } else if (spare < 0) {
+      int room = 0;
+      for (std::size_t j = 0; j < heights.size(); ++j) room += heights[j] - mins[j];
+      int take = std::min(-spare, room);
+      for (std::size_t j = 0; j < heights.size() && room > 0; ++j)
+        heights[j] -= (heights[j] - mins[j]) * take / room;
+    }
+
+    int labelWidth = c.labelWidth;
+    int y = area.y();
+    for (std::size_t j = 0; j < c.rows.size(); ++j) {
+      const Row& r = rows_[c.rows[j]];
+      int h = heights[j];
+      if (r.span && !r.label) {
+        if (r.field) r.field->setGeometry(QRect(x, y, widths[k], h));
+      } else {
+        int fieldX = x + (labelWidth > 0 ? labelWidth + gap : 0);
+        if (r.label) {
+          QSize lh = r.label->sizeHint();
+          // Beside a one-line control, centred on it; beside a taller one, on
+          // its first line.
+          int line = r.field && !r.field->isEmpty()
+                         ? std::min(h, std::max(lh.height(), r.field->minimumSize().height()))
+                         : lh.height();
+          if (line > 2 * lh.height()) line = lh.height() + 6;
+          r.label->setGeometry(QRect(x, y + std::max(0, (line - lh.height()) / 2),
+                                     std::max(labelWidth, 1), lh.height()));
+        }
+        if (r.field) r.field->setGeometry(QRect(fieldX, y, x + widths[k] - fieldX, h));
+      }
+      y += h + rowSpacing();
+    }
+    x += widths[k] + columnGap();
+  }
+}
+
+}  // namespace rt
