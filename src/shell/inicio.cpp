@@ -156,6 +156,9 @@ class InicioWindow : public cl::ProcedureWindow {
     w.setProp(control("?ListDetalles:Prompt"), rt::Prop::Trn, 1);
     AlertEnter();
     SetAlerts();
+    // Esc closes the window on top, never the main window: here it is an
+    // alerted key that does nothing.
+    w.alert(rt::KeyEsc);
 
     Login();
     if (HaltRequested) return cl::LevelFatal;
@@ -257,13 +260,14 @@ class InicioWindow : public cl::ProcedureWindow {
     servicios_.AddJoin(cl::access(dict::serviciosPreventivo), SEP.keyCodigo, SER.CODIGO);
     servicios_.AddSortOrder(nullptr, &SER.KeyProximafecha);
     servicios_.SetFilter(kNothing);
-    servicios_.AddField(SER.UNIDAD, {"Código", 44, "@s10", 'L', 2});
-    servicios_.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2});
-    servicios_.AddField(SER.CODIGO, {"Código", 44, "@s10", 'L', 2});
-    servicios_.AddField(SEP.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
-    servicios_.AddField(SER.PROXIMADISTANCIA, {"Distancia", 48, "@n10.2", 'R', 2});
-    servicios_.AddField(UNI.MEDICION, {"", 44, "@s10", 'L', 2});
-    servicios_.AddField(SER.PROXIMAFECHA, {"Fecha", 44, "@d17", 'R', 2});
+    servicios_.AddField(SER.UNIDAD, {"Código", 44, "@s10", 'L', 2, true, "Unidad"});
+    servicios_.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2, true, "Unidad"});
+    servicios_.AddField(SER.CODIGO, {"Código", 44, "@s10", 'L', 2, true, "Servicio"});
+    servicios_.AddField(SEP.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2, true, "Servicio"});
+    servicios_.AddField(SER.PROXIMADISTANCIA,
+                        {"Distancia", 48, "@n10.2", 'R', 2, true, "Próximo servicio"});
+    servicios_.AddField(UNI.MEDICION, {"", 44, "@s10", 'L', 2, true, "Próximo servicio"});
+    servicios_.AddField(SER.PROXIMAFECHA, {"Fecha", 44, "@d17", 'R', 2, true, "Próximo servicio"});
     servicios_.AddField(SER.PRIORIDAD, {"Prioridad", 30, "@s6", 'L', 2});
     servicios_.AddField(SER.DISTANCIAANTICIPACION);
     servicios_.AddField(UNI.KILOMETRAJE);
@@ -278,8 +282,8 @@ class InicioWindow : public cl::ProcedureWindow {
     programas_.SetFilter(kNothing);
     programas_.oddBackground = -1;
     programas_.PrepareListControl(true, true);
-    programas_.AddField(PRE.UNIDAD, {"Código", 44, "@s10", 'L', 2});
-    programas_.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2});
+    programas_.AddField(PRE.UNIDAD, {"Código", 44, "@s10", 'L', 2, true, "Unidad"});
+    programas_.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2, true, "Unidad"});
     programas_.AddField(PRE.FECHA, {"Fecha", 44, "@d6", 'R', 2});
     programas_.AddField(PRE.ID);
     programas_.findDescriptor =
@@ -302,8 +306,8 @@ class InicioWindow : public cl::ProcedureWindow {
     polizas_.AddSortOrder(nullptr, &POL.keyVencimiento);
     polizas_.SetFilter(kNothing);
     polizas_.oddBackground = -1;
-    polizas_.AddField(POL.UNIDAD, {"Código", 44, "@s10", 'L', 2});
-    polizas_.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2});
+    polizas_.AddField(POL.UNIDAD, {"Código", 44, "@s10", 'L', 2, true, "Unidad"});
+    polizas_.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2, true, "Unidad"});
     polizas_.AddField(POL.NUMERO, {"Póliza", 80, "@s20", 'L', 2});
     polizas_.AddField(POL.IMPORTE, {"Importe", 60, "@n-14.2", 'R', 2});
     polizas_.AddField(POL.VENCE, {"Vencimiento", 44, "@d6", 'R', 2});
@@ -318,8 +322,8 @@ class InicioWindow : public cl::ProcedureWindow {
     viajes_.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, CVI.UNIDAD);
     viajes_.AddSortOrder(nullptr, &CVI.keyFecha);
     viajes_.SetFilter(kNothing);
-    viajes_.AddField(CVI.UNIDAD, {"Código", 44, "@s10", 'L', 2});
-    viajes_.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2});
+    viajes_.AddField(CVI.UNIDAD, {"Código", 44, "@s10", 'L', 2, true, "Unidad"});
+    viajes_.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2, true, "Unidad"});
     viajes_.AddField(CVI.HORA, {"Hora", 30, "@t1", 'R', 2});
     viajes_.AddField(CVI.ORIGEN, {"Origen", 120, "@s40", 'L', 2});
     viajes_.AddField(CVI.DESTINO, {"Destino", 120, "@s40", 'L', 2});
@@ -332,8 +336,8 @@ class InicioWindow : public cl::ProcedureWindow {
     licencias_.AddSortOrder(nullptr, &CHO.keyVenceLicencia);
     licencias_.SetFilter(kNothing);
     licencias_.PrepareListControl(true, true);
-    licencias_.AddField(CHO.CODIGO, {"Código", 44, "@s10", 'L', 2});
-    licencias_.AddField(CHO.NOMBRE, {"Nombre", 120, "@s30", 'L', 2});
+    licencias_.AddField(CHO.CODIGO, {"Código", 44, "@s10", 'L', 2, true, "Chofer"});
+    licencias_.AddField(CHO.NOMBRE, {"Nombre", 120, "@s30", 'L', 2, true, "Chofer"});
     licencias_.AddField(CHO.LICENCIA, {"Licencia", 120, "@s30", 'L', 2});
     licencias_.AddField(CHO.VENCIMIENTO, {"Vencimiento", 44, "@d6", 'R', 2});
     licencias_.AddField(CHO.ID);
