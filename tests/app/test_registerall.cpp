@@ -18,8 +18,8 @@ TEST(RegisterAll, RegistersEveryBuiltAreasProceduresByName) {
                                "BrowseCias", "UpdateCompanias", "SelectPersonas", "SelectChofer",
                                "BrowseChoferes", "BrowseCiudades",
                                // work orders
-      "browseOT", "updateOT",
-      // fuel
+                               "browseOT", "updateOT",
+                               // fuel
                                "BrowseCargasGasolina", "UpdateCargas", "reporteFormaCarga",
                                "BrowseActKilom", "filtroCargas", "filtroRendimiento",
                                "consultaCargasUnidad", "BrowseConsultaRendimiento",

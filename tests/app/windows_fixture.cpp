@@ -1,0 +1,284 @@
+#include "windows_fixture.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPrinter>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/registerall.h"
+#include "classlib/printer.h"
+#include "classlib/procframe.h"
+#include "dictionary/catalogues.h"
+#include "dictionary/codelists.h"
+#include "dictionary/operations.h"
+#include "dictionary/people.h"
+#include "dictionary/shelltables.h"
+#include "dictionary/vehicles.h"
+#include "platform/desktop.h"
+#include "runtime/datetime.h"
+#include "runtime/message.h"
+#include "runtime/qtwindow.h"
+#include "shell/firststart.h"
+#include "shell/globals.h"
+#include "shell/passwords.h"
+#include "shell/session.h"
+
+namespace apptest {
+
+namespace {
+
+// A screen of the smallest size the program supports, set before the
+// application starts.
+const bool kScreen = [] {
+  setenv("QT_QPA_PLATFORM", "offscreen:configfile=" VZ_SCREEN_CONFIG, 1);
+  return true;
+}();
+
+std::string text(const QString& s) { return s.toStdString(); }
+
+std::string describe(const QRect& r) {
+  return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" +
+         std::to_string(r.x()) + "+" + std::to_string(r.y());
+}
+
+QString shownText(QString t) {
+  t.remove('&');
+  return t;
+}
+
+// Closes every window once it has been looked at.
+class Closer : public rt::WindowObserver {
+ public:
+  std::function<void(rt::Window&)> look;
+  std::chrono::steady_clock::time_point until;
+  std::string failure;
+
+  bool idle(rt::Window& w) override {
+    if (!failure.empty() || !w.openHandled()) return false;
+    if (std::chrono::steady_clock::now() > until) {
+      failure = "the window of " + w.procedure() + " did not close in time";
+      return false;
+    }
+    if (std::find(seen_.begin(), seen_.end(), &w) == seen_.end()) {
+      seen_.push_back(&w);
+      if (look) look(w);
+    }
+    w.close();
+    return false;
+  }
+  void closed(rt::Window& w) override { std::erase(seen_, &w); }
+  bool aborting() const override { return !failure.empty(); }
+
+ private:
+  std::vector<rt::Window*> seen_;
+};
+
+}  // namespace
+
+struct WindowsTest::Hooks {
+  rt::MessageResponder messages;
+  pf::FileDialogResponder files;
+  pf::ColorDialogResponder colours;
+  pf::OpenHook opener;
+  cl::PrinterDialogResponder printer;
+  rt::PopupResponder popup;
+};
+
+void WindowsTest::SetUp() {
+  FormTest::SetUp();
+  shell::setFastPasswordHashing(true);
+  shell::ResetSession();
+  ASSERT_EQ(shell::WriteFirstStart({"Admin", "Secreta", "Transportes del Norte"}), 0);
+  shell::IsAdministrator = 1;
+  shell::LoggedIn = true;
+  shell::GLO.EMPRESA = "Transportes del Norte";
+  shell::GLO.FECHA = *rt::dateFromYmd(2014, 7, 15);
+
+  using namespace dict;
+  add(unidades, [] {
+    UNI.CODIGO = "A01";
+    UNI.DESCRIPCION = "Camión de reparto";
+    UNI.MEDICION = "KILOMETROS";
+    UNI.KILOMETRAJE = rt::Decimal(12500);
+  });
+  add(companias, [] {
+    COM.CODIGO = "G01";
+    COM.NOMBRE = "Gasolinera Centro";
+    COM.TIPO = "GASOLINERA";
+  });
+  add(choferes, [] {
+    CHO.CODIGO = "CH1";
+    CHO.NOMBRE = "Juan Pérez";
+    CHO.LICENCIA = "L-123";
+    CHO.VENCIMIENTO = *rt::dateFromYmd(2014, 8, 1);
+  });
+  add(HisCho, [] {
+    HCH.CHOFER = 1;
+    HCH.INGRESO = *rt::dateFromYmd(2010, 3, 1);
+  });
+  add(telefonoChofer, [] {
+    TEC.CHOFER = 1;
+    TEC.NUMERO = "555-1234";
+    TEC.TIPO = "CASA";
+  });
+  add(refacciones, [] {
+    REF.CODIGO = "R-001";
+    REF.DESCRIPCION = "Filtro de aceite";
+    REF.COSTO = rt::Decimal(120);
+  });
+  add(cargas, [] {
+    CAR.FECHA = *rt::dateFromYmd(2014, 7, 1);
+    CAR.UNIDAD = "A01";
+    CAR.ESTACION = "G01";
+    CAR.COMBUSTIBLE = "DIESEL";
+    CAR.CANTIDAD = rt::Decimal(40);
+    CAR.PRECIO_UNITARIO = rt::Decimal(10);
+    CAR.IMPORTE = rt::Decimal(400);
+  });
+
+  hooks_ = new Hooks;
+  hooks_->messages = rt::setMessageResponder([](const rt::MessageRequest& r) -> unsigned {
+    for (unsigned b : {rt::ButtonYes, rt::ButtonOk, rt::ButtonIgnore, rt::ButtonCancel})
+      if (r.buttons & b) return b;
+    return rt::ButtonOk;
+  });
+  hooks_->files = pf::setFileDialogResponder(
+      [](const pf::FileDialogRequest&) { return std::optional<std::string>(); });
+  hooks_->colours = pf::setColorDialogResponder(
+      [](const std::string&, unsigned) { return std::optional<unsigned>(); });
+  hooks_->opener = pf::setOpenHook([](const std::string&) { return true; });
+  hooks_->printer = cl::setPrinterDialogResponder([](QPrinter&) { return false; });
+  hooks_->popup = rt::setPopupResponder([](const std::vector<std::string>&) { return 0; });
+  app::RegisterAllProcedures();
+}
+
+void WindowsTest::TearDown() {
+  if (hooks_) {
+    rt::setMessageResponder(hooks_->messages);
+    pf::setFileDialogResponder(hooks_->files);
+    pf::setColorDialogResponder(hooks_->colours);
+    pf::setOpenHook(hooks_->opener);
+    cl::setPrinterDialogResponder(hooks_->printer);
+    rt::setPopupResponder(hooks_->popup);
+    delete hooks_;
+  }
+  shell::ResetSession();
+  FormTest::TearDown();
+}
+
+bool WindowsTest::visit(const std::string& procedure, int request,
+                        const std::function<void(rt::Window&)>& look) {
+  Closer closer;
+  closer.look = look;
+  closer.until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  rt::WindowObserver* before = rt::setWindowObserver(&closer);
+  cl::OpenProcedures().clear();
+  cl::RequestCode = request;
+  cl::ResponseCode = 0;
+  rt::callProcedure(procedure, request);
+  rt::setWindowObserver(before);
+  error = closer.failure;
+  return error.empty();
+}
+
+std::vector<std::string> layoutFaults(rt::Window& w) {
+  std::vector<std::string> out;
+  QWidget* top = rt::qtWindowWidget(w);
+  if (!top) return out;
+  if (w.screen()) w.screen()->flush();
+  const QSize room = rt::windowRoom();
+  if (!top->isMaximized() && (top->width() > room.width() || top->height() > room.height()))
+    out.push_back("the window is " + describe(top->rect()) + ", more than the screen's " +
+                  std::to_string(room.width()) + "x" + std::to_string(room.height()));
+
+  struct Shown {
+    QWidget* widget;
+    std::string name;
+  };
+  std::vector<Shown> shown;
+  for (int c = 1; c <= w.controlCount(); ++c) {
+    QWidget* cw = rt::qtControlWidget(w, c);
+    if (!cw || !cw->isVisibleTo(top) || w.kind(c) == rt::ControlKind::Tab) continue;
+    shown.push_back({cw, w.controlId(c)});
+  }
+
+  for (const Shown& s : shown) {
+    // Within every box around it, up to the window.
+    QRect r = s.widget->rect();
+    for (QWidget* at = s.widget; at != top && at->parentWidget(); at = at->parentWidget()) {
+      r.translate(at->pos());
+      if (!at->parentWidget()->rect().contains(r)) {
+        out.push_back(s.name + " at " + describe(r) + " lies outside what its box shows (" +
+                      describe(at->parentWidget()->rect()) + ")");
+        break;
+      }
+    }
+    // Its text whole.
+    QFontMetrics fm(s.widget->font());
+    if (auto* l = qobject_cast<QLabel*>(s.widget)) {
+      if (!l->text().isEmpty() && !l->wordWrap() &&
+          (l->width() < fm.horizontalAdvance(shownText(l->text())) || l->height() < fm.height()))
+        out.push_back(s.name + " \"" + text(l->text()) + "\" is cut");
+    } else if (auto* b = qobject_cast<QAbstractButton*>(s.widget)) {
+      int need = fm.horizontalAdvance(shownText(b->text())) + 6 +
+                 (b->icon().isNull() ? 0 : b->iconSize().width() + 4);
+      if (!b->text().isEmpty() && b->width() < need)
+        out.push_back(s.name + " \"" + text(b->text()) + "\" is cut");
+    } else if (auto* g = qobject_cast<QGroupBox*>(s.widget)) {
+      if (g->width() < fm.horizontalAdvance(shownText(g->title())) + 16)
+        out.push_back(s.name + " \"" + text(g->title()) + "\" is cut");
+    } else if (auto* t = qobject_cast<QTreeWidget*>(s.widget); t && !t->isHeaderHidden()) {
+      QHeaderView* h = t->header();
+      QFontMetrics hm(h->font());
+      // A heading "group\nown": its own line over its column, the group's
+      // across the neighbouring columns of the same group.
+      QString group;
+      int groupWidth = 0;
+      auto closeGroup = [&] {
+        if (!group.isEmpty() && groupWidth < hm.horizontalAdvance(group) + 6)
+          out.push_back(s.name + " group heading \"" + text(group) + "\" is cut");
+        group.clear();
+        groupWidth = 0;
+      };
+      for (int i = 0; i < t->columnCount(); ++i) {
+        if (h->isSectionHidden(i)) continue;
+        QString heading = t->headerItem()->text(i);
+        int nl = heading.indexOf('\n');
+        QString own = nl < 0 ? heading : heading.mid(nl + 1);
+        QString g = nl < 0 ? QString() : heading.left(nl);
+        if (g != group) closeGroup();
+        group = g;
+        groupWidth += h->sectionSize(i);
+        if (h->sectionSize(i) < hm.horizontalAdvance(own) + 6)
+          out.push_back(s.name + " heading \"" + text(own) + "\" is cut");
+      }
+      closeGroup();
+      // As wide as its columns, unless the window takes the whole screen.
+      int want = 0;
+      for (const rt::ListColumn& col : w.listColumns(w.control(s.name)))
+        want += static_cast<int>(col.width * w.dluX() + 0.5);
+      if (top->width() < room.width() && t->viewport()->width() < want)
+        out.push_back(s.name + " shows " + std::to_string(t->viewport()->width()) +
+                      " pixels of its columns' " + std::to_string(want));
+    }
+  }
+
+  // No two controls of one box over each other.
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    for (std::size_t j = i + 1; j < shown.size(); ++j) {
+      const Shown& a = shown[i];
+      const Shown& b = shown[j];
+      if (a.widget->parentWidget() != b.widget->parentWidget()) continue;
+      if (a.widget->geometry().intersects(b.widget->geometry()))
+        out.push_back(a.name + " " + describe(a.widget->geometry()) + " overlaps " + b.name + " " +
+                      describe(b.widget->geometry()));
+    }
+  return out;
+}
+
+}  // namespace apptest

@@ -1,0 +1,50 @@
+#pragma once
+// Every registered procedure's window, opened over a small set of data on a
+// 1280 x 720 screen: each window that opens is looked at once it is ready,
+// then closed (message boxes answered "Sí" or "Aceptar", dialogs
+// cancelled, files "opened" by a hook). The same pass checks the windows and
+// writes the gallery's pictures.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/window.h"
+#include "testutil/formtest.h"
+
+namespace apptest {
+
+// What one pass over the windows saw.
+struct Seen {
+  std::string procedure;  // the procedure called
+  std::string window;     // the procedure of the window (a login inside Inicio ...)
+  std::vector<std::string> faults;
+};
+
+class WindowsTest : public testutil::FormTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Calls the procedure and looks at every window it opens with look(),
+  // closing each after. False when a window would not close in time.
+  bool visit(const std::string& procedure, int request,
+             const std::function<void(rt::Window&)>& look);
+
+  std::string error;
+
+ private:
+  struct Hooks;
+  Hooks* hooks_ = nullptr;
+};
+
+// The faults of a window as it stands: larger than the screen, a control
+// outside what the window shows or over another, a prompt, caption or
+// heading cut, a list narrower than its columns in a window narrower than
+// the screen.
+std::vector<std::string> layoutFaults(rt::Window& w);
+
+}  // namespace apptest
