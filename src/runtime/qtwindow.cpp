@@ -310,12 +310,16 @@ class ListBox : public QTreeWidget {
   int rowHeight() const { return fontMetrics().lineSpacing() + 4; }
   int headerHeight() const { return isHeaderHidden() ? 0 : header()->sizeHint().height(); }
 
+  // Its columns with the frame and the scroll bar.
+  int wholeWidth() const {
+    return std::max(columnsWidth, 60) + 2 * frameWidth() +
+           style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  }
+  bool narrowed() const { return sizeHint().width() < wholeWidth(); }
+
   QSize sizeHint() const override {
     int frame = 2 * frameWidth();
-    int w = declared.width() > 0
-                ? declared.width()
-                : std::max(columnsWidth, 60) + frame +
-                      style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    int w = declared.width() > 0 ? declared.width() : wholeWidth();
     if (widthLimit > 0) w = std::min(w, widthLimit);
     int h = declared.height() > 0 ? declared.height() : headerHeight() + rows * rowHeight() + frame;
     return {w, h};
@@ -667,6 +671,25 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
       connect(l->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, c] {
         if (editorList_ == c) placeCellEditor();
       });
+      if (d.flags & FlagImmediate) {
+        // A list fed a page at a time shows its scroll bar; stepping past the
+        // rows it holds asks the program for the rows before or after.
+        l->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        connect(l->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+                [this, c, l](int action) {
+                  QScrollBar* bar = l->verticalScrollBar();
+                  bool top = bar->value() <= bar->minimum(), end = bar->value() >= bar->maximum();
+                  if (quiet_) return;
+                  if (action == QAbstractSlider::SliderSingleStepSub && top)
+                    model_.post(EventScrollUp, c);
+                  else if (action == QAbstractSlider::SliderSingleStepAdd && end)
+                    model_.post(EventScrollDown, c);
+                  else if (action == QAbstractSlider::SliderPageStepSub && top)
+                    model_.post(EventPageUp, c);
+                  else if (action == QAbstractSlider::SliderPageStepAdd && end)
+                    model_.post(EventPageDown, c);
+                });
+      }
       connect(l, &QWidget::customContextMenuRequested, this, [this, c, l](const QPoint& pos) {
         if (quiet_) return;
         if (QTreeWidgetItem* item = l->itemAt(pos)) l->setCurrentItem(item);
@@ -787,7 +810,11 @@ void QtWindow::show() {
   if (!shownOnce_) {
     shownOnce_ = true;
     fit();
-    if (model_.decl().maximize) top_->setWindowState(top_->windowState() | Qt::WindowMaximized);
+    if (model_.decl().maximize) {
+      // The whole screen also where nothing maximises windows.
+      if (QScreen* s = QGuiApplication::primaryScreen()) top_->setGeometry(s->availableGeometry());
+      top_->setWindowState(top_->windowState() | Qt::WindowMaximized);
+    }
   }
   qApp->installEventFilter(this);
   top_->show();
@@ -883,7 +910,7 @@ void QtWindow::fit() {
   }
   // A list that shows less than its columns takes the screen's whole width.
   for (ListBox* l : lists)
-    if (l->isVisibleTo(top_) && l->columnsWidth > l->sizeHint().width())
+    if (l->isVisibleTo(top_) && l->narrowed())
       want.setWidth(room.width());
   fitted_ = want.boundedTo(room);
   top_->resize(fitted_);
