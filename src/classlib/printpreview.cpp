@@ -18,7 +18,7 @@ namespace cl {
 
 namespace {
 
-constexpr const char* kZooms = "Página completa|Ancho de página|50|75|100|150|200";
+constexpr const char* kZooms = "Página completa|Ancho de página|50 %|75 %|100 %|150 %|200 %";
 constexpr const char* kPrinter = "Impresora";
 
 // One page drawn at the preview's scale.
@@ -249,7 +249,7 @@ std::string PrintPreview::outputChoices() const {
 
 bool PrintPreview::Display(ReportDocument& doc) {
   if (doc.pages.empty()) return false;
-  std::string zoomChoice = zoom <= 0 ? "Página completa" : std::to_string(zoom);
+  std::string zoomChoice = zoom <= 0 ? "Página completa" : std::to_string(zoom) + " %";
   std::string outputChoice = kPrinter;
   rt::WindowDecl d;
   d.procedure = "PrintPreview";

@@ -65,6 +65,8 @@ void paintPage(QPainter& p, const ReportPage& page, double scale) {
         QFont f(QString::fromStdString(drawnFace(it.font.face)));
         // Points are 1/72 inch; the page is in thousandths of an inch.
         f.setPixelSize(std::max(1, static_cast<int>(it.font.points * 1000.0 / 72.0 * scale)));
+        // Widths as the page measures them, not as the screen's hinting does.
+        f.setHintingPreference(QFont::PreferNoHinting);
         f.setBold(it.font.bold);
         f.setItalic(it.font.italic);
         f.setUnderline(it.font.underline);
