@@ -124,6 +124,24 @@ TEST_F(InicioTest, AdministratorFindsEveryItemButTheManual) {
     std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
 }
 
+// Esc closes the window on top of the main window, never the main window.
+TEST_F(InicioTest, EscLeavesTheMainWindowOpenAndSalirEndsIt) {
+  stubEverything();
+  rt::TestDriver d;
+  login(d, "Admin", "Secreta")
+      .key(rt::KeyEsc)
+      .key(rt::KeyEsc)
+      .press("?Tool:menuArchivos")
+      .wait("menuArchivos")
+      .key(rt::KeyEsc)
+      .wait("Inicio")
+      .key(rt::KeyEsc)
+      .expect("caption", "Marvesta Quendralix")
+      .press("?Menu:Salir");
+  // A window closed by Esc would leave the steps after it nothing to act on.
+  ASSERT_TRUE(d.run([] { shell::Inicio(); })) << d.error() << "\n" << d.transcriptText();
+}
+
 TEST_F(InicioTest, MenuBarFollowsTheItemsOfAUserWithoutRights) {
   stubEverything();
   addUser("juan", "Clave1");

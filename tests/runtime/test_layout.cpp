@@ -1,0 +1,225 @@
+// How windows are laid out and look: rows flow into columns within the
+// screen, prompts follow their controls, the window fits what it shows,
+// lists take the growth, control states and Qt's own texts.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <string>
+#include <vector>
+
+#include "runtime/qtwindow.h"
+#include "runtime/testdriver.h"
+#include "runtime/window.h"
+#include "testutil/geometry.h"
+#include "testutil/qtapp.h"
+
+namespace {
+
+rt::Window::Rect windowRect(rt::Window& w) {
+  QWidget* top = rt::qtWindowWidget(w);
+  return {0, 0, top->width(), top->height()};
+}
+
+// The prompt stands to the left of its control, on its row.
+void expectBeside(rt::Window& w, int control) {
+  rt::Window::Rect p = w.geometry(w.promptOf(control));
+  rt::Window::Rect c = w.geometry(control);
+  ASSERT_GT(p.width, 0) << w.controlId(control);
+  EXPECT_LE(p.x + p.width, c.x) << w.controlId(control);
+  EXPECT_LT(p.y, c.y + c.height) << w.controlId(control);
+  EXPECT_GT(p.y + p.height, c.y) << w.controlId(control);
+}
+
+TEST(WindowLayout, RowsTallerThanTheScreenFlowIntoColumnsBesideTheirPrompts) {
+  testutil::app();
+  rt::WindowDecl d;
+  d.caption = "Muchos campos";
+  d.controls = {rt::sheet("?Sheet"), rt::tab("?Tab:1", "Datos").in("?Sheet")};
+  for (int i = 1; i <= 40; ++i)
+    d.controls.push_back(
+        rt::entry("?E" + std::to_string(i), "Campo " + std::to_string(i) + ":", "@s20")
+            .in("?Tab:1"));
+  d.controls.push_back(rt::button("?OK", "Aceptar"));
+  rt::Window w(d);
+  w.open();
+  QSize room = rt::windowRoom();
+  rt::Window::Rect all = windowRect(w);
+  EXPECT_LE(all.height, room.height());
+  EXPECT_LE(all.width, room.width());
+  int first = w.control("?E1"), last = w.control("?E40");
+  EXPECT_GT(w.geometry(last).x, w.geometry(first).x + w.geometry(first).width);
+  for (int c = first; c <= last; c += 2) {  // entries, each after its prompt
+    testutil::expectInside(w.geometry(c), all);
+    expectBeside(w, c);
+  }
+  testutil::expectInside(w.geometry(w.control("?OK")), all);
+}
+
+TEST(WindowLayout, PromptsOfAGroupShownLaterStandBesideTheirControlsAndTheWindowShrinksBack) {
+  testutil::app();
+  rt::WindowDecl d;
+  d.controls = {
+      rt::entry("?A", "&Fechas:", "@s10"),
+      rt::group("?Rango", "Rango de fechas:").hidden(),
+      rt::entry("?Inicial", "F&echa inicial:", "@d6").in("?Rango"),
+      rt::button("?Cal", "...").in("?Rango").beside(),
+      rt::entry("?Final", "Fe&cha final:", "@d6").in("?Rango"),
+      rt::button("?OK", "Aceptar"),
+      rt::button("?Cancel", "Cancelar").beside(),
+  };
+  rt::Window w(d);
+  w.open();
+  int closedHeight = windowRect(w).height;
+  w.unhide(w.control("?Rango"));
+  EXPECT_GT(windowRect(w).height, closedHeight);
+  for (const char* id : {"?Inicial", "?Final"}) {
+    expectBeside(w, w.control(id));
+    testutil::expectInside(w.geometry(w.control(id)), windowRect(w));
+  }
+  // Both buttons of the window in one row at the bottom.
+  EXPECT_EQ(w.geometry(w.control("?OK")).y, w.geometry(w.control("?Cancel")).y);
+  w.hide(w.control("?Rango"));
+  EXPECT_EQ(windowRect(w).height, closedHeight);
+  // A prompt hidden with its box shows again with it.
+  w.unhide(w.control("?Rango"));
+  expectBeside(w, w.control("?Final"));
+}
+
+TEST(WindowLayout, ListOpensAsWideAsItsColumnsTwelveRowsHighAndTakesTheGrowth) {
+  testutil::app();
+  rt::WindowDecl d;
+  d.dialog = false;
+  d.controls = {
+      rt::list("?List"),
+      rt::entry("?Localizar", "&Localizar:", "@s10"),
+      rt::sheet("?Sheet"),
+      rt::tab("?Tab:1", "Por folio").in("?Sheet"),
+      rt::button("?Close", "Volver"),
+  };
+  rt::Window w(d);
+  int list = w.control("?List");
+  w.setListColumns(
+      list,
+      {{"Folio", 45, "@n_10", 'R'}, {"Descripción", 200, "@s40"}, {"Importe", 60, "@n12.2", 'R'}});
+  w.setListRows(list, {{{"1"}, {"Uno"}, {"1.00"}}});
+  w.open();
+  auto* tree = qobject_cast<QTreeWidget*>(rt::qtControlWidget(w, list));
+  ASSERT_NE(tree, nullptr);
+  EXPECT_GE(tree->viewport()->width(), static_cast<int>((45 + 200 + 60) * w.dluX()));
+  EXPECT_GE(w.visibleRows(list), 12);
+
+  rt::Window::Rect listBefore = w.geometry(list);
+  rt::Window::Rect sheetBefore = w.geometry(w.control("?Sheet"));
+  rt::Window::Rect entryBefore = w.geometry(w.control("?Localizar"));
+  QWidget* top = rt::qtWindowWidget(w);
+  top->resize(top->width() + 200, top->height() + 150);
+  rt::Window::Rect listAfter = w.geometry(list);
+  EXPECT_EQ(listAfter.width, listBefore.width + 200);
+  EXPECT_EQ(listAfter.height, listBefore.height + 150);
+  EXPECT_EQ(w.geometry(w.control("?Sheet")).height, sheetBefore.height);
+  EXPECT_EQ(w.geometry(w.control("?Localizar")).width, entryBefore.width);
+}
+
+TEST(WindowLook, ColoursLeaveDisabledAndReadOnlyControlsLookingSo) {
+  testutil::app();
+  rt::WindowDecl d;
+  d.color = 0xE7F2D5;
+  d.controls = {
+      rt::entry("?Importe", "&Importe:", "@n10.2").readOnly(),
+      rt::entry("?Cantidad", "&Cantidad:", "@n10.2"),
+      rt::button("?Borrar", "Borrar").disabled(),
+  };
+  rt::Window w(d);
+  for (const char* id : {"?Importe", "?Cantidad", "?Borrar"}) {
+    w.setProp(w.control(id), rt::Prop::Color, 0xFFFFFF);
+    w.setProp(w.control(id), rt::Prop::FontColor, 0x000000);
+  }
+  w.open();
+  const QPalette app = QApplication::palette();
+  QWidget* button = rt::qtControlWidget(w, w.control("?Borrar"));
+  EXPECT_FALSE(button->isEnabled());
+  EXPECT_EQ(button->palette().color(QPalette::Disabled, QPalette::ButtonText),
+            app.color(QPalette::Disabled, QPalette::ButtonText));
+  EXPECT_NE(button->palette().color(QPalette::Disabled, QPalette::ButtonText),
+            button->palette().color(QPalette::Active, QPalette::ButtonText));
+  // The read-only entry on the window's grey, the other as the program set it.
+  QWidget* importe = rt::qtControlWidget(w, w.control("?Importe"));
+  QWidget* cantidad = rt::qtControlWidget(w, w.control("?Cantidad"));
+  EXPECT_EQ(importe->palette().color(QPalette::Active, QPalette::Base),
+            app.color(QPalette::Window));
+  EXPECT_EQ(cantidad->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
+  w.setProp(w.control("?Importe"), rt::Prop::ReadOnly, 0);
+  EXPECT_EQ(importe->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
+}
+
+TEST(WindowLook, EveryKindOfControlShowsTheFocus) {
+  testutil::app();
+  rt::WindowDecl d;
+  d.procedure = "Foco";
+  d.controls = {
+      rt::entry("?Entry", "&Nombre:", "@s10"),
+      rt::dropList("?Drop", "&Tipo:").withFrom("A|B"),
+      rt::spin("?Spin", "&Puertas:", "@n3"),
+      rt::button("?OK", "Aceptar"),
+  };
+  rt::Window w(d);
+  w.setHandler([](rt::Window& win, const rt::Event& e) {
+    if (e.event == rt::EventAccepted && e.control == win.control("?OK")) win.close();
+    return false;
+  });
+  rt::TestDriver driver;
+  driver.wait("Foco");
+  for (const char* id : {"?Entry", "?Drop", "?Spin", "?OK"})
+    driver.select(id).check([id](rt::Window& win) {
+      QWidget* c = rt::qtControlWidget(win, win.control(id));
+      QWidget* mark = rt::qtWindowWidget(win)->findChild<QWidget*>(QStringLiteral("focusMark"));
+      ASSERT_NE(mark, nullptr) << id;
+      EXPECT_TRUE(mark->isVisible()) << id;
+      EXPECT_EQ(mark->parentWidget(), c->parentWidget()) << id;
+      EXPECT_EQ(mark->geometry(), c->geometry()) << id;
+    });
+  driver.press("?OK");
+  ASSERT_TRUE(driver.run([&] { w.run(); })) << driver.error();
+}
+
+TEST(WindowLook, ButtonWithOnlyAnIconShowsItAtItsOwnSize) {
+  testutil::app();
+  rt::WindowDecl d;
+  d.controls = {
+      rt::button("?Tool", "").withIcon("archivos.ico").withSize(45, 36),
+      rt::button("?OK", "Aceptar").withIcon("aceptar.ico"),
+  };
+  rt::Window w(d);
+  w.open();
+  auto* tool = qobject_cast<QPushButton*>(rt::qtControlWidget(w, w.control("?Tool")));
+  auto* ok = qobject_cast<QPushButton*>(rt::qtControlWidget(w, w.control("?OK")));
+  ASSERT_FALSE(tool->icon().isNull()) << "data/icons not found";
+  EXPECT_EQ(tool->iconSize(), QSize(32, 32));
+  EXPECT_LT(ok->iconSize().width(), 32);
+}
+
+TEST(Screen, OneFontAndQtsOwnTextsInSpanish) {
+  testutil::app();
+  rt::setUpScreen();
+  EXPECT_EQ(QApplication::font().family().toStdString(), "Liberation Sans");
+  EXPECT_EQ(QLocale().standaloneMonthName(7).toStdString(), "julio");
+  // The calendar's month and days, the file dialog's and the entries' menu.
+  QCalendarWidget calendar;
+  calendar.setSelectedDate(QDate(2014, 7, 15));
+  calendar.show();
+  auto* month = calendar.findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+  ASSERT_NE(month, nullptr);
+  EXPECT_EQ(month->text().toStdString(), "julio");
+  EXPECT_EQ(calendar.locale().dayName(1, QLocale::ShortFormat).toStdString(), "lun");
+  for (auto [context, text] : std::vector<std::pair<const char*, const char*>>{
+           {"QFileDialog", "Look in:"}, {"QFileDialog", "&Save"}, {"QLineEdit", "&Paste"}})
+    EXPECT_NE(QCoreApplication::translate(context, text).toStdString(), text) << text;
+}
+
+}  // namespace
