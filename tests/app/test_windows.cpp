@@ -2,11 +2,15 @@
 // With VZ_GALLERY=FOLDER the same pass writes a picture of each window there
 // (scripts/gallery.sh).
 
+#include <QApplication>
+#include <QWidget>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
 
+#include "runtime/qtwindow.h"
 #include "runtime/testdriver.h"
+#include "shell/session.h"
 #include "windows_fixture.h"
 
 namespace apptest {
@@ -74,6 +78,28 @@ TEST_F(WindowsTest, FilterWindowWithItsGroupsShownFits) {
       })
       .press("?CANCEL");
   ASSERT_TRUE(d.run([] { rt::callProcedure("filtroCargas", 0); })) << d.error();
+  EXPECT_TRUE(faults.empty()) << joined(faults);
+}
+
+// A sub-menu of a user without rights: its buttons greyed, the colour
+// settings notwithstanding.
+TEST_F(WindowsTest, SubMenuOfAUserWithoutRightsGreysItsButtons) {
+  shell::ResetSession();
+  std::vector<std::string> faults;
+  int greyed = 0;
+  ASSERT_TRUE(visit("menuArchivos", 0, [&](rt::Window& w) {
+    faults = layoutFaults(w);
+    if (!gallery().empty()) w.screenshot(gallery() + "/menuArchivos-sin-derechos.png");
+    for (int c = 1; c <= w.controlCount(); ++c) {
+      QWidget* b = rt::qtControlWidget(w, c);
+      if (w.kind(c) != rt::ControlKind::Button || !w.isDisabled(c) || !b) continue;
+      ++greyed;
+      EXPECT_EQ(b->palette().color(QPalette::Disabled, QPalette::ButtonText),
+                QApplication::palette().color(QPalette::Disabled, QPalette::ButtonText))
+          << w.controlId(c);
+    }
+  })) << error;
+  EXPECT_GT(greyed, 5);
   EXPECT_TRUE(faults.empty()) << joined(faults);
 }
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "app/registerall.h"
+#include "classlib/filemanager.h"
 #include "classlib/printer.h"
 #include "classlib/procframe.h"
 #include "dictionary/catalogues.h"
@@ -100,6 +101,18 @@ void WindowsTest::SetUp() {
   shell::GLO.FECHA = *rt::dateFromYmd(2014, 7, 15);
 
   using namespace dict;
+  // Colour settings in use, as many installations have them.
+  {
+    cl::FileManager& colours = cl::access(colorsis);
+    ASSERT_EQ(colours.Open(), cl::LevelBenign);
+    colours.SetRecordOrder();
+    ASSERT_EQ(colours.TryNext(), cl::LevelBenign);
+    CSI.NOCOLORS = 0;
+    CSI.FONDOVENTANA = 0xE7F2D5;
+    for (rt::LongField* tab : {&CSI.TAB1, &CSI.TAB2, &CSI.TAB3, &CSI.TAB4}) *tab = 0xF4EADF;
+    ASSERT_EQ(colours.Update(), cl::LevelBenign);
+    colours.Close();
+  }
   add(unidades, [] {
     UNI.CODIGO = "A01";
     UNI.DESCRIPCION = "Camión de reparto";
