@@ -81,6 +81,36 @@ TEST_F(WindowsTest, FilterWindowWithItsGroupsShownFits) {
   EXPECT_TRUE(faults.empty()) << joined(faults);
 }
 
+// The tallest form on the smallest screen: everything in sight, and its
+// "Aceptar" saves a driver with a hiring and a phone.
+TEST_F(WindowsTest, DriverFormSavesFromItsAcceptButtonOnTheSmallestScreen) {
+  std::vector<std::string> faults;
+  rt::TestDriver d;
+  d.wait("UpdateChoferes")
+      .set("?CHO:CODIGO", "CH02")
+      .set("?CHO:NOMBRE", "Ana López")
+      .press("?InsertTelefono")
+      .wait("UpdateTelefonosChofer")
+      .set("?TEC:NUMERO", "555-9000")
+      .set("?TEC:TIPO", "CASA")
+      .press("?OK")
+      .wait("UpdateChoferes")
+      .press("?InsertContratacion")
+      .wait("UpdateContrataciones")
+      .set("?HCH:INGRESO", "15/03/2022")
+      .press("?OK")
+      .wait("UpdateChoferes")
+      .expect("rows", "?ListTelefonos", "1")
+      .expect("rows", "?ListContrataciones", "1")
+      .check([&](rt::Window& w) { faults = layoutFaults(w); })
+      .press("?OK");
+  ASSERT_TRUE(d.run([] { rt::callProcedure("UpdateChoferes", 1); })) << d.error();
+  EXPECT_TRUE(faults.empty()) << joined(faults);
+  EXPECT_EQ(rows("mq000008.tps", "choferes", "CODIGO='CH02'"), 1);
+  EXPECT_EQ(rows("mq000063.tps", "telefonoChofer", "NUMERO='555-9000'"), 1);
+  EXPECT_EQ(rows("HISCHO", "HisCho"), 2);  // the fixture's driver's and this one's
+}
+
 // A sub-menu of a user without rights: its buttons greyed, the colour
 // settings notwithstanding.
 TEST_F(WindowsTest, SubMenuOfAUserWithoutRightsGreysItsButtons) {
