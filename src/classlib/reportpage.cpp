@@ -93,7 +93,8 @@ void paintPage(QPainter& p, const ReportPage& page, double scale) {
           }
           r.setLeft(r.left() + box * 1.5);
         }
-        int flags = Qt::AlignVCenter | Qt::TextSingleLine;
+        // Text wider than its box shows whole, as the file writers put it.
+        int flags = Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip;
         flags |= it.align == HAlign::Right    ? Qt::AlignRight
                  : it.align == HAlign::Center ? Qt::AlignHCenter
                                               : Qt::AlignLeft;
