@@ -78,11 +78,14 @@ SheetResult ExportSheet(const SheetLayout& layout, const SheetRows& rows) {
       const int column = static_cast<int>(c) + 1;
       const XlsWriter::Align align = layout.columns[c].align;
       switch (cell.kind) {
-        case SheetCell::Text:
-          keep(xls.WriteCell(XlsWriter::Label, kFontBits, align, 0, trimRight(cell.text), column,
-                             row));
+        case SheetCell::Text: {
+          std::string text = trimRight(cell.text);
+          if (layout.skipEmptyCells && text.empty()) break;
+          keep(xls.WriteCell(XlsWriter::Label, kFontBits, align, 0, text, column, row));
           break;
+        }
         case SheetCell::Number:
+          if (layout.skipEmptyCells && cell.number == 0) break;
           keep(xls.WriteCell(XlsWriter::Number, kFontBits, align, 0, cell.number, column, row));
           break;
         case SheetCell::Date:

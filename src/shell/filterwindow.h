@@ -75,6 +75,9 @@ struct SheetLayout {
   std::string title;     // row 2 (row 1 holds the company's name)
   int headerRow = 3;     // the headings; the data starts on the next row
   std::vector<SheetColumn> columns;
+  // No cell for a zero number or a blank text either (a zero date never
+  // writes one).
+  bool skipEmptyCells = false;
   // The column widths (SetColumnWidth calls).
   std::function<void(XlsWriter&)> widths;
 };

@@ -1,6 +1,7 @@
 #include "shell/listwindow.h"
 
 #include "runtime/expr.h"
+#include "shell/session.h"
 #include "shell/vsfind.h"
 
 namespace shell {
@@ -68,6 +69,58 @@ void ListBrowse::AskFind() {
 }
 
 void ListBrowse::FindNext() { search(true); }
+
+void ListBrowse::AddSum(const ListSum& sum) {
+  sums_.push_back({sum, dynamic_cast<const rt::DecimalField*>(sum.source)});
+  computedSums_ = computedSums_ || sum.computed;
+}
+
+void ListBrowse::ResetFromView() {
+  if (sums_.empty()) return;
+  rt::setCursor(rt::Cursor::Wait);
+  std::vector<rt::Decimal> sums(sums_.size());
+  int rc = view().Restart();
+  if (rc == cl::LevelBenign) {
+    while ((rc = Next()) == cl::LevelBenign) {
+      if (computedSums_) SetQueueRecord();
+      for (std::size_t i = 0; i < sums_.size(); ++i) {
+        const Sum& s = sums_[i];
+        sums[i] = sums[i] + (s.decimal ? s.decimal->get() : s.sum.source->value().toDecimal());
+      }
+    }
+  }
+  rt::setCursor(rt::Cursor::Arrow);
+  if (rc == cl::LevelFatal) return;
+  for (std::size_t i = 0; i < sums_.size(); ++i) *sums_[i].sum.total = sums[i];
+  SumsStored();
+}
+
+// The sums follow every change the form made; the buffers then hold the
+// selected row again.
+void ListBrowse::ResetAfterAsk(int request, int response) {
+  BrowseManager::ResetAfterAsk(request, response);
+  if (sums_.empty()) return;
+  ResetFromView();
+  UpdateBuffer();
+  window().display();
+}
+
+std::vector<int> RequireRights(cl::BrowseManager& b, int option, const std::vector<int>& buttons) {
+  struct Wired {
+    int* slot;
+    Right right;
+  };
+  for (Wired r : {Wired{&b.insertControl, Right::Add}, Wired{&b.changeControl, Right::Change},
+                  Wired{&b.deleteControl, Right::Delete}})
+    if (*r.slot && !hasRight(r.right, option)) *r.slot = 0;
+  std::vector<int> disabled;
+  for (int c : buttons)
+    if (c && c != b.insertControl && c != b.changeControl && c != b.deleteControl) {
+      b.window().disable(c);
+      disabled.push_back(c);
+    }
+  return disabled;
+}
 
 void ListBrowse::search(bool fromSelected) {
   rt::Window& w = window();
@@ -152,11 +205,13 @@ int ListWindow::Init() {
   b.sheetControl = id(s.sheet);
   b.oddBackground = s.oddBackground;
   b.evenBackground = s.evenBackground;
+  b.actionKeys = s.actionKeys;
   b.editViaPopup = s.editViaPopup;
   b.selectLoadsRecord = s.selectLoadsRecord;
   b.pageRows = s.pageRows;
   b.findDescriptor = s.findDescriptor;
   b.noMatchIcon = s.noMatchIcon;
+  for (const ListSum& sum : s.sums) b.AddSum(sum);
   if (s.form) {
     AddProcedure(1, s.form);
     b.askProcedure = 1;

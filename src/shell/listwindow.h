@@ -29,10 +29,12 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "classlib/browse.h"
 #include "classlib/procframe.h"
 #include "classlib/sortheader.h"
+#include "runtime/field.h"
 #include "runtime/message.h"
 
 namespace shell {
@@ -41,12 +43,30 @@ namespace shell {
 // close button the texts, icons, status texts and tips every list shows.
 void DressListButtons(cl::BrowseManager& browse, int closeButton);
 
+// A sum under a list: `source` added up over every row of the list's view
+// (its range and filter, not only the rows on screen) into `total`, rounded
+// to its places. A `computed` source is a value the member works out per
+// row in SetQueueRecord (a quantity times a price), which the walk then
+// runs for each row.
+struct ListSum {
+  rt::Field* source;
+  rt::DecimalField* total;
+  bool computed = false;
+};
+
 // A browse of the list family: its buttons dressed each time its view
-// opens, Ctrl+F (the find window) and F3 (find the next) on its list.
+// opens, Ctrl+F (the find window) and F3 (find the next) on its list, and
+// its sums, if any, taken again at every full refill and after its form
+// returns (a failed read keeps the old sums).
 class ListBrowse : public cl::BrowseManager {
  public:
   explicit ListBrowse(cl::FileManager& primary) : BrowseManager(primary) {}
   explicit ListBrowse(cl::ViewManager& view) : BrowseManager(view) {}
+
+  void AddSum(const ListSum& sum);
+  bool keepsSums() const { return !sums_.empty(); }
+  // After new sums were stored (a form works out its header totals here).
+  virtual void SumsStored() {}
 
   // --- Settings ------------------------------------------------------------
   std::string findDescriptor;  // heading|picture|field| for each searchable column
@@ -68,6 +88,8 @@ class ListBrowse : public cl::BrowseManager {
   int Open() override;
   int TakeKey() override;
   void SetAlerts() override;
+  void ResetFromView() override;
+  void ResetAfterAsk(int request, int response) override;
 
  private:
   void search(bool fromSelected);
@@ -76,7 +98,21 @@ class ListBrowse : public cl::BrowseManager {
   std::string column_;
   std::string text_;
   int next_ = 0;
+  struct Sum {
+    ListSum sum;
+    const rt::DecimalField* decimal;  // the source as a decimal, nullptr when it is not one
+  };
+  std::vector<Sum> sums_;
+  bool computedSums_ = false;
 };
+
+// Insert, change and delete change data: a browse keeps them only when the
+// user has that right on `option` (an administrator every right). A button
+// it drops is no longer reached by its keys, the popup or a double click;
+// the buttons of `buttons` left without an action are disabled and
+// returned, so that the window keeps them disabled.
+std::vector<int> RequireRights(cl::BrowseManager& browse, int option,
+                               const std::vector<int>& buttons);
 
 struct ListSettings {
   // Controls by id; an empty id: the list has no such control.
@@ -95,12 +131,14 @@ struct ListSettings {
   std::int64_t oddBackground = cl::kStripeColour;
   std::int64_t evenBackground = -1;
   bool sortHeader = true;
+  bool actionKeys = true;          // Insert, Delete, Ctrl+Enter, Shift+Enter
   bool editViaPopup = true;        // the edit entries of the popup
   bool forceOpen = true;           // the related tables opened at once
   bool selectLoadsRecord = false;  // a choice reads the whole record
   int pageRows = 0;                // rows of a page; 0: what the list shows
   std::function<void()> form;      // procedure 1: requests 1, 2, 3 and 6
   std::function<void()> printout;  // procedure 2: request 5
+  std::vector<ListSum> sums;       // under the list
 };
 
 class ListWindow : public cl::ProcedureWindow {

@@ -1,0 +1,115 @@
+#include "shell/groupedreport.h"
+
+#include "classlib/procframe.h"
+#include "classlib/reportprocedure.h"
+#include "classlib/scrollstep.h"
+#include "runtime/picture.h"
+#include "shell/globals.h"
+
+namespace shell::report {
+
+using cl::ReportControl;
+
+int numberWidth(const char* picture) {
+  auto p = rt::Picture::parse(picture);
+  if (!p || p->kind() != rt::Picture::Kind::Number) return 0;
+  return static_cast<int>(p->width() * 0.556 * 8 * 1000 / 72 + 0.5);
+}
+
+ReportControl labelAt(int x, int y, const char* text) { return cl::rtext(x, y, text); }
+
+ReportControl valueAt(int x, int y, const char* picture, rt::Field& f) {
+  return cl::rfield(x, y, picture, cl::valueOf(f));
+}
+
+ReportControl sumAt(int x, const char* picture, rt::Field& f, const char* group) {
+  return cl::rsum(x, 0, picture, cl::valueOf(f)).width(numberWidth(picture)).resets(group);
+}
+
+int rightEdge(const std::vector<Column>& columns, const rt::Field& f) {
+  for (const Column& c : columns)
+    if (c.field == &f) return c.x + (c.width ? c.width : numberWidth(c.picture));
+  return 0;
+}
+
+cl::ReportBand pageHeader(const cl::ReportArea& at, const HeaderAt& m, const char* title,
+                          const std::vector<Column>& columns) {
+  cl::ReportBand header{"?Header", at.x, at.y, at.width, at.height, {}};
+  auto& h = header.controls;
+  const int first = m.lineY, second = m.lineY + 170;
+  h.push_back(cl::rfield(m.companyX, first, "@s60", cl::valueOf(GLO.EMPRESA))
+                  .width(m.companyWidth)
+                  .centred()
+                  .bold(m.companyBold));
+  h.push_back(cl::rtext(m.fechaX, first, "Fecha:"));
+  h.push_back(cl::rfield(m.fechaValueX, first, "@d6", cl::valueOf(GLO.FECHA)));
+  h.push_back(cl::rtext(m.companyX, second, title).width(m.companyWidth).centred());
+  h.push_back(cl::rtext(m.paginaX, second, "Página:"));
+  h.push_back(cl::rpage(m.paginaValueX, second, "@N3").left());
+  // Headings of numbers stand right-aligned over their column.
+  for (const Column& c : columns) {
+    if (!c.heading) continue;
+    ReportControl t = cl::rtext(c.x, m.headingsY, c.heading);
+    if (!c.width && numberWidth(c.picture)) t.width(numberWidth(c.picture)).right();
+    h.push_back(t);
+  }
+  h.push_back(cl::rhline(m.ruleX, m.ruleY, m.ruleWidth));
+  return header;
+}
+
+cl::ReportBand groupHeader(const GroupHeader& g, int width, int height) {
+  cl::ReportBand b{"?GroupHeader", 0, 0, width, height, {}};
+  b.controls = g.controls;
+  b.controls.push_back(cl::rhline(g.ruleX, 31, g.ruleWidth));
+  b.controls.push_back(cl::rhline(g.ruleX, height - 52, g.ruleWidth));
+  return b;
+}
+
+cl::ReportBand totalsBand(const char* id, int width, int height, int rules,
+                          const std::vector<Span>& spans, std::vector<ReportControl> texts) {
+  cl::ReportBand b{id, 0, 0, width, height, {}};
+  for (int i = 0; i < rules; ++i)
+    for (const Span& s : spans) b.controls.push_back(cl::rhline(s.x, 31 + 52 * i, s.width));
+  const int y = 31 + 52 * (rules - 1) + 73;
+  for (ReportControl& t : texts) {
+    t.y = y;
+    b.controls.push_back(std::move(t));
+  }
+  return b;
+}
+
+cl::ReportBand detailBand(const std::vector<Column>& columns, int width, int height) {
+  cl::ReportBand detail{"?Detail", 0, 0, width, height, {}};
+  for (const Column& c : columns) {
+    ReportControl f = cl::rfield(c.x, 0, c.picture, cl::valueOf(*c.field));
+    if (c.width) f.width(c.width);
+    if (f.align == cl::HAlign::Right && !c.width) f.width(numberWidth(c.picture));
+    detail.controls.push_back(f);
+  }
+  return detail;
+}
+
+cl::ReportGroup closingGroup(cl::ReportBand footer) {
+  return {"?Total", cl::valueOf(GLO.FECHA), std::nullopt, std::move(footer)};
+}
+
+void Run(const Pass& p, const cl::ReportStructure& s, std::string filter) {
+  cl::ReportProcedure w(p.procedure, *p.table, s, p.creator);
+  if (!p.producer.empty()) w.outputs().pdf.producer = w.outputs().pdf.subject = p.producer;
+  w.SetOrder(*p.key);
+  if (!p.thenBy.empty()) w.AppendOrder(p.thenBy);
+  for (const Join& j : p.joins) w.AddJoin(*j.table, *j.key, *j.link);
+  cl::LongScrollStep numbers;
+  cl::StringScrollStep texts;
+  if (p.step->isText()) {
+    texts.Init();
+    w.SetStep(texts, *p.step);
+  } else {
+    numbers.Init();
+    w.SetStep(numbers, *p.step);
+  }
+  w.SetFilter(std::move(filter));
+  cl::ResponseCode = w.Run();
+}
+
+}  // namespace shell::report

@@ -1,0 +1,180 @@
+#include "shell/twolevelquery.h"
+
+#include "classlib/registry.h"
+
+namespace shell {
+
+// The selected upper row's link value, as the lower list's range reads it.
+struct TwoLevelQuery::Link : rt::Record {
+  explicit Link(const rt::Field& upper)
+      : rt::Record("LOC"), text(this, "LINK", upper.size() > 0 ? upper.size() : 1) {
+    field = upper.isText() ? static_cast<rt::Field*>(&text) : &number;
+  }
+  rt::StringField text;
+  rt::LongField number{this, "LINKNUMBER"};
+  rt::Field* field;
+};
+
+// The lower list adds no row while there is no upper row to give it its
+// link.
+class TwoLevelQuery::Lower : public ListBrowse {
+ public:
+  Lower(cl::FileManager& primary, const Link& link) : ListBrowse(primary), link_(link) {}
+
+  int AskRecord(int request) override {
+    if (request == cl::InsertRecord && link_.field->isBlank()) return cl::LevelNotify;
+    return ListBrowse::AskRecord(request);
+  }
+
+  void UpdateWindow() override {
+    ListBrowse::UpdateWindow();
+    if (insertControl && link_.field->isBlank()) window().disable(insertControl);
+  }
+
+ private:
+  const Link& link_;
+};
+
+TwoLevelQuery::TwoLevelQuery(std::string name, rt::WindowDecl decl, TwoLevelSettings settings,
+                             std::string detail, std::string master)
+    : ProcedureWindow(std::move(name), std::move(decl)),
+      settings_(std::move(settings)),
+      detail_(std::move(detail)),
+      master_(std::move(master)),
+      link_(std::make_unique<Link>(*settings_.upperLink)),
+      upper_(std::make_unique<ListBrowse>(cl::access(*settings_.upperTable))),
+      lower_(std::make_unique<Lower>(cl::access(*settings_.lowerTable), *link_)) {}
+
+TwoLevelQuery::~TwoLevelQuery() = default;
+
+ListBrowse& TwoLevelQuery::upper() { return *upper_; }
+ListBrowse& TwoLevelQuery::lower() { return *lower_; }
+rt::Value TwoLevelQuery::linkValue() const { return link_->field->value(); }
+
+int TwoLevelQuery::Init() {
+  int rc = ProcedureWindow::Init();
+  if (rc != cl::LevelBenign) return rc;
+  const TwoLevelSettings& s = settings_;
+  auto id = [this](const std::string& name) { return name.empty() ? 0 : control(name); };
+  enterAsTab = false;
+  const int close = id(s.closeButton);
+  AddResponseButton(close, cl::RequestCancelled);
+  if (OpenTable(cl::relate(*s.upperTable), false) != cl::LevelBenign) return cl::LevelFatal;
+  if (OpenTable(cl::relate(*s.lowerTable), false) != cl::LevelBenign) return cl::LevelFatal;
+  for (rt::TableDef* t : s.tables)
+    if (UseTable(cl::access(*t)) != cl::LevelBenign) return cl::LevelFatal;
+  if (OpenTables() != cl::LevelBenign) return cl::LevelFatal;
+
+  ListBrowse& up = *upper_;
+  up.Init(*this, id(s.upperList), &cl::relate(*s.upperTable));
+  up.closeButton = close;
+  up.PrepareListControl(false, false);
+  up.oddBackground = cl::kStripeColour;
+  up.evenBackground = cl::kWhite;
+  up.findDescriptor = s.upperFind;
+  if (s.sortHeader) AddItem(header_);
+  Lower& low = *lower_;
+  low.Init(*this, id(s.lowerList), &cl::relate(*s.lowerTable));
+  low.PrepareListControl(s.actionKeys, s.actionKeys);
+  low.oddBackground = cl::kStripeColour;
+  low.evenBackground = cl::kWhite;
+  low.findDescriptor = s.lowerFind;
+  std::vector<int> buttons;
+  if (s.form) {
+    AddProcedure(1, s.form);
+    low.askProcedure = 1;
+    low.viewControl = id(s.viewButton);
+    if (request != cl::ViewRecord) {
+      low.insertControl = id(s.insertButton);
+      low.changeControl = id(s.changeButton);
+      low.deleteControl = id(s.deleteButton);
+    }
+  }
+  for (const std::string* b : {&s.insertButton, &s.changeButton, &s.deleteButton})
+    if (!b->empty()) buttons.push_back(control(*b));
+  firstField = up.listControl();
+
+  OpenWindow();
+  ApplyColours();
+  rt::Window& w = window();
+  for (int list : {up.listControl(), low.listControl()}) {
+    w.setProp(list, rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));
+    w.setProp(list, "VCR", rt::Value(1));
+  }
+  disabled_ = RequireRights(low, s.option, buttons);
+  AlertEnter();
+
+  cl::ScrollStep* upperStep = &upperText_;
+  if (s.upperKey->component().isText()) {
+    upperText_.Init();
+  } else {
+    upperNumber_.Init();
+    upperStep = &upperNumber_;
+  }
+  up.AddSortOrder(upperStep, s.upperKey);
+  upperLocator_.Init(0, *s.upperLink);
+  up.AddLocator(&upperLocator_);
+  std::string filter;
+  auto both = [&filter](const std::string& c) {
+    if (c.find_first_not_of(' ') == std::string::npos) return;
+    filter = filter.empty() ? "(" + c + ")" : filter + " and (" + c + ")";
+  };
+  both(s.upperCondition);
+  both(master_);
+  up.SetFilter(filter);
+  SetupUpper(up);
+
+  rt::Field& linked = s.lowerKey->component();
+  cl::ScrollStep* lowerStep = &lowerText_;
+  if (linked.isText()) {
+    lowerText_.Init();
+  } else {
+    lowerNumber_.Init();
+    lowerStep = &lowerNumber_;
+  }
+  low.AddSortOrder(lowerStep, s.lowerKey);
+  low.AddRange(*s.lowerKey, *link_->field);
+  lowerLocator_.Init(0, linked);
+  low.AddLocator(&lowerLocator_);
+  low.SetFilter(detail_);
+  // Rows of no upper row never show, also when the upper list is empty.
+  low.SetFilter(linked.qualifiedName() + (linked.isText() ? " <> ''" : " <> 0"), "2");
+  for (const ListSum& sum : s.sums) low.AddSum(sum);
+  SetupLower(low);
+  WindowReady();
+  InitResizer();
+  SetAlerts();
+  if (s.sortHeader) header_.Init(low);
+  return cl::LevelBenign;
+}
+
+int TwoLevelQuery::TakeEvent() {
+  int rc = ProcedureWindow::TakeEvent();
+  if (killed()) return rc;
+  ListBrowse& up = *upper_;
+  rt::Field& link = *link_->field;
+  const rt::Value before = link.value();
+  if (up.Records() > 0 && up.selected() > 0)
+    link.assign(up.valueOf(up.selected(), *settings_.upperLink));
+  else
+    link.clear();
+  if (!rt::identical(before, link.value()) || !linked_) {
+    linked_ = true;
+    lower_->Reset(true);
+    window().display();
+  }
+  return rc;
+}
+
+int TwoLevelQuery::TakeWindowEvent() {
+  const rt::Event& e = event();
+  if (e.event == rt::EventAlertKey && e.keyCode == rt::KeyEnter) return cl::LevelNotify;
+  return ProcedureWindow::TakeWindowEvent();
+}
+
+void TwoLevelQuery::Reset(bool force) {
+  ProcedureWindow::Reset(force);
+  for (int c : disabled_) window().disable(c);
+}
+
+}  // namespace shell

@@ -1,0 +1,144 @@
+#pragma once
+// The two-level query family: an upper list of grouping rows (vehicles,
+// drivers, companies, code-list entries, cities ...) that pass its own
+// condition and the master filter, and a lower list of the rows of its
+// selected row (a range on the link) that pass the detail filter, with any
+// sums of the lower rows under it (over its whole view, taken again at
+// every refill and after the form). Both filters hold for the window's
+// life; each list has its own find (Ctrl+F, F3). With no upper row the
+// lower list is empty and its sums 0.00. The lower list may run a form:
+// "Ver" always, insert, change and delete only with the user's rights on
+// the option that owns the rows (none in a window opened to view); a new
+// row starts with the selected upper row's link value.
+//
+//   class Consulta : private Locals, public shell::TwoLevelQuery {
+//    public:
+//     Consulta(std::string detail, std::string master)
+//         : TwoLevelQuery("consultaOTUnidad", declaration(LOC), settings(LOC),
+//                         std::move(detail), std::move(master)) {}
+//    protected:
+//     void SetupUpper(shell::ListBrowse& b) override {
+//       b.AddField(UNI.CODIGO, {"Código", 44, "@s10", 'L', 2});
+//       b.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2});
+//     }
+//     void SetupLower(shell::ListBrowse& b) override {
+//       b.AddField(OTP.FOLIO, {"Folio", 45, "@n_10", 'R', 2});
+//       ...
+//     }
+//   };
+//   // settings: upper = {&dict::unidades, &UNI.KeyCodigo, &UNI.CODIGO},
+//   //           lower = {&dict::otparent, &OTP.KeyUnidad}, form = updateOT,
+//   //           option = 10, sums = {{&OTP.TOTAL, &LOC.TOTAL}}, the buttons' ids
+//   void consultaOTUnidad(std::string detail, std::string master) {
+//     Consulta w(detail, master);
+//     cl::ResponseCode = w.Run();
+//   }
+//
+// The member declares the window (the two lists, the sums' entries bound
+// to its own fields, the close button and the lower list's buttons) and
+// names the controls in its settings.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "classlib/locator.h"
+#include "classlib/procframe.h"
+#include "classlib/scrollstep.h"
+#include "classlib/sortheader.h"
+#include "runtime/table.h"
+#include "shell/listwindow.h"
+
+namespace shell {
+
+struct TwoLevelSettings {
+  // Controls by id; an empty button id: the lower list has no such button.
+  std::string upperList = "?Upper";
+  std::string lowerList = "?Lower";
+  std::string closeButton = "?Close";
+  std::string viewButton;
+  std::string insertButton;
+  std::string changeButton;
+  std::string deleteButton;
+
+  // The upper list: its table, read by `upperKey` with a locator on
+  // `upperLink`, the field whose value the lower rows link to (the key's
+  // field, or another of its fields); its own condition, joined with " and "
+  // to the master filter; its find columns.
+  rt::TableDef* upperTable = nullptr;
+  rt::Key* upperKey = nullptr;
+  rt::Field* upperLink = nullptr;
+  std::string upperCondition;
+  std::string upperFind;
+
+  // The lower list: its table, read by `lowerKey`, whose first field holds
+  // the link; its find columns and its sort header.
+  rt::TableDef* lowerTable = nullptr;
+  rt::Key* lowerKey = nullptr;
+  std::string lowerFind;
+  bool sortHeader = false;
+  std::vector<ListSum> sums;
+
+  // Further tables the lists read (their joins), open for the window's life.
+  std::vector<rt::TableDef*> tables;
+
+  // The lower list's form (requests 1, 2, 3 and 6) and the option whose
+  // rights its insert, change and delete need; its actions also by the keys
+  // Insert, Ctrl+Enter, Delete, Shift+Enter and by the popup.
+  std::function<void()> form;
+  int option = 0;
+  bool actionKeys = false;
+};
+
+class TwoLevelQuery : public cl::ProcedureWindow {
+ public:
+  TwoLevelQuery(std::string name, rt::WindowDecl decl, TwoLevelSettings settings,
+                std::string detail, std::string master);
+  ~TwoLevelQuery() override;
+
+  ListBrowse& upper();
+  ListBrowse& lower();
+  const TwoLevelSettings& settings() const { return settings_; }
+  // The selected upper row's link value; blank while the upper list is
+  // empty.
+  rt::Value linkValue() const;
+
+  int Init() override;
+  // The lower list follows the upper list's selected row.
+  int TakeEvent() override;
+  // Enter has no meaning in the lists.
+  int TakeWindowEvent() override;
+  // The buttons left without an action stay disabled whatever the rows.
+  void Reset(bool force) override;
+
+ protected:
+  // The upper list's columns and hidden fields.
+  virtual void SetupUpper(ListBrowse& upper) = 0;
+  // The lower list's joins, columns and hidden fields.
+  virtual void SetupLower(ListBrowse& lower) = 0;
+  // Further tables, after the settings' tables.
+  virtual int OpenTables() { return cl::LevelBenign; }
+  // After the window and its colours are on screen, before the first fill.
+  virtual void WindowReady() {}
+
+ private:
+  class Lower;
+  struct Link;
+
+  TwoLevelSettings settings_;
+  std::string detail_;
+  std::string master_;
+  std::unique_ptr<Link> link_;
+  cl::SortHeader header_;
+  std::unique_ptr<ListBrowse> upper_;
+  std::unique_ptr<Lower> lower_;
+  cl::StringScrollStep upperText_, lowerText_;
+  cl::LongScrollStep upperNumber_, lowerNumber_;
+  cl::StepLocator upperLocator_;
+  cl::StepLocator lowerLocator_;
+  std::vector<int> disabled_;
+  bool linked_ = false;
+};
+
+}  // namespace shell
