@@ -3,15 +3,11 @@
 #include "classlib/locator.h"
 #include "classlib/registry.h"
 #include "classlib/scrollstep.h"
-#include "classlib/sortheader.h"
 #include "dictionary/operations.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
-#include "fuel/loadsums.h"
 #include "fuel/updatecargas.h"
-#include "runtime/text.h"
-#include "shell/listwindow.h"
-#include "shell/session.h"
+#include "shell/flatquery.h"
 
 namespace fuel {
 
@@ -73,133 +69,60 @@ rt::WindowDecl declaration(const FlatKind& k, LocRecord& LOC) {
   return d;
 }
 
-class ConsultaBrowse : public LoadSumsBrowse {
- public:
-  using LoadSumsBrowse::LoadSumsBrowse;
-
-  // The sums follow every change the form made; the buffers then hold the
-  // selected row again.
-  void ResetAfterAsk(int request, int response) override {
-    ListBrowse::ResetAfterAsk(request, response);
-    if (!keepsSums()) return;
-    ResetFromView();
-    UpdateBuffer();
-    window().display();
-  }
-};
+shell::FlatQuerySettings querySettings(const FlatKind& k, LocRecord& LOC) {
+  shell::FlatQuerySettings s;
+  s.viewButton = "?View:3";
+  s.insertButton = "?Insert:4";
+  s.changeButton = "?Change:4";
+  s.deleteButton = "?Delete:4";
+  s.findDescriptor = k.findDescriptor;
+  s.evenBackground = cl::kWhite;
+  s.forceOpen = false;
+  s.actionKeys = s.editViaPopup = k.actionKeys;
+  s.form = UpdateCargas;
+  if (k.totals) s.sums = {{&CAR.CANTIDAD, &LOC.TOTAL1}, {&CAR.IMPORTE, &LOC.TOTAL2}};
+  s.option = kOption;
+  s.tab = "?Tab:1";
+  s.orders = {{"Fecha", "car:Fecha"},
+              {"Unidad", "car:Unidad"},
+              {"Estación", "car:estacion"},
+              {"Combustible", "CAR:Combustible"}};
+  return s;
+}
 
 struct Locals {
   LocRecord LOC;
 };
 
-class FlatQuery : private Locals, public cl::ProcedureWindow {
+class Consulta : private Locals, public shell::FlatQuery {
  public:
-  FlatQuery(const FlatKind& kind, std::string orden, std::string filter)
-      : ProcedureWindow(kind.name, declaration(kind, LOC)),
-        kind_(kind),
-        orden_(std::move(orden)),
-        filter_(std::move(filter)),
-        browse_(cl::access(dict::cargas), kind.totals ? &LOC.TOTAL1 : nullptr,
-                kind.totals ? &LOC.TOTAL2 : nullptr) {}
+  Consulta(const FlatKind& kind, std::string orden, std::string filter)
+      : FlatQuery(kind.name, declaration(kind, LOC), cl::relate(dict::cargas),
+                  querySettings(kind, LOC), std::move(filter), std::move(orden)),
+        kind_(kind) {}
 
-  int Init() override {
-    int rc = ProcedureWindow::Init();
-    if (rc != cl::LevelBenign) return rc;
-    enterAsTab = false;
-    const int close = control("?Close");
-    AddResponseButton(close, cl::RequestCancelled);
-    if (OpenTable(cl::relate(dict::cargas), false) != cl::LevelBenign) return cl::LevelFatal;
+ protected:
+  int OpenTables() override {
     if (UseTable(cl::access(dict::companias)) != cl::LevelBenign) return cl::LevelFatal;
-    if (UseTable(cl::access(dict::unidades)) != cl::LevelBenign) return cl::LevelFatal;
+    return UseTable(cl::access(dict::unidades));
+  }
 
-    AddItem(header_);
-    ConsultaBrowse& b = browse_;
-    b.Init(*this, control("?Browse:1"), &cl::relate(dict::cargas));
-    b.viewControl = control("?View:3");
-    // Changes need the window's own request and the user's right on the
-    // loads; a button left unwired is reached by no key, popup or click.
-    struct Wired {
-      int* slot;
-      const char* id;
-      shell::Right right;
-    };
-    for (Wired r : {Wired{&b.insertControl, "?Insert:4", shell::Right::Add},
-                    Wired{&b.changeControl, "?Change:4", shell::Right::Change},
-                    Wired{&b.deleteControl, "?Delete:4", shell::Right::Delete}}) {
-      if (request != cl::ViewRecord && shell::hasRight(r.right, kOption))
-        *r.slot = control(r.id);
-      else
-        disabled_.push_back(control(r.id));
-    }
-    b.closeButton = close;
-    b.sheetControl = control("?CurrentTab");
-    b.oddBackground = cl::kStripeColour;
-    b.evenBackground = cl::kWhite;
-    b.PrepareListControl(kind_.actionKeys, kind_.actionKeys);
-    b.findDescriptor = kind_.findDescriptor;
-    AddProcedure(1, UpdateCargas);
-    b.askProcedure = 1;
-    firstField = b.listControl();
-
-    OpenWindow();
-    ApplyColours();
-    rt::Window& w = window();
-    w.setProp(b.listControl(), rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));
-    w.setProp(b.listControl(), "VCR", rt::Value(1));
-    for (int c : disabled_) w.disable(c);
-    AlertEnter();
-
+  void SetupBrowse() override {
+    shell::ListBrowse& b = browse();
     b.AddJoin(cl::access(dict::companias), COM.KeyCodigo, CAR.ESTACION);
     b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, CAR.UNIDAD);
     step_.Init();
     b.AddSortOrder(&step_, &CAR.KeyFolio);
     locator_.Init(0, CAR.FOLIO);
     b.AddLocator(&locator_);
-    b.SetFilter(filter_);
     kind_.columns(b);
     b.AddField(UNI.CODIGO);
-    InitResizer();
-    SetAlerts();
-    header_.Init(b);
-    return cl::LevelBenign;
-  }
-
-  void WindowOpened() override {
-    ProcedureWindow::WindowOpened();
-    window().setProp(control("?Tab:1"), rt::Prop::Text, rt::Value("Por " + orden_));
-    const struct {
-      const char* name;
-      const char* sort;
-    } sorts[] = {{"Fecha", "car:Fecha"},
-                 {"Unidad", "car:Unidad"},
-                 {"Estación", "car:estacion"},
-                 {"Combustible", "CAR:Combustible"}};
-    for (const auto& s : sorts)
-      if (rt::compareText(orden_, s.name) == 0) header_.SetSortText(s.sort);
-  }
-
-  // Enter has no meaning in the list.
-  int TakeWindowEvent() override {
-    const rt::Event& e = event();
-    if (e.event == rt::EventAlertKey && e.keyCode == rt::KeyEnter) return cl::LevelNotify;
-    return ProcedureWindow::TakeWindowEvent();
-  }
-
-  // The buttons that were left unwired stay disabled whatever the rows.
-  void Reset(bool force) override {
-    ProcedureWindow::Reset(force);
-    for (int c : disabled_) window().disable(c);
   }
 
  private:
   const FlatKind& kind_;
-  std::string orden_;
-  std::string filter_;
-  cl::SortHeader header_;
-  ConsultaBrowse browse_;
   cl::LongScrollStep step_;
   cl::StepLocator locator_;
-  std::vector<int> disabled_;
 };
 
 const FlatKind kCargas{
@@ -253,7 +176,7 @@ const FlatKind kRendimiento{
     }};
 
 void run(const FlatKind& kind, std::string orden, std::string filter) {
-  FlatQuery w(kind, std::move(orden), std::move(filter));
+  Consulta w(kind, std::move(orden), std::move(filter));
   cl::ResponseCode = w.Run();
 }
 

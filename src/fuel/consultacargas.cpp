@@ -2,16 +2,12 @@
 
 #include <functional>
 
-#include "classlib/locator.h"
 #include "classlib/registry.h"
-#include "classlib/scrollstep.h"
-#include "classlib/sortheader.h"
 #include "dictionary/codelists.h"
 #include "dictionary/operations.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
-#include "fuel/loadsums.h"
-#include "shell/listwindow.h"
+#include "shell/twolevelquery.h"
 
 namespace fuel {
 
@@ -26,8 +22,6 @@ struct LocRecord : rt::Record {
   LocRecord() : rt::Record("LOC") {}
   rt::DecimalField TOTAL1{this, "TOTAL1", 11, 2};
   rt::DecimalField TOTAL2{this, "TOTAL2", 11, 2};
-  // The upper row's value of the link; blank when the upper list is empty.
-  rt::StringField LINK{this, "LINK", 40};
 };
 
 // What sets one member apart.
@@ -44,8 +38,6 @@ struct Member {
   const char* upperTip;
   const char* tab;
   rt::Key* lowerKey;
-  rt::Field* link;  // the loads' field
-  const char* linkName;
   const char* prompt1;
   const char* tip1;
   const char* tip2;
@@ -82,119 +74,40 @@ rt::WindowDecl declaration(const Member& m, LocRecord& LOC) {
   return d;
 }
 
+shell::TwoLevelSettings querySettings(const Member& m, LocRecord& LOC) {
+  shell::TwoLevelSettings s;
+  s.upperTable = m.upper;
+  s.upperKey = m.upperKey;
+  s.upperLink = m.upperField;
+  s.upperCondition = m.ownCondition;
+  s.upperFind = m.upperFind;
+  s.lowerTable = &dict::cargas;
+  s.lowerKey = m.lowerKey;
+  s.lowerFind = m.lowerFind;
+  s.sortHeader = m.sortHeader;
+  if (m.amounts) s.sums = {{&CAR.CANTIDAD, &LOC.TOTAL1}, {&CAR.IMPORTE, &LOC.TOTAL2}};
+  for (rt::TableDef* t : {&dict::unidades, &dict::companias})
+    if (t != m.upper) s.tables.push_back(t);
+  return s;
+}
+
 struct Locals {
   LocRecord LOC;
 };
 
-class TwoLevelQuery : private Locals, public cl::ProcedureWindow {
+class Consulta : private Locals, public shell::TwoLevelQuery {
  public:
-  TwoLevelQuery(const Member& m, std::string detail, std::string master)
-      : ProcedureWindow(m.name, declaration(m, LOC)),
-        m_(m),
-        detail_(std::move(detail)),
-        master_(std::move(master)),
-        upper_(cl::access(*m.upper)),
-        lower_(cl::access(dict::cargas), m.amounts ? &LOC.TOTAL1 : nullptr,
-               m.amounts ? &LOC.TOTAL2 : nullptr) {}
+  Consulta(const Member& m, std::string detail, std::string master)
+      : TwoLevelQuery(m.name, declaration(m, LOC), querySettings(m, LOC), std::move(detail),
+                      std::move(master)),
+        m_(m) {}
 
-  int Init() override {
-    int rc = ProcedureWindow::Init();
-    if (rc != cl::LevelBenign) return rc;
-    enterAsTab = false;
-    const int close = control("?Close");
-    AddResponseButton(close, cl::RequestCancelled);
-    if (OpenTable(cl::relate(*m_.upper), false) != cl::LevelBenign) return cl::LevelFatal;
-    if (OpenTable(cl::relate(dict::cargas), false) != cl::LevelBenign) return cl::LevelFatal;
-    for (rt::TableDef* t : {&dict::unidades, &dict::companias})
-      if (t != m_.upper && UseTable(cl::access(*t)) != cl::LevelBenign) return cl::LevelFatal;
-
-    upper_.Init(*this, control("?Upper"), &cl::relate(*m_.upper));
-    upper_.closeButton = close;
-    upper_.PrepareListControl(false, false);
-    upper_.oddBackground = cl::kStripeColour;
-    upper_.evenBackground = cl::kWhite;
-    upper_.findDescriptor = m_.upperFind;
-    if (m_.sortHeader) AddItem(header_);
-    lower_.Init(*this, control("?Lower"), &cl::relate(dict::cargas));
-    lower_.dressButtons = false;
-    lower_.PrepareListControl(false, false);
-    lower_.oddBackground = cl::kStripeColour;
-    lower_.evenBackground = cl::kWhite;
-    lower_.findDescriptor = m_.lowerFind;
-    firstField = upper_.listControl();
-
-    OpenWindow();
-    ApplyColours();
-    rt::Window& w = window();
-    for (int list : {upper_.listControl(), lower_.listControl()}) {
-      w.setProp(list, rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));
-      w.setProp(list, "VCR", rt::Value(1));
-    }
-    AlertEnter();
-
-    upperStep_.Init();
-    upper_.AddSortOrder(&upperStep_, m_.upperKey);
-    upperLocator_.Init(0, *m_.upperField);
-    upper_.AddLocator(&upperLocator_);
-    std::string filter;
-    auto both = [&filter](const std::string& c) {
-      if (c.find_first_not_of(' ') == std::string::npos) return;
-      filter = filter.empty() ? "(" + c + ")" : filter + " and (" + c + ")";
-    };
-    both(m_.ownCondition);
-    both(master_);
-    upper_.SetFilter(filter);
-    m_.upperColumns(upper_);
-
-    lowerStep_.Init();
-    lower_.AddSortOrder(&lowerStep_, m_.lowerKey);
-    lower_.AddRange(*m_.lowerKey, LOC.LINK);
-    lowerLocator_.Init(0, *m_.link);
-    lower_.AddLocator(&lowerLocator_);
-    lower_.SetFilter(detail_);
-    // Loads of no upper row never show, also when the upper list is empty.
-    lower_.SetFilter(std::string(m_.linkName) + " <> ''", "2");
-    m_.lowerColumns(lower_, m_.amounts);
-    InitResizer();
-    SetAlerts();
-    if (m_.sortHeader) header_.Init(lower_);
-    return cl::LevelBenign;
-  }
-
-  // The lower list follows the upper list's current row.
-  int TakeEvent() override {
-    int rc = ProcedureWindow::TakeEvent();
-    if (killed()) return rc;
-    std::string link;
-    if (upper_.Records() > 0 && upper_.selected() > 0)
-      link = upper_.valueOf(upper_.selected(), *m_.upperField).toText();
-    if (link != LOC.LINK.get() || !linked_) {
-      linked_ = true;
-      LOC.LINK = link;
-      lower_.Reset(true);
-      window().display();
-    }
-    return rc;
-  }
-
-  int TakeWindowEvent() override {
-    const rt::Event& e = event();
-    if (e.event == rt::EventAlertKey && e.keyCode == rt::KeyEnter) return cl::LevelNotify;
-    return ProcedureWindow::TakeWindowEvent();
-  }
+ protected:
+  void SetupUpper(shell::ListBrowse& b) override { m_.upperColumns(b); }
+  void SetupLower(shell::ListBrowse& b) override { m_.lowerColumns(b, m_.amounts); }
 
  private:
   const Member& m_;
-  std::string detail_;
-  std::string master_;
-  cl::SortHeader header_;
-  shell::ListBrowse upper_;
-  LoadSumsBrowse lower_;
-  cl::StringScrollStep upperStep_;
-  cl::StringScrollStep lowerStep_;
-  cl::StepLocator upperLocator_;
-  cl::StepLocator lowerLocator_;
-  bool linked_ = false;
 };
 
 const Member& byVehicle() {
@@ -211,8 +124,6 @@ const Member& byVehicle() {
       "Unidades registradas",
       "Por unidad",
       &CAR.KeyUnidad,
-      &CAR.UNIDAD,
-      "CAR:Unidad",
       "&Total:",
       "Total",
       "Total ",
@@ -257,8 +168,6 @@ const Member& byStation() {
       "Estaciones de combustible",
       "Por estación",
       &CAR.KeyEstacion,
-      &CAR.ESTACION,
-      "CAR:Estacion",
       "Total:",
       "Total cantidad",
       "Total importe",
@@ -305,8 +214,6 @@ const Member& byFuel() {
       "Tipo de combustible",
       "Por tipo de combustible",
       &CAR.KeyCombustible,
-      &CAR.COMBUSTIBLE,
-      "CAR:Combustible",
       "Total:",
       "Total ",
       "Total ",
@@ -377,7 +284,7 @@ const Member& efficiencyByFuel() {
 }
 
 void run(const Member& m, std::string detail, std::string master) {
-  TwoLevelQuery w(m, std::move(detail), std::move(master));
+  Consulta w(m, std::move(detail), std::move(master));
   cl::ResponseCode = w.Run();
 }
 

@@ -5,8 +5,7 @@
 #include "dictionary/operations.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
-#include "fuel/reportegrupos.h"
-#include "shell/globals.h"
+#include "shell/groupedreport.h"
 
 namespace fuel {
 
@@ -16,8 +15,7 @@ using cl::ReportControl;
 using dict::CAR;
 using dict::COM;
 using dict::UNI;
-using shell::GLO;
-using namespace grupos;
+using namespace shell::report;
 
 struct Totals {
   const char* label;
@@ -37,7 +35,6 @@ struct Member {
   const char* title;
   rt::Key* key;
   rt::Field* group;
-  bool numericStep;
   bool landscape;
   cl::ReportArea area;
   cl::ReportArea header;
@@ -52,7 +49,7 @@ struct Member {
 std::vector<Member> members() {
   return {
       {"ReporteCargasFecha", "Cargas de combustible por fecha", &CAR.KeyFecha, &CAR.FECHA,
-       true, true, {240, 1000, 10646, 7500}, {250, 156, 10646, 833}, {313, 302, 354},
+       true, {240, 1000, 10646, 7500}, {250, 156, 10646, 833}, {313, 302, 354},
        {2844, 4969, 9500, 9948, 9500, 10135, 604, 0, 781, 10646, 0, false},
        {{labelAt(104, 73, "Fecha"), valueAt(521, 73, "@d6", CAR.FECHA)}, 104, 1300},
        {{"Unidad", &CAR.UNIDAD, "@s10", 42, 0},
@@ -66,7 +63,7 @@ std::vector<Member> members() {
        {"Sumas por fecha:", "@n10.2", "@n11.2", false, false, false},
        {"Sumas totales:", "@n9.2", "@n12.2", false, false, false}},
       {"ReporteCargasUnidad", "Cargas de combustible por unidad", &CAR.KeyUnidad, &CAR.UNIDAD,
-       false, false, {250, 990, 7740, 9510}, {250, 156, 7760, 833}, {333, 271, 302},
+       false, {250, 990, 7740, 9510}, {250, 156, 7760, 833}, {333, 271, 302},
        {1396, 4969, 6281, 6760, 6281, 6948, 625, 104, 792, 7396, 0, false},
        {{labelAt(115, 83, "Unidad:"), valueAt(521, 83, "@s10", CAR.UNIDAD),
          valueAt(1229, 83, "@s40", UNI.DESCRIPCION).width(2531)}, 115, 3645},
@@ -80,7 +77,7 @@ std::vector<Member> members() {
        {"Sumas por unidad:", "@n10.2", "@n11.2", true, false, true},
        {"Sumas totales:", "@n10.2", "@n12.2", true, false, false}},
       {"ReporteCargasEstacion", "Cargas de combustible por estación", &CAR.KeyEstacion,
-       &CAR.ESTACION, false, false, {250, 990, 7667, 9510}, {250, 156, 7688, 833},
+       &CAR.ESTACION, false, {250, 990, 7667, 9510}, {250, 156, 7688, 833},
        {385, 313, 323}, {1365, 4969, 6490, 6969, 6490, 7156, 615, 0, 792, 7688, 0, false},
        {{labelAt(94, 109, "Estación:"), valueAt(583, 109, "@s10", CAR.ESTACION),
          valueAt(1292, 109, "@s60", COM.NOMBRE).width(2521)}, 94, 3719},
@@ -94,7 +91,7 @@ std::vector<Member> members() {
        {"Sumas por estación:", "@n10.2", "@n11.2", true, false, true},
        {"Sumas totales:", "@n10.2", "@n12.2", true, true, true}},
       {"ReporteCargasCombustible", "Cargas por tipo de combustible", &CAR.KeyCombustible,
-       &CAR.COMBUSTIBLE, false, false, {0, 1042, 6542, 9479}, {0, 156, 6542, 833},
+       &CAR.COMBUSTIBLE, false, {0, 1042, 6542, 9479}, {0, 156, 6542, 833},
        {344, 250, 365}, {1219, 4100, 5354, 5833, 5354, 6021, 625, 0, 802, 6542, 0, false},
        {{labelAt(135, 88, "Combustible:"),
          valueAt(823, 88, "@s40", CAR.COMBUSTIBLE).width(2500)}, 135, 3188},
@@ -130,15 +127,12 @@ cl::ReportStructure structure(const Member& m) {
   s.landscape = m.landscape;
   s.area = m.area;
   s.pageHeader = pageHeader(m.header, m.at, m.title, m.columns);
-  // The outer group on the working date spans the run: its footer is the
-  // closing footer with the grand totals.
-  cl::ReportGroup outer{"?Total", cl::valueOf(GLO.FECHA), std::nullopt,
-                        footer(m, "?TotalFooter", m.heights.closing, m.closing, 2, "?Total")};
   cl::ReportGroup inner{
       "?Group", cl::valueOf(*m.group),
       groupHeader(m.groupHeader, m.area.width, m.heights.groupHeader),
       footer(m, "?GroupFooter", m.heights.groupFooter, m.groupFooter, 1, "?Group")};
-  s.groups = {outer, inner};
+  s.groups = {closingGroup(footer(m, "?TotalFooter", m.heights.closing, m.closing, 2, "?Total")),
+              inner};
   s.details = {detailBand(m.columns, m.area.width, 167)};
   return s;
 }
@@ -147,7 +141,16 @@ void run(int index, std::string filter) {
   const std::vector<Member> all = members();
   const Member& m = all[static_cast<std::size_t>(index)];
   const cl::ReportStructure s = structure(m);
-  grupos::run({m.procedure, m.key, nullptr, m.group, m.numericStep, nullptr}, s, std::move(filter));
+  Run({m.procedure,
+       &dict::cargas,
+       m.key,
+       {},
+       m.group,
+       {{&dict::companias, &COM.KeyCodigo, &CAR.ESTACION},
+        {&dict::unidades, &UNI.KeyCodigo, &CAR.UNIDAD}},
+       "marvesta",
+       {}},
+      s, std::move(filter));
 }
 
 }  // namespace

@@ -1,12 +1,10 @@
 #include "fuel/reporteformacarga.h"
 
-#include "classlib/procframe.h"
-#include "classlib/reportprocedure.h"
-#include "classlib/scrollstep.h"
 #include "dictionary/operations.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
 #include "shell/globals.h"
+#include "shell/printout.h"
 
 namespace fuel {
 
@@ -75,16 +73,17 @@ cl::ReportStructure structure() {
 }  // namespace
 
 void reporteFormaCarga() {
-  const cl::ReportStructure s = structure();
-  cl::ReportProcedure w("reporteFormaCarga", dict::cargas, s, "MarvestaQuendralix");
-  w.SetOrder(CAR.KeyFolio);
-  w.SetRange(CAR.KeyFolio, rt::Value(static_cast<long long>(CAR.FOLIO.get())));
-  w.AddJoin(dict::companias, COM.KeyCodigo, CAR.ESTACION);
-  w.AddJoin(dict::unidades, UNI.KeyCodigo, CAR.UNIDAD);
-  cl::LongScrollStep step;
-  step.Init();
-  w.SetStep(step, CAR.FOLIO);
-  cl::ResponseCode = w.Run();
+  shell::report::RunPrintout({"reporteFormaCarga",
+                              &dict::cargas,
+                              &CAR.KeyFolio,
+                              rt::Value(static_cast<long long>(CAR.FOLIO.get())),
+                              &CAR.FOLIO,
+                              {{&dict::companias, &COM.KeyCodigo, &CAR.ESTACION},
+                               {&dict::unidades, &UNI.KeyCodigo, &CAR.UNIDAD}},
+                              {},
+                              "MarvestaQuendralix",
+                              {}},
+                             structure());
 }
 
 }  // namespace fuel

@@ -5,7 +5,7 @@
 #include "dictionary/operations.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
-#include "fuel/reportegrupos.h"
+#include "shell/groupedreport.h"
 
 namespace fuel {
 
@@ -14,7 +14,7 @@ namespace {
 using dict::CAR;
 using dict::COM;
 using dict::UNI;
-using namespace grupos;
+using namespace shell::report;
 
 // What each member of the family sets; the page, the bands' heights and
 // the sums stand where every member has them.
@@ -23,7 +23,6 @@ struct Member {
   const char* title;
   rt::Key* key;
   rt::Field* group;
-  bool numericStep;
   GroupHeader groupHeader;
   std::vector<Column> columns;
   const char* footerLabel;
@@ -43,14 +42,14 @@ std::vector<Column> withFigures(std::vector<Column> columns, int amountX) {
 std::vector<Member> members() {
   return {
       {"ReporteRendimientoFecha", "Rendimientos de combustible por fecha", &CAR.KeyFecha,
-       &CAR.FECHA, true,
+       &CAR.FECHA,
        {{labelAt(104, 125, "Fecha:"), valueAt(500, 125, "@d6", CAR.FECHA)}, 73, 1177},
        withFigures({{"Unidad:", &CAR.UNIDAD, "@s10", 104, 677},
                     {nullptr, &UNI.DESCRIPCION, "@s40", 833, 2604},
                     {"Combustible", &CAR.COMBUSTIBLE, "@s10", 3448, 677}}, 5490),
        "Sub total por fecha:"},
       {"ReporteRendimientoUnidad", "Rendimientos de combustible por unidad automotriz",
-       &CAR.KeyUnidad, &CAR.UNIDAD, false,
+       &CAR.KeyUnidad, &CAR.UNIDAD,
        {{labelAt(104, 125, "Unidad:"), valueAt(521, 125, "@s10", CAR.UNIDAD),
          valueAt(1229, 125, "@s40", UNI.DESCRIPCION).width(2604)}, 73, 3781},
        withFigures({{"Fecha", &CAR.FECHA, "@d6", 31, 0},
@@ -58,7 +57,7 @@ std::vector<Member> members() {
                     {"Combustible", &CAR.COMBUSTIBLE, "@s10", 3448, 677}}, 5510),
        "Sub total por unidad:"},
       {"ReporteRendimientoEstacion", "Rendimientos de combustible por estación de combustible",
-       &CAR.KeyEstacion, &CAR.ESTACION, false,
+       &CAR.KeyEstacion, &CAR.ESTACION,
        {{labelAt(104, 125, "Estación:"), valueAt(573, 125, "@s10", CAR.ESTACION),
          valueAt(1260, 125, "@s60", COM.NOMBRE).width(2604)}, 73, 3781},
        withFigures({{"Fecha", &CAR.FECHA, "@d6", 31, 0},
@@ -66,7 +65,7 @@ std::vector<Member> members() {
                     {"Combustible", &CAR.COMBUSTIBLE, "@s10", 3448, 677}}, 5490),
        "Sub total por estación:"},
       {"ReporteRendimientoCombustible", "Rendimientos de combustible por tipo de combustible",
-       &CAR.KeyCombustible, &CAR.COMBUSTIBLE, false,
+       &CAR.KeyCombustible, &CAR.COMBUSTIBLE,
        {{labelAt(104, 125, "Combustible:"),
          valueAt(792, 125, "@s40", CAR.COMBUSTIBLE).width(2708)}, 73, 3781},
        withFigures({{"Fecha", &CAR.FECHA, "@d6", 31, 0},
@@ -108,8 +107,16 @@ void run(int index, std::string filter) {
   const std::vector<Member> all = members();
   const Member& m = all[static_cast<std::size_t>(index)];
   const cl::ReportStructure s = structure(m);
-  grupos::run({m.procedure, m.key, "car:fecha", m.group, m.numericStep, "RendimientosReporte"}, s,
-              std::move(filter));
+  Run({m.procedure,
+       &dict::cargas,
+       m.key,
+       "car:fecha",
+       m.group,
+       {{&dict::companias, &COM.KeyCodigo, &CAR.ESTACION},
+        {&dict::unidades, &UNI.KeyCodigo, &CAR.UNIDAD}},
+       "marvesta",
+       "RendimientosReporte"},
+      s, std::move(filter));
 }
 
 }  // namespace
