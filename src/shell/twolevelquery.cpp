@@ -66,6 +66,7 @@ int TwoLevelQuery::Init() {
   if (OpenTables() != cl::LevelBenign) return cl::LevelFatal;
 
   ListBrowse& up = *upper_;
+  if (s.upperSortHeader) AddItem(upperHeader_);
   up.Init(*this, id(s.upperList), &cl::relate(*s.upperTable));
   up.closeButton = close;
   up.PrepareListControl(false, false);
@@ -144,6 +145,7 @@ int TwoLevelQuery::Init() {
   WindowReady();
   InitResizer();
   SetAlerts();
+  if (s.upperSortHeader) upperHeader_.Init(up);
   if (s.sortHeader) header_.Init(low);
   return cl::LevelBenign;
 }

@@ -71,9 +71,11 @@ struct TwoLevelSettings {
   rt::Field* upperLink = nullptr;
   std::string upperCondition;
   std::string upperFind;
+  bool upperSortHeader = false;
 
   // The lower list: its table, read by `lowerKey`, whose first field holds
-  // the link; its find columns and its sort header.
+  // the link; its find columns and its sort header. (Each list's sort header
+  // sorts by a click on a column's heading, again the other way.)
   rt::TableDef* lowerTable = nullptr;
   rt::Key* lowerKey = nullptr;
   std::string lowerFind;
@@ -131,6 +133,7 @@ class TwoLevelQuery : public cl::ProcedureWindow {
   std::string master_;
   std::unique_ptr<Link> link_;
   cl::SortHeader header_;
+  cl::SortHeader upperHeader_;
   std::unique_ptr<ListBrowse> upper_;
   std::unique_ptr<Lower> lower_;
   cl::StringScrollStep upperText_, lowerText_;

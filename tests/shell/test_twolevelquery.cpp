@@ -33,6 +33,7 @@ struct Call {
   long long assigned;
 };
 std::vector<Call> calls;
+bool upperSortHeader = false;
 
 // Saves a new order of 10.00, as a form completes an insert.
 void form() {
@@ -78,6 +79,7 @@ shell::TwoLevelSettings querySettings(LocRecord& LOC) {
   s.form = form;
   s.option = kOption;
   s.actionKeys = true;
+  s.upperSortHeader = upperSortHeader;
   return s;
 }
 
@@ -115,6 +117,7 @@ class TwoLevelQueryTest : public testutil::FormTest {
     shell::ResetSession();
     shell::IsAdministrator = 1;
     calls.clear();
+    upperSortHeader = false;
     for (const char* name : {"Ana", "Beto"}) add(dict::personas, [name] { PERS.NOMBRE = name; });
     int folio = 0;
     for (const char* total : {"100.00", "250.50", "0.00"})
@@ -205,6 +208,23 @@ TEST_F(TwoLevelQueryTest, ChangesNeedTheRightsOfTheOption) {
     if (changes) expected.push_back(cl::ChangeRecord);
     if (c.request != cl::ViewRecord) expected.push_back(cl::ViewRecord);
     EXPECT_EQ(requests, expected) << c.what;
+  }
+}
+
+// The upper list sorts by its headings only when its member asks; the lower
+// list then follows the row selected in the new order.
+TEST_F(TwoLevelQueryTest, TheUpperListSortsByItsHeadingsWhenAsked) {
+  for (bool sorts : {false, true}) {
+    upperSortHeader = sorts;
+    rt::TestDriver d;
+    d.wait("consultaPrueba")
+        .header("?Upper", 1)
+        .header("?Upper", 1)
+        .expect("row", "?Upper", sorts ? "1: Beto" : "1: Ana")
+        .pick("?Upper", 1)
+        .expect("rows", "?Lower", sorts ? "0" : "3")
+        .press("?Close");
+    ASSERT_TRUE(d.run([] { consulta(""); })) << d.error();
   }
 }
 
