@@ -3,6 +3,7 @@
 #include "repairs/filtroreparaciones.h"
 #include "repairs_fixture.h"
 #include "runtime/testdriver.h"
+#include "testutil/sheet.h"
 
 namespace {
 
@@ -192,6 +193,77 @@ TEST_F(FiltroReparacionesTest, ItsButtonsFollowTheRightsOfTheRepairsOption) {
       .expect("disabled", "?EXCEL")
       .press("?CANCEL");
   ASSERT_TRUE(d.run(repairs::filtroReparaciones)) << d.error() << "\n" << d.transcriptText();
+}
+
+// --- The spreadsheet -------------------------------------------------------------------
+
+class ExportaExcelTest : public FiltroReparacionesTest {
+ protected:
+  void storeRepairs() {
+    struct Row {
+      int person;
+      const char* workshop;
+      const char* unit;
+      rt::DayNumber date;
+    };
+    for (Row r : {Row{0, "T01", "U2", day(2014, 3, 2)}, Row{2, "", "GONE", day(2014, 3, 1)},
+                  Row{0, "T01", "U1", day(2014, 3, 3)}})
+      add(dict::reparaciones, [r] {
+        dict::REP.ASIGNADO = r.person;
+        dict::REP.EMPRESA = r.workshop;
+        dict::REP.UNIDAD = r.unit;
+        dict::REP.FECHA = r.date;
+        dict::REP.DESCRIPCION = "Frenos";
+        dict::REP.TOTAL = repairtest::dec("116.00");
+        dict::REP.TIPO = "CORRECTIVA";
+      });
+  }
+
+  testutil::Sheet exportWith(const std::function<void(rt::TestDriver&)>& choose) {
+    rt::TestDriver d;
+    d.wait("filtroReparaciones");
+    choose(d);
+    d.press("?EXCEL").answer("Aceptar", "Conversión finalizada").press("?CANCEL");
+    EXPECT_TRUE(d.run(repairs::filtroReparaciones)) << d.error() << "\n" << d.transcriptText();
+    return testutil::readSheet(path("reparaciones.xls"));
+  }
+};
+
+// Column 5 names who did the repair: the person when one is named, else
+// the workshop; a repair whose vehicle is gone still gives its row.
+TEST_F(ExportaExcelTest, WritesOneRowPerRepairFromRowFourInTheChosenOrder) {
+  storeRepairs();
+  const testutil::Sheet s = exportWith([](rt::TestDriver&) {});
+  EXPECT_EQ(s.texts.at({1, 1}), "Transportes del Norte");
+  EXPECT_EQ(s.texts.at({2, 1}), "Reparaciones de unidades");
+  EXPECT_EQ(s.texts.at({3, 5}), "Taller o empleado");
+  EXPECT_EQ(s.lastRow, 6);
+  // By date: folio 2, 1, 3.
+  EXPECT_EQ(s.numbers.at({4, 1}), 2);
+  EXPECT_EQ(s.numbers.at({4, 3}), day(2014, 3, 1) - 36161);
+  EXPECT_EQ(s.texts.at({4, 4}), "");
+  EXPECT_EQ(s.texts.at({4, 5}), "Ana López");
+  EXPECT_EQ(s.texts.at({5, 5}), "Taller Norte");
+  EXPECT_EQ(s.texts.at({5, 4}), "Camión U2");
+  EXPECT_EQ(s.numbers.at({6, 13}), 116);
+  EXPECT_EQ(s.texts.at({6, 15}), "CORRECTIVA");
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_NE(opened_[0].find("reparaciones.xls"), std::string::npos);
+}
+
+TEST_F(ExportaExcelTest, AFilterThatMatchesNothingLeavesOnlyTheTitles) {
+  storeRepairs();
+  const testutil::Sheet s = exportWith([](rt::TestDriver& d) {
+    d.set("?LOC:UNIDADES", "Específica")
+        .set("?LOC:UNIDADESPECIFICA", "U1")
+        .set("?LOC:ORDEN", "Unidad");
+  });
+  EXPECT_EQ(s.lastRow, 4);
+  EXPECT_EQ(s.numbers.at({4, 1}), 3);
+  const testutil::Sheet none = exportWith([](rt::TestDriver& d) {
+    d.set("?LOC:FECHAS", "Específica").set("?LOC:FECHAESPECIFICA", "01/01/2000");
+  });
+  EXPECT_EQ(none.lastRow, 3);
 }
 
 }  // namespace
