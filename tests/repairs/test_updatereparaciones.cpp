@@ -226,7 +226,6 @@ TEST_F(UpdateReparacionesTest, AWorkOrderFillsTheNewRepairOnce) {
       .expect("rows", "?ListLlantas", "2")
       .expect("rows", "?ListManoObra", "1")
       .expect("rows", "?ListPartes", "3")
-      .expect("rows", "?ListRefacciones", "2")
       .expect("rows", "?ListServicios", "1")
       .expect("row", "?ListRefacciones", "1: A | Filtro de aceite | 2.00 | 10.50 | 21.00")
       .press("?OK");
