@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -293,6 +294,7 @@ class ListBox : public QTreeWidget {
     setContextMenuPolicy(Qt::CustomContextMenu);
     setItemDelegate(new CellDelegate(this));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    verticalScrollBar()->installEventFilter(this);
   }
 
   // What the list asks for when it opens: its columns' width (at most
@@ -331,6 +333,23 @@ class ListBox : public QTreeWidget {
   }
 
  protected:
+  // A scroll bar with nothing to scroll takes no clicks: a list fed a page
+  // at a time asks for the rows before or after instead.
+  bool eventFilter(QObject* o, QEvent* e) override {
+    QScrollBar* bar = verticalScrollBar();
+    if (o != bar || e->type() != QEvent::MouseButtonPress || bar->minimum() != bar->maximum() ||
+        !(model_.controlDecl(control_).flags & FlagImmediate))
+      return QTreeWidget::eventFilter(o, e);
+    int y = static_cast<int>(static_cast<QMouseEvent*>(e)->position().y());
+    int arrow = bar->width(), h = bar->height();
+    model_.post(y < arrow       ? EventScrollUp
+                : y > h - arrow ? EventScrollDown
+                : y < h / 2     ? EventPageUp
+                                : EventPageDown,
+                control_);
+    return true;
+  }
+
   void wheelEvent(QWheelEvent* e) override {
     bool imm = model_.controlDecl(control_).flags & FlagImmediate;
     QScrollBar* bar = verticalScrollBar();
@@ -910,8 +929,7 @@ void QtWindow::fit() {
   }
   // A list that shows less than its columns takes the screen's whole width.
   for (ListBox* l : lists)
-    if (l->isVisibleTo(top_) && l->narrowed())
-      want.setWidth(room.width());
+    if (l->isVisibleTo(top_) && l->narrowed()) want.setWidth(room.width());
   fitted_ = want.boundedTo(room);
   top_->resize(fitted_);
 }

@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <string>
@@ -124,6 +126,43 @@ TEST(WindowLayout, ListOpensAsWideAsItsColumnsTwelveRowsHighAndTakesTheGrowth) {
   EXPECT_EQ(listAfter.height, listBefore.height + 150);
   EXPECT_EQ(w.geometry(w.control("?Sheet")).height, sheetBefore.height);
   EXPECT_EQ(w.geometry(w.control("?Localizar")).width, entryBefore.width);
+}
+
+TEST(WindowLayout, ScrollBarOfAListFedAPageAtATimeAsksForMoreRows) {
+  testutil::app();
+  rt::WindowDecl d;
+  d.procedure = "Pagina";
+  d.controls = {rt::list("?List").immediate(), rt::button("?Close", "Volver")};
+  rt::Window w(d);
+  int list = w.control("?List");
+  std::vector<int> events;
+  w.setHandler([&](rt::Window& win, const rt::Event& e) {
+    if (e.control == list && e.event >= rt::EventScrollUp && e.event <= rt::EventPageDown)
+      events.push_back(e.event);
+    if (e.event == rt::EventAccepted && e.control == win.control("?Close")) win.close();
+    return false;
+  });
+  w.setListColumns(list, {{"Tabla", 100, "@s30"}});
+  w.setListRows(list, {{{"Colores"}}, {{"Marcas"}}, {{"Tipos"}}});
+  rt::TestDriver driver;
+  driver.wait("Pagina")
+      .check([&](rt::Window& win) {
+        auto* tree = qobject_cast<QTreeWidget*>(rt::qtControlWidget(win, list));
+        QScrollBar* bar = tree->verticalScrollBar();
+        ASSERT_TRUE(bar->isVisible());
+        for (int y : {bar->height() - 2, 1, bar->height() * 3 / 4}) {
+          QPointF at(bar->width() / 2.0, y);
+          QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton,
+                            Qt::LeftButton, Qt::NoModifier);
+          QApplication::sendEvent(bar, &press);
+          QMouseEvent release(QEvent::MouseButtonRelease, at, bar->mapToGlobal(at), Qt::LeftButton,
+                              Qt::NoButton, Qt::NoModifier);
+          QApplication::sendEvent(bar, &release);
+        }
+      })
+      .press("?Close");
+  ASSERT_TRUE(driver.run([&] { w.run(); })) << driver.error();
+  EXPECT_EQ(events, (std::vector<int>{rt::EventScrollDown, rt::EventScrollUp, rt::EventPageDown}));
 }
 
 TEST(WindowLook, ColoursLeaveDisabledAndReadOnlyControlsLookingSo) {
