@@ -20,8 +20,9 @@ FlowForm::~FlowForm() {
   while (QLayoutItem* item = takeAt(0)) delete item;
 }
 
-void FlowForm::addRow(QWidget* label, QLayout* field, bool span) {
+void FlowForm::addRow(QWidget* label, QLayout* field, bool span, bool caption) {
   Row r;
+  r.caption = caption;
   if (label) {
     addChildWidget(label);
     r.label = new QWidgetItem(label);
@@ -100,8 +101,15 @@ std::vector<FlowForm::Column> FlowForm::arrange() const {
     if (!visible(r)) continue;
     int h = rowHeight(r, false);
     if (limit > 0 && !cur.rows.empty() && cur.height + rowSpacing() + h > limit) {
+      // A caption goes to the next column with the row it heads.
+      Column next;
+      if (cur.rows.size() > 1 && rows_[cur.rows.back()].caption) {
+        next.rows.push_back(cur.rows.back());
+        next.height = rowHeight(rows_[cur.rows.back()], false);
+        cur.rows.pop_back();
+      }
       out.push_back(measured(cur, false));
-      cur = Column{};
+      cur = next;
     }
     cur.height += (cur.rows.empty() ? 0 : rowSpacing()) + h;
     cur.rows.push_back(i);

@@ -15,8 +15,9 @@ class FlowForm : public QLayout {
   explicit FlowForm(QWidget* parent = nullptr);
   ~FlowForm() override;
 
-  // label may be null; with span the field also takes the label's column.
-  void addRow(QWidget* label, QLayout* field, bool span);
+  // label may be null; with span the field also takes the label's column. A
+  // caption row stays in the column of the row after it.
+  void addRow(QWidget* label, QLayout* field, bool span, bool caption = false);
   // Pixels one column may hold; 0: one column, however high.
   void setColumnHeight(int pixels);
   int columnHeight() const { return limit_; }
@@ -37,6 +38,7 @@ class FlowForm : public QLayout {
     QLayoutItem* label = nullptr;
     QLayoutItem* field = nullptr;
     bool span = false;
+    bool caption = false;
   };
   struct Column {
     std::vector<std::size_t> rows;

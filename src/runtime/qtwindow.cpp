@@ -821,7 +821,8 @@ void QtWindow::place(int c) {
   if (!wide) row->addStretch(1);
   box.lastRow = row;
   box.lastWasButton = isButton;
-  box.form->addRow(label, row, !label && (wide || isButton));
+  box.form->addRow(label, row, !label && (wide || isButton),
+                   d.kind == ControlKind::String && !label && !wide);
 }
 
 void QtWindow::show() {
