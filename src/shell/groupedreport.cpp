@@ -1,7 +1,6 @@
 #include "shell/groupedreport.h"
 
 #include "classlib/procframe.h"
-#include "classlib/reportprocedure.h"
 #include "classlib/scrollstep.h"
 #include "runtime/picture.h"
 #include "shell/globals.h"
@@ -93,23 +92,27 @@ cl::ReportGroup closingGroup(cl::ReportBand footer) {
   return {"?Total", cl::valueOf(GLO.FECHA), std::nullopt, std::move(footer)};
 }
 
+void RunStepped(cl::ReportProcedure& w, const rt::Field& step) {
+  cl::LongScrollStep numbers;
+  cl::StringScrollStep texts;
+  if (step.isText()) {
+    texts.Init();
+    w.SetStep(texts, step);
+  } else {
+    numbers.Init();
+    w.SetStep(numbers, step);
+  }
+  cl::ResponseCode = w.Run();
+}
+
 void Run(const Pass& p, const cl::ReportStructure& s, std::string filter) {
   cl::ReportProcedure w(p.procedure, *p.table, s, p.creator);
   if (!p.producer.empty()) w.outputs().pdf.producer = w.outputs().pdf.subject = p.producer;
   w.SetOrder(*p.key);
   if (!p.thenBy.empty()) w.AppendOrder(p.thenBy);
   for (const Join& j : p.joins) w.AddJoin(*j.table, *j.key, *j.link);
-  cl::LongScrollStep numbers;
-  cl::StringScrollStep texts;
-  if (p.step->isText()) {
-    texts.Init();
-    w.SetStep(texts, *p.step);
-  } else {
-    numbers.Init();
-    w.SetStep(numbers, *p.step);
-  }
   w.SetFilter(std::move(filter));
-  cl::ResponseCode = w.Run();
+  RunStepped(w, *p.step);
 }
 
 }  // namespace shell::report

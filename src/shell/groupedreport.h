@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "classlib/reportprocedure.h"
 #include "classlib/reportstructure.h"
 #include "runtime/field.h"
 #include "runtime/table.h"
@@ -117,6 +118,10 @@ struct Pass {
   std::string creator;
   std::string producer;
 };
+
+// Runs a report procedure with its progress stepped over `step` (as a
+// number or as text) and leaves its answer in ResponseCode.
+void RunStepped(cl::ReportProcedure& report, const rt::Field& step);
 
 // Runs the report over the rows that pass `filter` (empty: every row) and
 // leaves its answer in ResponseCode: 1 when it ran to its end; 2 after

@@ -3,8 +3,6 @@
 #include "classlib/procframe.h"
 #include "classlib/registry.h"
 #include "classlib/relationmanager.h"
-#include "classlib/reportprocedure.h"
-#include "classlib/scrollstep.h"
 
 namespace shell::report {
 
@@ -44,16 +42,7 @@ void RunPrintout(const PrintoutPass& p, const cl::ReportStructure& s) {
   w.SetOrder(*p.key);
   if (p.range) w.SetRange(*p.key, *p.range);
   for (const Join& j : p.joins) w.AddJoin(*j.table, *j.key, *j.link);
-  cl::LongScrollStep numbers;
-  cl::StringScrollStep texts;
-  if (p.step->isText()) {
-    texts.Init();
-    w.SetStep(texts, *p.step);
-  } else {
-    numbers.Init();
-    w.SetStep(numbers, *p.step);
-  }
-  cl::ResponseCode = w.Run();
+  RunStepped(w, *p.step);
 }
 
 int FillPrintLines(const PrintLineTable& out, const rt::Value& document,
