@@ -30,40 +30,25 @@ cl::ReportStructure structure() {
   };
   s.pageHeader = header;
 
-  // Each value beside its label, one per line.
-  struct Line {
-    const char* label;
-    rt::Field& field;
-    const char* picture;
-  };
-  const Line lines[] = {
-      {"Folio:", CAR.FOLIO, "@n_10"},
-      {"Referencia:", CAR.REFERENCIA, "@s20"},
-      {"Fecha:", CAR.FECHA, "@d6"},
-      {"Unidad:", UNI.DESCRIPCION, "@s30"},
-      {"Estación:", COM.NOMBRE, "@s60"},
-      {"Combustible:", CAR.COMBUSTIBLE, "@s40"},
-      {"Cantidad:", CAR.CANTIDAD, "@n10.2"},
-      {"Precio unitario:", CAR.PRECIO_UNITARIO, "@n10.2"},
-      {"Importe:", CAR.IMPORTE, "@n-11.2"},
-      {"Recorrido anterior:", CAR.KILOMETRAJE_ANTERIOR, "@n10"},
-      {"Recorrido actual:", CAR.KILOMETRAJE_ACTUAL, "@n10"},
-      {"Distancia recorrida:", CAR.RECORRIDO, "@n10"},
-      {"Rendimiento", CAR.RENDIMIENTO, "@n12.2"},
+  const std::vector<shell::report::LabelledValue> lines = {
+      {"Folio:", &CAR.FOLIO, "@n_10"},
+      {"Referencia:", &CAR.REFERENCIA, "@s20"},
+      {"Fecha:", &CAR.FECHA, "@d6"},
+      {"Unidad:", &UNI.DESCRIPCION, "@s30"},
+      {"Estación:", &COM.NOMBRE, "@s60"},
+      {"Combustible:", &CAR.COMBUSTIBLE, "@s40"},
+      {"Cantidad:", &CAR.CANTIDAD, "@n10.2"},
+      {"Precio unitario:", &CAR.PRECIO_UNITARIO, "@n10.2"},
+      {"Importe:", &CAR.IMPORTE, "@n-11.2"},
+      {"Recorrido anterior:", &CAR.KILOMETRAJE_ANTERIOR, "@n10"},
+      {"Recorrido actual:", &CAR.KILOMETRAJE_ACTUAL, "@n10"},
+      {"Distancia recorrida:", &CAR.RECORRIDO, "@n10"},
+      {"Rendimiento", &CAR.RENDIMIENTO, "@n12.2"},
   };
   cl::ReportBand detail{"?Detail", 0, 0, 8000, 0, {}};
-  int y = 104;
-  for (const Line& l : lines) {
-    detail.controls.push_back(cl::rtext(1000, y, l.label));
-    cl::ReportControl value = cl::rfield(2600, y, l.picture, cl::valueOf(l.field));
-    // Numbers end where a 12-character number would.
-    if (value.align == cl::HAlign::Right)
-      value.width(800);
-    else
-      value.width(5000);
-    detail.controls.push_back(value);
-    y += 250;
-  }
+  // Numbers end where a 12-character number would.
+  const int y = shell::report::AddLabelledValues(detail.controls,
+                                                 {1000, 2600, 0, 104, 250, 800, 5000}, lines);
   detail.controls.push_back(cl::rcheck(1000, y + 52, "Tanque Lleno", cl::valueOf(CAR.TANQUELLENO)));
   detail.height = y + 300;
   s.details = {detail};

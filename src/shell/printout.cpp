@@ -45,6 +45,21 @@ void RunPrintout(const PrintoutPass& p, const cl::ReportStructure& s) {
   RunStepped(w, *p.step);
 }
 
+int AddLabelledValues(std::vector<cl::ReportControl>& controls, const LabelledLayout& at,
+                      const std::vector<LabelledValue>& lines) {
+  int y = at.firstY;
+  for (const LabelledValue& l : lines) {
+    controls.push_back(cl::rtext(at.labelX, y, l.label));
+    cl::ReportControl value = cl::rfield(at.valueX, y, l.picture, cl::valueOf(*l.field));
+    value.width(value.align == cl::HAlign::Right ? at.numberWidth : at.textWidth);
+    controls.push_back(value);
+    if (l.beside)
+      controls.push_back(cl::rfield(at.besideX, y, l.besidePicture, cl::valueOf(*l.beside)));
+    y += at.step;
+  }
+  return y;
+}
+
 int FillPrintLines(const PrintLineTable& out, const rt::Value& document,
                    const std::vector<PrintLineSource>& sources) {
   cl::FileManager& printed = cl::access(*out.table);

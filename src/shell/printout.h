@@ -59,6 +59,27 @@ struct PrintoutPass {
 // was already open.
 void RunPrintout(const PrintoutPass& pass, const cl::ReportStructure& structure);
 
+// A document's fields one under the other, each after its label; a value
+// may have a further field beside it (its unit).
+struct LabelledValue {
+  const char* label;
+  rt::Field* field;
+  const char* picture;
+  rt::Field* beside = nullptr;
+  const char* besidePicture = nullptr;
+};
+// Where such lines stand: the labels at labelX, the values at valueX (a
+// number right-aligned in numberWidth, a text textWidth wide), the further
+// field at besideX; from firstY down, step apart.
+struct LabelledLayout {
+  int labelX, valueX, besideX;
+  int firstY, step;
+  int numberWidth, textWidth;
+};
+// Appends the lines' controls; returns the y below the last line.
+int AddLabelledValues(std::vector<cl::ReportControl>& controls, const LabelledLayout& at,
+                      const std::vector<LabelledValue>& lines);
+
 // One printed line of a document, as the print-line tables hold it.
 struct PrintLine {
   std::string description;
