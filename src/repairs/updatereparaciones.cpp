@@ -60,6 +60,12 @@ struct LocRecord : rt::Record {
   LocRecord() : rt::Record("LOC") {}
   rt::DecimalField IMPORTEREFACCION{this, "ImporteRefaccion", 11, 2};
   rt::DecimalField IMPORTEPARTE{this, "ImporteParte", 11, 2};
+  // The sums of the five lists.
+  rt::DecimalField SUMAREFACCIONES{this, "SUMAREFACCIONES", 11, 2};
+  rt::DecimalField SUMAPARTES{this, "SUMAPARTES", 11, 2};
+  rt::DecimalField SUMAMANOOBRA{this, "SUMAMANOOBRA", 11, 2};
+  rt::DecimalField SUMASERVICIOS{this, "SUMASERVICIOS", 11, 2};
+  rt::DecimalField SUMALLANTAS{this, "SUMALLANTAS", 11, 2};
 };
 
 cl::HistoryRecord& history() {
@@ -247,23 +253,38 @@ cl::FormSettings formSettings() {
   return s;
 }
 
-// A list of lines whose amount is quantity by price, worked out as each
-// row is placed.
-class AmountList : public shell::ListBrowse {
+// A list of one kind of the repair's lines, with the sum of its amounts
+// over all of them: `summed` after every new sum, `changed` after a line
+// form changed a line. The part lines work out their amount, quantity by
+// price, as each row is placed.
+class LineList : public shell::ListBrowse {
  public:
-  AmountList(cl::FileManager& lines, rt::DecimalField& amount, rt::DecimalField& quantity,
-             rt::DecimalField& price)
-      : ListBrowse(lines), amount_(amount), quantity_(quantity), price_(price) {}
+  explicit LineList(cl::FileManager& lines) : ListBrowse(lines) {}
+  LineList(cl::FileManager& lines, rt::DecimalField& amount, rt::DecimalField& quantity,
+           rt::DecimalField& price)
+      : ListBrowse(lines), amount_(&amount), quantity_(&quantity), price_(&price) {}
+
+  std::function<void()> summed;
+  std::function<void()> changed;
 
   void SetQueueRecord() override {
-    amount_ = quantity_.get() * price_.get();
+    if (amount_) *amount_ = quantity_->get() * price_->get();
     ListBrowse::SetQueueRecord();
   }
 
+  void SumsStored() override {
+    if (summed) summed();
+  }
+
+  void ResetAfterAsk(int request, int response) override {
+    ListBrowse::ResetAfterAsk(request, response);
+    if (response == cl::RequestCompleted && changed) changed();
+  }
+
  private:
-  rt::DecimalField& amount_;
-  rt::DecimalField& quantity_;
-  rt::DecimalField& price_;
+  rt::DecimalField* amount_ = nullptr;
+  rt::DecimalField* quantity_ = nullptr;
+  rt::DecimalField* price_ = nullptr;
 };
 
 // The work orders by folio, each with the description of its vehicle.
@@ -422,11 +443,14 @@ class ReparacionesForm : private Locals, public cl::FormWindow {
     codeList(tipo_, "?REP:TIPO", REP.TIPO, dict::TipoReparacion, TIP4, "tip4:tipo = 1600", "Tipo");
   }
 
-  void lineList(shell::ListBrowse& b, const char* name, rt::TableDef& table, rt::Key& key, int form,
-                const char* find) {
+  void lineList(LineList& b, const char* name, rt::TableDef& table, rt::Key& key, int form,
+                const shell::ListSum& sum, const char* find) {
     b.Init(*this, control(std::string("?List") + name), &cl::relate(table));
     b.AddSortOrder(nullptr, &key);
     b.AddRange(key, REP.FOLIO);
+    b.AddSum(sum);
+    b.summed = [this] { applyTotals(true); };
+    b.changed = [this] { StoreTotals([this] { applyTotals(false); }); };
     b.askProcedure = form;
     b.oddBackground = cl::kStripeColour;
     b.findDescriptor = find;
@@ -447,6 +471,7 @@ class ReparacionesForm : private Locals, public cl::FormWindow {
     AddItem(serviciosHeader_);
 
     lineList(refacciones_, "Refacciones", dict::refRepara, RERE.KeyReparacion, kRefaccion,
+             {&LOC.IMPORTEREFACCION, &LOC.SUMAREFACCIONES, true},
              "Codigo|@s16|rere:Codigo|Descripción|@s40|ref:Descripcion|Cantidad|@n7.2|"
              "rere:Cantidad|Costo|@n10.2|rere:Precio|Importe|@n12.2|loc:ImporteRefaccion|");
     refacciones_.AddJoin(cl::access(dict::refacciones), REF.KeyCodigo, RERE.CODIGO);
@@ -459,6 +484,7 @@ class ReparacionesForm : private Locals, public cl::FormWindow {
     refacciones_.AddField(RERE.ID);
 
     lineList(partes_, "Partes", dict::parRepara, PARE.KeyReparacion, kParte,
+             {&LOC.IMPORTEPARTE, &LOC.SUMAPARTES, true},
              "Codigo|@N_10|pare:Codigo|Descripción|@s40|pts:Descripcion|Cantidad|@n10.2|"
              "pare:Cantidad|Precio|@n12.2|pare:Precio|Importe|@n12.2|loc:ImporteParte|");
     partes_.AddJoin(cl::access(dict::partes), PTS.KeyCodigo, PARE.CODIGO);
@@ -471,12 +497,14 @@ class ReparacionesForm : private Locals, public cl::FormWindow {
     partes_.AddField(PARE.ID);
 
     lineList(manoObra_, "ManoObra", dict::moRepara, MOR.KeyReparacion, kManoObra,
+             {&MOR.IMPORTE, &LOC.SUMAMANOOBRA},
              "Descripción|@s50|mor:Descripcion|Importe|@n12.2|mor:Importe|");
     manoObra_.AddField(MOR.DESCRIPCION, {"Descripción", 200, "@s50", 'L', 2});
     manoObra_.AddField(MOR.IMPORTE, {"Importe", 52, "@n12.2", 'R', 2});
     manoObra_.AddField(MOR.ID);
 
     lineList(servicios_, "Servicios", dict::spRepara, SPR.KeyReparacion, kServicio,
+             {&SPR.IMPORTE, &LOC.SUMASERVICIOS},
              "Servicio|@s10|spr:Servicio|Descripción|@s40|sep:Descripcion|Importe|@n14.2|"
              "spr:Importe|");
     servicios_.AddJoin(cl::access(dict::serviciosPreventivo), SEP.keyCodigo, SPR.SERVICIO);
@@ -486,6 +514,7 @@ class ReparacionesForm : private Locals, public cl::FormWindow {
     servicios_.AddField(SPR.ID);
 
     lineList(llantas_, "Llantas", dict::llantasRepara, LLR.KeyReparacion, kLlanta,
+             {&LLR.PRECIO, &LOC.SUMALLANTAS},
              "Serie|@s20|llr:Serie|Descripción|@s40|llr:Descripcion|Costo|@n12.2|llr:Precio|");
     llantas_.AddField(LLR.SERIE, {"Serie", 80, "@s20", 'L', 2});
     llantas_.AddField(LLR.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
@@ -542,7 +571,7 @@ class ReparacionesForm : private Locals, public cl::FormWindow {
     if (ordenImportada_) return;
     if (!CopiaOrden()) return;
     AjustaAsignacion();
-    for (shell::ListBrowse* b : lists()) {
+    for (LineList* b : lists()) {
       b->ResetFromView();
       b->ResetQueue(cl::BrowseManager::Fill::Top);
     }
@@ -559,30 +588,47 @@ class ReparacionesForm : private Locals, public cl::FormWindow {
     window().disable(control("?REP:ORDEN"));
     ordenImportada_ = true;
     CalculaTotales();
+    StoreTotals([this] { applyTotals(false); });
   }
 
-  void CalculaTotales() {
+  // The header's line totals from the lists' sums, then its formula.
+  void applyTotals(bool show) {
+    REP.TOTALREFACCIONES = LOC.SUMAREFACCIONES.get() + LOC.SUMAPARTES.get();
+    REP.TOTALMANOOBRA = LOC.SUMAMANOOBRA.get();
+    REP.TOTALSERVICIOS = LOC.SUMASERVICIOS.get();
+    REP.TOTALLLANTAS = LOC.SUMALLANTAS.get();
+    if (show)
+      CalculaTotales();
+    else
+      formula();
+  }
+
+  void formula() {
     const Totales t = calculaTotales(REP.TOTALREFACCIONES, REP.TOTALMANOOBRA, REP.TOTALSERVICIOS,
                                      REP.TOTALLLANTAS, REP.DESCUENTO, REP.IMPORTECARGOEXTRA,
                                      REP.PORCENTAJEIMPUESTO);
     REP.SUBTOTAL = t.subtotal;
     REP.IMPUESTOS = t.impuestos;
     REP.TOTAL = t.total;
+  }
+
+  void CalculaTotales() {
+    formula();
     window().display();
   }
 
-  std::vector<shell::ListBrowse*> lists() {
+  std::vector<LineList*> lists() {
     return {&refacciones_, &partes_, &manoObra_, &servicios_, &llantas_};
   }
 
   OrdenCombo orden_;
   cl::StripedDropCombo unidad_, asignado_, empresa_, estatus_, tipo_;
   cl::SortHeader partesHeader_, manoObraHeader_, serviciosHeader_;
-  AmountList refacciones_;
-  AmountList partes_;
-  shell::ListBrowse manoObra_;
-  shell::ListBrowse servicios_;
-  shell::ListBrowse llantas_;
+  LineList refacciones_;
+  LineList partes_;
+  LineList manoObra_;
+  LineList servicios_;
+  LineList llantas_;
   bool ordenImportada_ = false;
 };
 

@@ -125,7 +125,8 @@ class RepairTest : public testutil::FormTest {
       dict::OTP.EMPRESA = workshop;
       dict::OTP.DESCRIPCION = "Servicio de 50,000 km";
       dict::OTP.TASAIMPUESTOS = dec("11.00");
-      dict::OTP.TOTAL = dec("999.00");
+      // Its lines' 72.00 + 150.00 + 300.00 + 80.00, at 11 %.
+      dict::OTP.TOTAL = dec("668.22");
     });
     const int id = dict::OTP.ID.get();
     for (int s : {100, 101})

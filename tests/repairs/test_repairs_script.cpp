@@ -100,7 +100,7 @@ expect rows ?ListPartes 3
 press ?OK
 wait BrowseReparaciones
 expect rows ?Browse:1 2
-expect row ?Browse:1 2: 2 | 57 | 15/03/2014 | U2 | Camión U2 | 0.00 | 0.00 | 0.00 | 0.00 | 0.00 | 0.00 | 0.00 |
+expect row ?Browse:1 2: 2 | 57 | 15/03/2014 | U2 | Camión U2 | 72.00 | 150.00 | 300.00 | 80.00 | 0.00 | 66.22 | 668.22 |
 press ?Close
 wait Inicio
 press ?Menu:filtroReparaciones

@@ -68,7 +68,13 @@ class UpdateReparacionesTest : public repairtest::RepairTest {
       REP.IMPUESTOS = dec("8.00");
       REP.TOTAL = dec("58.00");
     });
-    return REP.FOLIO.get();
+    const int folio = REP.FOLIO.get();
+    add(dict::moRepara, [folio] {
+      dict::MOR.REPARACION = folio;
+      dict::MOR.DESCRIPCION = "Frenos";
+      dict::MOR.IMPORTE = dec("50.00");
+    });
+    return folio;
   }
 
   void loadRepair(int folio) {
@@ -206,6 +212,57 @@ TEST_F(UpdateReparacionesTest, CancellingANewRepairRemovesTheLinesEnteredMeanwhi
   EXPECT_EQ(count(dict::moRepara), 0);
 }
 
+// The header follows the lines: each list's sum, then the tax of the base
+// (parts, labour, services and tyres, plus the extra charge, less the
+// discount) and the total; the stored totals follow every line change.
+TEST_F(UpdateReparacionesTest, TheHeaderTotalsFollowTheLinesAndTheCharges) {
+  rt::TestDriver d;
+  d.wait("UpdateReparaciones")
+      .set("?REP:ASIGNADO", "1")
+      .press("?InsertRefacciones")
+      .wait("UpdateRefaccionReparacion")
+      .set("?RERE:CODIGO", "A")
+      .set("?RERE:CANTIDAD", "2")
+      .set("?RERE:PRECIO", "10.50")
+      .expect("value", "?LOC:IMPORTE", "21.00")
+      .press("?OK")
+      .wait("UpdateReparaciones")
+      .press("?InsertRefacciones")
+      .wait("UpdateRefaccionReparacion")
+      .set("?RERE:CODIGO", "B")
+      .set("?RERE:CANTIDAD", "1")
+      .set("?RERE:PRECIO", "79.00")
+      .press("?OK")
+      .wait("UpdateReparaciones")
+      .expect("value", "?REP:TOTALREFACCIONES", "100.00")
+      .press("?InsertManoObra")
+      .wait("UpdateManoObraReparacion")
+      .set("?MOR:DESCRIPCION", "Ajuste")
+      .set("?MOR:IMPORTE", "50.00")
+      .press("?OK")
+      .wait("UpdateReparaciones")
+      .expect("value", "?REP:TOTALMANOOBRA", "50.00")
+      .expect("value", "?REP:IMPUESTOS", "24.00")
+      .check([this](rt::Window&) {
+        // Stored as the lines changed, in hundredths.
+        EXPECT_EQ(count(dict::reparaciones, "TOTALREFACCIONES = 10000 AND TOTALMANOOBRA = 5000"),
+                  1);
+      })
+      .set("?REP:DESCUENTO", "10.00")
+      .set("?REP:IMPORTECARGOEXTRA", "20.00")
+      .expect("value", "?REP:IMPUESTOS", "25.60")
+      .expect("value", "?REP:TOTAL", "185.60")
+      .set("?REP:PORCENTAJEIMPUESTO", "0")
+      .expect("value", "?REP:TOTAL", "160.00")
+      .set("?REP:PORCENTAJEIMPUESTO", "16.00")
+      .press("?OK");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  loadRepair(1);
+  EXPECT_EQ(REP.SUBTOTAL.get(), dec("150.00"));
+  EXPECT_EQ(REP.IMPUESTOS.get(), dec("25.60"));
+  EXPECT_EQ(REP.TOTAL.get(), dec("185.60"));
+}
+
 // The lines of a work order name it by its identity: the folio the user
 // types finds the order, whose identity finds its lines.
 TEST_F(UpdateReparacionesTest, AWorkOrderFillsTheNewRepairOnce) {
@@ -238,6 +295,10 @@ TEST_F(UpdateReparacionesTest, AWorkOrderFillsTheNewRepairOnce) {
   EXPECT_EQ(REP.ASIGNADO.get(), 0);
   EXPECT_EQ(REP.DESCRIPCION.get(), "Servicio de 50,000 km");
   EXPECT_EQ(linesOf(1), 9);
+  // The totals of the order, the spare parts at quantity by price.
+  EXPECT_EQ(REP.TOTALREFACCIONES.get(), dec("72.00"));
+  EXPECT_EQ(REP.TOTALLLANTAS.get(), dec("80.00"));
+  EXPECT_EQ(REP.TOTAL.get(), dec("668.22"));
   // The work order is only read.
   EXPECT_EQ(count(dict::otllantas), 2);
 }
