@@ -1,11 +1,10 @@
 #include "oils/browseaceites.h"
 
-#include "classlib/locator.h"
 #include "classlib/registry.h"
-#include "classlib/scrollstep.h"
 #include "dictionary/catalogues.h"
 #include "dictionary/operations.h"
 #include "dictionary/vehicles.h"
+#include "oils/loadsbydate.h"
 #include "oils/updateaceites.h"
 #include "shell/listwindow.h"
 
@@ -66,21 +65,13 @@ class AceitesList : public shell::ListWindow {
       : ListWindow("BrowseAceites", declaration(), cl::relate(dict::aceites), listSettings()) {}
 
  protected:
-  int OpenTables() override {
-    if (UseTable(cl::access(dict::refacciones)) != cl::LevelBenign) return cl::LevelFatal;
-    return UseTable(cl::access(dict::unidades));
-  }
+  int OpenTables() override { return loads_.OpenJoined(*this); }
 
   void SetupBrowse() override {
     shell::ListBrowse& b = browse();
     // The buttons are the list's actions: no popup entries, no action keys.
     b.PrepareListControl(false, false);
-    b.AddJoin(cl::access(dict::refacciones), REF.KeyCodigo, ACE.CODIGO);
-    b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, ACE.UNIDAD);
-    step_.Init();
-    b.AddSortOrder(&step_, &ACE.KeyFecha);
-    locator_.Init(0, ACE.FECHA);
-    b.AddLocator(&locator_);
+    loads_.Setup(b);
     b.AddField(ACE.FECHA, {"Fecha", 49, "@d6", 'R', 2});
     b.AddField(REF.DESCRIPCION, {"Aceite", 165, "@s40", 'L', 2});
     b.AddField(ACE.TIPO, {"Tipo", 165, "@s40", 'L', 2});
@@ -95,8 +86,7 @@ class AceitesList : public shell::ListWindow {
   }
 
  private:
-  cl::LongScrollStep step_;
-  cl::StepLocator locator_;
+  LoadsByDate loads_;
 };
 
 }  // namespace
