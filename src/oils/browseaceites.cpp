@@ -5,6 +5,7 @@
 #include "dictionary/operations.h"
 #include "dictionary/vehicles.h"
 #include "oils/loadsbydate.h"
+#include "oils/reporteformaaceite.h"
 #include "oils/updateaceites.h"
 #include "shell/listwindow.h"
 
@@ -56,6 +57,7 @@ shell::ListSettings listSettings() {
   s.sortHeader = false;
   s.forceOpen = false;
   s.form = Updateaceites;
+  s.printout = reporteFormaAceite;
   return s;
 }
 
