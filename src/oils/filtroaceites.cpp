@@ -6,6 +6,8 @@
 #include "dictionary/catalogues.h"
 #include "dictionary/operations.h"
 #include "dictionary/vehicles.h"
+#include "oils/consultaaceites.h"
+#include "oils/reporteaceites.h"
 #include "runtime/text.h"
 #include "shell/filterwindow.h"
 
@@ -178,6 +180,26 @@ class FiltroAceites : private Locals, public shell::FilterWindow {
       window().setProp(control(id), rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));
     firstField = control("?VER");
     window().display();
+  }
+
+  void Review() override {
+    const FiltroAceitesCriteria c = criteria();
+    if (is(c.orden, "Fecha"))
+      consultaAYLfecha(loadFilter(c));
+    else if (is(c.orden, "Unidad"))
+      consultaAYLUnidad(loadFilter(c), vehicleMasterFilter(c));
+    else if (is(c.orden, "Aceite"))
+      consultaAYLaceite(loadFilter(c), oilMasterFilter(c));
+  }
+
+  void Report() override {
+    const FiltroAceitesCriteria c = criteria();
+    if (is(c.orden, "Fecha"))
+      reporteAYLfecha(loadFilter(c));
+    else if (is(c.orden, "Unidad"))
+      reporteAYLunidad(loadFilter(c));
+    else if (is(c.orden, "Aceite"))
+      reporteAYLaceite(loadFilter(c));
   }
 
   // The loads in the chosen order (any other: record order), one row each

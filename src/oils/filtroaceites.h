@@ -26,8 +26,8 @@ std::string loadFilter(const FiltroAceitesCriteria& c);
 std::string vehicleMasterFilter(const FiltroAceitesCriteria& c);
 std::string oilMasterFilter(const FiltroAceitesCriteria& c);
 
-// Turns the user's choices into a filter and writes the selected loads to
-// "aceites.xls" in the chosen order.
+// Turns the user's choices into a filter and, by the order, opens a query,
+// a report, or writes "aceites.xls".
 void filtroAceites();
 
 }  // namespace oils

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "classlib/inimanager.h"
 #include "oils/filtroaceites.h"
 #include "oils_fixture.h"
 #include "platform/desktop.h"
@@ -179,6 +180,36 @@ TEST_F(FiltroAceitesTest, SpreadsheetHasItsHeadingsInRow4AndOneRowPerLoadInTheOr
   EXPECT_EQ(text(6, 12), std::string(255, 'n'));
   EXPECT_EQ(text(7, 2), "");
   EXPECT_EQ(text(7, 5), "MOTOR");
+}
+
+// Each order opens its query and its report with the window's filters; any
+// other order text opens nothing.
+TEST_F(FiltroAceitesTest, EachOrderOpensItsQueryAndReport) {
+  cl::iniManager().Init(path("DemoMarvesta.INI"));
+  addLoad({day(2024, 3, 10), "U02", "ACE-15W40", "MOTOR", "2", "40", "80"});
+  addLoad({day(2024, 3, 2), "U01", "ACE-ATF", "MOTOR", "1", "40", "35"});
+  struct Case {
+    const char* order;
+    const char* query;
+    const char* rows;       // of the (upper) list
+    const char* lowerRows;  // nullptr: no lower list
+  };
+  rt::TestDriver d;
+  d.wait("filtroAceites").set("?MENUUNIDADES", "Específica").set("?UNIDADE", "U02");
+  for (Case c : {Case{"Fecha", "consultaAYLfecha", "1", nullptr},
+                 Case{"Unidad", "consultaAYLUnidad", "1", "1"},
+                 Case{"Aceite", "consultaAYLaceite", "2", "1"}}) {
+    d.set("?LOC:ORDEN", c.order).press("?VER").wait(c.query).expect("rows", "?BROWSE:1", c.rows);
+    if (c.lowerRows) d.expect("rows", "?LIST", c.lowerRows);
+    d.press("?CLOSE").wait("filtroAceites");
+    d.press("?REPORTE").wait("PrintPreview").close().wait("filtroAceites");
+  }
+  d.set("?LOC:ORDEN", "Otro").press("?VER").press("?REPORTE").press("?CANCEL");
+  ASSERT_TRUE(d.run(oils::filtroAceites)) << d.error() << "\n" << d.transcriptText();
+  cl::iniManager().Kill();
+  for (const char* name : {"consultaAYLfecha", "reporteAYLfecha", "consultaAYLUnidad",
+                           "reporteAYLunidad", "consultaAYLaceite", "reporteAYLaceite"})
+    EXPECT_NE(d.transcriptText().find(std::string("open ") + name), std::string::npos) << name;
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The oil area as a user reaches it: logged in on the main window, through
-// its menu and its toolbar's mechanics window, played by a UI script.
+// its menu, the toolbar's mechanics window and the reports menu, played by
+// a UI script.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
+#include "classlib/inimanager.h"
 #include "oils/registeroils.h"
 #include "oils_fixture.h"
 #include "platform/desktop.h"
@@ -23,6 +25,7 @@ class OilsScriptTest : public oilstest::OilsTest {
     ASSERT_EQ(shell::WriteFirstStart({"Admin", "Secreta", "Transportes del Norte"}), 0);
     shell::RegisterShellProcedures();
     oils::RegisterOilProcedures();
+    cl::iniManager().Init(path("DemoMarvesta.INI"));
     oldHook_ = pf::setOpenHook([this](const std::string& what) {
       opened_.push_back(what);
       return true;
@@ -30,6 +33,7 @@ class OilsScriptTest : public oilstest::OilsTest {
   }
   void TearDown() override {
     pf::setOpenHook(oldHook_);
+    cl::iniManager().Kill();
     OilsTest::TearDown();
   }
 
@@ -53,7 +57,7 @@ class OilsScriptTest : public oilstest::OilsTest {
   pf::OpenHook oldHook_;
 };
 
-TEST_F(OilsScriptTest, LoadRecordedFromTheMenuSeenFromTheMechanicsWindowAndExported) {
+TEST_F(OilsScriptTest, LoadRecordedFromTheMenuThenQueriedReportedAndExportedFromTheReportsMenu) {
   ASSERT_EQ(play(R"(press ?Menu:BrowseAceites
 wait BrowseAceites
 expect rows ?BROWSE:1 0
@@ -89,7 +93,19 @@ press ?Tool:menuReportes
 wait menuReportes
 press ?filtroAceites
 wait filtroAceites
+set ?LOC:ORDEN Aceite
+press ?VER
+wait consultaAYLaceite
+expect rows ?BROWSE:1 2
+expect rows ?LIST 1
+expect ?LOC:TOTALIMPORTE 100.00
+press ?CLOSE
+wait filtroAceites
 set ?LOC:ORDEN Unidad
+press ?REPORTE
+wait PrintPreview
+close
+wait filtroAceites
 press ?EXCEL
 answer Aceptar Conversión finalizada
 press ?CANCEL
