@@ -24,7 +24,8 @@ TEST(RegisterAll, RegistersEveryBuiltAreasProceduresByName) {
                                "BrowseActKilom", "filtroCargas", "filtroRendimiento",
                                "consultaCargasUnidad", "BrowseConsultaRendimiento",
                                // oils
-                               "BrowseAceites", "Updateaceites"};
+                               "BrowseAceites", "Updateaceites", "filtroAceites",
+                               "consultaAYLUnidad", "reporteAYLunidad", "reporteFormaAceite"};
   for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
 }
 
