@@ -105,6 +105,7 @@ struct Member {
   rt::Key* lowerKey;
   rt::TableDef* joined;
   const char* upperFind;
+  bool upperSortHeader;
   const char* lowerFind;
   void (*upperColumns)(shell::ListBrowse&);
   void (*lowerColumns)(shell::ListBrowse&);
@@ -140,6 +141,7 @@ shell::TwoLevelSettings twoLevelSettings(const Member& m, LocRecord& LOC) {
   s.upperKey = m.upperKey;
   s.upperLink = m.upperLink;
   s.upperFind = m.upperFind;
+  s.upperSortHeader = m.upperSortHeader;
   s.lowerTable = &dict::aceites;
   s.lowerKey = m.lowerKey;
   s.lowerFind = m.lowerFind;
@@ -175,6 +177,7 @@ const Member kByVehicle{
     &ACE.KeyUnidad,
     &dict::refacciones,
     "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+    true,
     "Fecha|@d6|ace:Fecha|Aceite|@s40|ref:Descripcion|Tipo|@s40|ace:Tipo|Cantidad|@n-10.2|"
     "ace:Cantidad|UM|@s20|ace:UM|Precio Unitario|@n-14.2|ace:PrecioUnitario|Importe|@n-14.2|"
     "ace:Importe|",
@@ -208,6 +211,7 @@ const Member kByOil{
     &ACE.keyAceite,
     &dict::unidades,
     "Código|@s16|ref:Codigo|Descripción|@s40|ref:Descripcion|",
+    false,
     "Fecha|@d6|ace:Fecha|Unidad|@s30|UNI:Descripcion|Tipo|@s40|ace:Tipo|Cantidad|@n-10.2|"
     "ace:Cantidad|UM|@s20|ace:UM|Precio Unitario|@n-14.2|ace:PrecioUnitario|Importe|@n-14.2|"
     "ace:Importe|",

@@ -1,5 +1,7 @@
 #include "oils/reporteformaaceite.h"
 
+#include <vector>
+
 #include "dictionary/catalogues.h"
 #include "dictionary/operations.h"
 #include "dictionary/vehicles.h"
@@ -29,35 +31,21 @@ cl::ReportStructure structure() {
   };
   s.pageHeader = header;
 
-  struct Line {
-    const char* label;
-    rt::Field& field;
-    const char* picture;
-  };
-  const Line lines[] = {
-      {"Concepto:", ACE.CONCEPTO, "@s30"},
-      {"Tipo:", ACE.TIPO, "@s40"},
-      {"Fecha:", ACE.FECHA, "@d6"},
-      {"Unidad:", UNI.DESCRIPCION, "@s30"},
-      {"Recorrido:", ACE.KILOMETRAJE, "@n10.2"},
-      {"Cantidad:", ACE.CANTIDAD, "@n10.2"},
-      {"UM:", ACE.UM, "@s20"},
-      {"Precio unitario:", ACE.PRECIOUNITARIO, "@n10.2"},
-      {"Importe:", ACE.IMPORTE, "@n14.2"},
+  const std::vector<shell::report::LabelledValue> lines = {
+      {"Concepto:", &ACE.CONCEPTO, "@s30"},
+      {"Tipo:", &ACE.TIPO, "@s40"},
+      {"Fecha:", &ACE.FECHA, "@d6"},
+      {"Unidad:", &UNI.DESCRIPCION, "@s30"},
+      {"Recorrido:", &ACE.KILOMETRAJE, "@n10.2", &UNI.MEDICION, "@s10"},
+      {"Cantidad:", &ACE.CANTIDAD, "@n10.2"},
+      {"UM:", &ACE.UM, "@s20"},
+      {"Precio unitario:", &ACE.PRECIOUNITARIO, "@n10.2"},
+      {"Importe:", &ACE.IMPORTE, "@n14.2"},
   };
   cl::ReportBand detail{"?Detail", 0, 0, 8000, 0, {}};
-  int y = 104;
-  for (const Line& l : lines) {
-    detail.controls.push_back(cl::rtext(1000, y, l.label));
-    cl::ReportControl value = cl::rfield(2600, y, l.picture, cl::valueOf(l.field));
-    value.width(value.align == cl::HAlign::Right ? 1000 : 5000);
-    detail.controls.push_back(value);
-    // The odometer's unit follows its reading.
-    if (&l.field == &ACE.KILOMETRAJE)
-      detail.controls.push_back(cl::rfield(3700, y, "@s10", cl::valueOf(UNI.MEDICION)).width(1500));
-    y += 250;
-  }
-  detail.height = y + 104;
+  detail.height = shell::report::AddLabelledValues(
+                      detail.controls, {1000, 2600, 3700, 104, 250, 1000, 5000}, lines) +
+                  104;
   s.details = {detail};
   return s;
 }

@@ -74,7 +74,8 @@ TEST_F(ConsultaAceitesTest, ByDateListsEveryLoadAndTotalsTheStoredAmounts) {
   })) << filtered.error();
 }
 
-TEST_F(ConsultaAceitesTest, ByVehicleListsEveryVehicleAndTheLoadsOfTheSelectedOne) {
+TEST_F(ConsultaAceitesTest,
+       ByVehicleListsEveryVehicleSortableByHeadingAndTheLoadsOfTheSelectedOne) {
   rt::TestDriver d;
   d.wait("consultaAYLUnidad")
       .expect("rows", "?BROWSE:1", "2")
@@ -88,6 +89,8 @@ TEST_F(ConsultaAceitesTest, ByVehicleListsEveryVehicleAndTheLoadsOfTheSelectedOn
       .pick("?BROWSE:1", 2)
       .expect("rows", "?LIST", "2")
       .expect("value", "?LOC:TOTALIMPORTE", "35.00")
+      .header("?BROWSE:1", 2)
+      .check([](rt::Window& w) { EXPECT_EQ(column(w, "?BROWSE:1", 0), "U02,U01"); })
       .screenshot(path("consultaunidad.png"))
       .press("?CLOSE");
   ASSERT_TRUE(d.run([] { oils::consultaAYLUnidad("", ""); })) << d.error() << "\n"
