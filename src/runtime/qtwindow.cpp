@@ -1337,7 +1337,12 @@ int QtWindow::visibleRows(int c) const {
   if (!l) return 1;
   int rowHeight = l->topLevelItemCount() > 0 ? l->sizeHintForRow(0) : 0;
   if (rowHeight <= 0) rowHeight = l->fontMetrics().height() + 4;
-  return std::max(1, l->viewport()->height() / rowHeight);
+  // A list out of sight (a hidden box, a tab behind) has no height of its
+  // own yet: it shows what it opens with once it comes into sight.
+  int height = l->viewport()->height();
+  if (top_ && !l->isVisibleTo(top_))
+    height = l->sizeHint().height() - l->headerHeight() - 2 * l->frameWidth();
+  return std::max(1, height / rowHeight);
 }
 
 bool QtWindow::setImageFile(int c, const std::string& path) {

@@ -128,6 +128,22 @@ TEST(WindowLayout, ListOpensAsWideAsItsColumnsTwelveRowsHighAndTakesTheGrowth) {
   EXPECT_EQ(w.geometry(w.control("?Localizar")).width, entryBefore.width);
 }
 
+// A page is filled by the rows a list shows: one out of sight counts those it
+// will show when it comes into sight, not one.
+TEST(WindowLayout, ListOutOfSightCountsTheRowsItWillShow) {
+  testutil::app();
+  rt::WindowDecl d;
+  d.controls = {rt::group("?Partes", "Partes:").hidden(), rt::list("?List").in("?Partes")};
+  rt::Window w(d);
+  int list = w.control("?List");
+  w.setListColumns(list, {{"Parte", 100, "@s30"}});
+  w.open();
+  int hidden = w.visibleRows(list);
+  EXPECT_GE(hidden, 5);
+  w.unhide(w.control("?Partes"));
+  EXPECT_EQ(w.visibleRows(list), hidden);
+}
+
 TEST(WindowLayout, ScrollBarOfAListFedAPageAtATimeAsksForMoreRows) {
   testutil::app();
   rt::WindowDecl d;
