@@ -324,7 +324,16 @@ void ReportEngine::Close() {
       for (std::size_t i = 0; i < s_.records.size(); ++i) s_.records[i]->restore(lastDetail_[i]);
     }
     closeGroups(0);
-    printBody(closing_);
+    if (s_.closingAt > 0 && closing_.band) {
+      if (!pageOpen_) startPage();
+      if (y_ > s_.closingAt) {
+        endPage();
+        startPage();
+      }
+      printAt(closing_, s_.area.x + closing_.band->x, s_.closingAt, doc_.pages.back());
+    } else {
+      printBody(closing_);
+    }
     endPage();
     if (!now.empty())
       for (std::size_t i = 0; i < s_.records.size(); ++i) s_.records[i]->restore(now[i]);

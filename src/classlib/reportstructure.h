@@ -157,6 +157,9 @@ struct ReportStructure {
   std::vector<ReportGroup> groups;       // outermost first
   std::vector<ReportBand> details;
   std::optional<ReportBand> closing;  // after the last group footer
+  // The closing band at this y of the page where the bands end (a page of
+  // its own when they pass it); 0: right after them.
+  int closingAt = 0;
   // The records the bands show: a footer that closes a group prints with
   // their values at the group's last detail, not those of the record that
   // broke the group.

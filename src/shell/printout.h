@@ -4,8 +4,9 @@
 // with the document's lines; the header band on every page with the
 // document's looked-up rows (a row gone prints blank), one detail band per
 // row, and the totals as the document stores them (a page footer on every
-// page, or the closing band after the last line); previewed, then printed
-// or written as HTML, PDF or text. No row: no preview, response 2.
+// page, or the closing band after the last line, or at a fixed place of the
+// last page with ReportStructure::closingAt); previewed, then printed or
+// written as HTML, PDF or text. No row: no preview, response 2.
 //
 //   // The list's print button: the order's lines into datosot, every one
 //   // of them (a line whose catalogue row is gone prints its stored code).

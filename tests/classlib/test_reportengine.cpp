@@ -142,6 +142,32 @@ TEST_F(ReportEngineTest, ABandThatDoesNotFitStartsANewPageWithItsHeaderAndFooter
   EXPECT_EQ(all.substr(all.rfind('#', all.size() - 2)), "#Cabecera|3|A|9.00|9|Total:|9.00|9|Pie|#");
 }
 
+// A closing band at a fixed place stands there on the page where the bands
+// end, or on a page of its own when they have passed it.
+TEST_F(ReportEngineTest, AClosingBandAtAFixedPlaceStandsOnTheLastPage) {
+  struct Case {
+    int details;
+    std::size_t pages;
+  };
+  // Bands from 1000, 200 high: a group header, the details, a group footer.
+  for (Case c : {Case{3, 1}, Case{20, 2}}) {
+    cl::ReportStructure s = grouped(9000);
+    s.closingAt = 5000;
+    cl::ReportEngine e(s);
+    e.Open();
+    for (int i = 0; i < c.details; ++i) print(e, "A", "n", "1.00");
+    e.Close();
+    const auto& pages = e.document().pages;
+    ASSERT_EQ(pages.size(), c.pages) << c.details;
+    int at = -1;
+    for (const cl::PageItem& it : pages.back().items)
+      if (it.text == "Total:") at = it.y;
+    EXPECT_EQ(at, 5000) << c.details;
+    for (std::size_t p = 0; p + 1 < pages.size(); ++p)
+      for (const cl::PageItem& it : pages[p].items) EXPECT_NE(it.text, "Total:");
+  }
+}
+
 TEST_F(ReportEngineTest, NothingPrintedMakesNoPage) {
   cl::ReportStructure s = grouped();
   cl::ReportEngine e(s);
