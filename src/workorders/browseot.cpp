@@ -2,7 +2,6 @@
 
 #include "classlib/locator.h"
 #include "classlib/registry.h"
-#include "classlib/relationmanager.h"
 #include "classlib/scrollstep.h"
 #include "dictionary/catalogues.h"
 #include "dictionary/operations.h"
@@ -10,7 +9,7 @@
 #include "dictionary/vehicles.h"
 #include "dictionary/workorders.h"
 #include "runtime/text.h"
-#include "shell/listwindow.h"
+#include "shell/printout.h"
 #include "workorders/reporteformaot.h"
 #include "workorders/updateot.h"
 
@@ -33,17 +32,6 @@ using dict::XPA1;
 
 namespace {
 
-// The lines of one order in a line table: read by its order key from the
-// order's id to the first line of another order.
-template <class Add>
-void eachLine(rt::TableDef& table, rt::Key& key, rt::LongField& orden, long id, Add add) {
-  cl::FileManager& fm = cl::access(table);
-  table.record->clear();
-  orden = id;
-  fm.SetOrderFrom(key);
-  while (fm.Next() == cl::LevelBenign && orden.get() == id) add();
-}
-
 // A catalogue record by its code; false (the buffer cleared) when gone.
 bool lookUp(rt::TableDef& table, rt::Key& key) {
   return cl::access(table).FetchOrClear(key) == cl::LevelBenign;
@@ -52,51 +40,68 @@ bool lookUp(rt::TableDef& table, rt::Key& key) {
 }  // namespace
 
 void FillPrintLines(long id) {
-  cl::FileManager& dot = cl::access(dict::datosot);
-  cl::Transaction batch({&dot});
-  dot.SetRecordOrder();
-  while (dot.Next() == cl::LevelBenign) dot.Delete();
+  using shell::report::PrintLine;
+  // The unit of measure prints its first 20 characters.
+  auto unit = [](const std::string& um) { return rt::cutToChars(um, 20); };
+  shell::report::FillPrintLines(
+      {&dict::datosot, &DOT.OT, &DOT.CONCEPTO, &DOT.CANTIDAD, &DOT.UM, &DOT.PRECIO, &DOT.IMPORTE},
+      rt::Value(static_cast<long long>(id)),
+      {{&dict::otrefa, &OTR.KeyOrden,
+        [] {
+          REF.CODIGO = OTR.REFACCION.get();
+          return lookUp(dict::refacciones, REF.KeyCodigo);
+        },
+        [&unit](PrintLine& l, bool found) {
+          l = {found ? REF.DESCRIPCION.get() : OTR.REFACCION.get(), OTR.CANTIDAD,
+               found ? unit(REF.UNIDAD_DE_MEDIDA.get()) : std::string(), OTR.PRECIO, OTR.IMPORTE};
+        }},
+       {&dict::otpartes, &XPA1.KeyOrden,
+        [] {
+          PTS.CODIGO = XPA1.CODIGO.get();
+          return lookUp(dict::partes, PTS.KeyCodigo);
+        },
+        [&unit](PrintLine& l, bool found) {
+          l = {found ? PTS.DESCRIPCION.get() : std::to_string(XPA1.CODIGO.get()), XPA1.CANTIDAD,
+               found ? unit(PTS.UM.get()) : std::string(), XPA1.PRECIO,
+               (XPA1.CANTIDAD.get() * XPA1.PRECIO.get()).rounded(2)};
+        }},
+       {&dict::otservicios, &ORS.KeyOrden,
+        [] {
+          SEP.CODIGO = ORS.SERVICIO.get();
+          return lookUp(dict::serviciosPreventivo, SEP.keyCodigo);
+        },
+        [](PrintLine& l, bool found) {
+          l.description = found ? SEP.DESCRIPCION.get() : ORS.SERVICIO.get();
+          l.amount = ORS.IMPORTE;
+        }},
+       {&dict::otllantas,
+        &ORL.KeyOrden,
+        {},
+        [](PrintLine& l, bool) {
+          l.description = ORL.DESCRIPCION.get();
+          l.amount = ORL.PRECIO;
+        }},
+       {&dict::ordenManoObra, &OMO.KeyOrden, {}, [](PrintLine& l, bool) {
+          l.description = OMO.DESCRIPCION.get();
+          l.amount = OMO.IMPORTE;
+        }}});
+}
 
-  auto addLine = [&](std::string_view concepto, const rt::Decimal& cantidad, std::string_view um,
-                     const rt::Decimal& precio, const rt::Decimal& importe) {
-    if (dot.PrimeRecord() != cl::LevelBenign) return;
-    DOT.OT = id;
-    DOT.CONCEPTO = concepto;
-    // A quantity beyond what the print line holds prints blank.
-    DOT.CANTIDAD.set(cantidad);
-    DOT.UM = rt::cutToChars(rt::clipRight(um), 20);
-    DOT.PRECIO = precio;
-    DOT.IMPORTE = importe;
-    dot.Insert();
-  };
-  const rt::Decimal none;
-  eachLine(dict::otrefa, OTR.KeyOrden, OTR.ORDEN, id, [&] {
-    REF.CODIGO = OTR.REFACCION.get();
-    if (lookUp(dict::refacciones, REF.KeyCodigo))
-      addLine(REF.DESCRIPCION.get(), OTR.CANTIDAD, REF.UNIDAD_DE_MEDIDA.get(), OTR.PRECIO,
-              OTR.IMPORTE);
-    else
-      addLine(OTR.REFACCION.get(), OTR.CANTIDAD, "", OTR.PRECIO, OTR.IMPORTE);
-  });
-  eachLine(dict::otpartes, XPA1.KeyOrden, XPA1.ORDEN, id, [&] {
-    const rt::Decimal importe = (XPA1.CANTIDAD.get() * XPA1.PRECIO.get()).rounded(2);
-    PTS.CODIGO = XPA1.CODIGO.get();
-    if (lookUp(dict::partes, PTS.KeyCodigo))
-      addLine(PTS.DESCRIPCION.get(), XPA1.CANTIDAD, PTS.UM.get(), XPA1.PRECIO, importe);
-    else
-      addLine(std::to_string(XPA1.CODIGO.get()), XPA1.CANTIDAD, "", XPA1.PRECIO, importe);
-  });
-  eachLine(dict::otservicios, ORS.KeyOrden, ORS.ORDEN, id, [&] {
-    SEP.CODIGO = ORS.SERVICIO.get();
-    addLine(lookUp(dict::serviciosPreventivo, SEP.keyCodigo) ? SEP.DESCRIPCION.get()
-                                                             : ORS.SERVICIO.get(),
-            none, "", none, ORS.IMPORTE);
-  });
-  eachLine(dict::otllantas, ORL.KeyOrden, ORL.ORDEN, id,
-           [&] { addLine(ORL.DESCRIPCION.get(), none, "", none, ORL.PRECIO); });
-  eachLine(dict::ordenManoObra, OMO.KeyOrden, OMO.ORDEN, id,
-           [&] { addLine(OMO.DESCRIPCION.get(), none, "", none, OMO.IMPORTE); });
-  batch.Commit();
+void AddOrderColumns(shell::ListBrowse& b, VehicleColumns vehicle, const char* codeHeading) {
+  b.AddField(OTP.FOLIO, {"Folio", 45, "@n_10", 'R', 2});
+  b.AddField(OTP.EXPEDICION, {"Expedición", 48, "@d6", 'R', 2});
+  if (vehicle == VehicleColumns::CodeAndDescription) {
+    b.AddField(OTP.UNIDAD, {codeHeading, 44, "@s10", 'L', 2, true, "Unidad"});
+    b.AddField(UNI.DESCRIPCION, {"Descripción", 164, "@s40", 'L', 2, true, "Unidad"});
+  } else if (vehicle == VehicleColumns::Description) {
+    b.AddField(UNI.DESCRIPCION, {"Descripción", 125, "@s30", 'L', 2});
+  }
+  b.AddField(OTP.INICIO, {"Inicio", 47, "@d6", 'R', 2});
+  b.AddField(OTP.KILOMETRAJE, {"Recorrido", 48, "@n10", 'R', 2});
+  b.AddField(OTP.ESTATUS, {"Estatus", 44, "@s10", 'L', 2});
+  b.AddField(OTP.TERMINO, {"Término", 51, "@d6", 'R', 2});
+  b.AddField(OTP.TOTAL, {"Total", 48, "@n12.2", 'R', 2});
+  b.AddField(OTP.ID);
 }
 
 std::string DoneBy() {
@@ -188,16 +193,7 @@ class OrdenesList : public shell::ListWindow {
     b.AddSortOrder(&step_, &OTP.KeyFolio);
     locator_.Init(0, OTP.FOLIO);
     b.AddLocator(&locator_);
-    b.AddField(OTP.FOLIO, {"Folio", 45, "@n_10", 'R', 2});
-    b.AddField(OTP.EXPEDICION, {"Expedición", 48, "@d6", 'R', 2});
-    b.AddField(OTP.UNIDAD, {"Código", 44, "@s10", 'L', 2, true, "Unidad"});
-    b.AddField(UNI.DESCRIPCION, {"Descripción", 164, "@s40", 'L', 2, true, "Unidad"});
-    b.AddField(OTP.INICIO, {"Inicio", 47, "@d6", 'R', 2});
-    b.AddField(OTP.KILOMETRAJE, {"Recorrido", 48, "@n10", 'R', 2});
-    b.AddField(OTP.ESTATUS, {"Estatus", 44, "@s10", 'L', 2});
-    b.AddField(OTP.TERMINO, {"Término", 51, "@d6", 'R', 2});
-    b.AddField(OTP.TOTAL, {"Total", 48, "@n12.2", 'R', 2});
-    b.AddField(OTP.ID);
+    AddOrderColumns(b, VehicleColumns::CodeAndDescription);
     b.AddField(OTP.ASIGNADO);
     b.AddField(OTP.EMPRESA);
     b.AddField(UNI.CODIGO);

@@ -3,7 +3,19 @@
 
 #include <string>
 
+#include "shell/listwindow.h"
+
 namespace workorders {
+
+// The vehicle columns of a list of orders: none, its code and description
+// under "Unidad" (the code under `codeHeading`), or its description alone.
+enum class VehicleColumns { None, CodeAndDescription, Description };
+
+// The columns of a list of orders, in order: folio, issue date, the
+// vehicle's, start, reading, status, end and total; then, hidden, the
+// order's id.
+void AddOrderColumns(shell::ListBrowse& b, VehicleColumns vehicle,
+                     const char* codeHeading = "Código");
 
 // Every work order by folio; its buttons open the work-order form and print
 // the selected order.

@@ -1,13 +1,12 @@
 #include "workorders/reporteformaot.h"
 
-#include "classlib/procframe.h"
-#include "classlib/reportprocedure.h"
-#include "classlib/scrollstep.h"
+#include "classlib/reportstructure.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
 #include "dictionary/workorders.h"
 #include "runtime/text.h"
 #include "shell/globals.h"
+#include "shell/printout.h"
 
 namespace workorders {
 
@@ -119,18 +118,20 @@ cl::ReportStructure structure(LocRecord& LOC) {
 
 void reporteFormaOT(std::string realiza) {
   LocRecord LOC;
-  const cl::ReportStructure s = structure(LOC);
-  cl::ReportProcedure w("reporteFormaOT", dict::datosot, s, "MarvestaQuendralix");
-  w.SetOrder(DOT.KeyOT);
-  // The header: the order of the line read, its vehicle and its authoriser.
-  w.AddJoin(dict::otparent, OTP.KeyId, DOT.OT);
-  w.AddJoin(dict::unidades, UNI.KeyCodigo, OTP.UNIDAD);
-  w.AddJoin(dict::autorizaorden, AUO.KeyId, OTP.AUTORIZA);
-  cl::LongScrollStep step;
-  step.Init();
-  w.SetStep(step, DOT.OT);
   LOC.REALIZA = realiza;
-  cl::ResponseCode = w.Run();
+  // The header: the order of the line read, its authoriser and its vehicle.
+  shell::report::RunPrintout({"reporteFormaOT",
+                              &dict::datosot,
+                              &DOT.KeyOT,
+                              {},
+                              &DOT.OT,
+                              {},
+                              {{&dict::otparent, &OTP.KeyId, &DOT.OT},
+                               {&dict::autorizaorden, &AUO.KeyId, &OTP.AUTORIZA},
+                               {&dict::unidades, &UNI.KeyCodigo, &OTP.UNIDAD}},
+                              "MarvestaQuendralix",
+                              {}},
+                             structure(LOC));
 }
 
 }  // namespace workorders

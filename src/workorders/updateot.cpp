@@ -45,6 +45,12 @@ struct LocRecord : rt::Record {
   LocRecord() : rt::Record("LOC") {}
   rt::CStringField MEDICION{this, "MEDICION", 13};
   rt::DecimalField importeParte{this, "importeParte", 11, 2};
+  // Each line list's sum.
+  rt::DecimalField SUMAREFACCIONES{this, "SUMAREFACCIONES", 11, 2};
+  rt::DecimalField SUMAPARTES{this, "SUMAPARTES", 11, 2};
+  rt::DecimalField SUMASERVICIOS{this, "SUMASERVICIOS", 11, 2};
+  rt::DecimalField SUMAMANOOBRA{this, "SUMAMANOOBRA", 11, 2};
+  rt::DecimalField SUMALLANTAS{this, "SUMALLANTAS", 11, 2};
 };
 
 cl::HistoryRecord& history() {
@@ -211,33 +217,16 @@ cl::FormSettings formSettings() {
   return s;
 }
 
-// A line list that sums one amount over all the order's lines at every
-// refill; a read error keeps the sum it had.
+// A line list of the order: its sum feeds the header, and a line form that
+// changed a line makes the form store its totals.
 class LineList : public shell::ListBrowse {
  public:
-  LineList(cl::FileManager& lines, std::function<rt::Decimal()> amount)
-      : ListBrowse(lines), amount_(std::move(amount)) {}
+  using ListBrowse::ListBrowse;
 
-  rt::Decimal sum;
-  // After every refill, with its sum; after a line form stored a change.
   std::function<void()> summed;
   std::function<void()> linesChanged;
 
-  void ResetFromView() override {
-    rt::setCursor(rt::Cursor::Wait);
-    primaryFile().setQuickScan(true);
-    rt::Decimal total;
-    int rc = view().Restart();
-    if (rc == cl::LevelBenign) {
-      while ((rc = Next()) == cl::LevelBenign) {
-        SetQueueRecord();
-        total = total + amount_();
-      }
-    }
-    primaryFile().setQuickScan(false);
-    rt::setCursor(rt::Cursor::Arrow);
-    if (rc == cl::LevelFatal) return;
-    sum = total;
+  void SumsStored() override {
     if (summed) summed();
   }
 
@@ -245,17 +234,12 @@ class LineList : public shell::ListBrowse {
     ListBrowse::ResetAfterAsk(request, response);
     if (response == cl::RequestCompleted && linesChanged) linesChanged();
   }
-
- private:
-  std::function<rt::Decimal()> amount_;
 };
 
 // The vehicle-part list: each row's amount is quantity x price, not stored.
 class PartesList : public LineList {
  public:
-  PartesList(LocRecord& loc)
-      : LineList(cl::access(dict::otpartes), [&loc] { return loc.importeParte.get(); }),
-        loc_(loc) {}
+  explicit PartesList(LocRecord& loc) : LineList(cl::access(dict::otpartes)), loc_(loc) {}
 
   void SetQueueRecord() override {
     SetLineAmount(loc_.importeParte, XPA1.CANTIDAD, XPA1.PRECIO);
@@ -276,11 +260,11 @@ class OrdenForm : private Locals, public cl::FormWindow {
   OrdenForm()
       : FormWindow("updateOT", declaration(LOC), cl::access(dict::otparent), history(),
                    formSettings()),
-        refacciones_(cl::access(dict::otrefa), [] { return OTR.IMPORTE.get(); }),
+        refacciones_(cl::access(dict::otrefa)),
         partes_(LOC),
-        servicios_(cl::access(dict::otservicios), [] { return ORS.IMPORTE.get(); }),
-        manoObra_(cl::access(dict::ordenManoObra), [] { return OMO.IMPORTE.get(); }),
-        llantas_(cl::access(dict::otllantas), [] { return ORL.PRECIO.get(); }) {}
+        servicios_(cl::access(dict::otservicios)),
+        manoObra_(cl::access(dict::ordenManoObra)),
+        llantas_(cl::access(dict::otllantas)) {}
 
  protected:
   int OpenTables() override {
@@ -401,26 +385,54 @@ class OrdenForm : private Locals, public cl::FormWindow {
       const char* control;
       rt::TableDef& table;
       rt::Key& key;
-      rt::Field& link;
+      shell::ListSum sum;
       const char* suffix;
       int procedure;
       const char* find;
     };
     const Line lines[] = {
-        {refacciones_, "?ListRefacciones", dict::otrefa, OTR.KeyOrden, OTR.ORDEN, "Refaccion",
+        {refacciones_,
+         "?ListRefacciones",
+         dict::otrefa,
+         OTR.KeyOrden,
+         {&OTR.IMPORTE, &LOC.SUMAREFACCIONES},
+         "Refaccion",
          kRefacciones,
          "Refaccion|@s16|otr:Refaccion|Descripción|@s40|ref:Descripcion|Cantidad|@n10.2|"
          "otr:Cantidad|Precio|@n10.2|otr:Precio|Importe|@n10.2|otr:Importe|"},
-        {partes_, "?ListPartes", dict::otpartes, XPA1.KeyOrden, XPA1.ORDEN, "Parte", kPartes,
+        {partes_,
+         "?ListPartes",
+         dict::otpartes,
+         XPA1.KeyOrden,
+         {&LOC.importeParte, &LOC.SUMAPARTES, true},
+         "Parte",
+         kPartes,
          "Codigo|@n_10|xpa1:Codigo|Descripción|@s40|pts:Descripcion|Cantidad|@n10.2|"
          "xpa1:Cantidad|Precio|@n12.2|xpa1:Precio|Importe|@n-14.2|loc:importeParte|"},
-        {servicios_, "?ListServicios", dict::otservicios, ORS.KeyOrden, ORS.ORDEN, "Servicio",
+        {servicios_,
+         "?ListServicios",
+         dict::otservicios,
+         ORS.KeyOrden,
+         {&ORS.IMPORTE, &LOC.SUMASERVICIOS},
+         "Servicio",
          kServicios,
          "Código|@s10|ors:Servicio|Descripción|@s40|sep:Descripcion|Importe|@n14.2|"
          "ors:Importe|"},
-        {manoObra_, "?ListManoObra", dict::ordenManoObra, OMO.KeyOrden, OMO.ORDEN, "ManoObra",
-         kManoObra, "Descripción|@s50|omo:Descripcion|Importe|@n14.2|omo:Importe|"},
-        {llantas_, "?ListLlantas", dict::otllantas, ORL.KeyOrden, ORL.ORDEN, "Llanta", kLlantas,
+        {manoObra_,
+         "?ListManoObra",
+         dict::ordenManoObra,
+         OMO.KeyOrden,
+         {&OMO.IMPORTE, &LOC.SUMAMANOOBRA},
+         "ManoObra",
+         kManoObra,
+         "Descripción|@s50|omo:Descripcion|Importe|@n14.2|omo:Importe|"},
+        {llantas_,
+         "?ListLlantas",
+         dict::otllantas,
+         ORL.KeyOrden,
+         {&ORL.PRECIO, &LOC.SUMALLANTAS},
+         "Llanta",
+         kLlantas,
          "Serie|@n_14|orl:Serie|Descripción|@s40|orl:Descripcion|Precio|@n12.2|orl:Precio|"},
     };
     for (const Line& l : lines) {
@@ -428,6 +440,7 @@ class OrdenForm : private Locals, public cl::FormWindow {
       b.Init(*this, control(l.control), &cl::relate(l.table));
       b.AddSortOrder(nullptr, &l.key);
       b.AddRange(l.key, OTP.ID);
+      b.AddSum(l.sum);
       const std::string s = l.suffix;
       if (editing) {
         b.insertControl = control("?Insert" + s);
@@ -502,10 +515,10 @@ class OrdenForm : private Locals, public cl::FormWindow {
 
   // The lists' sums into the header: spare parts and vehicle parts together.
   void lineSums() {
-    OTP.TOTALREFACCIONES = refacciones_.sum + partes_.sum;
-    OTP.TOTALMANOOBRA = manoObra_.sum;
-    OTP.TOTALSERVICIOS = servicios_.sum;
-    OTP.LLANTAS = llantas_.sum;
+    OTP.TOTALREFACCIONES = LOC.SUMAREFACCIONES.get() + LOC.SUMAPARTES.get();
+    OTP.TOTALMANOOBRA = LOC.SUMAMANOOBRA.get();
+    OTP.TOTALSERVICIOS = LOC.SUMASERVICIOS.get();
+    OTP.LLANTAS = LOC.SUMALLANTAS.get();
   }
 
   void headerAmounts() {

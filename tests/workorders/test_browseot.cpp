@@ -21,20 +21,8 @@ using testutil::occurrences;
 using testutil::slurp;
 using wotest::dec;
 
-class BrowseOTTest : public wotest::WorkOrderTest {
+class BrowseOTTest : public wotest::PrintTest {
  protected:
-  void SetUp() override {
-    WorkOrderTest::SetUp();
-    cl::iniManager().Init(path("DemoMarvesta.INI"));
-    oldDialog_ = pf::setFileDialogResponder(
-        [this](const pf::FileDialogRequest&) { return std::optional<std::string>(path(out_)); });
-  }
-  void TearDown() override {
-    pf::setFileDialogResponder(oldDialog_);
-    cl::iniManager().Kill();
-    WorkOrderTest::TearDown();
-  }
-
   // The print lines, one "concepto|cantidad|um|precio|importe" each.
   std::vector<std::string> printLines() {
     std::vector<std::string> out;
@@ -58,9 +46,6 @@ class BrowseOTTest : public wotest::WorkOrderTest {
     workorders::FillPrintLines(id);
     for (rt::TableDef* t : tables) cl::access(*t).Close();
   }
-
-  std::string out_ = "orden.txt";
-  pf::FileDialogResponder oldDialog_;
 };
 
 TEST_F(BrowseOTTest, PrintLinesFollowTheKindsAndEveryStoredLinePrints) {

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "classlib/inimanager.h"
 #include "dictionary/catalogues.h"
 #include "dictionary/codelists.h"
 #include "dictionary/operations.h"
@@ -16,11 +18,14 @@
 #include "dictionary/shelltables.h"
 #include "dictionary/vehicles.h"
 #include "dictionary/workorders.h"
+#include "platform/desktop.h"
 #include "runtime/datetime.h"
 #include "runtime/decimal.h"
+#include "runtime/testdriver.h"
 #include "runtime/window.h"
 #include "shell/globals.h"
 #include "shell/session.h"
+#include "testutil/files.h"
 #include "testutil/formtest.h"
 
 namespace wotest {
@@ -198,6 +203,44 @@ class WorkOrderTest : public testutil::FormTest {
     }
     return out;
   }
+};
+
+// Reports and printouts: the INI file, and a file dialog that answers with
+// the file the test chose.
+class PrintTest : public WorkOrderTest {
+ protected:
+  void SetUp() override {
+    WorkOrderTest::SetUp();
+    cl::iniManager().Init(path("DemoMarvesta.INI"));
+    oldDialog_ = pf::setFileDialogResponder(
+        [this](const pf::FileDialogRequest&) { return std::optional<std::string>(path(out_)); });
+  }
+  void TearDown() override {
+    pf::setFileDialogResponder(oldDialog_);
+    cl::iniManager().Kill();
+    WorkOrderTest::TearDown();
+  }
+
+  // Runs a report and writes its preview to `file` as text; its contents.
+  std::string printText(const std::function<void()>& report, const std::string& file) {
+    out_ = file;
+    rt::TestDriver d;
+    d.wait("PrintPreview").set("?Output", "Texto").press("?Print");
+    EXPECT_TRUE(d.run(report)) << d.error();
+    return testutil::slurp(path(file));
+  }
+
+  // Runs a report and expects no preview and no message.
+  void expectNoPreview(const std::function<void()>& report) {
+    rt::TestDriver d;
+    d.wait("PrintPreview", 1500).close();
+    EXPECT_FALSE(d.run(report)) << "a preview opened";
+    EXPECT_NE(d.error().find("PrintPreview"), std::string::npos) << d.error();
+    EXPECT_TRUE(d.messages().empty());
+  }
+
+  std::string out_ = "salida.txt";
+  pf::FileDialogResponder oldDialog_;
 };
 
 }  // namespace wotest
