@@ -1,0 +1,239 @@
+#include "workorders/consultaot.h"
+
+#include "classlib/locator.h"
+#include "classlib/registry.h"
+#include "classlib/scrollstep.h"
+#include "dictionary/codelists.h"
+#include "dictionary/vehicles.h"
+#include "dictionary/workorders.h"
+#include "shell/flatquery.h"
+#include "shell/twolevelquery.h"
+#include "workorders/browseot.h"
+#include "workorders/updateot.h"
+
+namespace workorders {
+
+namespace {
+
+using dict::EST2;
+using dict::OTP;
+using dict::UNI;
+
+// The option that owns the work orders.
+constexpr int kOption = 10;
+
+struct LocRecord : rt::Record {
+  LocRecord() : rt::Record("LOC") {}
+  rt::DecimalField TOTAL{this, "TOTAL", 11, 2};
+};
+
+struct Locals {
+  LocRecord LOC;
+};
+
+rt::ControlDecl total(LocRecord& LOC) {
+  return rt::entry("?LOC:TOTAL", "Total:", "@n-14.2", LOC.TOTAL).readOnly().skip().withTip("Total");
+}
+
+// --- By date -----------------------------------------------------------------------
+
+rt::WindowDecl fechaDeclaration(LocRecord& LOC) {
+  rt::WindowDecl d;
+  d.procedure = "consultaOTFecha";
+  d.caption = "Ordenes de trabajo";
+  d.dialog = false;
+  d.controls = {
+      rt::list("?BROWSE:1").immediate().withTip("Ordenes de trabajo"),
+      rt::button("?VIEW:2", "&Ver"),
+      rt::button("?INSERT:3", "&Agregar").beside(),
+      rt::button("?CHANGE:3", "&Cambiar").beside(),
+      rt::button("?DELETE:3", "&Eliminar").beside(),
+      rt::staticText("?String1", "Control F: Buscar"),
+      rt::sheet("?CurrentTab"),
+      rt::tab("?TAB:2", "Por fecha").in("?CurrentTab"),
+      total(LOC),
+      rt::button("?CLOSE", "Cerrar").withTip("Cierra la ventana"),
+  };
+  return d;
+}
+
+shell::FlatQuerySettings fechaSettings(LocRecord& LOC) {
+  shell::FlatQuerySettings s;
+  s.list = "?BROWSE:1";
+  s.viewButton = "?VIEW:2";
+  s.insertButton = "?INSERT:3";
+  s.changeButton = "?CHANGE:3";
+  s.deleteButton = "?DELETE:3";
+  s.closeButton = "?CLOSE";
+  s.sortHeader = false;
+  s.findDescriptor =
+      "Folio|@n_10|otp:Folio|Expedición|@d6|otp:Expedicion|Cóigo|@s10|otp:Unidad|Descripción|"
+      "@s40|UNI:Descripcion|Inicio|@d6|otp:Inicio|Recorrido|@n10|otp:Kilometraje|Estatus|@s10|"
+      "otp:Estatus|Término|@d6|otp:Termino|Total|@n12.2|otp:Total|";
+  s.form = updateOT;
+  s.option = kOption;
+  s.sums = {{&OTP.TOTAL, &LOC.TOTAL}};
+  return s;
+}
+
+class PorFecha : private Locals, public shell::FlatQuery {
+ public:
+  explicit PorFecha(std::string filter)
+      : FlatQuery("consultaOTFecha", fechaDeclaration(LOC), cl::relate(dict::otparent),
+                  fechaSettings(LOC), std::move(filter)) {}
+
+ protected:
+  int OpenTables() override { return UseTable(cl::access(dict::unidades)); }
+
+  void SetupBrowse() override {
+    shell::ListBrowse& b = browse();
+    b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, OTP.UNIDAD);
+    step_.Init();
+    b.AddSortOrder(&step_, &OTP.KeyExpedicion);
+    locator_.Init(0, OTP.EXPEDICION);
+    b.AddLocator(&locator_);
+    AddOrderColumns(b, VehicleColumns::CodeAndDescription, "Cóigo");
+    b.AddField(UNI.CODIGO);
+  }
+
+ private:
+  cl::LongScrollStep step_;
+  cl::StepLocator locator_;
+};
+
+// --- By vehicle and by status --------------------------------------------------------
+
+// What sets the two two-level queries apart.
+struct Member {
+  const char* name;
+  const char* tab;
+  const char* upperTip;
+  rt::TableDef* upper;
+  rt::Key* upperKey;
+  rt::Field* upperLink;
+  rt::Key* lowerKey;
+  bool vehicleColumn;  // the lower list shows the vehicle's description
+  const char* upperFind;
+  const char* lowerFind;
+};
+
+const Member kUnidad{
+    "consultaOTUnidad",
+    "Por unidad",
+    "Unidades registradas",
+    &dict::unidades,
+    &UNI.KeyCodigo,
+    &UNI.CODIGO,
+    &OTP.KeyUnidad,
+    false,
+    "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+    "Folio|@n_10|otp:Folio|Expedición|@d6|otp:Expedicion|Inicio|@d6|otp:Inicio|Recorrido|@n10|"
+    "otp:Kilometraje|Estatus|@s10|otp:Estatus|Término|@d6|otp:Termino|Total|@n12.2|otp:Total|"};
+
+const Member kEstatus{
+    "consultaOTEstatus",
+    "Por estatus",
+    "Estatus orden de trabajo",
+    &dict::EstatusOrdenTrabajo,
+    &EST2.KeyConcepto,
+    &EST2.CONCEPTO,
+    &OTP.KeyEstatus,
+    true,
+    "Estatus|@s40|EST2:Concepto|",
+    "Folio|@n_10|otp:Folio|Expedición|@d6|otp:Expedicion|Descripción|@s30|UNI:Descripcion|Inicio|"
+    "@d6|otp:Inicio|Recorrido|@n10|otp:Kilometraje|Estatus|@s10|otp:Estatus|Término|@d6|"
+    "otp:Termino|Total|@n12.2|otp:Total|"};
+
+rt::WindowDecl twoLevelDeclaration(const Member& m, LocRecord& LOC) {
+  rt::WindowDecl d;
+  d.procedure = m.name;
+  d.caption = "Ordenes de trabajo";
+  d.dialog = false;
+  d.controls = {
+      rt::sheet("?CurrentTab"),
+      rt::tab("?Tab:1", m.tab).in("?CurrentTab"),
+      rt::list("?LISTUNIDADES").in("?Tab:1").immediate().withTip(m.upperTip),
+      total(LOC).in("?Tab:1"),
+      rt::list("?BROWSE:OT").in("?Tab:1").immediate().withTip("Ordenes de trabajo"),
+      rt::button("?View", "&Ver").in("?Tab:1"),
+      rt::button("?Insert", "&Agregar").in("?Tab:1").beside(),
+      rt::button("?Change", "&Cambiar").in("?Tab:1").beside(),
+      rt::button("?Delete", "&Borrar").in("?Tab:1").beside(),
+      rt::staticText("?String1", "Control F: Buscar").in("?Tab:1"),
+      rt::button("?Close", "Volver").withTip("Cierra la ventana"),
+  };
+  return d;
+}
+
+shell::TwoLevelSettings twoLevelSettings(const Member& m, LocRecord& LOC) {
+  shell::TwoLevelSettings s;
+  s.upperList = "?LISTUNIDADES";
+  s.lowerList = "?BROWSE:OT";
+  s.viewButton = "?View";
+  s.insertButton = "?Insert";
+  s.changeButton = "?Change";
+  s.deleteButton = "?Delete";
+  s.upperTable = m.upper;
+  s.upperKey = m.upperKey;
+  s.upperLink = m.upperLink;
+  s.upperFind = m.upperFind;
+  s.lowerTable = &dict::otparent;
+  s.lowerKey = m.lowerKey;
+  s.lowerFind = m.lowerFind;
+  s.sortHeader = true;
+  s.sums = {{&OTP.TOTAL, &LOC.TOTAL}};
+  if (m.vehicleColumn) s.tables = {&dict::unidades};
+  s.form = updateOT;
+  s.option = kOption;
+  return s;
+}
+
+class DosNiveles : private Locals, public shell::TwoLevelQuery {
+ public:
+  DosNiveles(const Member& m, std::string detail, std::string master)
+      : TwoLevelQuery(m.name, twoLevelDeclaration(m, LOC), twoLevelSettings(m, LOC),
+                      std::move(detail), std::move(master)),
+        m_(m) {}
+
+ protected:
+  void SetupUpper(shell::ListBrowse& b) override {
+    if (m_.vehicleColumn) {
+      b.AddField(EST2.CONCEPTO, {"Estatus", 160, "@s40", 'L', 2});
+      b.AddField(EST2.TIPO);
+    } else {
+      b.AddField(UNI.CODIGO, {"Código", 44, "@s10", 'L', 2});
+      b.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2});
+    }
+  }
+
+  void SetupLower(shell::ListBrowse& b) override {
+    if (m_.vehicleColumn) b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, OTP.UNIDAD);
+    AddOrderColumns(b, m_.vehicleColumn ? VehicleColumns::Description : VehicleColumns::None);
+    b.AddField(OTP.UNIDAD);
+  }
+
+ private:
+  const Member& m_;
+};
+
+void twoLevel(const Member& m, std::string detail, std::string master) {
+  DosNiveles w(m, std::move(detail), std::move(master));
+  cl::ResponseCode = w.Run();
+}
+
+}  // namespace
+
+void consultaOTFecha(std::string filter) {
+  PorFecha w(std::move(filter));
+  cl::ResponseCode = w.Run();
+}
+
+void consultaOTUnidad(std::string filter, std::string vehicles) {
+  twoLevel(kUnidad, std::move(filter), std::move(vehicles));
+}
+
+void consultaOTEstatus(std::string filter, std::string statuses) {
+  twoLevel(kEstatus, std::move(filter), std::move(statuses));
+}
+
+}  // namespace workorders
