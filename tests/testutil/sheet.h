@@ -1,6 +1,7 @@
 #pragma once
 // Reading back a worksheet the spreadsheet writer wrote: its text and
-// number cells by (row, column), both counted from 1.
+// number cells by (row, column), both counted from 1, and each cell's number
+// format.
 
 #include <algorithm>
 #include <cstring>
@@ -15,7 +16,9 @@ namespace testutil {
 struct Sheet {
   std::map<std::pair<int, int>, std::string> texts;  // in UTF-8
   std::map<std::pair<int, int>, double> numbers;
+  std::map<std::pair<int, int>, int> formats;  // every cell's format index
   int lastRow = 0;
+  bool has(int row, int col) const { return texts.count({row, col}) || numbers.count({row, col}); }
 };
 
 inline Sheet readSheet(const std::string& file) {
@@ -34,6 +37,7 @@ inline Sheet readSheet(const std::string& file) {
     if (type == 0x03 || type == 0x04) {
       const std::pair<int, int> cell{u16(data) + 1, u16(data + 2) + 1};
       s.lastRow = std::max(s.lastRow, cell.first);
+      s.formats[cell] = static_cast<unsigned char>(b[data + 5]) & 0x3F;
       if (type == 0x03) {
         double v = 0;
         std::memcpy(&v, b.data() + data + 7, sizeof v);

@@ -1,0 +1,319 @@
+#include "workorders/filtroot.h"
+
+#include "classlib/filedrop.h"
+#include "classlib/registry.h"
+#include "classlib/viewmanager.h"
+#include "dictionary/codelists.h"
+#include "dictionary/people.h"
+#include "dictionary/vehicles.h"
+#include "dictionary/workorders.h"
+#include "people/formparts.h"
+#include "runtime/text.h"
+#include "shell/filterwindow.h"
+#include "workorders/consultaot.h"
+#include "workorders/reportesot.h"
+
+namespace workorders {
+
+namespace {
+
+using dict::AUO;
+using dict::COM;
+using dict::EST2;
+using dict::OTP;
+using dict::PERS;
+using dict::UNI;
+using shell::appendCondition;
+using shell::dayText;
+using shell::quotedAt;
+
+constexpr int kOption = 10;
+constexpr int kCodeWidth = 10;
+constexpr int kStatusWidth = 40;
+
+bool is(const std::string& value, const char* text) { return rt::compareText(value, text) == 0; }
+bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
+
+}  // namespace
+
+std::string workOrderFilter(const FiltroOTCriteria& c) {
+  std::string f;
+  if (is(c.fechas, shell::kRango))
+    f = "otp:Expedicion >= " + dayText(c.fecha1) + " and otp:Expedicion <= " + dayText(c.fecha2);
+  else if (is(c.fechas, shell::kEspecifica))
+    f = "otp:Expedicion = " + dayText(c.fechaE);
+  if (is(c.unidades, shell::kRango))
+    appendCondition(f, "otp:unidad >= " + quotedAt(c.unidad1, kCodeWidth) +
+                           " and otp:unidad <= " + quotedAt(c.unidad2, kCodeWidth));
+  else if (is(c.unidades, shell::kEspecifica))
+    appendCondition(f, "otp:unidad = " + quotedAt(c.unidadE, kCodeWidth));
+  if (!blank(c.estatus)) appendCondition(f, " otp:ESTATUS = " + quotedAt(c.estatus, kStatusWidth));
+  return f;
+}
+
+std::string vehicleListFilter(const FiltroOTCriteria& c) {
+  if (is(c.unidades, shell::kRango))
+    return "UNI:CODIGO >= " + quotedAt(c.unidad1, kCodeWidth) +
+           " and UNI:CODIGO <= " + quotedAt(c.unidad2, kCodeWidth);
+  if (is(c.unidades, shell::kEspecifica)) return "UNI:CODIGO = " + quotedAt(c.unidadE, kCodeWidth);
+  return {};
+}
+
+std::string statusListFilter(const FiltroOTCriteria& c) {
+  if (!blank(c.estatus))
+    return "est2:Concepto = " + quotedAt(c.estatus, kStatusWidth) + " and est2:Tipo = 3100 ";
+  return " est2:Tipo = 3100 ";
+}
+
+namespace {
+
+struct LocRecord : rt::Record {
+  LocRecord() : rt::Record("LOC") {}
+  rt::StringField MENUFECHAS{this, "MENUFECHAS", 10};
+  rt::StringField MENUUNIDADES{this, "MENUUNIDADES", 10};
+  rt::DateField FECHA1{this, "FECHA1"};
+  rt::DateField FECHA2{this, "FECHA2"};
+  rt::DateField FECHAE{this, "FECHAE"};
+  rt::StringField UNIDAD1{this, "UNIDAD1", 10};
+  rt::StringField UNIDAD2{this, "UNIDAD2", 10};
+  rt::StringField UNIDADE{this, "UNIDADE", 10};
+  rt::StringField ESTATUS{this, "ESTATUS", 40};
+  rt::StringField ORDEN{this, "ORDEN", 20};
+};
+
+// A "Todas" / "Rango" / "Específica" choice.
+std::vector<rt::ControlDecl> criterion(const char* id, const char* caption, rt::StringField& v) {
+  const std::string p = id;
+  return {rt::option(id, caption, v).in("?Tab1"), rt::radio(p + ":1", shell::kTodas).in(id),
+          rt::radio(p + ":2", shell::kRango).in(id),
+          rt::radio(p + ":3", shell::kEspecifica).in(id)};
+}
+
+rt::WindowDecl declaration(LocRecord& LOC) {
+  rt::WindowDecl d;
+  d.procedure = "filtroOT";
+  d.caption = "Consulta de órdenes de trabajo";
+  d.controls = {rt::sheet("?Sheet1"), rt::tab("?Tab1", "Filtro").in("?Sheet1")};
+  auto add = [&d](std::vector<rt::ControlDecl> controls) {
+    for (rt::ControlDecl& c : controls) d.controls.push_back(std::move(c));
+  };
+  add(criterion("?MENUFECHAS", "Fechas:", LOC.MENUFECHAS));
+  add(criterion("?MENUUNIDADES", "Unidades:", LOC.MENUUNIDADES));
+  add({
+      rt::group("?RANGOFECHAS", "Rango:").in("?Tab1").hidden(),
+      rt::entry("?FECHA1", "Fecha &inicial:", "@d6", LOC.FECHA1)
+          .in("?RANGOFECHAS")
+          .withTip("Fecha inicial"),
+      rt::button("?CALENDAR", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
+      rt::entry("?FECHA2", "Fecha &final:", "@d6", LOC.FECHA2)
+          .in("?RANGOFECHAS")
+          .withTip("Fecha final"),
+      rt::button("?CALENDAR:2", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
+      rt::group("?FECHAESPECIFICA", "Específica:").in("?Tab1").hidden(),
+      rt::entry("?FECHAE", "&Fecha:", "@d6", LOC.FECHAE)
+          .in("?FECHAESPECIFICA")
+          .withTip("Fecha específica"),
+      rt::button("?CALENDAR:3", "...").in("?FECHAESPECIFICA").beside().withTip("Buscar fecha"),
+      rt::group("?RANGOUNIDADES", "Rango:").in("?Tab1").hidden(),
+      rt::dropCombo("?UNIDAD1", "Unidad &inicial:", "@s10", LOC.UNIDAD1)
+          .in("?RANGOUNIDADES")
+          .withTip("Código de la unidad inicial"),
+      rt::dropCombo("?UNIDAD2", "Unidad &final:", "@s10", LOC.UNIDAD2)
+          .in("?RANGOUNIDADES")
+          .withTip("Código de la unidad final"),
+      rt::group("?UNIDADESPECIFICA", "Específica:").in("?Tab1").hidden(),
+      rt::dropCombo("?UNIDADE", "&Unidad:", "@s10", LOC.UNIDADE)
+          .in("?UNIDADESPECIFICA")
+          .withTip("Unidad específica"),
+      rt::dropCombo("?LOC:ESTATUS", "&Estatus:", "@s40", LOC.ESTATUS)
+          .in("?Tab1")
+          .withTip("Estatus actual"),
+      rt::dropList("?LOC:ORDEN", "&Orden:", LOC.ORDEN)
+          .in("?Tab1")
+          .withFrom("Fecha|Unidad|Estatus")
+          .withTip("Orden de impresión "),
+      rt::button("?VER", "R&evisar"),
+      rt::button("?REPORTE", "&Reporte").beside(),
+      rt::button("?EXCEL", "E&xcel").beside(),
+      rt::button("?CANCEL", "&Volver").beside(),
+  });
+  return d;
+}
+
+struct Locals {
+  LocRecord LOC;
+};
+
+class Filtro : private Locals, public shell::FilterWindow {
+ public:
+  Filtro() : FilterWindow("filtroOT", declaration(LOC), kOption) {}
+
+ protected:
+  void Setup() override {
+    for (rt::TableDef* t :
+         {&dict::otparent, &dict::unidades, &dict::Unidades2, &dict::Unidades3,
+          &dict::EstatusOrdenTrabajo, &dict::personas, &dict::autorizaorden, &dict::companias})
+      OpenTable(cl::relate(*t), false);
+    LOC.MENUFECHAS = shell::kTodas;
+    LOC.MENUUNIDADES = shell::kTodas;
+    LOC.ORDEN = "Fecha";
+    AddCriterion("?MENUFECHAS", LOC.MENUFECHAS, "?RANGOFECHAS", "?FECHAESPECIFICA");
+    AddCriterion("?MENUUNIDADES", LOC.MENUUNIDADES, "?RANGOUNIDADES", "?UNIDADESPECIFICA");
+    AddCalendar("?CALENDAR", LOC.FECHA1);
+    AddCalendar("?CALENDAR:2", LOC.FECHA2);
+    AddCalendar("?CALENDAR:3", LOC.FECHAE);
+    struct Vehicles {
+      cl::StripedDropCombo& combo;
+      const char* id;
+      rt::StringField& into;
+      rt::TableDef& table;
+      dict::UnidadesRecord& rec;
+      rt::Key& key;
+    };
+    for (const Vehicles& v :
+         {Vehicles{unidad1_, "?UNIDAD1", LOC.UNIDAD1, dict::unidades, UNI, UNI.KeyCodigo},
+          Vehicles{unidad2_, "?UNIDAD2", LOC.UNIDAD2, dict::Unidades2, dict::UNI2,
+                   dict::UNI2.KeyCodigo},
+          Vehicles{unidadE_, "?UNIDADE", LOC.UNIDADE, dict::Unidades3, dict::UNI3,
+                   dict::UNI3.KeyCodigo}}) {
+      v.combo.Init(*this, control(v.id), v.into, cl::access(v.table));
+      v.combo.AddSortOrder(v.key);
+      v.combo.AddField(v.rec.CODIGO, "Código", "@s10", 44);
+      v.combo.AddField(v.rec.DESCRIPCION, "Descripción", "@s30", 120);
+      v.combo.AddUpdateField(v.rec.CODIGO, v.into);
+    }
+    people::SetupCodeList(estatus_, *this, control("?LOC:ESTATUS"), LOC.ESTATUS,
+                          dict::EstatusOrdenTrabajo, &EST2.KeyConcepto, EST2.CONCEPTO,
+                          "est2:tipo=3100", "Estatus");
+    for (const char* id : {"?FECHA1", "?FECHA2", "?FECHAE", "?UNIDAD1", "?UNIDAD2", "?UNIDADE",
+                           "?LOC:ESTATUS", "?LOC:ORDEN"})
+      window().setProp(control(id), rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));
+    firstField = control("?MENUFECHAS");
+    window().display();
+  }
+
+  void Review() override {
+    const FiltroOTCriteria c = criteria();
+    const std::string f = workOrderFilter(c);
+    if (is(c.orden, "Fecha"))
+      consultaOTFecha(f);
+    else if (is(c.orden, "Unidad"))
+      consultaOTUnidad(f, vehicleListFilter(c));
+    else if (is(c.orden, "Estatus"))
+      consultaOTEstatus(f, statusListFilter(c));
+  }
+
+  void Report() override {
+    const FiltroOTCriteria c = criteria();
+    const std::string f = workOrderFilter(c);
+    if (is(c.orden, "Fecha"))
+      reporteOTfecha(f);
+    else if (is(c.orden, "Unidad"))
+      reporteOTunidad(f);
+    else if (is(c.orden, "Estatus"))
+      reporteOTestatus(f);
+  }
+
+  void Export() override;
+
+ private:
+  FiltroOTCriteria criteria() const {
+    FiltroOTCriteria c;
+    c.fechas = LOC.MENUFECHAS.get();
+    c.unidades = LOC.MENUUNIDADES.get();
+    c.fecha1 = LOC.FECHA1;
+    c.fecha2 = LOC.FECHA2;
+    c.fechaE = LOC.FECHAE;
+    c.unidad1 = LOC.UNIDAD1.get();
+    c.unidad2 = LOC.UNIDAD2.get();
+    c.unidadE = LOC.UNIDADE.get();
+    c.estatus = LOC.ESTATUS.get();
+    c.orden = LOC.ORDEN.get();
+    return c;
+  }
+
+  // A typed code no row holds is kept.
+  cl::StripedDropCombo unidad1_, unidad2_, unidadE_;
+  people::StripedCombo estatus_;
+};
+
+// The sheet "ordenestrabajo.xls": one row per order that passes the filter,
+// in the chosen order, with the names of its vehicle, who does the work and
+// who authorises it.
+void Filtro::Export() {
+  const FiltroOTCriteria c = criteria();
+  rt::Key* key = &OTP.KeyExpedicion;
+  if (is(c.orden, "Unidad"))
+    key = &OTP.KeyUnidad;
+  else if (is(c.orden, "Estatus"))
+    key = &OTP.KeyEstatus;
+  else if (!is(c.orden, "Fecha"))
+    return;
+  cl::ViewManager view(cl::access(dict::otparent));
+  view.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, OTP.UNIDAD);
+  view.AddJoin(cl::access(dict::companias), COM.KeyCodigo, OTP.EMPRESA);
+  view.AddJoin(cl::access(dict::personas), PERS.KeyId, OTP.ASIGNADO);
+  view.AddJoin(cl::access(dict::autorizaorden), AUO.KeyId, OTP.AUTORIZA);
+  view.AddSortOrder(key);
+  const bool ready = view.SetFilter(workOrderFilter(c)) == cl::LevelBenign &&
+                     view.Open() == cl::LevelBenign && view.Restart() == cl::LevelBenign;
+  if (ready) {
+    using XW = shell::XlsWriter;
+    using SC = shell::SheetCell;
+    const XW::Align L = XW::AlignLeft, R = XW::AlignRight;
+    shell::SheetLayout layout;
+    layout.fileName = "ordenestrabajo.xls";
+    layout.title = "Ordenes de trabajo";
+    layout.headerRow = 4;
+    layout.skipEmptyCells = true;
+    for (auto [heading, align] :
+         {std::pair{"Folio", R}, {"Expedición", R}, {"Unidad", L},    {"Descripción", L},
+          {"Inicio", R},         {"Recorrido", R},  {"Estatus", L},   {"Término", R},
+          {"Asignado", L},       {"Tipo", L},       {"Prioridad", L}, {"Refacciones", R},
+          {"Mano de obra", R},   {"Servicio", R},   {"Llantas", R},   {"Otros cargos", R},
+          {"Descuento", R},      {"Impuestos", R},  {"Total", R},     {"Autoriza", L},
+          {"Notas", L}})
+      layout.columns.push_back({heading, align, align});
+    layout.widths = [](XW& x) { x.SetColumnWidth(1, 21, 50); };
+    shell::ExportSheet(layout, [&view](std::vector<SC>& cells) {
+      if (view.Next() != cl::LevelBenign) return false;
+      auto number = [](const rt::Decimal& d) { return SC::ofNumber(d.toDouble()); };
+      // The workshop's name prevails over the person's.
+      std::string asignado;
+      if (OTP.ASIGNADO.get() != 0) asignado = PERS.NOMBRE.get();
+      if (!OTP.EMPRESA.isBlank()) asignado = COM.NOMBRE.get();
+      cells = {SC::ofNumber(OTP.FOLIO.get()),
+               SC::ofDate(OTP.EXPEDICION),
+               SC::ofText(UNI.DESCRIPCION.get()),
+               SC::ofText(OTP.DESCRIPCION.get()),
+               SC::ofDate(OTP.INICIO),
+               number(OTP.KILOMETRAJE),
+               SC::ofText(OTP.ESTATUS.get()),
+               SC::ofDate(OTP.TERMINO),
+               SC::ofText(asignado),
+               SC::ofText(OTP.TIPO.get()),
+               SC::ofText(OTP.PRIORIDAD.get()),
+               number(OTP.TOTALREFACCIONES),
+               number(OTP.TOTALMANOOBRA),
+               number(OTP.TOTALSERVICIOS),
+               number(OTP.LLANTAS),
+               number(OTP.OTROSCARGOS),
+               number(OTP.DESCUENTO),
+               number(OTP.IMPUESTOS),
+               number(OTP.TOTAL),
+               SC::ofText(AUO.NOMBRE.get()),
+               SC::ofText(OTP.NOTAS.get())};
+      return true;
+    });
+  }
+  view.Close();
+}
+
+}  // namespace
+
+void filtroOT() {
+  Filtro w;
+  cl::ResponseCode = w.Run();
+}
+
+}  // namespace workorders
