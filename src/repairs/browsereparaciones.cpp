@@ -1,19 +1,18 @@
 #include "repairs/browsereparaciones.h"
 
-#include <functional>
-
 #include "classlib/locator.h"
 #include "classlib/registry.h"
-#include "classlib/relationmanager.h"
 #include "classlib/scrollstep.h"
 #include "dictionary/catalogues.h"
 #include "dictionary/operations.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
 #include "dictionary/workorders.h"
+#include "repairs/reporteformarp.h"
 #include "repairs/updatereparaciones.h"
 #include "runtime/text.h"
 #include "shell/listwindow.h"
+#include "shell/printout.h"
 
 namespace repairs {
 
@@ -34,76 +33,63 @@ using dict::SEP;
 using dict::SPR;
 using dict::UNI;
 
-// Reads the lines of one repair by their key on the repair's folio.
-void eachLine(rt::TableDef& table, rt::Key& key, rt::LongField& link, std::int32_t folio,
-              const std::function<void()>& take) {
-  cl::FileManager& fm = cl::access(table);
-  link = folio;
-  fm.SetOrderFrom(key);
-  while (fm.TryNext() == cl::LevelBenign && link.get() == folio) take();
-}
-
-// The catalogue row whose code the line holds; false (buffer cleared) when
-// it is gone.
-bool lookUp(rt::TableDef& table, rt::Key& key) {
-  return cl::access(table).FetchOrClear(key) == cl::LevelBenign;
-}
-
-void printLine(std::int32_t folio, const std::string& concepto, const rt::Decimal& cantidad,
-               const std::string& um, const rt::Decimal& precio, const rt::Decimal& importe) {
-  cl::FileManager& drp = cl::access(dict::datosrp);
-  DRP.clear();
-  DRP.FP = folio;
-  DRP.CONCEPTO = concepto;
-  DRP.CANTIDAD = cantidad;
-  DRP.UM = rt::cutToChars(um, 20);
-  DRP.PRECIO = precio;
-  DRP.IMPORTE = importe;
-  drp.Insert();
-}
-
 }  // namespace
 
 void LlenaDatosRp(std::int32_t folio) {
-  rt::TableDef* read[] = {&dict::refRepara,     &dict::refacciones, &dict::parRepara,
-                          &dict::partes,        &dict::spRepara,    &dict::serviciosPreventivo,
-                          &dict::llantasRepara, &dict::moRepara};
+  rt::TableDef* read[] = {&dict::refacciones, &dict::partes, &dict::serviciosPreventivo};
   for (rt::TableDef* t : read) cl::access(*t).Open();
-  cl::FileManager& drp = cl::access(dict::datosrp);
-  {
-    // The table holds the lines of this repair only, written together.
-    cl::Transaction tx({&drp});
-    if (tx.status() == cl::LevelBenign) {
-      DRP.clear();
-      drp.SetRecordOrder();
-      while (drp.TryNext() == cl::LevelBenign) drp.Delete();
-
-      eachLine(dict::refRepara, RERE.KeyReparacion, RERE.REPARACION, folio, [folio] {
-        REF.CODIGO = RERE.CODIGO.get();
-        const bool found = lookUp(dict::refacciones, REF.KeyCodigo);
-        printLine(folio, found ? REF.DESCRIPCION.get() : RERE.CODIGO.get(), RERE.CANTIDAD,
-                  REF.UNIDAD_DE_MEDIDA.get(), RERE.PRECIO, RERE.CANTIDAD.get() * RERE.PRECIO.get());
-      });
-      eachLine(dict::parRepara, PARE.KeyReparacion, PARE.REPARACION, folio, [folio] {
-        PTS.CODIGO = PARE.CODIGO.get();
-        const bool found = lookUp(dict::partes, PTS.KeyCodigo);
-        printLine(folio, found ? PTS.DESCRIPCION.get() : std::to_string(PARE.CODIGO.get()),
-                  PARE.CANTIDAD, PTS.UM.get(), PARE.PRECIO,
-                  PARE.CANTIDAD.get() * PARE.PRECIO.get());
-      });
-      eachLine(dict::spRepara, SPR.KeyReparacion, SPR.REPARACION, folio, [folio] {
-        SEP.CODIGO = SPR.SERVICIO.get();
-        const bool found = lookUp(dict::serviciosPreventivo, SEP.keyCodigo);
-        printLine(folio, found ? SEP.DESCRIPCION.get() : SPR.SERVICIO.get(), {}, {}, {},
-                  SPR.IMPORTE);
-      });
-      eachLine(dict::llantasRepara, LLR.KeyReparacion, LLR.REPARACION, folio,
-               [folio] { printLine(folio, LLR.DESCRIPCION.get(), {}, {}, {}, LLR.PRECIO); });
-      eachLine(dict::moRepara, MOR.KeyReparacion, MOR.REPARACION, folio,
-               [folio] { printLine(folio, MOR.DESCRIPCION.get(), {}, {}, {}, MOR.IMPORTE); });
-      tx.Commit();
-    }
-  }
+  using shell::report::PrintLine;
+  // A catalogue row, found by the code the line holds; cleared when gone.
+  auto found = [](rt::TableDef& table, rt::Key& key) {
+    return cl::access(table).FetchOrClear(key) == cl::LevelBenign;
+  };
+  shell::report::FillPrintLines(
+      {&dict::datosrp, &DRP.FP, &DRP.CONCEPTO, &DRP.CANTIDAD, &DRP.UM, &DRP.PRECIO, &DRP.IMPORTE},
+      rt::Value(static_cast<long long>(folio)),
+      {{&dict::refRepara, &RERE.KeyReparacion,
+        [&] {
+          REF.CODIGO = RERE.CODIGO.get();
+          return found(dict::refacciones, REF.KeyCodigo);
+        },
+        [](PrintLine& l, bool ok) {
+          l.description = ok ? REF.DESCRIPCION.get() : RERE.CODIGO.get();
+          l.quantity = RERE.CANTIDAD;
+          l.unit = rt::cutToChars(REF.UNIDAD_DE_MEDIDA.get(), 20);
+          l.price = RERE.PRECIO;
+          l.amount = (RERE.CANTIDAD.get() * RERE.PRECIO.get()).rounded(2);
+        }},
+       {&dict::parRepara, &PARE.KeyReparacion,
+        [&] {
+          PTS.CODIGO = PARE.CODIGO.get();
+          return found(dict::partes, PTS.KeyCodigo);
+        },
+        [](PrintLine& l, bool ok) {
+          l.description = ok ? PTS.DESCRIPCION.get() : std::to_string(PARE.CODIGO.get());
+          l.quantity = PARE.CANTIDAD;
+          l.unit = rt::cutToChars(PTS.UM.get(), 20);
+          l.price = PARE.PRECIO;
+          l.amount = (PARE.CANTIDAD.get() * PARE.PRECIO.get()).rounded(2);
+        }},
+       {&dict::spRepara, &SPR.KeyReparacion,
+        [&] {
+          SEP.CODIGO = SPR.SERVICIO.get();
+          return found(dict::serviciosPreventivo, SEP.keyCodigo);
+        },
+        [](PrintLine& l, bool ok) {
+          l.description = ok ? SEP.DESCRIPCION.get() : SPR.SERVICIO.get();
+          l.amount = SPR.IMPORTE;
+        }},
+       {&dict::llantasRepara,
+        &LLR.KeyReparacion,
+        {},
+        [](PrintLine& l, bool) {
+          l.description = LLR.DESCRIPCION.get();
+          l.amount = LLR.PRECIO;
+        }},
+       {&dict::moRepara, &MOR.KeyReparacion, {}, [](PrintLine& l, bool) {
+          l.description = MOR.DESCRIPCION.get();
+          l.amount = MOR.IMPORTE;
+        }}});
   for (rt::TableDef* t : read) cl::access(*t).Close();
 }
 
@@ -153,7 +139,10 @@ rt::WindowDecl declaration() {
 }
 
 // The printout of the selected repair, from the lines written for it.
-void printSelected() { LlenaDatosRp(REP.FOLIO.get()); }
+void printSelected() {
+  LlenaDatosRp(REP.FOLIO.get());
+  reporteFormaRp(NombreRealiza());
+}
 
 shell::ListSettings listSettings() {
   shell::ListSettings s;

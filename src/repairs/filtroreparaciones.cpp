@@ -8,6 +8,8 @@
 #include "dictionary/vehicles.h"
 #include "dictionary/workorders.h"
 #include "people/selectcompania.h"
+#include "repairs/consultareparaciones.h"
+#include "repairs/reportereparaciones.h"
 #include "runtime/text.h"
 #include "shell/filterwindow.h"
 #include "vehicles/selectunidad.h"
@@ -272,8 +274,36 @@ class FiltroReparaciones : private Locals, public shell::FilterWindow {
     w.display();
   }
 
-  void Review() override {}
-  void Report() override {}
+  // The query of the order: by date a flat list, else the two levels.
+  void Review() override {
+    const FiltroReparacionesCriteria c = criteria();
+    const std::string f = ArmaFiltro(c);
+    if (is(c.orden, "Fecha"))
+      BrowseConsultaReparaciones(c.orden, f);
+    else if (is(c.orden, "Unidad"))
+      consultaReparacionesUnidad(f, ArmaFiltroLista(c));
+    else if (is(c.orden, "Taller"))
+      consultaReparacionesTaller(f, ArmaFiltroLista(c));
+    else if (is(c.orden, "Tipo"))
+      consultaReparacionesTipo(f, ArmaFiltroLista(c));
+    else if (is(c.orden, "Estatus"))
+      consultaReparacionesEstatus(f, ArmaFiltroLista(c));
+  }
+
+  void Report() override {
+    const FiltroReparacionesCriteria c = criteria();
+    const std::string f = ArmaFiltro(c);
+    if (is(c.orden, "Fecha"))
+      ReporteReparacionesFecha(f);
+    else if (is(c.orden, "Unidad"))
+      ReporteReparacionesUnidad(f);
+    else if (is(c.orden, "Taller"))
+      ReporteReparacionesTaller(f);
+    else if (is(c.orden, "Tipo"))
+      ReporteReparacionesTipo(f);
+    else if (is(c.orden, "Estatus"))
+      ReporteReparacionesEstatus(f);
+  }
 
   void Export() override {
     const FiltroReparacionesCriteria c = criteria();

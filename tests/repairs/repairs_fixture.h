@@ -7,9 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "classlib/inimanager.h"
 #include "classlib/procframe.h"
 #include "dictionary/catalogues.h"
 #include "dictionary/codelists.h"
@@ -22,8 +25,10 @@
 #include "platform/desktop.h"
 #include "runtime/datetime.h"
 #include "runtime/decimal.h"
+#include "runtime/testdriver.h"
 #include "shell/globals.h"
 #include "shell/session.h"
+#include "testutil/files.h"
 #include "testutil/formtest.h"
 
 namespace repairtest {
@@ -42,6 +47,10 @@ class RepairTest : public testutil::FormTest {
     oldHook_ = pf::setOpenHook([this](const std::string& what) {
       opened_.push_back(what);
       return true;
+    });
+    cl::iniManager().Init(path("DemoMarvesta.INI"));
+    oldDialog_ = pf::setFileDialogResponder([this](const pf::FileDialogRequest&) {
+      return std::optional<std::string>(path(outName_));
     });
     for (const char* v : {"U1", "U2"})
       add(dict::unidades, [v] {
@@ -90,6 +99,8 @@ class RepairTest : public testutil::FormTest {
   }
 
   void TearDown() override {
+    pf::setFileDialogResponder(oldDialog_);
+    cl::iniManager().Kill();
     pf::setOpenHook(oldHook_);
     shell::ResetSession();
     FormTest::TearDown();
@@ -176,8 +187,22 @@ class RepairTest : public testutil::FormTest {
     return rows(table.fileName, table.label, where);
   }
 
+  // Runs a report or printout through its preview to a text file; its text,
+  // or "" when no preview opened.
+  std::string printText(const std::function<void()>& report, std::string* error = nullptr) {
+    outName_ = "out.txt";
+    std::filesystem::remove(path(outName_));
+    rt::TestDriver d;
+    d.wait("PrintPreview", 3000).set("?Output", "Texto").press("?Print");
+    const bool ok = d.run(report);
+    if (error) *error = d.error();
+    return ok ? testutil::slurp(path(outName_)) : std::string();
+  }
+
   std::vector<std::string> opened_;
   pf::OpenHook oldHook_;
+  std::string outName_ = "out.txt";
+  pf::FileDialogResponder oldDialog_;
 };
 
 }  // namespace repairtest

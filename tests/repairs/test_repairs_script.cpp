@@ -1,6 +1,6 @@
 // The repair area as a user reaches it from the main window, played by a UI
 // script: a repair with its lines entered by hand, one filled from a work
-// order, and the filter window's spreadsheet.
+// order, and the filter window's spreadsheet, queries and report.
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ class RepairsScriptTest : public repairtest::RepairTest {
   }
 };
 
-TEST_F(RepairsScriptTest, RepairsEnteredByHandAndFromAWorkOrderThenExported) {
+TEST_F(RepairsScriptTest, RepairsEnteredByHandAndFromAWorkOrderThenQueriedExportedAndPrinted) {
   storeWorkOrder(57, "0", "T01");
   ASSERT_EQ(play(R"(press ?Menu:BrowseReparaciones
 wait BrowseReparaciones
@@ -109,6 +109,27 @@ set ?LOC:UNIDADES Específica
 set ?LOC:UNIDADESPECIFICA U2
 press ?EXCEL
 answer Aceptar Conversión finalizada
+press ?VER
+wait BrowseConsultaReparaciones
+expect rows ?Browse:1 1
+expect ?LOC:TOTAL 668.22
+press ?Close
+wait filtroReparaciones
+set ?LOC:UNIDADES Todas
+set ?LOC:ORDEN Unidad
+press ?VER
+wait consultaReparacionesUnidad
+expect rows ?Upper 2
+pick ?Upper 2
+expect ?LOC:TOTAL 668.22
+press ?Close
+wait filtroReparaciones
+set ?LOC:ORDEN Taller
+press ?REPORTE
+wait PrintPreview
+set ?Output Texto
+press ?Print
+wait filtroReparaciones
 press ?CANCEL
 )"),
             0);
@@ -118,6 +139,10 @@ press ?CANCEL
   EXPECT_EQ(count(dict::kardex), 3);  // one by hand, two from the work order
   ASSERT_EQ(opened_.size(), 1u);
   EXPECT_NE(opened_[0].find("reparaciones.xls"), std::string::npos);
+  const std::string report = testutil::slurp(path(outName_));
+  EXPECT_NE(report.find("Reporte de reparaciones por taller"), std::string::npos) << report;
+  EXPECT_NE(report.find("Taller Norte"), std::string::npos) << report;
+  EXPECT_NE(report.find("668.22"), std::string::npos) << report;
 }
 
 }  // namespace
