@@ -101,9 +101,26 @@ press ?OK
 wait BrowseReparaciones
 expect rows ?Browse:1 2
 expect row ?Browse:1 2: 2 | 57 | 15/03/2014 | U2 | Camión U2 | 72.00 | 150.00 | 300.00 | 80.00 | 0.00 | 66.22 | 668.22 |
+pick ?Browse:1 2
+press ?Print
+wait PrintPreview
+set ?Output Texto
+press ?Print
+wait BrowseReparaciones
 press ?Close
 wait Inicio
-press ?Menu:filtroReparaciones
+press ?Tool:MenuMecanica
+wait MenuMecanica
+press ?BrowseReparaciones
+wait BrowseReparaciones
+expect rows ?Browse:1 2
+press ?Close
+wait MenuMecanica
+press ?Volver
+wait Inicio
+press ?Tool:menuReportes
+wait menuReportes
+press ?filtroReparaciones
 wait filtroReparaciones
 set ?LOC:UNIDADES Específica
 set ?LOC:UNIDADESPECIFICA U2
@@ -131,6 +148,8 @@ set ?Output Texto
 press ?Print
 wait filtroReparaciones
 press ?CANCEL
+wait menuReportes
+press ?Volver
 )"),
             0);
   EXPECT_EQ(count(dict::reparaciones), 2);
