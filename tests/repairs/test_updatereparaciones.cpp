@@ -180,6 +180,27 @@ TEST_F(UpdateReparacionesTest, ASavedRepairChangesOnlyItsStatusTypeAndNotes) {
   EXPECT_EQ(REP.TOTAL.get(), dec("58.00"));
 }
 
+// Another station changed the repair while it was open: saving says so and
+// overwrites nothing.
+TEST_F(UpdateReparacionesTest, AChangeMadeAtAnotherStationMeanwhileIsNotOverwritten) {
+  const int folio = storeRepair();
+  loadRepair(folio);
+  rt::TestDriver d;
+  d.wait("UpdateReparaciones")
+      .check([this](rt::Window&) {
+        ASSERT_TRUE(exec(dict::reparaciones.fileName,
+                         "UPDATE reparaciones SET NOTAS = 'Revisado' WHERE FOLIO = 1"));
+      })
+      .set("?REP:ESTATUS", "TERMINADA")
+      .press("?OK")
+      .answer("Aceptar")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(form(cl::ChangeRecord))) << d.error() << "\n" << d.transcriptText();
+  loadRepair(folio);
+  EXPECT_EQ(REP.NOTAS.get(), "Revisado");
+  EXPECT_EQ(REP.ESTATUS.get(), "ABIERTA");
+}
+
 TEST_F(UpdateReparacionesTest, AViewShowsTheRepairsOwnPartListAndSavesNothing) {
   const int folio = storeRepair();
   loadRepair(folio);
