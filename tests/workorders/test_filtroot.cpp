@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/desktop.h"
 #include "runtime/testdriver.h"
 #include "testutil/sheet.h"
 #include "workorders/filtroot.h"
@@ -69,22 +68,7 @@ TEST(FiltroOTFilters, TheTextsFollowTheChoices) {
   }
 }
 
-class FiltroOTTest : public wotest::WorkOrderTest {
- protected:
-  void SetUp() override {
-    WorkOrderTest::SetUp();
-    oldHook_ = pf::setOpenHook([this](const std::string& what) {
-      opened_.push_back(what);
-      return true;
-    });
-  }
-  void TearDown() override {
-    pf::setOpenHook(oldHook_);
-    WorkOrderTest::TearDown();
-  }
-  std::vector<std::string> opened_;
-  pf::OpenHook oldHook_;
-};
+using FiltroOTTest = wotest::PrintTest;
 
 TEST_F(FiltroOTTest, CriteriaShowTheirEntriesAndKeepWhatWasTyped) {
   rt::TestDriver d;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "classlib/inimanager.h"
 #include "dictionary/catalogues.h"
@@ -205,8 +206,9 @@ class WorkOrderTest : public testutil::FormTest {
   }
 };
 
-// Reports and printouts: the INI file, and a file dialog that answers with
-// the file the test chose.
+// Reports, printouts and spreadsheets: the INI file, a file dialog that
+// answers with the file the test chose, and the files handed to their
+// program caught.
 class PrintTest : public WorkOrderTest {
  protected:
   void SetUp() override {
@@ -214,8 +216,13 @@ class PrintTest : public WorkOrderTest {
     cl::iniManager().Init(path("DemoMarvesta.INI"));
     oldDialog_ = pf::setFileDialogResponder(
         [this](const pf::FileDialogRequest&) { return std::optional<std::string>(path(out_)); });
+    oldHook_ = pf::setOpenHook([this](const std::string& what) {
+      opened_.push_back(what);
+      return true;
+    });
   }
   void TearDown() override {
+    pf::setOpenHook(oldHook_);
     pf::setFileDialogResponder(oldDialog_);
     cl::iniManager().Kill();
     WorkOrderTest::TearDown();
@@ -240,7 +247,9 @@ class PrintTest : public WorkOrderTest {
   }
 
   std::string out_ = "salida.txt";
+  std::vector<std::string> opened_;
   pf::FileDialogResponder oldDialog_;
+  pf::OpenHook oldHook_;
 };
 
 }  // namespace wotest

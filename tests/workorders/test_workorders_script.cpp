@@ -1,0 +1,182 @@
+// The work-order area as a user reaches it from the main window, played by a
+// UI script: an in-house order with spare-part, service, tyre and labour
+// lines, a workshop's order with a vehicle-part line, the printout of one,
+// and the filter window's spreadsheet, queries and report.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "runtime/uiscript.h"
+#include "shell/firststart.h"
+#include "shell/procedures.h"
+#include "testutil/files.h"
+#include "workorders/registerworkorders.h"
+#include "workorders_fixture.h"
+
+namespace {
+
+using dict::OTP;
+using wotest::dec;
+
+class WorkOrdersScriptTest : public wotest::PrintTest {
+ protected:
+  void SetUp() override {
+    PrintTest::SetUp();
+    shell::ResetSession();
+    // The first start writes the defaults row the login keeps; then its
+    // tax rate.
+    ASSERT_TRUE(exec(dict::default_.fileName, "DELETE FROM \"default\""));
+    ASSERT_EQ(shell::WriteFirstStart({"Admin", "Secreta", "Transportes del Norte"}), 0);
+    ASSERT_TRUE(exec(dict::default_.fileName, "UPDATE \"default\" SET TASAIVA = 1600"));
+    shell::RegisterShellProcedures();
+    workorders::RegisterWorkOrderProcedures();
+  }
+
+  int play(const std::string& body) {
+    const std::string script = path("ordenes.txt");
+    std::ofstream(script) << "call ProgramMain\n"
+                             "wait logo\n"
+                             "close\n"
+                             "wait Login\n"
+                             "set ?LOC:USUARIO Admin\n"
+                             "set ?LOC:PASSWORD Secreta\n"
+                             "set ?GLO:FECHA 15/03/2014\n"
+                             "press ?OK\n"
+                             "wait Inicio\n"
+                          << body << "transcript " << path("ordenes.log")
+                          << "\nwait Inicio\npress ?Menu:Salir\n";
+    return rt::runUiScript(script);
+  }
+};
+
+TEST_F(WorkOrdersScriptTest, OrdersWithEveryKindOfLineThenPrintedQueriedExportedAndReported) {
+  ASSERT_EQ(play(R"(press ?Menu:browseOT
+wait browseOT
+expect rows ?Browse:1 0
+press ?Insert:3
+wait updateOT
+expect caption Altas
+expect ?OTP:EXPEDICION 15/03/2014
+set ?OTP:DESCRIPCION Frenos y afinación
+set ?OTP:UNIDAD A01
+expect ?OTP:KILOMETRAJE 85,000
+set ?OTP:ASIGNADO 1
+expect visible ?ListRefacciones
+press ?InsertRefaccion
+wait updateRefaccionesOT
+set ?OTR:REFACCION R001
+set ?OTR:CANTIDAD 2
+set ?OTR:PRECIO 15.00
+expect ?OTR:IMPORTE 30.00
+press ?OK
+wait updateOT
+press ?InsertServicio
+wait UpdateServiciosOrden
+set ?ORS:SERVICIO S01
+expect ?SEP:DESCRIPCION Afinación mayor
+set ?ORS:IMPORTE 300
+press ?OK
+wait updateOT
+press ?InsertLlanta
+wait UpdateLlantasOrden
+set ?ORL:SERIE 1001
+expect ?LLA:MARCA Firestone
+set ?ORL:DESCRIPCION Vulcanizado
+set ?ORL:PRECIO 80
+press ?OK
+wait updateOT
+press ?InsertManoObra
+wait UpdateManoObraOrden
+set ?OMO:DESCRIPCION Cambio de balatas
+set ?OMO:IMPORTE 450
+press ?OK
+wait updateOT
+expect ?OTP:SUBTOTAL 860.00
+expect ?OTP:IMPUESTOS 137.60
+expect ?OTP:TOTAL 997.60
+press ?OK
+wait browseOT
+press ?Insert:3
+wait updateOT
+set ?OTP:UNIDAD B02
+set ?OTP:EMPRESA T01
+expect visible ?ListPartes
+press ?InsertParte
+wait UpdatePartesOT
+set ?XPA1:CODIGO 1
+set ?XPA1:CANTIDAD 2
+set ?XPA1:PRECIO 12.50
+expect ?LOC:IMPORTE 25.00
+press ?OK
+wait updateOT
+expect ?OTP:TOTALREFACCIONES 25.00
+press ?OK
+wait browseOT
+expect rows ?Browse:1 2
+pick ?Browse:1 1
+press ?Print
+wait PrintPreview
+set ?Output Texto
+press ?Print
+wait browseOT
+press ?Close
+wait Inicio
+press ?Tool:MenuMecanica
+wait MenuMecanica
+press ?browseOT
+wait browseOT
+expect rows ?Browse:1 2
+press ?Close
+wait MenuMecanica
+press ?Volver
+wait Inicio
+press ?Tool:menuReportes
+wait menuReportes
+press ?filtroOT
+wait filtroOT
+press ?EXCEL
+answer Aceptar Conversión finalizada
+press ?VER
+wait consultaOTFecha
+expect rows ?BROWSE:1 2
+expect ?LOC:TOTAL 1,026.60
+press ?CLOSE
+wait filtroOT
+set ?LOC:ORDEN Unidad
+press ?VER
+wait consultaOTUnidad
+expect rows ?LISTUNIDADES 2
+expect ?LOC:TOTAL 997.60
+pick ?LISTUNIDADES 2
+expect rows ?BROWSE:OT 1
+expect ?LOC:TOTAL 29.00
+press ?Close
+wait filtroOT
+press ?REPORTE
+wait PrintPreview
+set ?Output Texto
+press ?Print
+wait filtroOT
+press ?CANCEL
+wait menuReportes
+press ?Volver
+)"),
+            0);
+  EXPECT_EQ(orders(), 2);
+  EXPECT_EQ(linesOf(1), 4);
+  EXPECT_EQ(linesOf(2), 1);
+  ASSERT_TRUE(stored(1));
+  EXPECT_EQ(OTP.TOTAL.get(), dec("997.60"));
+  EXPECT_EQ(OTP.FOLIO.get(), 1);
+  ASSERT_TRUE(stored(2));
+  EXPECT_EQ(OTP.TOTALREFACCIONES.get(), dec("25.00"));
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_NE(opened_[0].find("ordenestrabajo.xls"), std::string::npos);
+  const std::string report = testutil::slurp(path(out_));
+  EXPECT_NE(report.find("Ordenes de trabajo por unidad"), std::string::npos) << report;
+  EXPECT_EQ(testutil::occurrences(report, "Subtotal:"), 2) << report;
+  EXPECT_NE(report.find("1,026.60"), std::string::npos) << report;
+}
+
+}  // namespace
