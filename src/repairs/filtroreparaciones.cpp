@@ -7,6 +7,7 @@
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
 #include "dictionary/workorders.h"
+#include "people/formparts.h"
 #include "people/selectcompania.h"
 #include "repairs/consultareparaciones.h"
 #include "repairs/reportereparaciones.h"
@@ -251,10 +252,11 @@ class FiltroReparaciones : private Locals, public shell::FilterWindow {
                  lookUpWorkshop);
     AddCodeEntry("?LOC:TALLERESPECIFICO", "?CALLLOOKUP:6", LOC.TALLERESPECIFICO, companyExists,
                  lookUpWorkshop);
-    codeList(tipo_, "?LOC:TIPOR", LOC.TIPOR, dict::TipoReparacion, TIP4, "tip4:tipo = 1600",
-             "Tipo");
-    codeList(estatus_, "?LOC:ESTATUS", LOC.ESTATUS, dict::EstatusReparacion, ESE, "ese:tipo = 1650",
-             "Estatus");
+    people::SetupCodeList(tipo_, *this, control("?LOC:TIPOR"), LOC.TIPOR, dict::TipoReparacion,
+                          &TIP4.KeyConcepto, TIP4.CONCEPTO, "tip4:tipo = 1600", "Tipo");
+    people::SetupCodeList(estatus_, *this, control("?LOC:ESTATUS"), LOC.ESTATUS,
+                          dict::EstatusReparacion, &ESE.KeyConcepto, ESE.CONCEPTO,
+                          "ese:tipo = 1650", "Estatus");
     rt::Window& w = window();
     for (int c = 1; c <= w.controlCount(); ++c) {
       switch (w.kind(c)) {
@@ -397,16 +399,6 @@ class FiltroReparaciones : private Locals, public shell::FilterWindow {
     c.estatus = LOC.ESTATUS.get();
     c.orden = LOC.ORDEN.get();
     return c;
-  }
-
-  void codeList(cl::StripedDropCombo& combo, const char* id, rt::Field& target,
-                rt::TableDef& source, dict::ChtablasRecord& entry, const char* filter,
-                const char* header) {
-    combo.Init(*this, control(id), target, cl::access(source));
-    combo.AddSortOrder(entry.KeyConcepto);
-    combo.SetFilter(filter);
-    combo.AddField(entry.CONCEPTO, header, "@s40", 160);
-    combo.AddUpdateField(entry.CONCEPTO, target);
   }
 
   cl::StripedDropCombo tipo_, estatus_;

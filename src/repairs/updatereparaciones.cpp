@@ -15,6 +15,7 @@
 #include "dictionary/shelltables.h"
 #include "dictionary/vehicles.h"
 #include "dictionary/workorders.h"
+#include "people/formparts.h"
 #include "repairs/afectainventario.h"
 #include "repairs/importaorden.h"
 #include "repairs/lineasreparacion.h"
@@ -401,16 +402,6 @@ class ReparacionesForm : private Locals, public cl::FormWindow {
   }
 
  private:
-  void codeList(cl::StripedDropCombo& combo, const char* id, rt::Field& target,
-                rt::TableDef& source, dict::ChtablasRecord& entry, const char* filter,
-                const char* header) {
-    combo.Init(*this, control(id), target, cl::access(source));
-    combo.AddSortOrder(entry.KeyConcepto);
-    combo.SetFilter(filter);
-    combo.AddField(entry.CONCEPTO, header, "@s40", 160);
-    combo.AddUpdateField(entry.CONCEPTO, target);
-  }
-
   void setupDrops() {
     orden_.Init(*this, control("?REP:ORDEN"), REP.ORDEN, cl::access(dict::otparent));
     orden_.AddSortOrder(OTP.KeyFolio);
@@ -438,9 +429,10 @@ class ReparacionesForm : private Locals, public cl::FormWindow {
     empresa_.AddField(COM.NOMBRE, "Nombre", "@s60", 240);
     empresa_.AddUpdateField(COM.CODIGO, REP.EMPRESA);
 
-    codeList(estatus_, "?REP:ESTATUS", REP.ESTATUS, dict::chtablas, CHT, "cht:tipo = 1650",
-             "Estatus");
-    codeList(tipo_, "?REP:TIPO", REP.TIPO, dict::TipoReparacion, TIP4, "tip4:tipo = 1600", "Tipo");
+    people::SetupCodeList(estatus_, *this, control("?REP:ESTATUS"), REP.ESTATUS, dict::chtablas,
+                          &CHT.KeyConcepto, CHT.CONCEPTO, "cht:tipo = 1650", "Estatus");
+    people::SetupCodeList(tipo_, *this, control("?REP:TIPO"), REP.TIPO, dict::TipoReparacion,
+                          &TIP4.KeyConcepto, TIP4.CONCEPTO, "tip4:tipo = 1600", "Tipo");
   }
 
   void lineList(LineList& b, const char* name, rt::TableDef& table, rt::Key& key, int form,
