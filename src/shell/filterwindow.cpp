@@ -25,6 +25,12 @@ void appendCondition(std::string& filter, std::string_view condition) {
 
 std::string dayText(rt::DayNumber day) { return std::to_string(day); }
 
+bool chosen(std::string_view value, std::string_view text) {
+  return rt::compareText(value, text) == 0;
+}
+
+bool blankText(std::string_view text) { return text.find_first_not_of(' ') == std::string::npos; }
+
 // --- The worksheet ---------------------------------------------------------------
 
 namespace {

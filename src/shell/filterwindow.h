@@ -51,6 +51,11 @@ std::string quotedAt(std::string_view text, int width = 0);
 void appendCondition(std::string& filter, std::string_view condition);
 // A date as the day number written into a filter (no date: 0).
 std::string dayText(rt::DayNumber day);
+// Whether a choice (a criterion, an order) holds that text, trailing blanks
+// aside.
+bool chosen(std::string_view value, std::string_view text);
+// Whether a typed text holds nothing but blanks.
+bool blankText(std::string_view text);
 
 // One cell of a worksheet row.
 struct SheetCell {

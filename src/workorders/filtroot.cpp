@@ -24,6 +24,8 @@ using dict::OTP;
 using dict::PERS;
 using dict::UNI;
 using shell::appendCondition;
+using shell::blankText;
+using shell::chosen;
 using shell::dayText;
 using shell::quotedAt;
 
@@ -31,36 +33,35 @@ constexpr int kOption = 10;
 constexpr int kCodeWidth = 10;
 constexpr int kStatusWidth = 40;
 
-bool is(const std::string& value, const char* text) { return rt::compareText(value, text) == 0; }
-bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
-
 }  // namespace
 
 std::string workOrderFilter(const FiltroOTCriteria& c) {
   std::string f;
-  if (is(c.fechas, shell::kRango))
+  if (chosen(c.fechas, shell::kRango))
     f = "otp:Expedicion >= " + dayText(c.fecha1) + " and otp:Expedicion <= " + dayText(c.fecha2);
-  else if (is(c.fechas, shell::kEspecifica))
+  else if (chosen(c.fechas, shell::kEspecifica))
     f = "otp:Expedicion = " + dayText(c.fechaE);
-  if (is(c.unidades, shell::kRango))
+  if (chosen(c.unidades, shell::kRango))
     appendCondition(f, "otp:unidad >= " + quotedAt(c.unidad1, kCodeWidth) +
                            " and otp:unidad <= " + quotedAt(c.unidad2, kCodeWidth));
-  else if (is(c.unidades, shell::kEspecifica))
+  else if (chosen(c.unidades, shell::kEspecifica))
     appendCondition(f, "otp:unidad = " + quotedAt(c.unidadE, kCodeWidth));
-  if (!blank(c.estatus)) appendCondition(f, " otp:ESTATUS = " + quotedAt(c.estatus, kStatusWidth));
+  if (!blankText(c.estatus))
+    appendCondition(f, " otp:ESTATUS = " + quotedAt(c.estatus, kStatusWidth));
   return f;
 }
 
 std::string vehicleListFilter(const FiltroOTCriteria& c) {
-  if (is(c.unidades, shell::kRango))
+  if (chosen(c.unidades, shell::kRango))
     return "UNI:CODIGO >= " + quotedAt(c.unidad1, kCodeWidth) +
            " and UNI:CODIGO <= " + quotedAt(c.unidad2, kCodeWidth);
-  if (is(c.unidades, shell::kEspecifica)) return "UNI:CODIGO = " + quotedAt(c.unidadE, kCodeWidth);
+  if (chosen(c.unidades, shell::kEspecifica))
+    return "UNI:CODIGO = " + quotedAt(c.unidadE, kCodeWidth);
   return {};
 }
 
 std::string statusListFilter(const FiltroOTCriteria& c) {
-  if (!blank(c.estatus))
+  if (!blankText(c.estatus))
     return "est2:Concepto = " + quotedAt(c.estatus, kStatusWidth) + " and est2:Tipo = 3100 ";
   return " est2:Tipo = 3100 ";
 }
@@ -195,22 +196,22 @@ class Filtro : private Locals, public shell::FilterWindow {
   void Review() override {
     const FiltroOTCriteria c = criteria();
     const std::string f = workOrderFilter(c);
-    if (is(c.orden, "Fecha"))
+    if (chosen(c.orden, "Fecha"))
       consultaOTFecha(f);
-    else if (is(c.orden, "Unidad"))
+    else if (chosen(c.orden, "Unidad"))
       consultaOTUnidad(f, vehicleListFilter(c));
-    else if (is(c.orden, "Estatus"))
+    else if (chosen(c.orden, "Estatus"))
       consultaOTEstatus(f, statusListFilter(c));
   }
 
   void Report() override {
     const FiltroOTCriteria c = criteria();
     const std::string f = workOrderFilter(c);
-    if (is(c.orden, "Fecha"))
+    if (chosen(c.orden, "Fecha"))
       reporteOTfecha(f);
-    else if (is(c.orden, "Unidad"))
+    else if (chosen(c.orden, "Unidad"))
       reporteOTunidad(f);
-    else if (is(c.orden, "Estatus"))
+    else if (chosen(c.orden, "Estatus"))
       reporteOTestatus(f);
   }
 
@@ -243,11 +244,11 @@ class Filtro : private Locals, public shell::FilterWindow {
 void Filtro::Export() {
   const FiltroOTCriteria c = criteria();
   rt::Key* key = &OTP.KeyExpedicion;
-  if (is(c.orden, "Unidad"))
+  if (chosen(c.orden, "Unidad"))
     key = &OTP.KeyUnidad;
-  else if (is(c.orden, "Estatus"))
+  else if (chosen(c.orden, "Estatus"))
     key = &OTP.KeyEstatus;
-  else if (!is(c.orden, "Fecha"))
+  else if (!chosen(c.orden, "Fecha"))
     return;
   cl::ViewManager view(cl::access(dict::otparent));
   view.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, OTP.UNIDAD);
