@@ -99,4 +99,18 @@ void SelectCompania(int kind) {
   cl::ResponseCode = w.Run();
 }
 
+bool CompaniaExiste(const std::string& code) {
+  dict::COM.CODIGO = code;
+  return cl::access(dict::companias).TryFetch(dict::COM.KeyCodigo) == cl::LevelBenign;
+}
+
+bool EligeCompania(int kind, std::string& code) {
+  dict::COM.CODIGO = code;
+  cl::RequestCode = cl::SelectRecord;
+  SelectCompania(kind);
+  if (cl::ResponseCode != cl::RequestCompleted) return false;
+  code = dict::COM.CODIGO.get();
+  return true;
+}
+
 }  // namespace people

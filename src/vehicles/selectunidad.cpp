@@ -69,4 +69,18 @@ void SelectUnidad() {
   cl::ResponseCode = w.Run();
 }
 
+bool UnidadExiste(const std::string& code) {
+  dict::UNI.CODIGO = code;
+  return cl::access(dict::unidades).TryFetch(dict::UNI.KeyCodigo) == cl::LevelBenign;
+}
+
+bool EligeUnidad(std::string& code) {
+  dict::UNI.CODIGO = code;
+  cl::RequestCode = cl::SelectRecord;
+  SelectUnidad();
+  if (cl::ResponseCode != cl::RequestCompleted) return false;
+  code = dict::UNI.CODIGO.get();
+  return true;
+}
+
 }  // namespace vehicles
