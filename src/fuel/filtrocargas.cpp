@@ -195,33 +195,7 @@ class StripedCombo : public cl::FileDropCombo {
   }
 };
 
-bool vehicleExists(const std::string& code) {
-  UNI.CODIGO = code;
-  return cl::access(dict::unidades).TryFetch(UNI.KeyCodigo) == cl::LevelBenign;
-}
-
-bool stationExists(const std::string& code) {
-  COM.CODIGO = code;
-  return cl::access(dict::companias).TryFetch(COM.KeyCodigo) == cl::LevelBenign;
-}
-
-bool lookUpVehicle(std::string& code) {
-  UNI.CODIGO = code;
-  cl::RequestCode = cl::SelectRecord;
-  vehicles::SelectUnidad();
-  if (cl::ResponseCode != cl::RequestCompleted) return false;
-  code = UNI.CODIGO.get();
-  return true;
-}
-
-bool lookUpStation(std::string& code) {
-  COM.CODIGO = code;
-  cl::RequestCode = cl::SelectRecord;
-  people::SelectCompania(1);
-  if (cl::ResponseCode != cl::RequestCompleted) return false;
-  code = COM.CODIGO.get();
-  return true;
-}
+bool lookUpStation(std::string& code) { return people::EligeCompania(1, code); }
 
 // What sets the fuel-load and the efficiency windows apart.
 struct FilterKind {
@@ -295,18 +269,18 @@ class FuelFilter : private Locals, public shell::FilterWindow {
     AddCalendar("?CALENDAR", LOC.FECHAINICIAL);
     AddCalendar("?CALENDAR:2", LOC.FECHAFINAL);
     AddCalendar("?CALENDAR:3", LOC.FECHAESPECIFICA);
-    AddCodeEntry("?LOC:UNIDADINICIAL", "?CALLLOOKUP", LOC.UNIDADINICIAL, vehicleExists,
-                 lookUpVehicle);
-    AddCodeEntry("?LOC:UNIDADFINAL", "?CALLLOOKUP:2", LOC.UNIDADFINAL, vehicleExists,
-                 lookUpVehicle);
-    AddCodeEntry("?LOC:UNIDADESPECIFICA", "?CALLLOOKUP:3", LOC.UNIDADESPECIFICA, vehicleExists,
-                 lookUpVehicle);
-    AddCodeEntry("?LOC:ESTACIONINICIAL", "?CALLLOOKUP:4", LOC.ESTACIONINICIAL, stationExists,
+    AddCodeEntry("?LOC:UNIDADINICIAL", "?CALLLOOKUP", LOC.UNIDADINICIAL, vehicles::UnidadExiste,
+                 vehicles::EligeUnidad);
+    AddCodeEntry("?LOC:UNIDADFINAL", "?CALLLOOKUP:2", LOC.UNIDADFINAL, vehicles::UnidadExiste,
+                 vehicles::EligeUnidad);
+    AddCodeEntry("?LOC:UNIDADESPECIFICA", "?CALLLOOKUP:3", LOC.UNIDADESPECIFICA,
+                 vehicles::UnidadExiste, vehicles::EligeUnidad);
+    AddCodeEntry("?LOC:ESTACIONINICIAL", "?CALLLOOKUP:4", LOC.ESTACIONINICIAL,
+                 people::CompaniaExiste, lookUpStation);
+    AddCodeEntry("?LOC:ESTACIONFINAL", "?CALLLOOKUP:5", LOC.ESTACIONFINAL, people::CompaniaExiste,
                  lookUpStation);
-    AddCodeEntry("?LOC:ESTACIONFINAL", "?CALLLOOKUP:5", LOC.ESTACIONFINAL, stationExists,
-                 lookUpStation);
-    AddCodeEntry("?LOC:ESTACIONESPECIFICA", "?CALLLOOKUP:6", LOC.ESTACIONESPECIFICA, stationExists,
-                 lookUpStation);
+    AddCodeEntry("?LOC:ESTACIONESPECIFICA", "?CALLLOOKUP:6", LOC.ESTACIONESPECIFICA,
+                 people::CompaniaExiste, lookUpStation);
     fuel_.Init(*this, control("?LOC:COMBUSTIBLE"), LOC.COMBUSTIBLE, cl::access(dict::chtablas));
     fuel_.AddSortOrder(CHT.KeyConcepto);
     fuel_.SetFilter("cht:Tipo = 1550");

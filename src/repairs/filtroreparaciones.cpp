@@ -187,34 +187,8 @@ rt::WindowDecl declaration(LocRecord& LOC) {
   return d;
 }
 
-bool vehicleExists(const std::string& code) {
-  UNI.CODIGO = code;
-  return cl::access(dict::unidades).TryFetch(UNI.KeyCodigo) == cl::LevelBenign;
-}
-
-bool companyExists(const std::string& code) {
-  COM.CODIGO = code;
-  return cl::access(dict::companias).TryFetch(COM.KeyCodigo) == cl::LevelBenign;
-}
-
-bool lookUpVehicle(std::string& code) {
-  UNI.CODIGO = code;
-  cl::RequestCode = cl::SelectRecord;
-  vehicles::SelectUnidad();
-  if (cl::ResponseCode != cl::RequestCompleted) return false;
-  code = UNI.CODIGO.get();
-  return true;
-}
-
 // The workshops' lookup (kind 4).
-bool lookUpWorkshop(std::string& code) {
-  COM.CODIGO = code;
-  cl::RequestCode = cl::SelectRecord;
-  people::SelectCompania(4);
-  if (cl::ResponseCode != cl::RequestCompleted) return false;
-  code = COM.CODIGO.get();
-  return true;
-}
+bool lookUpWorkshop(std::string& code) { return people::EligeCompania(4, code); }
 
 struct Locals {
   LocRecord LOC;
@@ -240,18 +214,18 @@ class FiltroReparaciones : private Locals, public shell::FilterWindow {
     AddCalendar("?CALENDAR", LOC.FECHAINICIAL);
     AddCalendar("?CALENDAR:2", LOC.FECHAFINAL);
     AddCalendar("?CALENDAR:3", LOC.FECHAESPECIFICA);
-    AddCodeEntry("?LOC:UNIDADINICIAL", "?CALLLOOKUP", LOC.UNIDADINICIAL, vehicleExists,
-                 lookUpVehicle);
-    AddCodeEntry("?LOC:UNIDADFINAL", "?CALLLOOKUP:2", LOC.UNIDADFINAL, vehicleExists,
-                 lookUpVehicle);
-    AddCodeEntry("?LOC:UNIDADESPECIFICA", "?CALLLOOKUP:3", LOC.UNIDADESPECIFICA, vehicleExists,
-                 lookUpVehicle);
-    AddCodeEntry("?LOC:TALLERINICIAL", "?CALLLOOKUP:4", LOC.TALLERINICIAL, companyExists,
+    AddCodeEntry("?LOC:UNIDADINICIAL", "?CALLLOOKUP", LOC.UNIDADINICIAL, vehicles::UnidadExiste,
+                 vehicles::EligeUnidad);
+    AddCodeEntry("?LOC:UNIDADFINAL", "?CALLLOOKUP:2", LOC.UNIDADFINAL, vehicles::UnidadExiste,
+                 vehicles::EligeUnidad);
+    AddCodeEntry("?LOC:UNIDADESPECIFICA", "?CALLLOOKUP:3", LOC.UNIDADESPECIFICA,
+                 vehicles::UnidadExiste, vehicles::EligeUnidad);
+    AddCodeEntry("?LOC:TALLERINICIAL", "?CALLLOOKUP:4", LOC.TALLERINICIAL, people::CompaniaExiste,
                  lookUpWorkshop);
-    AddCodeEntry("?LOC:TALLERFINAL", "?CALLLOOKUP:5", LOC.TALLERFINAL, companyExists,
+    AddCodeEntry("?LOC:TALLERFINAL", "?CALLLOOKUP:5", LOC.TALLERFINAL, people::CompaniaExiste,
                  lookUpWorkshop);
-    AddCodeEntry("?LOC:TALLERESPECIFICO", "?CALLLOOKUP:6", LOC.TALLERESPECIFICO, companyExists,
-                 lookUpWorkshop);
+    AddCodeEntry("?LOC:TALLERESPECIFICO", "?CALLLOOKUP:6", LOC.TALLERESPECIFICO,
+                 people::CompaniaExiste, lookUpWorkshop);
     people::SetupCodeList(tipo_, *this, control("?LOC:TIPOR"), LOC.TIPOR, dict::TipoReparacion,
                           &TIP4.KeyConcepto, TIP4.CONCEPTO, "tip4:tipo = 1600", "Tipo");
     people::SetupCodeList(estatus_, *this, control("?LOC:ESTATUS"), LOC.ESTATUS,
