@@ -216,6 +216,47 @@ TEST_F(UpdateReparacionesTest, AViewShowsTheRepairsOwnPartListAndSavesNothing) {
   EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
 }
 
+// The find window searches a line list also by the amount the form works
+// out for each row.
+TEST_F(UpdateReparacionesTest, ALineListIsSearchedByItsWorkedOutAmount) {
+  add(dict::reparaciones, [] {
+    REP.ASIGNADO = 1;
+    REP.UNIDAD = "U1";
+  });
+  struct Line {
+    const char* code;
+    const char* quantity;
+    const char* price;
+  };
+  for (Line l : {Line{"A", "2.00", "10.50"}, Line{"B", "1.00", "5.00"}, Line{"B", "4.00", "5.25"}})
+    add(dict::refRepara, [l] {
+      dict::RERE.REPARACION = 1;
+      dict::RERE.CODIGO = l.code;
+      dict::RERE.CANTIDAD = dec(l.quantity);
+      dict::RERE.PRECIO = dec(l.price);
+    });
+  loadRepair(1);
+  rt::TestDriver d;
+  d.wait("UpdateReparaciones")
+      .expect("visible", "?GrupoRefacciones")
+      .expect("rows", "?ListRefacciones", "3")
+      .select("?ListRefacciones")
+      .key(rt::KeyCtrlF)
+      .wait("vsFind")
+      .set("?Columna", "Importe")
+      .set("?Dato", "21.00")
+      .press("?Encontrar")
+      .wait("UpdateReparaciones")
+      .expect("selected", "?ListRefacciones", "1")
+      .key(rt::KeyF3)
+      .expect("selected", "?ListRefacciones", "3")
+      .key(rt::KeyF3)
+      .answer("Aceptar", "No hay más coincidencias.")
+      .expect("selected", "?ListRefacciones", "3")
+      .press("?OK");
+  ASSERT_TRUE(d.run(form(cl::ViewRecord))) << d.error() << "\n" << d.transcriptText();
+}
+
 TEST_F(UpdateReparacionesTest, CancellingANewRepairRemovesTheLinesEnteredMeanwhile) {
   rt::TestDriver d;
   d.wait("UpdateReparaciones").set("?REP:EMPRESA", "T01");
