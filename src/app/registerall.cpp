@@ -3,6 +3,7 @@
 #include "fuel/registerfuel.h"
 #include "oils/registeroils.h"
 #include "people/registerpeople.h"
+#include "planning/registerplanning.h"
 #include "repairs/registerrepairs.h"
 #include "shell/procedures.h"
 #include "vehicles/registervehicles.h"
@@ -16,6 +17,7 @@ void RegisterAllProcedures() {
   people::RegisterPeopleProcedures();
   workorders::RegisterWorkOrderProcedures();
   repairs::RegisterRepairProcedures();
+  planning::RegisterPlanningProcedures();
   fuel::RegisterFuelProcedures();
   oils::RegisterOilProcedures();
 }

@@ -19,9 +19,12 @@ DashboardFilters BuildDashboardFilters(rt::DayNumber d) {
   f.programas = "pre:Fecha <= " + day + " or pre:Fecha <= " + limit;
   f.polizas = "POL:Vence <= " + day + " or POL:Vence <= " + limit;
   f.licencias = "CHO:Vencimiento <= " + day + " or CHO:Vencimiento <= " + limit;
-  f.servicios = "SER:ProximaFecha <= " + day + " or SER:ProximaFecha <= " + limit +
-                " or SER:ProximaDistancia <=  UNI:Kilometraje or SER:ProximaDistancia - "
-                "SER:DistanciaAnticipacion <= UNI:Kilometraje";
+  // A scheduling group that is off keeps its last next values: it warns of
+  // nothing.
+  f.servicios = "SER:ProgramarTiempo and (SER:ProximaFecha <= " + day +
+                " or SER:ProximaFecha <= " + limit +
+                ") or SER:ProgramarDistancia and (SER:ProximaDistancia <=  UNI:Kilometraje or "
+                "SER:ProximaDistancia - SER:DistanciaAnticipacion <= UNI:Kilometraje)";
   return f;
 }
 

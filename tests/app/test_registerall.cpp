@@ -19,6 +19,10 @@ TEST(RegisterAll, RegistersEveryBuiltAreasProceduresByName) {
                                "BrowseChoferes", "BrowseCiudades",
                                // work orders
                                "browseOT", "updateOT",
+                               // planning
+                               "BrowseServiciosProgramados", "UpdateServicios", "reporteFormaSP",
+                               "BrowseProgramacionReparaciones", "UpdateProgramacionReparaciones",
+                               "UpdateDetallesProgramacionReparaciones", "reporteFormaProrep",
                                // fuel
                                "BrowseCargasGasolina", "UpdateCargas", "reporteFormaCarga",
                                "BrowseActKilom", "filtroCargas", "filtroRendimiento",

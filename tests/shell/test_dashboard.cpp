@@ -28,10 +28,11 @@ TEST(DashboardFilters, TextsAsTheListsInstallThem) {
   EXPECT_EQ(f.programas, "pre:Fecha <= " + n + " or pre:Fecha <= " + n31);
   EXPECT_EQ(f.viajes,
             "cvi:Fecha = " + n + " or cvi:FechaRegreso = " + n + " or cvi:Jue or cvi:rJue");
-  EXPECT_EQ(f.servicios, "SER:ProximaFecha <= " + n + " or SER:ProximaFecha <= " + n31 +
-                             " or SER:ProximaDistancia <=  UNI:Kilometraje or "
-                             "SER:ProximaDistancia - SER:DistanciaAnticipacion <= "
-                             "UNI:Kilometraje");
+  EXPECT_EQ(f.servicios, "SER:ProgramarTiempo and (SER:ProximaFecha <= " + n +
+                             " or SER:ProximaFecha <= " + n31 +
+                             ") or SER:ProgramarDistancia and (SER:ProximaDistancia <=  "
+                             "UNI:Kilometraje or SER:ProximaDistancia - "
+                             "SER:DistanciaAnticipacion <= UNI:Kilometraje)");
 }
 
 TEST(DashboardFilters, WeekdayClauses) {
@@ -159,13 +160,18 @@ TEST_F(DashboardTest, ServicesDueByDateOrByDistance) {
     const char* codigo;
     rt::DayNumber fecha;
     int distancia, anticipacion;
+    bool tiempo = true, porDistancia = true;  // the scheduling groups' boxes
   };
   const S services[] = {
       {"FECHA", day(17, 8, 2014), 50000, 0},      // by date
       {"LEJOS", day(18, 8, 2014), 50000, 0},      // neither
       {"DISTANCIA", day(1, 12, 2014), 10000, 0},  // reached
       {"AVISO", day(2, 12, 2014), 10400, 500},    // within the warning distance
-      {"SIN DIST", day(3, 12, 2014), 0, 0},       // no distance programme: always
+      {"SIN DIST", day(3, 12, 2014), 0, 0},       // a next distance of 0 is reached
+      // A group that is off warns of nothing, past dates and distances included.
+      {"SIN TIEMPO", day(1, 7, 2014), 50000, 0, false, true},
+      {"SIN KM", day(4, 12, 2014), 9000, 0, true, false},
+      {"NINGUNO", day(2, 7, 2014), 0, 0, false, false},
   };
   for (const S& s : services)
     insert(dict::servicios, [&] {
@@ -174,6 +180,8 @@ TEST_F(DashboardTest, ServicesDueByDateOrByDistance) {
       dict::SER.PROXIMAFECHA = s.fecha;
       dict::SER.PROXIMADISTANCIA = rt::Decimal(s.distancia);
       dict::SER.DISTANCIAANTICIPACION = rt::Decimal(s.anticipacion);
+      dict::SER.PROGRAMARTIEMPO = s.tiempo ? 1 : 0;
+      dict::SER.PROGRAMARDISTANCIA = s.porDistancia ? 1 : 0;
     });
   shell::DashboardFilters f = shell::BuildDashboardFilters(d_);
   EXPECT_EQ(listed(dict::servicios, dict::SER.KeyProximafecha, f.servicios, dict::SER.CODIGO),
