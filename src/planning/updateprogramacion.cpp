@@ -9,6 +9,7 @@
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
 #include "dictionary/workorders.h"
+#include "people/formparts.h"
 #include "shell/listwindow.h"
 
 namespace planning {
@@ -217,11 +218,8 @@ class DetalleForm : public cl::FormWindow {
   }
 
   void SetupControls() override {
-    tipo_.Init(*this, control("?DPR:TIPO"), DPR.TIPO, cl::access(dict::chtablas));
-    tipo_.AddSortOrder(CHT.KeyConcepto);
-    tipo_.SetFilter("cht:tipo = 1600");
-    tipo_.AddField(CHT.CONCEPTO, "Tipo", "@s40", 160);
-    tipo_.AddUpdateField(CHT.CONCEPTO, DPR.TIPO);
+    people::SetupCodeList(tipo_, *this, control("?DPR:TIPO"), DPR.TIPO, dict::chtablas,
+                          &CHT.KeyConcepto, CHT.CONCEPTO, "cht:tipo = 1600", "Tipo");
     AddItem(tipo_);
   }
 

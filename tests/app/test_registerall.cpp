@@ -23,6 +23,9 @@ TEST(RegisterAll, RegistersEveryBuiltAreasProceduresByName) {
                                "BrowseServiciosProgramados", "UpdateServicios", "reporteFormaSP",
                                "BrowseProgramacionReparaciones", "UpdateProgramacionReparaciones",
                                "UpdateDetallesProgramacionReparaciones", "reporteFormaProrep",
+                               "filtroServiciosPendientes", "consultaServiciosTipo",
+                               "ReporteServiciosFecha", "filtroProgramacionReparacion",
+                               "consultaRPsolicita", "reporteRPunidad",
                                // fuel
                                "BrowseCargasGasolina", "UpdateCargas", "reporteFormaCarga",
                                "BrowseActKilom", "filtroCargas", "filtroRendimiento",

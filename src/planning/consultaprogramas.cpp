@@ -1,0 +1,228 @@
+#include "planning/consultaprogramas.h"
+
+#include "classlib/locator.h"
+#include "classlib/registry.h"
+#include "classlib/scrollstep.h"
+#include "dictionary/people.h"
+#include "dictionary/vehicles.h"
+#include "dictionary/workorders.h"
+#include "planning/updateprogramacion.h"
+#include "shell/flatquery.h"
+#include "shell/twolevelquery.h"
+
+namespace planning {
+
+namespace {
+
+using dict::PERS;
+using dict::PRE;
+using dict::UNI;
+
+// Insert, change and delete need the rights of the programmes' option.
+constexpr int kOption = 11;
+
+std::vector<rt::ControlDecl> buttons() {
+  return {
+      rt::button("?Insert", "&Agregar").withTip("Agregar registro"),
+      rt::button("?Change", "&Cambiar").beside().withTip("Modificar registro"),
+      rt::button("?Delete", "&Eliminar").beside().withTip("Borrar registro"),
+      rt::button("?View", "&Ver").beside().withTip("Consultar registro"),
+      rt::button("?Close", "Cerrar").beside().withTip("Cierra la ventana"),
+  };
+}
+
+// --- In number order ----------------------------------------------------------
+
+rt::WindowDecl byDateDeclaration() {
+  rt::WindowDecl d;
+  d.procedure = "consultaRPfecha";
+  d.caption = "Programación de reparaciones";
+  d.dialog = false;
+  d.controls = {
+      rt::sheet("?CurrentTab"),
+      rt::tab("?Tab:1", "Por fecha").in("?CurrentTab"),
+      rt::list("?Browse:1")
+          .in("?Tab:1")
+          .immediate()
+          .withTip("Reparaciones programadas")
+          .withMsg("Reparaciones programadas"),
+      rt::staticText("?String1", "Control - F: Buscar"),
+  };
+  for (const rt::ControlDecl& b : buttons()) d.controls.push_back(b);
+  return d;
+}
+
+shell::FlatQuerySettings byDateSettings() {
+  shell::FlatQuerySettings s;
+  s.list = "?Browse:1";
+  s.sheet = "?CurrentTab";
+  s.insertButton = "?Insert";
+  s.changeButton = "?Change";
+  s.deleteButton = "?Delete";
+  s.viewButton = "?View";
+  s.closeButton = "?Close";
+  s.findDescriptor =
+      "Fecha|@d6|pre:Fecha|Código|@s10|pre:Unidad|Descripción|@s40|UNI:Descripcion|Id|@n_10|"
+      "pre:Solicita|Nombre|@s40|pers:Nombre|";
+  s.sortHeader = false;
+  s.form = UpdateProgramacionReparaciones;
+  s.option = kOption;
+  return s;
+}
+
+class ByDate : public shell::FlatQuery {
+ public:
+  explicit ByDate(std::string filter)
+      : FlatQuery("consultaRPfecha", byDateDeclaration(), cl::relate(dict::prorep),
+                  byDateSettings(), std::move(filter)) {}
+
+ protected:
+  int OpenTables() override {
+    UseTable(cl::access(dict::personas));
+    return UseTable(cl::access(dict::unidades));
+  }
+
+  void SetupBrowse() override {
+    shell::ListBrowse& b = browse();
+    b.AddJoin(cl::access(dict::personas), PERS.KeyId, PRE.SOLICITA);
+    b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, PRE.UNIDAD);
+    step_.Init();
+    b.AddSortOrder(&step_, &PRE.KeyId);
+    locator_.Init(0, PRE.ID);
+    b.AddLocator(&locator_);
+    b.AddField(PRE.FECHA, {"Fecha", 47, "@d6", 'R', 2});
+    b.AddField(PRE.UNIDAD, {"Código", 44, "@s10", 'L', 2, true, "Unidad"});
+    b.AddField(UNI.DESCRIPCION, {"Descripción", 166, "@s40", 'L', 2, true, "Unidad"});
+    b.AddField(PRE.SOLICITA, {"Id", 45, "@n_10", 'R', 2, true, "Solicita"});
+    b.AddField(PERS.NOMBRE, {"Nombre", 160, "@s40", 'L', 2, true, "Solicita"});
+    b.AddField(PRE.ID);
+    b.AddField(PERS.ID);
+    b.AddField(UNI.CODIGO);
+  }
+
+ private:
+  cl::LongScrollStep step_;
+  cl::StepLocator locator_;
+};
+
+// --- Beside each vehicle or requester --------------------------------------------
+
+rt::WindowDecl twoLevelDeclaration(const char* name, const char* tab, const char* upperTip) {
+  rt::WindowDecl d;
+  d.procedure = name;
+  d.caption = "Reparaciones programadas";
+  d.dialog = false;
+  d.controls = {
+      rt::sheet("?CurrentTab"),
+      rt::tab("?Tab:1", tab).in("?CurrentTab"),
+      rt::list("?Upper").in("?Tab:1").immediate().withTip(upperTip).withMsg(upperTip),
+      rt::list("?Lower")
+          .in("?Tab:1")
+          .beside()
+          .immediate()
+          .withTip("Reparaciones programadas")
+          .withMsg("Reparaciones programadas"),
+      rt::staticText("?String1", "Control - F: Buscar"),
+  };
+  for (const rt::ControlDecl& b : buttons()) d.controls.push_back(b);
+  return d;
+}
+
+shell::TwoLevelSettings settingsFor(rt::TableDef& upper, rt::Key& upperKey, rt::Field& link,
+                                    rt::Key& lowerKey, rt::TableDef& joined, std::string upperFind,
+                                    std::string lowerFind) {
+  shell::TwoLevelSettings s;
+  s.viewButton = "?View";
+  s.insertButton = "?Insert";
+  s.changeButton = "?Change";
+  s.deleteButton = "?Delete";
+  s.upperTable = &upper;
+  s.upperKey = &upperKey;
+  s.upperLink = &link;
+  s.upperFind = std::move(upperFind);
+  s.lowerTable = &dict::prorep;
+  s.lowerKey = &lowerKey;
+  s.lowerFind = std::move(lowerFind);
+  s.sortHeader = true;
+  s.tables = {&joined};
+  s.form = UpdateProgramacionReparaciones;
+  s.option = kOption;
+  return s;
+}
+
+class ByVehicle : public shell::TwoLevelQuery {
+ public:
+  ByVehicle(std::string detail, std::string master)
+      : TwoLevelQuery(
+            "consultaRPUnidad",
+            twoLevelDeclaration("consultaRPUnidad", "Por unidad", "Unidades registradas"),
+            settingsFor(dict::unidades, UNI.KeyCodigo, UNI.CODIGO, PRE.KeyUnidad, dict::personas,
+                        "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+                        "Fecha|@d6|pre:Fecha|Id|@n_10|pre:Solicita|Nombre|@s40|pers:Nombre|"),
+            std::move(detail), std::move(master)) {}
+
+ protected:
+  void SetupUpper(shell::ListBrowse& b) override {
+    b.AddField(UNI.CODIGO, {"Código", 44, "@s10", 'L', 2});
+    b.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2});
+    b.AddField(UNI.ID);
+  }
+  void SetupLower(shell::ListBrowse& b) override {
+    b.AddJoin(cl::access(dict::personas), PERS.KeyId, PRE.SOLICITA);
+    b.AddField(PRE.FECHA, {"Fecha", 40, "@d6", 'R', 2});
+    b.AddField(PRE.SOLICITA, {"Id", 56, "@n_10", 'R', 2, true, "Solicita"});
+    b.AddField(PERS.NOMBRE, {"Nombre", 160, "@s40", 'L', 2, true, "Solicita"});
+    b.AddField(PRE.ID);
+    b.AddField(PRE.UNIDAD);
+    b.AddField(PERS.ID);
+  }
+};
+
+// The vehicle code beside each programme is the joined vehicle's: blank
+// when the code the programme holds finds none.
+class ByRequester : public shell::TwoLevelQuery {
+ public:
+  ByRequester(std::string detail, std::string master)
+      : TwoLevelQuery(
+            "consultaRPsolicita",
+            twoLevelDeclaration("consultaRPsolicita", "Por solicitante", "Personas registradas"),
+            settingsFor(dict::personas, PERS.KeyId, PERS.ID, PRE.KeyPersona, dict::unidades,
+                        "Id|@n3|pers:Id|Nombre|@s40|pers:Nombre|",
+                        "Fecha|@d6|pre:Fecha|Código|@s10|UNI:Codigo|Descripción|@s30|"
+                        "UNI:Descripcion|"),
+            std::move(detail), std::move(master)) {}
+
+ protected:
+  void SetupUpper(shell::ListBrowse& b) override {
+    b.AddField(PERS.ID, {"Id", 22, "@n3", 'R', 2});
+    b.AddField(PERS.NOMBRE, {"Nombre", 160, "@s40", 'L', 2});
+  }
+  void SetupLower(shell::ListBrowse& b) override {
+    b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, PRE.UNIDAD);
+    b.AddField(PRE.FECHA, {"Fecha", 48, "@d6", 'R', 2});
+    b.AddField(UNI.CODIGO, {"Código", 40, "@s10", 'L', 2, true, "Unidad"});
+    b.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2, true, "Unidad"});
+    b.AddField(PRE.ID);
+    b.AddField(PRE.SOLICITA);
+    b.AddField(PRE.UNIDAD);
+  }
+};
+
+}  // namespace
+
+void consultaRPfecha(std::string filter) {
+  ByDate w(std::move(filter));
+  cl::ResponseCode = w.Run();
+}
+
+void consultaRPUnidad(std::string detail, std::string master) {
+  ByVehicle w(std::move(detail), std::move(master));
+  cl::ResponseCode = w.Run();
+}
+
+void consultaRPsolicita(std::string detail, std::string master) {
+  ByRequester w(std::move(detail), std::move(master));
+  cl::ResponseCode = w.Run();
+}
+
+}  // namespace planning

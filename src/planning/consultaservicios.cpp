@@ -1,0 +1,220 @@
+#include "planning/consultaservicios.h"
+
+#include "classlib/locator.h"
+#include "classlib/registry.h"
+#include "classlib/scrollstep.h"
+#include "dictionary/catalogues.h"
+#include "dictionary/codelists.h"
+#include "dictionary/vehicles.h"
+#include "dictionary/workorders.h"
+#include "shell/flatquery.h"
+#include "shell/twolevelquery.h"
+
+namespace planning {
+
+namespace {
+
+using dict::SEP;
+using dict::SER;
+using dict::TIS;
+using dict::UNI;
+using dict::UNI2;
+
+constexpr const char* kNext = "Próximo servicio";
+
+// --- By date ------------------------------------------------------------------
+
+rt::WindowDecl byDateDeclaration() {
+  rt::WindowDecl d;
+  d.procedure = "BrowseConsultaServicios";
+  d.caption = "Servicios programados";
+  d.dialog = false;
+  d.controls = {
+      rt::sheet("?CurrentTab"),
+      rt::tab("?Tab:1", "").in("?CurrentTab"),
+      rt::list("?Browse:1").in("?Tab:1").immediate().withTip("Servicios registrados"),
+      rt::staticText("?String1", "Control - F: Buscar"),
+      rt::button("?Close", "Cerrar").withTip("Cierra la ventana"),
+  };
+  return d;
+}
+
+shell::FlatQuerySettings byDateSettings() {
+  shell::FlatQuerySettings s;
+  s.list = "?Browse:1";
+  s.sheet = "?CurrentTab";
+  s.closeButton = "?Close";
+  s.findDescriptor =
+      "Código|@s10|SER:Codigo|Descripción|@s40|SER:Descripcion|Código|@s10|SER:Unidad|"
+      "Descripción|@s40|UNI:Descripcion|Fecha|@d17|SER:ProximaFecha|Distancia|@n_10|"
+      "SER:ProximaDistancia|Tipo|@s40|sep:Tipo|Prioridad|@s5|SER:Prioridad|";
+  s.tab = "?Tab:1";
+  s.orders = {{"Unidad", "SER:Unidad"}, {"Fecha", "SER:ProximaFecha"}, {"Tipo", "ser:tipo"}};
+  return s;
+}
+
+class ByDate : public shell::FlatQuery {
+ public:
+  ByDate(std::string order, std::string filter)
+      : FlatQuery("BrowseConsultaServicios", byDateDeclaration(), cl::relate(dict::servicios),
+                  byDateSettings(), std::move(filter), std::move(order)) {}
+
+ protected:
+  int OpenTables() override {
+    UseTable(cl::access(dict::serviciosPreventivo));
+    return UseTable(cl::access(dict::unidades));
+  }
+
+  void SetupBrowse() override {
+    shell::ListBrowse& b = browse();
+    b.AddJoin(cl::access(dict::serviciosPreventivo), SEP.keyCodigo, SER.CODIGO);
+    b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, SER.UNIDAD);
+    step_.Init(cl::ScrollStep::AllowAlpha | cl::ScrollStep::AllowNumeric);
+    b.AddSortOrder(&step_, &SER.KeyCodigo);
+    locator_.Init(0, SER.CODIGO);
+    b.AddLocator(&locator_);
+    b.AddField(SER.CODIGO, {"Código", 44, "@s10", 'L', 2, true, "Servicio"});
+    b.AddField(SER.DESCRIPCION, {"Descripción", 132, "@s40", 'L', 2, true, "Servicio"});
+    b.AddField(SER.UNIDAD, {"Código", 40, "@s10", 'L', 2, true, "Unidad"});
+    b.AddField(UNI.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2, true, "Unidad"});
+    b.AddField(SER.PROXIMAFECHA, {"Fecha", 53, "@d17", 'R', 2, true, kNext});
+    b.AddField(SER.PROXIMADISTANCIA, {"Distancia", 46, "@n_10", 'R', 2, true, kNext});
+    b.AddField(SER.UNIDADDISTANCIA, {"", 40, "@s10", 'L', 2, true, kNext});
+    b.AddField(SEP.TIPO, {"Tipo", 115, "@s40", 'L', 2});
+    b.AddField(SER.PRIORIDAD, {"Prioridad", 20, "@s5", 'L', 2});
+    for (rt::Field* f :
+         {static_cast<rt::Field*>(&SER.TIEMPOANTICIPACION),
+          static_cast<rt::Field*>(&SER.DISTANCIAANTICIPACION),
+          static_cast<rt::Field*>(&SER.AVISOTIEMPO), static_cast<rt::Field*>(&SER.AVISODISTANCIA),
+          static_cast<rt::Field*>(&SER.ID), static_cast<rt::Field*>(&SEP.CODIGO),
+          static_cast<rt::Field*>(&UNI.CODIGO)})
+      b.AddField(*f);
+  }
+
+ private:
+  cl::StringScrollStep step_;
+  cl::StepLocator locator_;
+};
+
+// --- By vehicle and by type ---------------------------------------------------------
+
+rt::WindowDecl twoLevelDeclaration(const char* name, const char* tab, const char* upperTip) {
+  rt::WindowDecl d;
+  d.procedure = name;
+  d.caption = "Servicios programados";
+  d.dialog = false;
+  d.controls = {
+      rt::sheet("?CurrentTab"),
+      rt::tab("?Tab:1", tab).in("?CurrentTab"),
+      rt::list("?Upper").in("?Tab:1").immediate().withTip(upperTip).withMsg(upperTip),
+      rt::list("?Lower")
+          .in("?Tab:1")
+          .beside()
+          .immediate()
+          .withTip("Servicios programados")
+          .withMsg("Servicios programados"),
+      rt::staticText("?String1", "Control - F: Buscar"),
+      rt::button("?Close", "Cerrar").beside().withTip("Cierra la ventana"),
+  };
+  return d;
+}
+
+shell::TwoLevelSettings settingsFor(rt::TableDef& upper, rt::Key& upperKey, rt::Field& link,
+                                    rt::Key& lowerKey, rt::TableDef& joined, std::string upperFind,
+                                    std::string lowerFind) {
+  shell::TwoLevelSettings s;
+  s.upperTable = &upper;
+  s.upperKey = &upperKey;
+  s.upperLink = &link;
+  s.upperFind = std::move(upperFind);
+  s.lowerTable = &dict::servicios;
+  s.lowerKey = &lowerKey;
+  s.lowerFind = std::move(lowerFind);
+  s.tables = {&joined};
+  return s;
+}
+
+// The unit beside each service is its vehicle's: in the query by vehicle,
+// the vehicle selected above, read through the second view of unidades so
+// as to leave the master list's buffer alone.
+class ByVehicle : public shell::TwoLevelQuery {
+ public:
+  ByVehicle(std::string detail, std::string master)
+      : TwoLevelQuery(
+            "consultaServiciosUnidad",
+            twoLevelDeclaration("consultaServiciosUnidad", "Por unidad", "Unidades registradas"),
+            settingsFor(dict::unidades, UNI.KeyCodigo, UNI.CODIGO, SER.KeyUnidad, dict::Unidades2,
+                        "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+                        "Descripcion|@s40|SER:Descripcion|Fecha|@d17|SER:ProximaFecha|Distancia|"
+                        "@n_10|SER:ProximaDistancia|Tipo|@s20|SER:Tipo|Prioridad|@s5|"
+                        "SER:Prioridad|"),
+            std::move(detail), std::move(master)) {}
+
+ protected:
+  void SetupUpper(shell::ListBrowse& b) override {
+    b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
+    b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
+    b.AddField(UNI.ID);
+  }
+  void SetupLower(shell::ListBrowse& b) override {
+    b.AddJoin(cl::access(dict::Unidades2), UNI2.KeyCodigo, SER.UNIDAD);
+    b.AddField(SER.DESCRIPCION, {"Descripcion", 165, "@s40", 'L', 2});
+    b.AddField(SER.PROXIMAFECHA, {"Fecha", 50, "@d17", 'L', 2, true, kNext});
+    b.AddField(SER.PROXIMADISTANCIA, {"Distancia", 40, "@n_10", 'R', 2, true, kNext});
+    b.AddField(UNI2.MEDICION, {"", 40, "@s10", 'L', 2, true, kNext});
+    b.AddField(SER.TIPO, {"Tipo", 85, "@s20", 'L', 2});
+    b.AddField(SER.PRIORIDAD, {"Prioridad", 20, "@s5", 'L', 2});
+    b.AddField(SER.ID);
+    b.AddField(SER.UNIDAD);
+  }
+};
+
+class ByType : public shell::TwoLevelQuery {
+ public:
+  ByType(std::string detail, std::string master)
+      : TwoLevelQuery("consultaServiciosTipo",
+                      twoLevelDeclaration("consultaServiciosTipo", "Por tipo",
+                                          "Tipos de servicios programados"),
+                      settingsFor(dict::TipoServicio, TIS.KeyConcepto, TIS.CONCEPTO, SER.KeyTipo,
+                                  dict::unidades, "Tipo de servicio|@s40|tis:Concepto|",
+                                  "Descripción|@s40|SER:Descripcion|Fecha|@d17|SER:ProximaFecha|"
+                                  "Distancia|@n10.2|SER:ProximaDistancia|Tipo|@s20|SER:Tipo|"
+                                  "Prioridad|@s5|SER:Prioridad|"),
+                      std::move(detail), std::move(master)) {}
+
+ protected:
+  void SetupUpper(shell::ListBrowse& b) override {
+    b.AddField(TIS.CONCEPTO, {"Tipo de servicio", 160, "@s40", 'L', 2});
+    b.AddField(TIS.ID);
+  }
+  void SetupLower(shell::ListBrowse& b) override {
+    b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, SER.UNIDAD);
+    b.AddField(SER.DESCRIPCION, {"Descripción", 165, "@s40", 'L', 2});
+    b.AddField(SER.PROXIMAFECHA, {"Fecha", 51, "@d17", 'L', 2, true, kNext});
+    b.AddField(SER.PROXIMADISTANCIA, {"Distancia", 45, "@n10.2", 'R', 2, true, kNext});
+    b.AddField(UNI.MEDICION, {"", 46, "@s10", 'L', 2, true, kNext});
+    b.AddField(SER.TIPO, {"Tipo", 85, "@s20", 'L', 2});
+    b.AddField(SER.PRIORIDAD, {"Prioridad", 20, "@s5", 'L', 2});
+    b.AddField(SER.ID);
+    b.AddField(UNI.CODIGO);
+  }
+};
+
+}  // namespace
+
+void BrowseConsultaServicios(std::string order, std::string filter) {
+  ByDate w(std::move(order), std::move(filter));
+  cl::ResponseCode = w.Run();
+}
+
+void consultaServiciosUnidad(std::string detail, std::string master) {
+  ByVehicle w(std::move(detail), std::move(master));
+  cl::ResponseCode = w.Run();
+}
+
+void consultaServiciosTipo(std::string detail, std::string master) {
+  ByType w(std::move(detail), std::move(master));
+  cl::ResponseCode = w.Run();
+}
+
+}  // namespace planning

@@ -1,0 +1,274 @@
+#include "planning/filtroprogramacion.h"
+
+#include "classlib/filedrop.h"
+#include "classlib/registry.h"
+#include "classlib/viewmanager.h"
+#include "dictionary/people.h"
+#include "dictionary/vehicles.h"
+#include "dictionary/workorders.h"
+#include "planning/consultaprogramas.h"
+#include "planning/reporteprogramas.h"
+#include "shell/filterwindow.h"
+
+namespace planning {
+
+namespace {
+
+using dict::PERS;
+using dict::PRE;
+using dict::UNI;
+using shell::appendCondition;
+using shell::chosen;
+using shell::dayText;
+using shell::quotedAt;
+
+constexpr int kOption = 12;
+constexpr int kUnitWidth = 10;
+
+}  // namespace
+
+std::string ArmaFiltroProgramas(const FiltroProgramacionCriteria& c) {
+  std::string f;
+  if (chosen(c.fechas, shell::kRango))
+    f = "pre:Fecha >= " + dayText(c.fecha1) + " and pre:Fecha <= " + dayText(c.fecha2);
+  else if (chosen(c.fechas, shell::kEspecifica))
+    f = "pre:Fecha = " + dayText(c.fechaE);
+  if (chosen(c.unidades, shell::kRango))
+    appendCondition(f, "pre:Unidad >= " + quotedAt(c.unidad1, kUnitWidth) +
+                           " and pre:unidad <= " + quotedAt(c.unidad2, kUnitWidth));
+  else if (chosen(c.unidades, shell::kEspecifica))
+    appendCondition(f, "pre:unidad = " + quotedAt(c.unidadE, kUnitWidth));
+  if (c.persona != 0) appendCondition(f, " pre:Solicita = " + quotedAt(std::to_string(c.persona)));
+  return f;
+}
+
+std::string ArmaFiltroListaProgramas(const FiltroProgramacionCriteria& c) {
+  if (chosen(c.orden, "Unidad")) {
+    if (chosen(c.unidades, shell::kRango))
+      return "UNI:CODIGO >= " + quotedAt(c.unidad1, kUnitWidth) +
+             " and UNI:CODIGO <= " + quotedAt(c.unidad2, kUnitWidth);
+    if (chosen(c.unidades, shell::kEspecifica))
+      return "UNI:CODIGO = " + quotedAt(c.unidadE, kUnitWidth);
+  } else if (chosen(c.orden, "Solicitante")) {
+    if (c.persona != 0) return "pers:id = " + std::to_string(c.persona);
+  }
+  return {};
+}
+
+namespace {
+
+struct LocRecord : rt::Record {
+  LocRecord() : rt::Record("LOC") {}
+  rt::StringField MENUFECHAS{this, "MENUFECHAS", 10};
+  rt::StringField MENUUNIDADES{this, "MENUUNIDADES", 10};
+  rt::DateField FECHA1{this, "FECHA1"};
+  rt::DateField FECHA2{this, "FECHA2"};
+  rt::DateField FECHAE{this, "FECHAE"};
+  rt::StringField UNIDAD1{this, "UNIDAD1", 10};
+  rt::StringField UNIDAD2{this, "UNIDAD2", 10};
+  rt::StringField UNIDADE{this, "UNIDADE", 10};
+  rt::LongField PERSONA{this, "PERSONA"};
+  rt::StringField ORDEN{this, "ORDEN", 20};
+};
+
+rt::WindowDecl declaration(LocRecord& LOC) {
+  rt::WindowDecl d;
+  d.procedure = "filtroProgramacionReparacion";
+  d.caption = "Consulta de reparaciones programadas";
+  d.controls = {
+      rt::sheet("?SHEET1"),
+      rt::tab("?TAB1", "Filtro").in("?SHEET1"),
+      rt::option("?MENUFECHAS", "Fechas:", LOC.MENUFECHAS).in("?TAB1"),
+      rt::radio("?MENUFECHAS:RADIO1", "Todas").in("?MENUFECHAS"),
+      rt::radio("?MENUFECHAS:RADIO2", "Rango").in("?MENUFECHAS").beside(),
+      rt::radio("?MENUFECHAS:RADIO3", "Específica").in("?MENUFECHAS").beside(),
+      rt::option("?MENUUNIDADES", "Unidades:", LOC.MENUUNIDADES).in("?TAB1"),
+      rt::radio("?MENUUNIDADES:RADIO1", "Todas").in("?MENUUNIDADES"),
+      rt::radio("?MENUUNIDADES:RADIO2", "Rango").in("?MENUUNIDADES").beside(),
+      rt::radio("?MENUUNIDADES:RADIO3", "Específica").in("?MENUUNIDADES").beside(),
+      rt::group("?RANGOFECHAS", "Rango:").in("?TAB1").hidden(),
+      rt::entry("?FECHA1", "Fecha &inicial:", "@d6", LOC.FECHA1)
+          .in("?RANGOFECHAS")
+          .withTip("Fecha inicial"),
+      rt::button("?CALENDAR", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
+      rt::entry("?FECHA2", "Fecha &final:", "@d6", LOC.FECHA2)
+          .in("?RANGOFECHAS")
+          .withTip("Fecha final"),
+      rt::button("?CALENDAR:2", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
+      rt::group("?FECHAESPECIFICA", "Específica:").in("?TAB1").hidden(),
+      rt::entry("?FECHAE", "&Fecha:", "@d6", LOC.FECHAE)
+          .in("?FECHAESPECIFICA")
+          .withTip("Fecha específica"),
+      rt::button("?CALENDAR:3", "...").in("?FECHAESPECIFICA").beside().withTip("Buscar fecha"),
+      rt::group("?RANGOUNIDADES", "Rango:").in("?TAB1").hidden(),
+      rt::dropCombo("?UNIDAD1", "Unidad &inicial:", "@s10", LOC.UNIDAD1)
+          .in("?RANGOUNIDADES")
+          .withTip("Código de la unidad inicial"),
+      rt::dropCombo("?UNIDAD2", "Unidad &final:", "@s10", LOC.UNIDAD2)
+          .in("?RANGOUNIDADES")
+          .withTip("Código de la unidad final"),
+      rt::group("?UNIDADESPECIFICA", "Específica:").in("?TAB1").hidden(),
+      rt::dropCombo("?UNIDADE", "&Unidad:", "@s10", LOC.UNIDADE)
+          .in("?UNIDADESPECIFICA")
+          .withTip("Unidad específica"),
+      rt::dropCombo("?LOC:PERSONA", "&Solicita:", "@n_10", LOC.PERSONA)
+          .in("?TAB1")
+          .withTip("Estatus actual"),
+      rt::dropList("?LOC:ORDEN", "&Orden:", LOC.ORDEN)
+          .in("?TAB1")
+          .withPicture("@s20")
+          .withFrom("Fecha|Unidad|Solicitante")
+          .withTip("Orden de impresión"),
+      rt::button("?VER", "&Consultar"),
+      rt::button("?REPORTE", "Im&primir").beside(),
+      rt::button("?EXCEL", "E&xcel").beside(),
+      rt::button("?CANCEL", "&Cancelar").beside(),
+  };
+  return d;
+}
+
+// The vehicle pickers read unidades and its two aliases.
+void vehicleCombo(cl::StripedDropCombo& combo, cl::WindowManager& w, const char* id,
+                  rt::Field& target, rt::TableDef& table, dict::UnidadesRecord& u) {
+  combo.Init(w, w.control(id), target, cl::access(table));
+  combo.AddSortOrder(u.KeyCodigo);
+  combo.AddField(u.CODIGO, "Código", "@s10", 45);
+  combo.AddField(u.DESCRIPCION, "Descripción", "@s30", 120);
+  combo.AddUpdateField(u.CODIGO, target);
+  w.AddItem(combo);
+}
+
+struct Locals {
+  LocRecord LOC;
+};
+
+class FiltroProgramacion : private Locals, public shell::FilterWindow {
+ public:
+  FiltroProgramacion() : FilterWindow("filtroProgramacionReparacion", declaration(LOC), kOption) {}
+
+ protected:
+  void Setup() override {
+    OpenTable(cl::relate(dict::Unidades2), false);
+    OpenTable(cl::relate(dict::Unidades3), false);
+    OpenTable(cl::relate(dict::personas), false);
+    OpenTable(cl::relate(dict::prorep), true);
+    OpenTable(cl::relate(dict::unidades), true);
+    LOC.MENUFECHAS = shell::kTodas;
+    LOC.MENUUNIDADES = shell::kTodas;
+    LOC.ORDEN = "Fecha";
+    AddCriterion("?MENUFECHAS", LOC.MENUFECHAS, "?RANGOFECHAS", "?FECHAESPECIFICA");
+    AddCriterion("?MENUUNIDADES", LOC.MENUUNIDADES, "?RANGOUNIDADES", "?UNIDADESPECIFICA");
+    AddCalendar("?CALENDAR", LOC.FECHA1);
+    AddCalendar("?CALENDAR:2", LOC.FECHA2);
+    AddCalendar("?CALENDAR:3", LOC.FECHAE);
+    vehicleCombo(unidad1_, *this, "?UNIDAD1", LOC.UNIDAD1, dict::unidades, UNI);
+    vehicleCombo(unidad2_, *this, "?UNIDAD2", LOC.UNIDAD2, dict::Unidades2, dict::UNI2);
+    vehicleCombo(unidadE_, *this, "?UNIDADE", LOC.UNIDADE, dict::Unidades3, dict::UNI3);
+    persona_.Init(*this, control("?LOC:PERSONA"), LOC.PERSONA, cl::access(dict::personas));
+    persona_.AddSortOrder(PERS.KeyId);
+    persona_.AddField(PERS.ID, "Id", "@n3", 19);
+    persona_.AddField(PERS.NOMBRE, "Nombre", "@s40", 160);
+    persona_.AddUpdateField(PERS.ID, LOC.PERSONA);
+    AddItem(persona_);
+    rt::Window& w = window();
+    for (const char* id : {"?FECHA1", "?FECHA2", "?FECHAE", "?UNIDAD1", "?UNIDAD2", "?UNIDADE",
+                           "?LOC:PERSONA", "?LOC:ORDEN"})
+      w.setProp(control(id), rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));
+    for (int c = 1; c <= w.controlCount(); ++c)
+      if (w.kind(c) == rt::ControlKind::Prompt) w.setProp(c, rt::Prop::Trn, 1);
+    firstField = control("?VER");
+    w.display();
+  }
+
+  void Review() override {
+    const FiltroProgramacionCriteria c = criteria();
+    if (chosen(c.orden, "Fecha"))
+      consultaRPfecha(ArmaFiltroProgramas(c));
+    else if (chosen(c.orden, "Unidad"))
+      consultaRPUnidad(ArmaFiltroProgramas(c), ArmaFiltroListaProgramas(c));
+    else if (chosen(c.orden, "Solicitante"))
+      consultaRPsolicita(ArmaFiltroProgramas(c), ArmaFiltroListaProgramas(c));
+  }
+
+  void Report() override {
+    const FiltroProgramacionCriteria c = criteria();
+    if (chosen(c.orden, "Fecha"))
+      reporteRPfecha(ArmaFiltroProgramas(c));
+    else if (chosen(c.orden, "Unidad"))
+      reporteRPunidad(ArmaFiltroProgramas(c));
+    else if (chosen(c.orden, "Solicitante"))
+      reporteRPsolicita(ArmaFiltroProgramas(c));
+  }
+
+  // The programmes in the chosen order (any other: the view's own), one row
+  // each from row 5 under the headings of row 4.
+  void Export() override {
+    const FiltroProgramacionCriteria c = criteria();
+    cl::FileManager& pre = cl::access(dict::prorep);
+    cl::FileManager& pers = cl::access(dict::personas);
+    cl::FileManager& uni = cl::access(dict::unidades);
+    if (pre.Open() != cl::LevelBenign) return;
+    pers.Open();
+    uni.Open();
+    cl::ViewManager view(pre);
+    view.AddJoin(uni, UNI.KeyCodigo, PRE.UNIDAD);
+    view.AddJoin(pers, PERS.KeyId, PRE.SOLICITA);
+    view.AddSortOrder(nullptr);
+    if (chosen(c.orden, "Fecha"))
+      view.AppendOrder("pre:Fecha");
+    else if (chosen(c.orden, "Unidad"))
+      view.AppendOrder("pre:Unidad");
+    else if (chosen(c.orden, "Solicitante"))
+      view.AppendOrder("pre:Solicita");
+    const bool ready = view.SetFilter(ArmaFiltroProgramas(c)) == cl::LevelBenign &&
+                       view.Open() == cl::LevelBenign && view.Restart() == cl::LevelBenign;
+    if (ready) {
+      using XW = shell::XlsWriter;
+      const XW::Align R = XW::AlignRight, L = XW::AlignLeft;
+      shell::SheetLayout layout;
+      layout.fileName = "reparacionesprogramadas.xls";
+      layout.title = "Reparaciones programadas";
+      layout.headerRow = 4;
+      layout.columns = {{"Id", R, R}, {"Fecha", R, R}, {"Unidad", L, L}, {"Solicitante", L, L}};
+      layout.widths = [](XW& x) { x.SetColumnWidth(1, 21, 50); };
+      shell::ExportSheet(layout, [&view](std::vector<shell::SheetCell>& cells) {
+        if (view.Next() != cl::LevelBenign) return false;
+        using SC = shell::SheetCell;
+        cells = {SC::ofNumber(PRE.ID.get()), SC::ofDate(PRE.FECHA.get()),
+                 SC::ofText(UNI.DESCRIPCION.get()), SC::ofText(PERS.NOMBRE.get())};
+        return true;
+      });
+    }
+    view.Close();
+    uni.Close();
+    pers.Close();
+    pre.Close();
+  }
+
+ private:
+  FiltroProgramacionCriteria criteria() const {
+    FiltroProgramacionCriteria c;
+    c.fechas = LOC.MENUFECHAS.get();
+    c.unidades = LOC.MENUUNIDADES.get();
+    c.fecha1 = LOC.FECHA1;
+    c.fecha2 = LOC.FECHA2;
+    c.fechaE = LOC.FECHAE;
+    c.unidad1 = LOC.UNIDAD1.get();
+    c.unidad2 = LOC.UNIDAD2.get();
+    c.unidadE = LOC.UNIDADE.get();
+    c.persona = LOC.PERSONA.get();
+    c.orden = LOC.ORDEN.get();
+    return c;
+  }
+
+  cl::StripedDropCombo unidad1_, unidad2_, unidadE_, persona_;
+};
+
+}  // namespace
+
+void filtroProgramacionReparacion() {
+  FiltroProgramacion w;
+  cl::ResponseCode = w.Run();
+}
+
+}  // namespace planning

@@ -1,0 +1,290 @@
+#include "planning/filtroservicios.h"
+
+#include "classlib/filedrop.h"
+#include "classlib/registry.h"
+#include "classlib/viewmanager.h"
+#include "dictionary/catalogues.h"
+#include "dictionary/codelists.h"
+#include "dictionary/vehicles.h"
+#include "dictionary/workorders.h"
+#include "people/formparts.h"
+#include "planning/consultaservicios.h"
+#include "planning/reporteservicios.h"
+#include "shell/filterwindow.h"
+#include "vehicles/selectunidad.h"
+
+namespace planning {
+
+namespace {
+
+using dict::CHT;
+using dict::SEP;
+using dict::SER;
+using dict::UNI;
+using shell::appendCondition;
+using shell::blankText;
+using shell::chosen;
+using shell::dayText;
+
+constexpr int kOption = 34;
+
+std::string quoted(const std::string& s) { return shell::quotedAt(s); }
+
+}  // namespace
+
+std::string ArmaFiltroServicios(const FiltroServiciosCriteria& c) {
+  std::string f;
+  if (chosen(c.fechas, shell::kRango))
+    f = "SER:ProximaFecha >= " + dayText(c.fechaInicial) +
+        " and SER:ProximaFecha <= " + dayText(c.fechaFinal);
+  else if (chosen(c.fechas, shell::kEspecifica))
+    f = "SER:ProximaFecha = " + dayText(c.fechaEspecifica);
+  if (chosen(c.unidades, shell::kRango))
+    appendCondition(f, " ser:unidad >= " + quoted(c.unidadInicial) +
+                           " and ser:unidad <= " + quoted(c.unidadFinal));
+  else if (chosen(c.unidades, shell::kEspecifica))
+    appendCondition(f, " ser:unidad = " + quoted(c.unidadEspecifica));
+  if (!blankText(c.tipo)) appendCondition(f, " ser:tipo = " + quoted(c.tipo));
+  return f;
+}
+
+std::string ArmaFiltroListaServicios(const FiltroServiciosCriteria& c) {
+  if (chosen(c.orden, "Unidad")) {
+    if (chosen(c.unidades, shell::kRango))
+      return " UNI:Codigo >= " + quoted(c.unidadInicial) +
+             " and UNI:Codigo <= " + quoted(c.unidadFinal);
+    if (chosen(c.unidades, shell::kEspecifica))
+      return " UNI:Codigo = " + quoted(c.unidadEspecifica);
+  } else if (chosen(c.orden, "Tipo")) {
+    if (blankText(c.tipo)) return " tis:Tipo = 1700";
+    return " tis:Concepto = " + quoted(c.tipo) + " AND tis:Tipo = 1700";
+  }
+  return {};
+}
+
+namespace {
+
+struct LocRecord : rt::Record {
+  LocRecord() : rt::Record("LOC") {}
+  rt::CStringField FECHAS{this, "FECHAS", 20};
+  rt::CStringField UNIDADES{this, "UNIDADES", 20};
+  rt::CStringField TIPOS{this, "TIPOS", 41};
+  rt::CStringField ORDEN{this, "ORDEN", 20};
+  rt::DateField FECHAINICIAL{this, "FECHAINICIAL"};
+  rt::DateField FECHAFINAL{this, "FECHAFINAL"};
+  rt::DateField FECHAESPECIFICA{this, "FECHAESPECIFICA"};
+  rt::CStringField UNIDADINICIAL{this, "UNIDADINICIAL", 11};
+  rt::CStringField UNIDADFINAL{this, "UNIDADFINAL", 11};
+  rt::CStringField UNIDADESPECIFICA{this, "UNIDADESPECIFICA", 11};
+};
+
+rt::WindowDecl declaration(LocRecord& LOC) {
+  rt::WindowDecl d;
+  d.procedure = "filtroServiciosPendientes";
+  d.caption = "Consulta de servicios programados";
+  d.controls = {
+      rt::sheet("?Sheet1"),
+      rt::tab("?Tab1", "Filtro").in("?Sheet1"),
+      rt::dropList("?LOC:FECHAS", "&Fechas:", LOC.FECHAS)
+          .in("?Tab1")
+          .withPicture("@s10")
+          .withFrom(shell::kCriterionValues),
+      rt::dropList("?LOC:UNIDADES", "&Unidades:", LOC.UNIDADES)
+          .in("?Tab1")
+          .withPicture("@s10")
+          .withFrom(shell::kCriterionValues),
+      rt::dropCombo("?LOC:TIPOS", "&Tipo:", "@s40", LOC.TIPOS).in("?Tab1"),
+      rt::dropList("?LOC:ORDEN", "&Orden:", LOC.ORDEN)
+          .in("?Tab1")
+          .withPicture("@s15")
+          .withFrom("Fecha|Unidad|Tipo"),
+      rt::group("?RANGOFECHAS", "Rango de fechas:").in("?Tab1").hidden(),
+      rt::entry("?LOC:FECHAINICIAL", "F&echa inicial:", "@d6", LOC.FECHAINICIAL).in("?RANGOFECHAS"),
+      rt::button("?CALENDAR", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
+      rt::entry("?LOC:FECHAFINAL", "Fe&cha final:", "@d6", LOC.FECHAFINAL).in("?RANGOFECHAS"),
+      rt::button("?CALENDAR:2", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
+      rt::group("?FECHAESPECIFICA", "Fec&ha específica:").in("?Tab1").hidden(),
+      rt::entry("?LOC:FECHAESPECIFICA", "&Fecha:", "@d6", LOC.FECHAESPECIFICA)
+          .in("?FECHAESPECIFICA"),
+      rt::button("?CALENDAR:3", "...").in("?FECHAESPECIFICA").beside().withTip("Buscar fecha"),
+      rt::group("?RANGOUNIDADES", "Unidades:").in("?Tab1").hidden(),
+      rt::entry("?LOC:UNIDADINICIAL", "Có&digo inicial:", "@s10", LOC.UNIDADINICIAL)
+          .in("?RANGOUNIDADES"),
+      rt::button("?CALLLOOKUP", "...").in("?RANGOUNIDADES").beside().withTip("Buscar unidad"),
+      rt::entry("?LOC:UNIDADFINAL", "Códi&go final:", "@s10", LOC.UNIDADFINAL).in("?RANGOUNIDADES"),
+      rt::button("?CALLLOOKUP:2", "...").in("?RANGOUNIDADES").beside().withTip("Buscar unidad"),
+      rt::group("?UNIDADESPECIFICA", "Unidad específica:").in("?Tab1").hidden(),
+      rt::entry("?LOC:UNIDADESPECIFICA", "Códi&go:", "@s10", LOC.UNIDADESPECIFICA)
+          .in("?UNIDADESPECIFICA"),
+      rt::button("?CALLLOOKUP:3", "...").in("?UNIDADESPECIFICA").beside().withTip("Buscar unidad"),
+      rt::button("?VER", "R&evisar"),
+      rt::button("?REPORTE", "&Reporte").beside(),
+      rt::button("?EXCEL", "E&xcel").beside(),
+      rt::button("?CANCEL", "&Volver").beside(),
+  };
+  return d;
+}
+
+bool vehicleExists(const std::string& code) {
+  UNI.CODIGO = code;
+  return cl::access(dict::unidades).TryFetch(UNI.KeyCodigo) == cl::LevelBenign;
+}
+
+bool lookUpVehicle(std::string& code) {
+  UNI.CODIGO = code;
+  cl::RequestCode = cl::SelectRecord;
+  vehicles::SelectUnidad();
+  if (cl::ResponseCode != cl::RequestCompleted) return false;
+  code = UNI.CODIGO.get();
+  return true;
+}
+
+struct Locals {
+  LocRecord LOC;
+};
+
+class FiltroServicios : private Locals, public shell::FilterWindow {
+ public:
+  FiltroServicios() : FilterWindow("filtroServiciosPendientes", declaration(LOC), kOption) {}
+
+ protected:
+  void Setup() override {
+    for (rt::TableDef* t : {&dict::TipoServicio, &dict::chtablas, &dict::servicios,
+                            &dict::serviciosPreventivo, &dict::unidades})
+      OpenTable(cl::relate(*t), false);
+    LOC.FECHAS = shell::kTodas;
+    LOC.UNIDADES = shell::kTodas;
+    LOC.ORDEN = "Fecha";
+    AddCriterion("?LOC:FECHAS", LOC.FECHAS, "?RANGOFECHAS", "?FECHAESPECIFICA");
+    AddCriterion("?LOC:UNIDADES", LOC.UNIDADES, "?RANGOUNIDADES", "?UNIDADESPECIFICA");
+    AddCalendar("?CALENDAR", LOC.FECHAINICIAL);
+    AddCalendar("?CALENDAR:2", LOC.FECHAFINAL);
+    AddCalendar("?CALENDAR:3", LOC.FECHAESPECIFICA);
+    AddCodeEntry("?LOC:UNIDADINICIAL", "?CALLLOOKUP", LOC.UNIDADINICIAL, vehicleExists,
+                 lookUpVehicle);
+    AddCodeEntry("?LOC:UNIDADFINAL", "?CALLLOOKUP:2", LOC.UNIDADFINAL, vehicleExists,
+                 lookUpVehicle);
+    AddCodeEntry("?LOC:UNIDADESPECIFICA", "?CALLLOOKUP:3", LOC.UNIDADESPECIFICA, vehicleExists,
+                 lookUpVehicle);
+    people::SetupCodeList(tipo_, *this, control("?LOC:TIPOS"), LOC.TIPOS, dict::chtablas,
+                          &CHT.KeyConcepto, CHT.CONCEPTO, "cht:tipo = 1700", "");
+    AddItem(tipo_);
+    rt::Window& w = window();
+    for (int c = 1; c <= w.controlCount(); ++c) {
+      switch (w.kind(c)) {
+        case rt::ControlKind::Entry:
+        case rt::ControlKind::DropList:
+        case rt::ControlKind::DropCombo:
+          w.setProp(c, rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));
+          break;
+        case rt::ControlKind::Prompt:
+          w.setProp(c, rt::Prop::Trn, 1);
+          break;
+        default:
+          break;
+      }
+    }
+    firstField = control("?LOC:FECHAS");
+    w.display();
+  }
+
+  void Review() override {
+    const FiltroServiciosCriteria c = criteria();
+    if (chosen(c.orden, "Fecha"))
+      BrowseConsultaServicios(c.orden, ArmaFiltroServicios(c));
+    else if (chosen(c.orden, "Unidad"))
+      consultaServiciosUnidad(ArmaFiltroServicios(c), ArmaFiltroListaServicios(c));
+    else if (chosen(c.orden, "Tipo"))
+      consultaServiciosTipo(ArmaFiltroServicios(c), ArmaFiltroListaServicios(c));
+  }
+
+  void Report() override {
+    const FiltroServiciosCriteria c = criteria();
+    if (chosen(c.orden, "Fecha"))
+      ReporteServiciosFecha(ArmaFiltroServicios(c));
+    else if (chosen(c.orden, "Unidad"))
+      ReporteServiciosUnidad(ArmaFiltroServicios(c));
+    else if (chosen(c.orden, "Tipo"))
+      ReporteServiciosTipo(ArmaFiltroServicios(c));
+  }
+
+  // The services in the chosen order (any other: the view's own), one row
+  // each from row 5 under the headings of row 4.
+  void Export() override {
+    const FiltroServiciosCriteria c = criteria();
+    cl::FileManager& ser = cl::access(dict::servicios);
+    cl::FileManager& uni = cl::access(dict::unidades);
+    cl::FileManager& sep = cl::access(dict::serviciosPreventivo);
+    if (ser.Open() != cl::LevelBenign) return;
+    uni.Open();
+    sep.Open();
+    cl::ViewManager view(ser);
+    view.AddJoin(sep, SEP.keyCodigo, SER.CODIGO);
+    view.AddJoin(uni, UNI.KeyCodigo, SER.UNIDAD);
+    view.AddSortOrder(nullptr);
+    if (chosen(c.orden, "Fecha"))
+      view.AppendOrder("SER:ProximaFecha");
+    else if (chosen(c.orden, "Unidad"))
+      view.AppendOrder("ser:unidad");
+    else if (chosen(c.orden, "Tipo"))
+      view.AppendOrder("ser:Tipo");
+    const bool ready = view.SetFilter(ArmaFiltroServicios(c)) == cl::LevelBenign &&
+                       view.Open() == cl::LevelBenign && view.Restart() == cl::LevelBenign;
+    if (ready) {
+      using XW = shell::XlsWriter;
+      const XW::Align R = XW::AlignRight, L = XW::AlignLeft;
+      shell::SheetLayout layout;
+      layout.fileName = "serviciosPendientes.xls";
+      layout.title = "Servicios pendientes";
+      layout.headerRow = 4;
+      layout.columns = {{"Servicio", L, L},  {"Unidad", L, L},   {"Fecha", R, R},
+                        {"Distancia", R, R}, {"Medición", L, L}, {"Tipo", L, L},
+                        {"Prioridad", L, L}};
+      layout.widths = [](XW& x) {
+        x.SetColumnWidth(1, 7, 15);
+        x.SetColumnWidth(1, 2, 50);
+      };
+      shell::ExportSheet(layout, [&view](std::vector<shell::SheetCell>& cells) {
+        if (view.Next() != cl::LevelBenign) return false;
+        using SC = shell::SheetCell;
+        cells = {
+            SC::ofText(SEP.DESCRIPCION.get()),  SC::ofText(UNI.DESCRIPCION.get()),
+            SC::ofDate(SER.PROXIMAFECHA.get()), SC::ofNumber(SER.PROXIMADISTANCIA.get().toDouble()),
+            SC::ofText(UNI.MEDICION.get()),     SC::ofText(SEP.TIPO.get()),
+            SC::ofText(SER.PRIORIDAD.get())};
+        return true;
+      });
+    }
+    view.Close();
+    sep.Close();
+    uni.Close();
+    ser.Close();
+  }
+
+ private:
+  FiltroServiciosCriteria criteria() const {
+    FiltroServiciosCriteria c;
+    c.fechas = LOC.FECHAS.get();
+    c.unidades = LOC.UNIDADES.get();
+    c.fechaInicial = LOC.FECHAINICIAL;
+    c.fechaFinal = LOC.FECHAFINAL;
+    c.fechaEspecifica = LOC.FECHAESPECIFICA;
+    c.unidadInicial = LOC.UNIDADINICIAL.get();
+    c.unidadFinal = LOC.UNIDADFINAL.get();
+    c.unidadEspecifica = LOC.UNIDADESPECIFICA.get();
+    c.tipo = LOC.TIPOS.get();
+    c.orden = LOC.ORDEN.get();
+    return c;
+  }
+
+  cl::StripedDropCombo tipo_;
+};
+
+}  // namespace
+
+void filtroServiciosPendientes() {
+  FiltroServicios w;
+  cl::ResponseCode = w.Run();
+}
+
+}  // namespace planning
