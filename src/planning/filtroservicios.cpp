@@ -125,20 +125,6 @@ rt::WindowDecl declaration(LocRecord& LOC) {
   return d;
 }
 
-bool vehicleExists(const std::string& code) {
-  UNI.CODIGO = code;
-  return cl::access(dict::unidades).TryFetch(UNI.KeyCodigo) == cl::LevelBenign;
-}
-
-bool lookUpVehicle(std::string& code) {
-  UNI.CODIGO = code;
-  cl::RequestCode = cl::SelectRecord;
-  vehicles::SelectUnidad();
-  if (cl::ResponseCode != cl::RequestCompleted) return false;
-  code = UNI.CODIGO.get();
-  return true;
-}
-
 struct Locals {
   LocRecord LOC;
 };
@@ -160,12 +146,12 @@ class FiltroServicios : private Locals, public shell::FilterWindow {
     AddCalendar("?CALENDAR", LOC.FECHAINICIAL);
     AddCalendar("?CALENDAR:2", LOC.FECHAFINAL);
     AddCalendar("?CALENDAR:3", LOC.FECHAESPECIFICA);
-    AddCodeEntry("?LOC:UNIDADINICIAL", "?CALLLOOKUP", LOC.UNIDADINICIAL, vehicleExists,
-                 lookUpVehicle);
-    AddCodeEntry("?LOC:UNIDADFINAL", "?CALLLOOKUP:2", LOC.UNIDADFINAL, vehicleExists,
-                 lookUpVehicle);
-    AddCodeEntry("?LOC:UNIDADESPECIFICA", "?CALLLOOKUP:3", LOC.UNIDADESPECIFICA, vehicleExists,
-                 lookUpVehicle);
+    AddCodeEntry("?LOC:UNIDADINICIAL", "?CALLLOOKUP", LOC.UNIDADINICIAL, vehicles::UnidadExiste,
+                 vehicles::EligeUnidad);
+    AddCodeEntry("?LOC:UNIDADFINAL", "?CALLLOOKUP:2", LOC.UNIDADFINAL, vehicles::UnidadExiste,
+                 vehicles::EligeUnidad);
+    AddCodeEntry("?LOC:UNIDADESPECIFICA", "?CALLLOOKUP:3", LOC.UNIDADESPECIFICA,
+                 vehicles::UnidadExiste, vehicles::EligeUnidad);
     people::SetupCodeList(tipo_, *this, control("?LOC:TIPOS"), LOC.TIPOS, dict::chtablas,
                           &CHT.KeyConcepto, CHT.CONCEPTO, "cht:tipo = 1700", "");
     AddItem(tipo_);
