@@ -1,13 +1,12 @@
 #include "planning/browseprogramacion.h"
 
-#include "classlib/locator.h"
 #include "classlib/registry.h"
-#include "classlib/scrollstep.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
 #include "dictionary/workorders.h"
 #include "planning/reporteformaprorep.h"
 #include "planning/updateprogramacion.h"
+#include "planning/views.h"
 #include "shell/listwindow.h"
 
 namespace planning {
@@ -75,26 +74,11 @@ class ProgramacionList : public shell::ListWindow {
  protected:
   int OpenTables() override {
     OpenTable(cl::relate(dict::deprorep), true);
-    UseTable(cl::access(dict::personas));
-    return UseTable(cl::access(dict::unidades));
+    return programmes_.OpenJoined(*this);
   }
 
   void SetupBrowse() override {
-    shell::ListBrowse& b = browse();
-    b.AddJoin(cl::access(dict::personas), PERS.KeyId, PRE.SOLICITA);
-    b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, PRE.UNIDAD);
-    step_.Init();
-    b.AddSortOrder(&step_, &PRE.KeyId);
-    locator_.Init(0, PRE.ID);
-    b.AddLocator(&locator_);
-    b.AddField(PRE.FECHA, {"Fecha", 47, "@d6", 'R', 2});
-    b.AddField(PRE.UNIDAD, {"Código", 44, "@s10", 'L', 2, true, "Unidad"});
-    b.AddField(UNI.DESCRIPCION, {"Descripción", 166, "@s40", 'L', 2, true, "Unidad"});
-    b.AddField(PRE.SOLICITA, {"Código", 45, "@n_10", 'R', 2, true, "Solicitante"});
-    b.AddField(PERS.NOMBRE, {"Nombre", 160, "@s40", 'L', 2, true, "Solicitante"});
-    b.AddField(PRE.ID);
-    b.AddField(PERS.ID);
-    b.AddField(UNI.CODIGO);
+    programmes_.Setup(browse(), "Código", "Solicitante");
 
     // The lines of the programme selected above; they only show and print.
     shell::ListBrowse& l = lines_;
@@ -117,8 +101,7 @@ class ProgramacionList : public shell::ListWindow {
   }
 
  private:
-  cl::LongScrollStep step_;
-  cl::StepLocator locator_;
+  ProgrammesByNumber programmes_;
   shell::ListBrowse lines_;
 };
 

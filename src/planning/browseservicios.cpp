@@ -2,12 +2,12 @@
 
 #include "classlib/locator.h"
 #include "classlib/registry.h"
-#include "classlib/scrollstep.h"
 #include "dictionary/catalogues.h"
 #include "dictionary/vehicles.h"
 #include "dictionary/workorders.h"
 #include "planning/reporteformasp.h"
 #include "planning/updateservicios.h"
+#include "planning/views.h"
 #include "shell/listwindow.h"
 
 namespace planning {
@@ -67,19 +67,11 @@ class ServiciosList : public shell::ListWindow {
                    listSettings()) {}
 
  protected:
-  int OpenTables() override {
-    UseTable(cl::access(dict::serviciosPreventivo));
-    return UseTable(cl::access(dict::unidades));
-  }
+  int OpenTables() override { return services_.OpenJoined(*this); }
 
   void SetupBrowse() override {
     shell::ListBrowse& b = browse();
-    b.AddJoin(cl::access(dict::serviciosPreventivo), SEP.keyCodigo, SER.CODIGO);
-    b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, SER.UNIDAD);
-    step_.Init(cl::ScrollStep::AllowAlpha | cl::ScrollStep::AllowNumeric);
-    b.AddSortOrder(&step_, &SER.KeyCodigo);
-    locator_.Init(control("?Localizar"), SER.CODIGO);
-    b.AddLocator(&locator_);
+    services_.Setup(b, locator_, control("?Localizar"));
     b.AddField(SER.CODIGO, {"Código", 44, "@s10", 'L', 2, true, "Servicio"});
     b.AddField(SEP.DESCRIPCION, {"Descripción", 165, "@s40", 'L', 2, true, "Servicio"});
     b.AddField(SER.UNIDAD, {"Código", 40, "@s10", 'L', 2, true, "Unidad"});
@@ -92,7 +84,7 @@ class ServiciosList : public shell::ListWindow {
   }
 
  private:
-  cl::StringScrollStep step_;
+  ServicesByCode services_;
   cl::EntryLocator locator_;
 };
 

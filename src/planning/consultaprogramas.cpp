@@ -1,12 +1,11 @@
 #include "planning/consultaprogramas.h"
 
-#include "classlib/locator.h"
 #include "classlib/registry.h"
-#include "classlib/scrollstep.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
 #include "dictionary/workorders.h"
 #include "planning/updateprogramacion.h"
+#include "planning/views.h"
 #include "shell/flatquery.h"
 #include "shell/twolevelquery.h"
 
@@ -20,6 +19,8 @@ using dict::UNI;
 
 // Insert, change and delete need the rights of the programmes' option.
 constexpr int kOption = 11;
+constexpr const char* kCaption = "Reparaciones programadas";
+constexpr const char* kLowerTip = "Reparaciones programadas";
 
 std::vector<rt::ControlDecl> buttons() {
   return {
@@ -77,56 +78,14 @@ class ByDate : public shell::FlatQuery {
                   byDateSettings(), std::move(filter)) {}
 
  protected:
-  int OpenTables() override {
-    UseTable(cl::access(dict::personas));
-    return UseTable(cl::access(dict::unidades));
-  }
-
-  void SetupBrowse() override {
-    shell::ListBrowse& b = browse();
-    b.AddJoin(cl::access(dict::personas), PERS.KeyId, PRE.SOLICITA);
-    b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, PRE.UNIDAD);
-    step_.Init();
-    b.AddSortOrder(&step_, &PRE.KeyId);
-    locator_.Init(0, PRE.ID);
-    b.AddLocator(&locator_);
-    b.AddField(PRE.FECHA, {"Fecha", 47, "@d6", 'R', 2});
-    b.AddField(PRE.UNIDAD, {"Código", 44, "@s10", 'L', 2, true, "Unidad"});
-    b.AddField(UNI.DESCRIPCION, {"Descripción", 166, "@s40", 'L', 2, true, "Unidad"});
-    b.AddField(PRE.SOLICITA, {"Id", 45, "@n_10", 'R', 2, true, "Solicita"});
-    b.AddField(PERS.NOMBRE, {"Nombre", 160, "@s40", 'L', 2, true, "Solicita"});
-    b.AddField(PRE.ID);
-    b.AddField(PERS.ID);
-    b.AddField(UNI.CODIGO);
-  }
+  int OpenTables() override { return programmes_.OpenJoined(*this); }
+  void SetupBrowse() override { programmes_.Setup(browse(), "Id", "Solicita"); }
 
  private:
-  cl::LongScrollStep step_;
-  cl::StepLocator locator_;
+  ProgrammesByNumber programmes_;
 };
 
 // --- Beside each vehicle or requester --------------------------------------------
-
-rt::WindowDecl twoLevelDeclaration(const char* name, const char* tab, const char* upperTip) {
-  rt::WindowDecl d;
-  d.procedure = name;
-  d.caption = "Reparaciones programadas";
-  d.dialog = false;
-  d.controls = {
-      rt::sheet("?CurrentTab"),
-      rt::tab("?Tab:1", tab).in("?CurrentTab"),
-      rt::list("?Upper").in("?Tab:1").immediate().withTip(upperTip).withMsg(upperTip),
-      rt::list("?Lower")
-          .in("?Tab:1")
-          .beside()
-          .immediate()
-          .withTip("Reparaciones programadas")
-          .withMsg("Reparaciones programadas"),
-      rt::staticText("?String1", "Control - F: Buscar"),
-  };
-  for (const rt::ControlDecl& b : buttons()) d.controls.push_back(b);
-  return d;
-}
 
 shell::TwoLevelSettings settingsFor(rt::TableDef& upper, rt::Key& upperKey, rt::Field& link,
                                     rt::Key& lowerKey, rt::TableDef& joined, std::string upperFind,
@@ -155,7 +114,8 @@ class ByVehicle : public shell::TwoLevelQuery {
   ByVehicle(std::string detail, std::string master)
       : TwoLevelQuery(
             "consultaRPUnidad",
-            twoLevelDeclaration("consultaRPUnidad", "Por unidad", "Unidades registradas"),
+            twoLevelDeclaration("consultaRPUnidad", kCaption, "Por unidad", "Unidades registradas",
+                                kLowerTip, buttons()),
             settingsFor(dict::unidades, UNI.KeyCodigo, UNI.CODIGO, PRE.KeyUnidad, dict::personas,
                         "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
                         "Fecha|@d6|pre:Fecha|Id|@n_10|pre:Solicita|Nombre|@s40|pers:Nombre|"),
@@ -183,14 +143,14 @@ class ByVehicle : public shell::TwoLevelQuery {
 class ByRequester : public shell::TwoLevelQuery {
  public:
   ByRequester(std::string detail, std::string master)
-      : TwoLevelQuery(
-            "consultaRPsolicita",
-            twoLevelDeclaration("consultaRPsolicita", "Por solicitante", "Personas registradas"),
-            settingsFor(dict::personas, PERS.KeyId, PERS.ID, PRE.KeyPersona, dict::unidades,
-                        "Id|@n3|pers:Id|Nombre|@s40|pers:Nombre|",
-                        "Fecha|@d6|pre:Fecha|Código|@s10|UNI:Codigo|Descripción|@s30|"
-                        "UNI:Descripcion|"),
-            std::move(detail), std::move(master)) {}
+      : TwoLevelQuery("consultaRPsolicita",
+                      twoLevelDeclaration("consultaRPsolicita", kCaption, "Por solicitante",
+                                          "Personas registradas", kLowerTip, buttons()),
+                      settingsFor(dict::personas, PERS.KeyId, PERS.ID, PRE.KeyPersona,
+                                  dict::unidades, "Id|@n3|pers:Id|Nombre|@s40|pers:Nombre|",
+                                  "Fecha|@d6|pre:Fecha|Código|@s10|UNI:Codigo|Descripción|@s30|"
+                                  "UNI:Descripcion|"),
+                      std::move(detail), std::move(master)) {}
 
  protected:
   void SetupUpper(shell::ListBrowse& b) override {

@@ -2,11 +2,11 @@
 
 #include "classlib/locator.h"
 #include "classlib/registry.h"
-#include "classlib/scrollstep.h"
 #include "dictionary/catalogues.h"
 #include "dictionary/codelists.h"
 #include "dictionary/vehicles.h"
 #include "dictionary/workorders.h"
+#include "planning/views.h"
 #include "shell/flatquery.h"
 #include "shell/twolevelquery.h"
 
@@ -21,6 +21,7 @@ using dict::UNI;
 using dict::UNI2;
 
 constexpr const char* kNext = "Próximo servicio";
+constexpr const char* kCaption = "Servicios programados";
 
 // --- By date ------------------------------------------------------------------
 
@@ -60,19 +61,11 @@ class ByDate : public shell::FlatQuery {
                   byDateSettings(), std::move(filter), std::move(order)) {}
 
  protected:
-  int OpenTables() override {
-    UseTable(cl::access(dict::serviciosPreventivo));
-    return UseTable(cl::access(dict::unidades));
-  }
+  int OpenTables() override { return services_.OpenJoined(*this); }
 
   void SetupBrowse() override {
     shell::ListBrowse& b = browse();
-    b.AddJoin(cl::access(dict::serviciosPreventivo), SEP.keyCodigo, SER.CODIGO);
-    b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, SER.UNIDAD);
-    step_.Init(cl::ScrollStep::AllowAlpha | cl::ScrollStep::AllowNumeric);
-    b.AddSortOrder(&step_, &SER.KeyCodigo);
-    locator_.Init(0, SER.CODIGO);
-    b.AddLocator(&locator_);
+    services_.Setup(b, locator_, 0);
     b.AddField(SER.CODIGO, {"Código", 44, "@s10", 'L', 2, true, "Servicio"});
     b.AddField(SER.DESCRIPCION, {"Descripción", 132, "@s40", 'L', 2, true, "Servicio"});
     b.AddField(SER.UNIDAD, {"Código", 40, "@s10", 'L', 2, true, "Unidad"});
@@ -92,31 +85,14 @@ class ByDate : public shell::FlatQuery {
   }
 
  private:
-  cl::StringScrollStep step_;
+  ServicesByCode services_;
   cl::StepLocator locator_;
 };
 
 // --- By vehicle and by type ---------------------------------------------------------
 
-rt::WindowDecl twoLevelDeclaration(const char* name, const char* tab, const char* upperTip) {
-  rt::WindowDecl d;
-  d.procedure = name;
-  d.caption = "Servicios programados";
-  d.dialog = false;
-  d.controls = {
-      rt::sheet("?CurrentTab"),
-      rt::tab("?Tab:1", tab).in("?CurrentTab"),
-      rt::list("?Upper").in("?Tab:1").immediate().withTip(upperTip).withMsg(upperTip),
-      rt::list("?Lower")
-          .in("?Tab:1")
-          .beside()
-          .immediate()
-          .withTip("Servicios programados")
-          .withMsg("Servicios programados"),
-      rt::staticText("?String1", "Control - F: Buscar"),
-      rt::button("?Close", "Cerrar").beside().withTip("Cierra la ventana"),
-  };
-  return d;
+std::vector<rt::ControlDecl> closeButton() {
+  return {rt::button("?Close", "Cerrar").beside().withTip("Cierra la ventana")};
 }
 
 shell::TwoLevelSettings settingsFor(rt::TableDef& upper, rt::Key& upperKey, rt::Field& link,
@@ -142,7 +118,8 @@ class ByVehicle : public shell::TwoLevelQuery {
   ByVehicle(std::string detail, std::string master)
       : TwoLevelQuery(
             "consultaServiciosUnidad",
-            twoLevelDeclaration("consultaServiciosUnidad", "Por unidad", "Unidades registradas"),
+            twoLevelDeclaration("consultaServiciosUnidad", kCaption, "Por unidad",
+                                "Unidades registradas", kCaption, closeButton()),
             settingsFor(dict::unidades, UNI.KeyCodigo, UNI.CODIGO, SER.KeyUnidad, dict::Unidades2,
                         "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
                         "Descripcion|@s40|SER:Descripcion|Fecha|@d17|SER:ProximaFecha|Distancia|"
@@ -172,15 +149,16 @@ class ByVehicle : public shell::TwoLevelQuery {
 class ByType : public shell::TwoLevelQuery {
  public:
   ByType(std::string detail, std::string master)
-      : TwoLevelQuery("consultaServiciosTipo",
-                      twoLevelDeclaration("consultaServiciosTipo", "Por tipo",
-                                          "Tipos de servicios programados"),
-                      settingsFor(dict::TipoServicio, TIS.KeyConcepto, TIS.CONCEPTO, SER.KeyTipo,
-                                  dict::unidades, "Tipo de servicio|@s40|tis:Concepto|",
-                                  "Descripción|@s40|SER:Descripcion|Fecha|@d17|SER:ProximaFecha|"
-                                  "Distancia|@n10.2|SER:ProximaDistancia|Tipo|@s20|SER:Tipo|"
-                                  "Prioridad|@s5|SER:Prioridad|"),
-                      std::move(detail), std::move(master)) {}
+      : TwoLevelQuery(
+            "consultaServiciosTipo",
+            twoLevelDeclaration("consultaServiciosTipo", kCaption, "Por tipo",
+                                "Tipos de servicios programados", kCaption, closeButton()),
+            settingsFor(dict::TipoServicio, TIS.KeyConcepto, TIS.CONCEPTO, SER.KeyTipo,
+                        dict::unidades, "Tipo de servicio|@s40|tis:Concepto|",
+                        "Descripción|@s40|SER:Descripcion|Fecha|@d17|SER:ProximaFecha|"
+                        "Distancia|@n10.2|SER:ProximaDistancia|Tipo|@s20|SER:Tipo|"
+                        "Prioridad|@s5|SER:Prioridad|"),
+            std::move(detail), std::move(master)) {}
 
  protected:
   void SetupUpper(shell::ListBrowse& b) override {
