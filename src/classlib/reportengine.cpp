@@ -1,6 +1,7 @@
 #include "classlib/reportengine.h"
 
 #include <QImage>
+#include <QString>
 #include <algorithm>
 
 #include "classlib/reportwriters.h"
@@ -25,6 +26,59 @@ bool isTextKind(ReportControl::Kind k) {
   return k == ReportControl::Kind::String || k == ReportControl::Kind::Field ||
          k == ReportControl::Kind::Sum || k == ReportControl::Kind::Count ||
          k == ReportControl::Kind::PageNumber;
+}
+
+// The lines of a text wrapped by words to `width`: its own line breaks kept,
+// a word wider than the line cut, at most `maxLines` lines.
+std::vector<std::string> wrapText(const std::string& text, double width, const ReportFont& font,
+                                  int maxLines) {
+  std::vector<std::u32string> lines;
+  auto fits = [&](const std::u32string& s) {
+    return textWidth(QString::fromStdU32String(s).toStdString(), font) <= width;
+  };
+  std::u32string all = QString::fromStdString(text).toStdU32String();
+  std::size_t start = 0;
+  while (start <= all.size() && static_cast<int>(lines.size()) < maxLines) {
+    std::size_t end = all.find(U'\n', start);
+    if (end == std::u32string::npos) end = all.size();
+    std::u32string para = all.substr(start, end - start);
+    if (!para.empty() && para.back() == U'\r') para.pop_back();
+    std::u32string line;
+    std::size_t i = 0;
+    bool any = false;
+    while (i < para.size() && static_cast<int>(lines.size()) < maxLines) {
+      std::size_t j = para.find(U' ', i);
+      if (j == std::u32string::npos) j = para.size();
+      std::u32string word = para.substr(i, j - i);
+      i = j + 1;
+      std::u32string joined = line.empty() ? word : line + U' ' + word;
+      if (fits(joined)) {
+        line = std::move(joined);
+        continue;
+      }
+      if (!line.empty()) {
+        lines.push_back(line);
+        any = true;
+        line.clear();
+        if (static_cast<int>(lines.size()) >= maxLines) break;
+      }
+      // A word wider than the line goes in pieces.
+      while (!word.empty() && !fits(word) && static_cast<int>(lines.size()) < maxLines) {
+        std::size_t n = 1;
+        while (n < word.size() && fits(word.substr(0, n + 1))) ++n;
+        lines.push_back(word.substr(0, n));
+        any = true;
+        word.erase(0, n);
+      }
+      line = std::move(word);
+    }
+    if (static_cast<int>(lines.size()) < maxLines && (!line.empty() || !any)) lines.push_back(line);
+    start = end + 1;
+  }
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  std::vector<std::string> out;
+  for (const std::u32string& l : lines) out.push_back(QString::fromStdU32String(l).toStdString());
+  return out;
 }
 
 }  // namespace
@@ -178,6 +232,20 @@ void ReportEngine::printAt(const BandInfo& info, int bx, int by, ReportPage& pag
       std::string text = shown(c, info.totals[i]);
       if (text.empty()) continue;
       int w = c.w > 0 ? c.w : info.numberW[i];
+      if (c.wrapped && w > 0) {
+        int pitch = std::max(lineH, kBlockLinePitch);
+        int most = std::max(1, (c.h + pitch / 4) / pitch);
+        int k = 0;
+        for (std::string& line : wrapText(text, w, font, most)) {
+          if (!line.empty()) {
+            PageItem it = textItem(x, y + k * pitch, w, lineH, std::move(line), font, c.align);
+            it.color = c.color;
+            page.items.push_back(std::move(it));
+          }
+          ++k;
+        }
+        continue;
+      }
       PageItem it = textItem(x, y, w, c.h > 0 ? c.h : lineH, std::move(text), font, c.align);
       it.color = c.color;
       page.items.push_back(std::move(it));

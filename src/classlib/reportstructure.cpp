@@ -94,4 +94,8 @@ ReportControl rimage(int x, int y, int w, int h, ValueFn bytes) {
   return c;
 }
 
+ReportControl rblock(int x, int y, int w, int h, ValueFn value) {
+  return rfield(x, y, "", std::move(value)).size(w, h).wrap();
+}
+
 }  // namespace cl

@@ -63,6 +63,9 @@ struct ReportControl {
   // "*" never), and the detail band they tally ("" every detail).
   std::string resetOn;
   std::string tally;
+  // Texts: wrapped by words into the lines of the box (w x h), the text's
+  // own line breaks kept, as many lines as the box holds.
+  bool wrapped = false;
 
   ReportControl& width(int v) {
     w = v;
@@ -106,6 +109,10 @@ struct ReportControl {
     tally = std::move(detail);
     return *this;
   }
+  ReportControl& wrap(bool on = true) {
+    wrapped = on;
+    return *this;
+  }
 };
 
 // Shorthands for the declaration tables. Numbers (fields and totals with a
@@ -120,6 +127,10 @@ ReportControl rhline(int x, int y, int length);
 ReportControl rbox(int x, int y, int w, int h, int fill = -1);
 ReportControl rcheck(int x, int y, std::string caption, ValueFn value);
 ReportControl rimage(int x, int y, int w, int h, ValueFn bytes);
+// A value's text wrapped into a box of lines (a note, a description).
+ReportControl rblock(int x, int y, int w, int h, ValueFn value);
+// The pitch of a wrapped text's lines: one report line.
+inline constexpr int kBlockLinePitch = 167;
 
 struct ReportBand {
   std::string id;  // "?DETAIL", "?Header" ...

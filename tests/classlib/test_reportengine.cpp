@@ -19,6 +19,7 @@ struct Row : rt::Record {
   rt::StringField GRUPO{this, "GRUPO", 10};
   rt::StringField NOMBRE{this, "NOMBRE", 20};
   rt::DecimalField IMPORTE{this, "IMPORTE", 9, 2};
+  rt::StringField NOTA{this, "NOTA", 200};
 };
 
 // Texts of a page, top to bottom, left to right.
@@ -246,6 +247,48 @@ TEST_F(ReportEngineTest, NumbersAndPagesKeepTheirRightEdge) {
   ASSERT_NE(l2, std::string::npos) << text;
   std::size_t start1 = text.rfind('\n', l1) + 1, start2 = text.rfind('\n', l2) + 1;
   EXPECT_EQ(l1 + 4 - start1, l2 + 9 - start2) << text;
+}
+
+// A wrapped text: words to the box's width, its own line breaks, long words
+// cut, no more lines than the box holds, one report line apart.
+TEST_F(ReportEngineTest, AWrappedTextFillsTheLinesOfItsBox) {
+  cl::ReportFont font;
+  auto width = [&](const char* t) { return static_cast<int>(cl::textWidth(t, font)) + 1; };
+  struct Case {
+    const char* text;
+    int w, h;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"uno dos tres cuatro", width("uno dos"), 1000, {"uno dos", "tres", "cuatro"}},
+      {"primera\r\nsegunda\n\ncuarta",
+       width("primera segunda"),
+       1000,
+       {"primera", "segunda", "", "cuarta"}},
+      {"xxxxxxxxxx", width("xxxx"), 1000, {"xxxx", "xxxx", "xx"}},
+      {"uno dos tres cuatro", width("uno dos"), 334, {"uno dos", "tres"}},
+      {"", 1000, 1000, {}},
+  };
+  for (const Case& c : cases) {
+    cl::ReportStructure s;
+    s.area = {0, 0, 8000, 10000};
+    s.details = {cl::ReportBand{
+        "?D", 0, 0, 8000, 1000, {cl::rblock(500, 100, c.w, c.h, cl::valueOf(row.NOTA))}}};
+    cl::ReportEngine e(s);
+    e.Open();
+    row.NOTA = c.text;
+    e.PrintBand();
+    e.Close();
+    std::vector<std::string> got;
+    for (const cl::ReportPage& p : e.document().pages)
+      for (const cl::PageItem& it : p.items) {
+        EXPECT_EQ(it.x, 500) << c.text;
+        int k = (it.y - 100) / cl::kBlockLinePitch;
+        EXPECT_EQ(it.y, 100 + k * cl::kBlockLinePitch) << c.text;
+        if (static_cast<int>(got.size()) <= k) got.resize(k + 1);
+        got[k] = it.text;
+      }
+    EXPECT_EQ(got, c.lines) << c.text;
+  }
 }
 
 // --- The batch rule -----------------------------------------------------------
