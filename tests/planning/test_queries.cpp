@@ -99,6 +99,15 @@ TEST_F(QueriesTest, ServicesBesideEachVehicleWithThatVehiclesUnit) {
       .close();
   ASSERT_TRUE(one.run([] { planning::consultaServiciosUnidad("", " UNI:Codigo = 'U2'"); }))
       << one.error();
+
+  // No vehicle above: no service beside, whatever the services.
+  rt::TestDriver none;
+  none.wait("consultaServiciosUnidad")
+      .expect("rows", "?Upper", "0")
+      .expect("rows", "?Lower", "0")
+      .close();
+  ASSERT_TRUE(none.run([] { planning::consultaServiciosUnidad("", " UNI:Codigo = 'ZZ'"); }))
+      << none.error();
 }
 
 // Only the entries of list 1700 head the services; a service whose type is
