@@ -6,6 +6,7 @@
 #include "planning/registerplanning.h"
 #include "repairs/registerrepairs.h"
 #include "shell/procedures.h"
+#include "tyres/registertyres.h"
 #include "vehicles/registervehicles.h"
 #include "workorders/registerworkorders.h"
 
@@ -19,6 +20,7 @@ void RegisterAllProcedures() {
   repairs::RegisterRepairProcedures();
   planning::RegisterPlanningProcedures();
   fuel::RegisterFuelProcedures();
+  tyres::RegisterTyreProcedures();
   oils::RegisterOilProcedures();
 }
 

@@ -36,4 +36,10 @@ TEST(RegisterAll, RegistersEveryBuiltAreasProceduresByName) {
   for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
 }
 
+TEST(RegisterAll, RegistersTheTyreProcedures) {
+  app::RegisterAllProcedures();
+  for (const char* name : {"browseInventarioLlantas", "UpdateLlantas", "ElijaLlanta"})
+    EXPECT_TRUE(shell::procedureAvailable(name)) << name;
+}
+
 }  // namespace
