@@ -1,0 +1,335 @@
+// The mounting form: a mounting and a dismounting with their effect on the
+// axle counts and the tyre, all or nothing; its lookups, who did the work,
+// the refused requests and the view.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
+
+#include "tyres/updatemontajes.h"
+#include "tyres_fixture.h"
+
+namespace {
+
+using dict::MON;
+using tyrestest::dec;
+
+class UpdateMontajesTest : public tyrestest::TyresTest {
+ protected:
+  void SetUp() override {
+    TyresTest::SetUp();
+    addTyre({5001, "BODEGA", "", "MICHELIN", "295/80R22.5"});
+  }
+
+  // Runs the form as the list does: a new mounting primed first; otherwise
+  // on the stored mounting `id`.
+  static std::function<void()> form(int request, int id = 0) {
+    return [request, id] {
+      cl::FileManager& fm = cl::access(dict::montajes);
+      fm.Open();
+      if (request == cl::InsertRecord) {
+        fm.PrimeRecord();
+      } else {
+        MON.ID = id;
+        fm.TryFetch(MON.KeyId);
+      }
+      fm.Close();
+      cl::RequestCode = request;
+      tyres::UpdateMontajes();
+    };
+  }
+
+  // A new operation of tyre 5001 on axle 2 of U01 by the workshop TAL01.
+  static rt::TestDriver& fill(rt::TestDriver& d, const char* tipo) {
+    return d.wait("UpdateMontajes")
+        .set("?MON:TIPO", tipo)
+        .set("?MON:UNIDAD", "U01")
+        .set("?MON:LLANTA", "5001")
+        .set("?MON:EJE", "2")
+        .set("?MON:LADO", "i")
+        .set("?MON:TALLER", "TAL01")
+        .set("?MON:MANOOBRA", "150");
+  }
+};
+
+// The Part's example: axle 2 holds 3, a mounting makes it 4 and puts the
+// tyre on the vehicle; the dismounting of the same tyre brings both back.
+TEST_F(UpdateMontajesTest, MountingThenDismountingLeavesTheAxleCountAndTheTyreInTheStore) {
+  rt::TestDriver d;
+  fill(d, "Montaje")
+      .expect("caption", "Nuevo montaje")
+      .expect("value", "?MON:FECHA", "14/03/2024")
+      .expect("value", "?UNI:DESCRIPCION", "Camión de reparto")
+      .expect("value", "?MON:RECORRIDO", "10,000.00")
+      .expect("value", "?UNI:MEDICION", "KILOMETROS")
+      .expect("value", "?LLA:MARCA", "MICHELIN")
+      .expect("value", "?COM:NOMBRE", "Taller Rodríguez")
+      .expect("value", "?MON:LADO", "I")
+      .expect("rows", "?LIST", "2")
+      .expect("row", "?LIST", "2: 2 | 4 | 295/80R22. | 100 PSI | 3")
+      .check([](rt::Window& w) {
+        const auto& axles = w.listRows(w.control("?MON:EJE"));
+        ASSERT_EQ(axles.size(), 2u);
+        EXPECT_EQ(axles[0][0].text, "1");
+        EXPECT_EQ(axles[1][0].text, "2");
+      })
+      // A typed distance gives way to the odometer when the mounting is saved.
+      .set("?MON:RECORRIDO", "123")
+      .press("?OK");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+  EXPECT_EQ(mounted(1), (std::vector<int>{2, 4}));
+  EXPECT_EQ(tyre(5001), "UNIDAD|U01");
+  MON.ID = 1;
+  ASSERT_TRUE(fetch(dict::montajes, MON.KeyId));
+  EXPECT_EQ(MON.RECORRIDO.get(), dec("10000.00"));
+  EXPECT_EQ(MON.LADO.get(), "I");
+  EXPECT_EQ(MON.MANOOBRA.get(), dec("150.00"));
+
+  rt::TestDriver e;
+  fill(e, "Desmontaje").press("?OK");
+  ASSERT_TRUE(e.run(form(cl::InsertRecord))) << e.error() << "\n" << e.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+  EXPECT_EQ(mounted(1), (std::vector<int>{2, 3}));
+  EXPECT_EQ(tyre(5001), "BODEGA|");
+  EXPECT_EQ(mountings(), 2);
+}
+
+// No count is compared with what the axle takes; two rows of one axle both
+// count; an axle no row has moves only the tyre.
+TEST_F(UpdateMontajesTest, CountsAreNotCheckedAndEveryRowOfTheAxleCounts) {
+  addAxle(1, 2, 4, 0);
+  struct Case {
+    const char* tipo;
+    const char* eje;
+    std::vector<int> counts;
+  };
+  for (const Case& c : {Case{"Desmontaje", "1", {1, 3, 0}}, Case{"Desmontaje", "2", {1, 2, -1}},
+                        Case{"Montaje", "2", {1, 3, 0}}}) {
+    rt::TestDriver d;
+    fill(d, c.tipo).set("?MON:EJE", c.eje).press("?OK");
+    ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+    EXPECT_EQ(mounted(1), c.counts) << c.tipo << " " << c.eje;
+  }
+  // U02 has no axles: its axle stays 0 and the tyre moves all the same.
+  rt::TestDriver d;
+  d.wait("UpdateMontajes")
+      .set("?MON:UNIDAD", "U02")
+      .expect("rows", "?LIST", "0")
+      .set("?MON:LLANTA", "5001")
+      .set("?MON:LADO", "D")
+      .press("?OK");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(tyre(5001), "UNIDAD|U02");
+  MON.ID = 4;
+  ASSERT_TRUE(fetch(dict::montajes, MON.KeyId));
+  EXPECT_EQ(MON.EJE.get(), rt::Decimal(0));
+  EXPECT_EQ(MON.RECORRIDO.get(), dec("52000.00"));
+}
+
+// Another station mounts on the same axle while the form is open: its
+// count is kept and this mounting adds to it.
+TEST_F(UpdateMontajesTest, CountIsReadWhenSavedSoAnotherStationsMountingCounts) {
+  rt::TestDriver d;
+  fill(d, "Montaje")
+      .check([this](rt::Window&) {
+        ASSERT_TRUE(
+            exec("mq000035.tps", "UPDATE llanUnid SET MONTADOS = MONTADOS + 1 WHERE EJE = 2"));
+      })
+      .press("?OK");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(mounted(1), (std::vector<int>{2, 5}));
+}
+
+// The mounting cannot be stored (another station removed the row that holds
+// its number): the count and the tyre written before it are undone, on
+// every OK.
+TEST_F(UpdateMontajesTest, FailureInTheMiddleLeavesEverythingAsItWas) {
+  rt::TestDriver d;
+  fill(d, "Montaje")
+      .check([this](rt::Window&) {
+        cl::FileManager& fm = cl::access(dict::montajes);
+        ASSERT_TRUE(fm.hasPlaceholder());
+        ASSERT_TRUE(exec("mq000036.tps",
+                         "DELETE FROM montajes WHERE rowid = " + std::to_string(fm.placeholder())));
+      })
+      .press("?OK")
+      .answer("Aceptar", "Un error fue experimentado durante la creación del registro")
+      .check([this](rt::Window&) {
+        EXPECT_EQ(mounted(1), (std::vector<int>{2, 3}));
+        EXPECT_EQ(tyre(5001), "BODEGA|");
+      })
+      .expect("value", "?LLA:MARCA", "MICHELIN")
+      .press("?OK")
+      .answer("Aceptar", "Un error fue experimentado durante la creación del registro")
+      .press("?CANCEL")
+      .answer("Aceptar", "fue experimentado al borrar");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
+  EXPECT_EQ(mountings(), 0);
+  EXPECT_EQ(mounted(1), (std::vector<int>{2, 3}));
+  EXPECT_EQ(tyre(5001), "BODEGA|");
+}
+
+// Another station holds the axle rows while OK is pressed: nothing is
+// posted; the next OK posts once.
+TEST_F(UpdateMontajesTest, RefusedOkPostsNothingAndTheNextOkPostsOnce) {
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path("mq000035.tps").c_str(), &other), SQLITE_OK);
+  rt::TestDriver d;
+  fill(d, "Montaje")
+      .check([other](rt::Window&) {
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+      })
+      .press("?OK")
+      .answer("Aceptar", "al intentar enmarcar una transacción")
+      .check([other](rt::Window& w) {
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        w.post(rt::EventAccepted, w.control("?OK"));
+        w.post(rt::EventAccepted, w.control("?OK"));
+      });
+  const bool ran = d.run(form(cl::InsertRecord));
+  sqlite3_close(other);
+  ASSERT_TRUE(ran) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(mountings(), 1);
+  EXPECT_EQ(mounted(1), (std::vector<int>{2, 4}));
+}
+
+// A serial no tyre has opens the lookup; its choice takes the serial, its
+// cancel keeps the focus on the serial and OK saves nothing.
+TEST_F(UpdateMontajesTest, UnknownSerialOpensTheTyreLookup) {
+  addTyre({5002, "UNIDAD", "U02", "BRIDGESTONE", "11R22.5"});
+  rt::TestDriver d;
+  fill(d, "Montaje")
+      .set("?MON:LLANTA", "999")
+      .wait("ElijaLlanta")
+      .expect("rows", "?Browse:1", "2")
+      .pick("?Browse:1", 2)
+      .press("?Select:2")
+      .wait("UpdateMontajes")
+      .expect("value", "?MON:LLANTA", "5002")
+      .expect("value", "?LLA:MARCA", "BRIDGESTONE")
+      .set("?MON:LLANTA", "998")
+      .wait("ElijaLlanta")
+      .press("?Close")
+      .wait("UpdateMontajes")
+      .expect("focus", "?MON:LLANTA")
+      .press("?OK")
+      .wait("ElijaLlanta")
+      .press("?Close")
+      .wait("UpdateMontajes")
+      .expect("focus", "?MON:LLANTA")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(mountings(), 0);
+  EXPECT_EQ(mounted(1), (std::vector<int>{2, 3}));
+}
+
+// A workshop code of any company is taken when it exists; one no company
+// has opens the workshop lookup.
+TEST_F(UpdateMontajesTest, WorkshopCodeOfAnyKindIsTakenAndAnUnknownOneOpensTheLookup) {
+  rt::TestDriver d;
+  fill(d, "Montaje")
+      .set("?MON:TALLER", "GAS01")
+      .expect("value", "?COM:NOMBRE", "Gasolinera Centro")
+      .set("?MON:TALLER", "NOHAY")
+      .wait("SelectCompania")
+      .expect("caption", "Elija un taller")
+      .expect("rows", "?Browse:1", "1")
+      .press("?Select:2")
+      .wait("UpdateMontajes")
+      .expect("value", "?MON:TALLER", "TAL01")
+      .expect("value", "?COM:NOMBRE", "Taller Rodríguez")
+      .press("?OK");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  MON.ID = 1;
+  ASSERT_TRUE(fetch(dict::montajes, MON.KeyId));
+  EXPECT_EQ(MON.TALLER.get(), "TAL01");
+}
+
+// "Empresa" blanks the workshop and its labour and asks for a person;
+// "Taller" again clears the person.
+TEST_F(UpdateMontajesTest, RealizaSwitchesBetweenWorkshopAndStaff) {
+  rt::TestDriver d;
+  fill(d, "Montaje")
+      .expect("visible", "?MON:TALLER")
+      .expect("hidden", "?MON:PERSONA")
+      .set("?MON:E_T", "Empresa")
+      .expect("hidden", "?MON:TALLER")
+      .expect("visible", "?MON:PERSONA")
+      .expect("value", "?MON:MANOOBRA", "0.00")
+      .set("?MON:PERSONA", "2")
+      .expect("value", "?PERS:NOMBRE", "María López")
+      .set("?MON:E_T", "Taller")
+      .expect("visible", "?MON:TALLER")
+      .expect("value", "?MON:TALLER", "")
+      .expect("value", "?MON:PERSONA", "0")
+      .set("?MON:E_T", "Empresa")
+      .set("?MON:PERSONA", "7")
+      .wait("SelectPersonas")
+      .pick("?Browse:1", 1)
+      .press("?Select:2")
+      .wait("UpdateMontajes")
+      .expect("value", "?PERS:NOMBRE", "Juan Pérez")
+      .press("?OK");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  MON.ID = 1;
+  ASSERT_TRUE(fetch(dict::montajes, MON.KeyId));
+  EXPECT_EQ(MON.E_T.get(), "Empresa");
+  EXPECT_EQ(MON.TALLER.get(), "");
+  EXPECT_EQ(MON.MANOOBRA.get(), rt::Decimal(0));
+  EXPECT_EQ(MON.PERSONA.get(), 1);
+}
+
+TEST_F(UpdateMontajesTest, ChangeAndDeleteAreRefused) {
+  addMounting({tyrestest::day(2024, 3, 1), "Montaje", "U01", 5001, "Taller", "TAL01", 0, "90"});
+  struct Case {
+    int request;
+    const char* text;
+  };
+  for (Case c :
+       {Case{cl::ChangeRecord, "Esta Ficha no puede ser usada para Actualizar un registro"},
+        Case{cl::DeleteRecord, "Esta Ficha no puede ser usada para Borrar un registro"}}) {
+    rt::TestDriver d;
+    d.answer("Aceptar", c.text);
+    ASSERT_TRUE(d.run(form(c.request, 1))) << d.error() << "\n" << d.transcriptText();
+    EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
+  }
+  EXPECT_EQ(mountings(), 1);
+  EXPECT_EQ(mounted(1), (std::vector<int>{2, 3}));
+}
+
+// A stored mounting by the company's staff shows its person; nothing can
+// be typed and OK writes nothing.
+TEST_F(UpdateMontajesTest, ViewShowsWhoDidTheWorkLocked) {
+  addMounting({tyrestest::day(2024, 3, 1), "Desmontaje", "U01", 5001, "Empresa", "", 2, "0"});
+  rt::TestDriver d;
+  d.wait("UpdateMontajes")
+      .expect("caption", "Consulta del montaje")
+      .expect("visible", "?MON:PERSONA")
+      .expect("hidden", "?MON:TALLER")
+      .expect("value", "?PERS:NOMBRE", "María López")
+      .expect("value", "?UNI:DESCRIPCION", "Camión de reparto");
+  for (const char* id :
+       {"?MON:UNIDAD", "?MON:LLANTA", "?MON:FECHA", "?MON:RECORRIDO", "?MON:LADO", "?MON:PERSONA"})
+    d.expect("readonly", id);
+  for (const char* id : {"?MON:TIPO", "?MON:E_T", "?BuscarLlanta", "?BuscarPersona", "?CALENDAR"})
+    d.expect("disabled", id);
+  d.press("?OK");
+  ASSERT_TRUE(d.run(form(cl::ViewRecord, 1))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
+  EXPECT_EQ(mountings(), 1);
+  EXPECT_EQ(mounted(1), (std::vector<int>{2, 3}));
+  EXPECT_EQ(tyre(5001), "BODEGA|");
+}
+
+TEST_F(UpdateMontajesTest, Screenshot) {
+  std::string png = path("updatemontajes.png");
+  rt::TestDriver d;
+  fill(d, "Montaje").screenshot(png).press("?CANCEL");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error();
+  keepScreenshot(png);
+}
+
+}  // namespace
