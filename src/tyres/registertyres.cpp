@@ -3,10 +3,14 @@
 #include "classlib/procframe.h"
 #include "tyres/browseinventariollantas.h"
 #include "tyres/browsemontajellantas.h"
+#include "tyres/browsesalidallantas.h"
 #include "tyres/elijallanta.h"
 #include "tyres/reporteformamontaje.h"
+#include "tyres/reportesalllanta.h"
+#include "tyres/salidas.h"
 #include "tyres/updatellantas.h"
 #include "tyres/updatemontajes.h"
+#include "tyres/updatesallantas.h"
 
 namespace tyres {
 
@@ -17,6 +21,13 @@ void RegisterTyreProcedures() {
   cl::RegisterProcedure("BrowseMontajeLlantas", BrowseMontajeLlantas);
   cl::RegisterProcedure("UpdateMontajes", UpdateMontajes);
   cl::RegisterProcedure("reporteFormaMontaje", reporteFormaMontaje);
+  cl::RegisterProcedure("browseSalidaLlantas", browseSalidaLlantas);
+  cl::RegisterProcedure("UpdatesalLantas", UpdatesalLantas);
+  cl::RegisterProcedure("reporteSalLlanta", reporteSalLlanta);
+  cl::RegisterProcedure("filtroSalLlantas", filtroSalLlantas);
+  // The query and the report by name open over every exit.
+  cl::RegisterProcedure("consultaSalLlantas", [] { consultaSalLlantas({}); });
+  cl::RegisterProcedure("reporteSalLlantas", [] { reporteSalLlantas({}); });
 }
 
 }  // namespace tyres

@@ -27,6 +27,7 @@
 #include "shell/session.h"
 #include "testutil/files.h"
 #include "testutil/formtest.h"
+#include "testutil/sheet.h"
 
 namespace tyrestest {
 
@@ -110,9 +111,14 @@ class TyresTest : public testutil::FormTest {
     for (const char* name : {"Juan Pérez", "María López"})
       add(dict::personas, [name] { dict::PERS.NOMBRE = name; });
     add(dict::default_, [] { dict::DEF.FECHAACTUAL = day(2024, 3, 14); });
+    oldOpenHook_ = pf::setOpenHook([this](const std::string& what) {
+      opened_.push_back(what);
+      return true;
+    });
   }
 
   void TearDown() override {
+    pf::setOpenHook(oldOpenHook_);
     shell::ResetSession();
     FormTest::TearDown();
   }
@@ -160,6 +166,20 @@ class TyresTest : public testutil::FormTest {
     });
   }
 
+  void addExit(rt::DayNumber fecha, int serie, const char* marca, const char* motivo,
+               int autoriza) {
+    add(dict::salLantas, [=] {
+      using dict::SLA;
+      SLA.FECHA = fecha;
+      SLA.SERIE = serie;
+      SLA.MARCA = marca;
+      SLA.MEDIDA = "11R22.5";
+      SLA.TIPO = "RADIAL";
+      SLA.MOTIVO = motivo;
+      SLA.AUTORIZA = autoriza;
+    });
+  }
+
   // The stored tyre of a serial: "location|vehicle", or nothing.
   std::optional<std::string> tyre(int serie) {
     dict::LLA.SERIE = serie;
@@ -181,17 +201,23 @@ class TyresTest : public testutil::FormTest {
     return out;
   }
 
+  // The files the program opened with their programs (the spreadsheets).
+  std::vector<std::string> opened_;
+  pf::OpenHook oldOpenHook_;
+
   long long tyres() const { return rows("mq000031.tps", "llantas"); }
   long long mountings() const { return rows("mq000036.tps", "montajes"); }
   long long exits() const { return rows("mq000057.tps", "salLantas"); }
 
-  // A screenshot the test wrote: there, not empty, and copied to the file
-  // VZ_KEEP_SCREENSHOT names, to be looked at.
+  // A screenshot the test wrote: there, not empty, and copied into the
+  // folder VZ_KEEP_SCREENSHOTS names, to be looked at.
   void keepScreenshot(const std::string& png) const {
     ASSERT_TRUE(std::filesystem::exists(png));
     EXPECT_GT(std::filesystem::file_size(png), 1000u);
-    if (const char* keep = std::getenv("VZ_KEEP_SCREENSHOT"))
-      std::filesystem::copy_file(png, keep, std::filesystem::copy_options::overwrite_existing);
+    if (const char* keep = std::getenv("VZ_KEEP_SCREENSHOTS"))
+      std::filesystem::copy_file(
+          png, std::filesystem::path(keep) / std::filesystem::path(png).filename(),
+          std::filesystem::copy_options::overwrite_existing);
   }
 };
 
