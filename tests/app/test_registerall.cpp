@@ -38,7 +38,10 @@ TEST(RegisterAll, RegistersEveryBuiltAreasProceduresByName) {
 
 TEST(RegisterAll, RegistersTheTyreProcedures) {
   app::RegisterAllProcedures();
-  for (const char* name : {"browseInventarioLlantas", "UpdateLlantas", "ElijaLlanta"})
+  for (const char* name :
+       {"browseInventarioLlantas", "UpdateLlantas", "ElijaLlanta", "BrowseMontajeLlantas",
+        "UpdateMontajes", "reporteFormaMontaje", "browseSalidaLlantas", "UpdatesalLantas",
+        "reporteSalLlanta", "filtroSalLlantas", "consultaSalLlantas", "reporteSalLlantas"})
     EXPECT_TRUE(shell::procedureAvailable(name)) << name;
 }
 
