@@ -19,7 +19,7 @@ void StripedCombo::ResetQueue() {
   ShowQueue();
 }
 
-void SetupCodeList(cl::FileDropCombo& combo, cl::WindowManager& w, int control, rt::Field& target,
+void SetupCodeList(cl::FileDrop& combo, cl::WindowManager& w, int control, rt::Field& target,
                    rt::TableDef& source, rt::Key* order, rt::Field& concepto,
                    const std::string& filter, const std::string& header) {
   combo.Init(w, control, target, cl::access(source));

@@ -24,7 +24,7 @@ class StripedCombo : public cl::FileDropCombo {
 // Fills `combo` with the entries of one code list: the rows of `source`
 // that pass `filter`, in `order` (nullptr: sorted by their text), one column
 // `header` showing `concepto`, whose text a choice copies into `target`.
-void SetupCodeList(cl::FileDropCombo& combo, cl::WindowManager& w, int control, rt::Field& target,
+void SetupCodeList(cl::FileDrop& combo, cl::WindowManager& w, int control, rt::Field& target,
                    rt::TableDef& source, rt::Key* order, rt::Field& concepto,
                    const std::string& filter, const std::string& header);
 

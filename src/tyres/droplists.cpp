@@ -1,6 +1,7 @@
 #include "tyres/droplists.h"
 
 #include "classlib/registry.h"
+#include "people/formparts.h"
 
 namespace tyres {
 
@@ -17,11 +18,8 @@ void StripedDropList::ResetQueue() {
 void CodeListDrop(cl::FileDrop& drop, cl::WindowManager& window, const char* id, rt::Field& target,
                   rt::TableDef& alias, dict::ChtablasRecord& entry, const char* filter,
                   const char* header) {
-  drop.Init(window, window.control(id), target, cl::access(alias));
-  drop.AddSortOrder(entry.KeyConcepto);
-  drop.SetFilter(filter);
-  drop.AddField(entry.CONCEPTO, header, "@s40", 160);
-  drop.AddUpdateField(entry.CONCEPTO, target);
+  people::SetupCodeList(drop, window, window.control(id), target, alias, &entry.KeyConcepto,
+                        entry.CONCEPTO, filter, header);
 }
 
 void VehicleDrop(cl::FileDrop& drop, cl::WindowManager& window, const char* id, rt::Field& target,
