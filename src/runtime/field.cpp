@@ -1,6 +1,7 @@
 #include "runtime/field.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 #include "runtime/text.h"
@@ -178,6 +179,36 @@ Key::Key(Record* owner, std::string name, Field& component, unsigned flags)
 std::string Key::registeredName() const {
   if (!owner_ || name_.find(':') != std::string::npos) return name_;
   return owner_->prefix() + ":" + name_;
+}
+
+namespace {
+std::vector<Record*>& liveRecords() {
+  static std::vector<Record*> records;
+  return records;
+}
+}  // namespace
+
+Record::Record(std::string prefix) : prefix_(std::move(prefix)) { liveRecords().push_back(this); }
+
+Record::~Record() {
+  auto& all = liveRecords();
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    if (*it == this) {
+      all.erase(std::next(it).base());
+      break;
+    }
+  }
+}
+
+Field* findField(std::string_view qualifiedName) {
+  auto colon = qualifiedName.find(':');
+  if (colon == std::string_view::npos || colon == 0) return nullptr;
+  std::string_view prefix = qualifiedName.substr(0, colon);
+  const auto& all = liveRecords();
+  for (auto it = all.rbegin(); it != all.rend(); ++it)
+    if (equalsIgnoreCase((*it)->prefix(), prefix))
+      if (Field* f = (*it)->field(qualifiedName)) return f;
+  return nullptr;
 }
 
 int Record::add(Field* f) {

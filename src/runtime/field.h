@@ -77,10 +77,10 @@ class Field : public ValueSource {
 
 class Record {
  public:
-  explicit Record(std::string prefix) : prefix_(std::move(prefix)) {}
+  explicit Record(std::string prefix);
   Record(const Record&) = delete;
   Record& operator=(const Record&) = delete;
-  virtual ~Record() = default;
+  virtual ~Record();
 
   const std::string& prefix() const { return prefix_; }
   const std::vector<Field*>& fields() const { return fields_; }
@@ -108,14 +108,19 @@ class Record {
   std::vector<Key*> keys_;
 };
 
+// "PRE:NAME" in the newest live record buffer of that prefix that has the
+// field (case-insensitive): a table buffer, the globals, the locals of the
+// innermost window that has them; nullptr when none.
+Field* findField(std::string_view qualifiedName);
+
 // A key of one component field, ascending.
 class Key {
  public:
   enum Flag : unsigned {
     Unique = 0,
-    Dup = 1,         // duplicates allowed
-    Opt = 2,         // blank or zero values are left out of the key
-    NoCase = 4,      // case-insensitive (every key of the dictionary)
+    Dup = 1,     // duplicates allowed
+    Opt = 2,     // blank or zero values are left out of the key
+    NoCase = 4,  // case-insensitive (every key of the dictionary)
     Primary = 8,
     AutoNumber = 16  // numbered last + 1
   };
