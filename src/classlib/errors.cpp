@@ -5,6 +5,7 @@
 
 #include "classlib/registry.h"
 #include "runtime/message.h"
+#include "runtime/testdriver.h"
 
 namespace cl {
 
@@ -179,6 +180,8 @@ ErrorManager::EndHook ErrorManager::setEndHook(EndHook hook) {
 }
 
 void ErrorManager::defaultEnd(int) {
+  // A script that is running writes its transcript first.
+  rt::driverSeesFatalEnd();
   closeAllFiles();
   std::exit(EXIT_FAILURE);
 }

@@ -7,6 +7,8 @@
 #include <QPrinter>
 #include <algorithm>
 
+#include "runtime/testdriver.h"
+
 namespace cl {
 
 namespace {
@@ -36,8 +38,12 @@ PrintResult printDocument(const ReportDocument& doc, QWidget* parent, std::strin
   printer.setPageOrientation(doc.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   printer.setFullPage(true);
   printer.setFromTo(1, static_cast<int>(doc.pages.size()));
+  rt::DialogAnswer scripted;
   if (responder()) {
     if (!responder()(printer)) return PrintResult::Cancelled;
+  } else if (rt::driverAnswers({rt::DialogRequest::Kind::Printer, doc.jobName}, &scripted)) {
+    // A script can only cancel the printer dialog.
+    return PrintResult::Cancelled;
   } else {
     QPrintDialog dialog(&printer, parent);
     dialog.setMinMax(1, static_cast<int>(doc.pages.size()));

@@ -23,16 +23,21 @@
 //   void BrowseCias() { Lista w; cl::ResponseCode = w.Run(); }
 //
 // Procedures are registered by name (RegisterProcedure) so that the test
-// driver, UI scripts and menus can call them with a request code.
+// driver, UI scripts and menus can call them with a request code and, for
+// those with parameters, their arguments.
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "classlib/resizer.h"
 #include "classlib/windowmanager.h"
+#include "runtime/testdriver.h"
 
 namespace cl {
 
@@ -173,6 +178,63 @@ class ProcedureWindow : public WindowManager {
 // Registers a procedure under its name for the test driver, UI scripts and
 // CallProcedure: the call sets RequestCode to the request first.
 void RegisterProcedure(const std::string& name, std::function<void()> procedure);
+
+namespace detail {
+template <typename T>
+constexpr rt::ParamKind paramKind() {
+  return std::is_arithmetic_v<std::decay_t<T>> ? rt::ParamKind::Number : rt::ParamKind::Text;
+}
+template <typename T>
+std::decay_t<T> fromArgument(const std::string& text) {
+  using D = std::decay_t<T>;
+  if constexpr (std::is_integral_v<D>)
+    return static_cast<D>(std::strtoll(text.c_str(), nullptr, 10));
+  else if constexpr (std::is_floating_point_v<D>)
+    return static_cast<D>(std::strtod(text.c_str(), nullptr));
+  else
+    return D(text);
+}
+template <typename T>
+rt::CallArgument toArgument(const T& value) {
+  if constexpr (std::is_arithmetic_v<T>)
+    return {std::to_string(value), true};
+  else
+    return {std::string(value), false};
+}
+template <typename... Params, std::size_t... I>
+void callWith(void (*procedure)(Params...), const std::vector<std::string>& arguments,
+              std::index_sequence<I...>) {
+  procedure(fromArgument<Params>(arguments[I])...);
+}
+}  // namespace detail
+
+// A procedure with text or number parameters (std::string, int, double ...),
+// called by name with its arguments in order (missing ones blank or 0):
+//
+//   cl::RegisterProcedure("SelectCompania", people::SelectCompania);  // (int kind)
+//   // a script: call SelectCompania 4 4
+template <typename... Params>
+requires(sizeof...(Params) > 0) void RegisterProcedure(const std::string& name,
+                                                       void (*procedure)(Params...)) {
+  rt::registerProcedure(name, {detail::paramKind<Params>()...},
+                        [procedure](int request, const std::vector<std::string>& arguments) {
+                          RequestCode = request;
+                          detail::callWith(procedure, arguments,
+                                           std::index_sequence_for<Params...>{});
+                        });
+}
+
+// The first line of a procedure with arguments that other windows call
+// directly: a running script's transcript shows the call, its RequestCode
+// and its arguments, as it shows a call by name (which is shown once).
+//
+//   void consultaCargasUnidad(std::string detail, std::string master) {
+//     cl::TraceCall("consultaCargasUnidad", detail, master);
+template <typename... Args>
+void TraceCall(const std::string& name, const Args&... arguments) {
+  rt::traceCall(name, RequestCode, {detail::toArgument(arguments)...});
+}
+
 // Sets RequestCode, calls, returns ResponseCode; -1 when no such procedure.
 int CallProcedure(const std::string& name, int request);
 

@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <memory>
 
+#include "runtime/testdriver.h"
+
 namespace pf {
 
 namespace {
@@ -43,9 +45,13 @@ OpenResult openWithAssociatedProgram(const std::string& path) {
   QFileInfo fi(QString::fromStdString(path));
   if (path.empty() || !fi.exists() || !fi.isFile()) return OpenResult::Missing;
   std::string absolute = fi.absoluteFilePath().toStdString();
-  if (openHook()) return openHook()(absolute) ? OpenResult::Opened : OpenResult::Failed;
-  return QDesktopServices::openUrl(QUrl::fromLocalFile(fi.absoluteFilePath())) ? OpenResult::Opened
-                                                                               : OpenResult::Failed;
+  // A script records the opening and starts nothing.
+  bool scripted = rt::driverOpens({absolute});
+  bool opened = openHook() ? openHook()(absolute)
+                : scripted ? true
+                           : QDesktopServices::openUrl(QUrl::fromLocalFile(fi.absoluteFilePath()));
+  if (opened) return OpenResult::Opened;
+  return OpenResult::Failed;
 }
 
 bool openWebAddress(const std::string& address) {
@@ -53,16 +59,22 @@ bool openWebAddress(const std::string& address) {
   QString scheme = url.scheme().toLower();
   if (!url.isValid() || (scheme != "http" && scheme != "https") || url.host().isEmpty())
     return false;
-  if (openHook()) return openHook()(url.toString().toStdString());
-  return QDesktopServices::openUrl(url);
+  std::string text = url.toString().toStdString();
+  bool scripted = rt::driverOpens({text});
+  if (openHook()) return openHook()(text);
+  return scripted || QDesktopServices::openUrl(url);
 }
 
 bool startProgram(const std::string& program, const std::vector<std::string>& arguments) {
+  std::vector<std::string> line{program};
+  line.insert(line.end(), arguments.begin(), arguments.end());
+  bool scripted = rt::driverOpens(line);
   if (openHook()) {
-    std::string line = program;
-    for (const auto& a : arguments) line += " " + a;
-    return openHook()(line);
+    std::string text = program;
+    for (const auto& a : arguments) text += " " + a;
+    return openHook()(text);
   }
+  if (scripted) return true;
   QStringList args;
   for (const auto& a : arguments) args << QString::fromStdString(a);
   return QProcess::startDetached(QString::fromStdString(program), args);
@@ -104,6 +116,11 @@ FileDialogResponder setFileDialogResponder(FileDialogResponder r) {
 
 std::optional<std::string> fileDialog(const FileDialogRequest& req) {
   if (fileResponder()) return fileResponder()(req);
+  rt::DialogAnswer scripted;
+  rt::DialogRequest asked{
+      req.save ? rt::DialogRequest::Kind::SaveFile : rt::DialogRequest::Kind::OpenFile, req.title};
+  if (rt::driverAnswers(asked, &scripted))
+    return scripted.cancelled ? std::nullopt : std::optional<std::string>(scripted.file);
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return std::nullopt;
   QStringList filters;
   for (const auto& f : req.filters) {
@@ -112,14 +129,16 @@ std::optional<std::string> fileDialog(const FileDialogRequest& req) {
     if (pattern == "*.*") pattern = "*";
     filters << QString::fromStdString(f.name) + " (" + pattern + ")";
   }
-  QString start = QString::fromStdString(req.folder.empty() ? QDir::currentPath().toStdString() : req.folder);
+  QString start =
+      QString::fromStdString(req.folder.empty() ? QDir::currentPath().toStdString() : req.folder);
   if (req.save && !req.suggestedName.empty())
     start = QDir(start).filePath(QString::fromStdString(req.suggestedName));
   QString cwd = QDir::currentPath();
-  QString result = req.save ? QFileDialog::getSaveFileName(nullptr, QString::fromStdString(req.title),
-                                                           start, filters.join(";;"))
-                            : QFileDialog::getOpenFileName(nullptr, QString::fromStdString(req.title),
-                                                           start, filters.join(";;"));
+  QString result = req.save
+                       ? QFileDialog::getSaveFileName(nullptr, QString::fromStdString(req.title),
+                                                      start, filters.join(";;"))
+                       : QFileDialog::getOpenFileName(nullptr, QString::fromStdString(req.title),
+                                                      start, filters.join(";;"));
   QDir::setCurrent(cwd);
   if (result.isEmpty()) return std::nullopt;
   return result.toStdString();
@@ -133,9 +152,13 @@ ColorDialogResponder setColorDialogResponder(ColorDialogResponder r) {
 
 std::optional<unsigned> colorDialog(const std::string& title, unsigned initial) {
   if (colorResponder()) return colorResponder()(title, initial);
+  rt::DialogAnswer scripted;
+  if (rt::driverAnswers({rt::DialogRequest::Kind::Color, title}, &scripted))
+    return scripted.cancelled ? std::nullopt : std::optional<unsigned>(scripted.color);
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return std::nullopt;
-  QColor c = QColorDialog::getColor(QColor(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF),
-                                    nullptr, QString::fromStdString(title));
+  QColor c =
+      QColorDialog::getColor(QColor(initial & 0xFF, (initial >> 8) & 0xFF, (initial >> 16) & 0xFF),
+                             nullptr, QString::fromStdString(title));
   if (!c.isValid()) return std::nullopt;
   return static_cast<unsigned>(c.red()) | (static_cast<unsigned>(c.green()) << 8) |
          (static_cast<unsigned>(c.blue()) << 16);

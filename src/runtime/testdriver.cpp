@@ -1,13 +1,21 @@
 #include "runtime/testdriver.h"
 
+#include <sqlite3.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <map>
 
+#include "runtime/field.h"
+#include "runtime/picture.h"
 #include "runtime/qtwindow.h"
+#include "runtime/tablefile.h"
 #include "runtime/text.h"
 
 namespace rt {
@@ -16,23 +24,116 @@ namespace rt {
 // Procedures by name
 
 namespace {
-std::map<std::string, Procedure>& procedures() {
-  static std::map<std::string, Procedure> p;
+
+struct Registered {
+  std::string name;  // as registered
+  bool withArguments = false;
+  std::vector<ParamKind> parameters;
+  Procedure plain;
+  ProcedureWithArguments full;
+};
+
+std::map<std::string, Registered>& procedures() {
+  static std::map<std::string, Registered> p;
   return p;
 }
 
 std::string upperKey(std::string_view s) { return toUpper(s); }
+
+// The procedure whose call by name was reported already: its own report
+// (traceCall at its entry) is then skipped.
+std::string& reportedByName() {
+  static std::string name;
+  return name;
+}
+
+TestDriver*& activeDriver() {
+  static TestDriver* d = nullptr;
+  return d;
+}
+
+bool isNumber(std::string_view s) {
+  std::size_t i = 0;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  std::size_t digits = 0, dots = 0;
+  for (; i < s.size(); ++i) {
+    if (s[i] >= '0' && s[i] <= '9')
+      ++digits;
+    else if (s[i] == '.' && !dots)
+      ++dots;
+    else
+      return false;
+  }
+  return digits > 0;
+}
+
 }  // namespace
 
 void registerProcedure(std::string name, Procedure procedure) {
-  procedures()[upperKey(name)] = std::move(procedure);
+  std::string key = upperKey(name);
+  if (!procedure) {
+    procedures().erase(key);
+    return;
+  }
+  Registered r;
+  r.name = std::move(name);
+  r.plain = std::move(procedure);
+  procedures()[key] = std::move(r);
+}
+
+void registerProcedure(std::string name, std::vector<ParamKind> parameters,
+                       ProcedureWithArguments procedure) {
+  std::string key = upperKey(name);
+  if (!procedure) {
+    procedures().erase(key);
+    return;
+  }
+  Registered r;
+  r.name = std::move(name);
+  r.withArguments = true;
+  r.parameters = std::move(parameters);
+  r.full = std::move(procedure);
+  procedures()[key] = std::move(r);
 }
 
 bool callProcedure(const std::string& name, int requestCode) {
+  return callProcedure(name, requestCode, {}, nullptr);
+}
+
+bool callProcedure(const std::string& name, int requestCode,
+                   const std::vector<std::string>& arguments, std::string* error) {
+  auto refuse = [&](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
   auto it = procedures().find(upperKey(name));
-  if (it == procedures().end() || !it->second) return false;
-  Procedure p = it->second;  // the registry may change while it runs
-  p(requestCode);
+  if (it == procedures().end()) return refuse("no procedure is named '" + name + "'");
+  Registered r = it->second;  // the registry may change while it runs
+  if (!r.withArguments) {
+    if (!arguments.empty()) return refuse(r.name + " takes no arguments");
+    if (TestDriver* d = activeDriver()) d->recordCall(r.name, requestCode, {});
+    r.plain(requestCode);
+    return true;
+  }
+  if (arguments.size() > r.parameters.size())
+    return refuse(r.name + " takes " + std::to_string(r.parameters.size()) + " argument" +
+                  (r.parameters.size() == 1 ? "" : "s"));
+  std::vector<std::string> given;
+  CallArguments shown;
+  for (std::size_t i = 0; i < r.parameters.size(); ++i) {
+    bool number = r.parameters[i] == ParamKind::Number;
+    std::string text = i < arguments.size() ? arguments[i] : number ? "0" : "";
+    if (number && !isNumber(text))
+      return refuse("argument " + std::to_string(i + 1) + " of " + r.name + " is not a number: \"" +
+                    text + "\"");
+    given.push_back(text);
+    shown.push_back({text, number});
+  }
+  if (TestDriver* d = activeDriver()) d->recordCall(r.name, requestCode, shown);
+  std::string outer = reportedByName();
+  reportedByName() = upperKey(r.name);
+  r.full(requestCode, given);
+  reportedByName() = outer;
   return true;
 }
 
@@ -40,6 +141,33 @@ std::vector<std::string> registeredProcedures() {
   std::vector<std::string> names;
   for (const auto& [n, p] : procedures()) names.push_back(n);
   return names;
+}
+
+void traceCall(const std::string& procedure, int requestCode, const CallArguments& arguments) {
+  std::string& byName = reportedByName();
+  if (!byName.empty() && upperKey(procedure) == byName) {
+    byName.clear();
+    return;
+  }
+  if (TestDriver* d = activeDriver()) d->recordCall(procedure, requestCode, arguments);
+}
+
+bool driverOpens(const std::vector<std::string>& what) {
+  TestDriver* d = activeDriver();
+  if (!d) return false;
+  d->recordOpening(what);
+  return true;
+}
+
+bool driverAnswers(const DialogRequest& request, DialogAnswer* answer) {
+  TestDriver* d = activeDriver();
+  if (!d) return false;
+  *answer = d->respondDialog(request);
+  return true;
+}
+
+void driverSeesFatalEnd() {
+  if (TestDriver* d = activeDriver()) d->fatalEnd();
 }
 
 // ---------------------------------------------------------------------------
@@ -130,6 +258,139 @@ std::string plainText(std::string_view s) {
 bool isContainer(ControlKind k) {
   return k == ControlKind::Group || k == ControlKind::Option || k == ControlKind::Sheet ||
          k == ControlKind::Tab;
+}
+
+bool isPassword(const Window& w, int c) { return w.controlDecl(c).flags & FlagPassword; }
+
+// What a password entry shows in dumps and errors.
+std::string masked(const std::string& typed) { return typed.empty() ? typed : "***"; }
+
+// A control's text with its "&": its own, or its prompt's.
+std::string labelOf(const Window& w, int c) {
+  std::string text = w.prop(c, Prop::Text).toText();
+  ControlKind k = w.kind(c);
+  bool ownText = k == ControlKind::Button || k == ControlKind::Check || k == ControlKind::Radio ||
+                 k == ControlKind::Prompt || k == ControlKind::String || isContainer(k);
+  if (!ownText)
+    if (int p = w.promptOf(c)) return w.prop(p, Prop::Text).toText();
+  return ownText ? text : std::string();
+}
+
+std::string imageText(const Window& w, int c) {
+  auto [width, height] = w.imageSize(c);
+  if (width <= 0 || height <= 0) return "none";
+  return std::to_string(width) + "x" + std::to_string(height);
+}
+
+std::string colorText(unsigned color) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%06X", color & 0xFFFFFF);
+  return buf;
+}
+
+// A program may run this long at least (a script's timeout may allow more).
+constexpr int kExecLimitMs = 60000;
+
+// Runs the program without a shell, its output passed through; its exit
+// code, or -1 with the reason.
+int runProgram(const std::vector<std::string>& command, int limitMs, std::string* error) {
+  QProcess p;
+  p.setProgram(QString::fromStdString(command.front()));
+  QStringList args;
+  for (std::size_t i = 1; i < command.size(); ++i) args << QString::fromStdString(command[i]);
+  p.setArguments(args);
+  p.setProcessChannelMode(QProcess::ForwardedChannels);
+  p.start();
+  if (!p.waitForStarted(limitMs)) {
+    *error = "cannot start it (" + p.errorString().toStdString() + ")";
+    return -1;
+  }
+  if (!p.waitForFinished(limitMs)) {
+    p.kill();
+    p.waitForFinished();
+    *error = "did not end within " + std::to_string(limitMs) + " ms";
+    return -1;
+  }
+  if (p.exitStatus() != QProcess::NormalExit) {
+    *error = "it crashed";
+    return -1;
+  }
+  return p.exitCode();
+}
+
+// The rows the query returns on the table file, read-only; -1 with the
+// reason when the file or the query cannot be read.
+long long countRows(const std::string& path, const std::string& sql, std::string* error) {
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  long long n = -1;
+  sqlite3_stmt* st = nullptr;
+  const char* tail = nullptr;
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(db, 2000);
+    rc = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st, &tail);
+  }
+  if (rc != SQLITE_OK) {
+    *error = db ? sqlite3_errmsg(db) : "out of memory";
+  } else if (!st || !sqlite3_stmt_readonly(st) ||
+             std::string_view(tail).find_first_not_of(" \t\r\n;") != std::string_view::npos) {
+    *error = "not one query that only reads";
+  } else {
+    n = 0;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) ++n;
+    if (rc != SQLITE_DONE) {
+      *error = sqlite3_errmsg(db);
+      n = -1;
+    }
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return n;
+}
+
+// The path handed to the desktop names the file: the same path, the file
+// in the current folder, or a path ending with it.
+bool sameOpening(const std::string& opened, const std::string& file) {
+  if (opened == file) return true;
+  if (QFileInfo(QString::fromStdString(file)).absoluteFilePath().toStdString() == opened)
+    return true;
+  return opened.size() > file.size() &&
+         opened.compare(opened.size() - file.size(), file.size(), file) == 0 &&
+         opened[opened.size() - file.size() - 1] == '/';
+}
+
+// Assigns a field from its picture-free form: a text as it is; a number in
+// plain digits; a date also as dd/mm/yyyy, a time as hh:mm[:ss].
+bool assignPlain(Field& f, const std::string& text) {
+  if (f.isText()) return f.assign(Value(text));
+  std::string t(clipRight(text));
+  t.erase(0, t.find_first_not_of(' '));
+  if (auto d = Decimal::parse(t)) return f.assign(Value(*d));
+  const char* pictures[2] = {nullptr, nullptr};
+  if (f.type() == FieldType::Date) pictures[0] = "@d6";
+  if (f.type() == FieldType::Time) {
+    pictures[0] = "@t4";
+    pictures[1] = "@t1";
+  }
+  for (const char* p : pictures) {
+    if (!p) continue;
+    Deformatted r = deformat(t, p);
+    if (r) return f.assign(r.value);
+  }
+  return false;
+}
+
+// A field's value to compare with `want`: dates and times as `want` is
+// written (a day number or dd/mm/yyyy), numbers as `want` writes them when
+// they are equal.
+std::string plainValueText(const Field& f, const std::string& want) {
+  Value v = f.value();
+  if (f.isText()) return v.toText();
+  auto wanted = Decimal::parse(want);
+  if (f.type() == FieldType::Date && !wanted) return format(v, "@d6");
+  if (f.type() == FieldType::Time && !wanted) return format(v, want.size() > 5 ? "@t4" : "@t1");
+  if (wanted && *wanted == v.toDecimal()) return want;
+  return v.toText();
 }
 
 }  // namespace
@@ -236,6 +497,43 @@ TestDriver& TestDriver::answer(std::string button, std::string mustContain) {
   return add(std::move(s));
 }
 
+TestDriver& TestDriver::answer(std::string button, std::string mustContain, std::string caption) {
+  DriverStep s;
+  s.kind = DriverStep::Kind::Answer;
+  s.a = std::move(button);
+  s.b = std::move(mustContain);
+  s.hasCaption = true;
+  s.caption = std::move(caption);
+  return add(std::move(s));
+}
+
+TestDriver& TestDriver::answerFile(std::string path) {
+  DriverStep s;
+  s.kind = DriverStep::Kind::AnswerFile;
+  s.b = std::move(path);
+  return add(std::move(s));
+}
+
+TestDriver& TestDriver::answerColor(unsigned color) {
+  DriverStep s;
+  s.kind = DriverStep::Kind::AnswerColor;
+  s.n = static_cast<int>(color & 0xFFFFFF);
+  return add(std::move(s));
+}
+
+TestDriver& TestDriver::cancelColor() {
+  DriverStep s;
+  s.kind = DriverStep::Kind::AnswerColor;
+  s.n = -1;
+  return add(std::move(s));
+}
+
+TestDriver& TestDriver::cancelPrinter() {
+  DriverStep s;
+  s.kind = DriverStep::Kind::AnswerPrinter;
+  return add(std::move(s));
+}
+
 TestDriver& TestDriver::popup(int item) {
   DriverStep s;
   s.kind = DriverStep::Kind::Popup;
@@ -259,6 +557,35 @@ TestDriver& TestDriver::expect(std::string what, std::string control, std::strin
   return add(std::move(s));
 }
 
+TestDriver& TestDriver::expectMessage(std::string text, std::string caption) {
+  DriverStep s;
+  s.kind = DriverStep::Kind::Expect;
+  s.a = "message";
+  s.b = std::move(text);
+  s.hasCaption = true;
+  s.caption = std::move(caption);
+  return add(std::move(s));
+}
+
+TestDriver& TestDriver::expectCall(std::string procedure, std::vector<std::string> arguments) {
+  DriverStep s;
+  s.kind = DriverStep::Kind::Expect;
+  s.a = "call";
+  s.b = std::move(procedure);
+  s.args = std::move(arguments);
+  return add(std::move(s));
+}
+
+TestDriver& TestDriver::expectRowsIn(std::string file, std::string sql, int rows) {
+  DriverStep s;
+  s.kind = DriverStep::Kind::Expect;
+  s.a = "rows-in";
+  s.b = std::move(file);
+  s.c = std::move(sql);
+  s.n = rows;
+  return add(std::move(s));
+}
+
 TestDriver& TestDriver::check(std::function<void(Window&)> fn) {
   DriverStep s;
   s.kind = DriverStep::Kind::Check;
@@ -266,11 +593,28 @@ TestDriver& TestDriver::check(std::function<void(Window&)> fn) {
   return add(std::move(s));
 }
 
-TestDriver& TestDriver::call(std::string procedure, int request) {
+TestDriver& TestDriver::call(std::string procedure, int request,
+                             std::vector<std::string> arguments) {
   DriverStep s;
   s.kind = DriverStep::Kind::Call;
   s.a = std::move(procedure);
   s.n = request;
+  s.args = std::move(arguments);
+  return add(std::move(s));
+}
+
+TestDriver& TestDriver::let(std::string field, std::string value) {
+  DriverStep s;
+  s.kind = DriverStep::Kind::Let;
+  s.a = std::move(field);
+  s.b = std::move(value);
+  return add(std::move(s));
+}
+
+TestDriver& TestDriver::exec(std::vector<std::string> command) {
+  DriverStep s;
+  s.kind = DriverStep::Kind::Exec;
+  s.args = std::move(command);
   return add(std::move(s));
 }
 
@@ -311,6 +655,8 @@ bool TestDriver::run(std::function<void()> body) {
   pc_ = 0;
   target_ = nullptr;
   stepStart_ = std::chrono::steady_clock::now();
+  previousDriver_ = activeDriver();
+  activeDriver() = this;
   previousObserver_ = setWindowObserver(this);
   previousResponder_ = setMessageResponder([this](const MessageRequest& r) { return respond(r); });
   previousPopup_ = setPopupResponder(
@@ -333,6 +679,7 @@ bool TestDriver::run(std::function<void()> body) {
   setWindowObserver(previousObserver_);
   setMessageResponder(std::move(previousResponder_));
   setPopupResponder(std::move(previousPopup_));
+  activeDriver() = previousDriver_;
   running_ = false;
   return !failed_;
 }
@@ -409,34 +756,33 @@ bool TestDriver::runStep(Window* w) {
       return false;
     case K::Answer:
     case K::Popup:
+    case K::AnswerFile:
+    case K::AnswerColor:
+    case K::AnswerPrinter:
       if (late) {
-        fail(where(s) +
-             (s.kind == K::Answer ? "no message was shown to answer " + inQuotes(s.a)
-                                  : std::string("no popup menu was shown")) +
-             openNow());
+        const char* what = s.kind == K::Answer        ? "message"
+                           : s.kind == K::Popup       ? "popup menu"
+                           : s.kind == K::AnswerFile  ? "file dialog"
+                           : s.kind == K::AnswerColor ? "colour dialog"
+                                                      : "printer dialog";
+        fail(where(s) + "no " + what + " was shown" +
+             (s.kind == K::Answer ? " to answer " + inQuotes(s.a) : std::string()) + openNow());
         return true;
       }
       return false;
-    case K::Call: {
-      advance();
-      transcript_ += "call " + s.a + " " + std::to_string(s.n) + "\n";
-      if (!callProcedure(s.a, s.n)) fail(where(s) + "no procedure is named '" + s.a + "'");
-      return true;
-    }
+    case K::Call:
+    case K::Let:
+    case K::Exec:
     case K::Timeout:
-      timeout_ = s.n;
-      advance();
-      return true;
     case K::Note:
-      transcript_ += s.b + "\n";
-      advance();
-      return true;
-    case K::Transcript: {
-      std::string path = s.b;
-      advance();
-      if (!writeTranscript(path, w))
-        fail(where(s) + "cannot write the transcript " + inQuotes(path));
-      return true;
+    case K::Transcript:
+      return runAnywhere(s, w);
+    case K::Expect: {
+      std::string what = toLower(s.a);
+      if (what == "message" || what == "call" || what == "opened" || what == "field" ||
+          what == "rows-in")
+        return runAnywhere(s, w);
+      break;
     }
     default:
       break;
@@ -546,79 +892,200 @@ bool TestDriver::runStep(Window* w) {
       advance();
       if (!w->screenshot(s.b)) fail(where(s) + "cannot write the screenshot " + inQuotes(s.b));
       return true;
-    case K::Expect: {
+    case K::Expect:
       advance();
-      std::string what = toLower(s.a);
-      auto mismatch = [&](const std::string& expected, const std::string& found) {
-        fail(where(s) + "expected " + s.a + (s.b.empty() || what == "caption" ? "" : " " + s.b) +
-             " " + inQuotes(expected) + ", found " + inQuotes(found));
-      };
-      if (what == "caption") {
-        std::string want = s.c.empty() ? s.b : s.c;
-        if (compareText(w->caption(), want) != 0) mismatch(want, w->caption());
-        return true;
-      }
-      if (what == "message") {
-        std::string want = s.c.empty() ? s.b : s.c;
-        std::string last = messages_.empty() ? std::string() : messages_.back().request.text;
-        if (messages_.empty() || last.find(want) == std::string::npos) mismatch(want, last);
-        return true;
-      }
-      int c = controlOf(s.b);
-      if (!c) return true;
-      auto flag = [&](bool actual, bool wanted, const char* name) {
-        if (actual != wanted) fail(where(s) + s.b + " is " + (actual ? "" : "not ") + name);
-      };
-      if (what == "value") {
-        std::string shown = w->screenText(c);
-        if (compareText(shown, s.c) != 0) mismatch(s.c, shown);
-      } else if (what == "focus") {
-        if (w->focus() != c) mismatch(s.b, w->controlId(w->focus()));
-      } else if (what == "hidden") {
-        flag(w->isHidden(c), true, "hidden");
-      } else if (what == "visible") {
-        flag(w->isHidden(c), false, "hidden");
-      } else if (what == "disabled") {
-        flag(w->isDisabled(c), true, "disabled");
-      } else if (what == "enabled") {
-        flag(w->isDisabled(c), false, "disabled");
-      } else if (what == "readonly") {
-        flag(w->prop(c, Prop::ReadOnly).truthy(), true, "read-only");
-      } else if (what == "rows") {
-        std::string n = std::to_string(w->listRows(c).size());
-        if (n != s.c) mismatch(s.c, n);
-      } else if (what == "selected") {
-        std::string n = std::to_string(w->selectedRow(c));
-        if (n != s.c) mismatch(s.c, n);
-      } else if (what == "editor") {
-        if (w->cellEditorList() != c)
-          fail(where(s) + s.b + " has no cell editor open");
-        else if (compareText(w->cellEditorText(), s.c) != 0)
-          mismatch(s.c, w->cellEditorText());
-      } else if (what == "noeditor") {
-        if (w->cellEditorList() == c)
-          fail(where(s) + s.b + " has a cell editor open on row " +
-               std::to_string(w->cellEditorRow()) + " showing " + inQuotes(w->cellEditorText()));
-      } else if (what == "row") {
-        // "n: a | b"
-        std::size_t colon = s.c.find(':');
-        int n = colon == std::string::npos ? 0 : std::atoi(s.c.substr(0, colon).c_str());
-        std::string want = colon == std::string::npos ? s.c : s.c.substr(colon + 1);
-        while (!want.empty() && want.front() == ' ') want.erase(0, 1);
-        const auto& rows = w->listRows(c);
-        std::string found = n >= 1 && n <= static_cast<int>(rows.size())
-                                ? rowText(rows[n - 1])
-                                : std::string("(no row ") + std::to_string(n) + ")";
-        if (compareText(found, want) != 0) mismatch(want, found);
-      } else {
-        fail(where(s) + "unknown expectation '" + s.a + "'");
-      }
-      return true;
-    }
+      return expectOnWindow(s, *w);
     default:
       advance();
       return true;
   }
+}
+
+// The steps that need no window: they run on whatever window is on top, or
+// with none.
+bool TestDriver::runAnywhere(const DriverStep& s, Window* w) {
+  using K = DriverStep::Kind;
+  advance();
+  switch (s.kind) {
+    case K::Call: {
+      std::string err;
+      if (!callProcedure(s.a, s.n, s.args, &err)) fail(where(s) + err);
+      return true;
+    }
+    case K::Let: {
+      Field* f = findField(s.a);
+      if (!f)
+        fail(where(s) + "no record buffer has the field " + s.a);
+      else if (!assignPlain(*f, s.b))
+        fail(where(s) + s.a + " cannot take " + inQuotes(s.b));
+      else
+        transcript_ += "let " + f->qualifiedName() + " " + inQuotes(s.b) + "\n";
+      return true;
+    }
+    case K::Exec: {
+      std::string line = "exec";
+      for (const std::string& a : s.args) line += " " + inQuotes(a);
+      std::string err;
+      int code = runProgram(s.args, std::max(timeoutOf(s), kExecLimitMs), &err);
+      transcript_ += line + " -> " + (err.empty() ? std::to_string(code) : err) + "\n";
+      if (!err.empty())
+        fail(where(s) + "exec " + inQuotes(s.args.front()) + ": " + err);
+      else if (code != 0)
+        fail(where(s) + "exec " + inQuotes(s.args.front()) + " ended with exit code " +
+             std::to_string(code));
+      return true;
+    }
+    case K::Timeout:
+      timeout_ = s.n;
+      return true;
+    case K::Note:
+      transcript_ += s.b + "\n";
+      return true;
+    case K::Transcript:
+      if (!writeTranscript(s.b, w)) fail(where(s) + "cannot write the transcript " + inQuotes(s.b));
+      return true;
+    default:
+      break;
+  }
+
+  // Expectations of what passed, not of a window.
+  std::string what = toLower(s.a);
+  auto mismatch = [&](const std::string& name, const std::string& expected,
+                      const std::string& found) {
+    fail(where(s) + "expected " + name + " " + expected + ", found " + found);
+  };
+  if (what == "message") {
+    std::string want = s.c.empty() ? s.b : s.c;
+    if (messages_.empty()) {
+      fail(where(s) + "expected a message holding " + inQuotes(want) + ", none was shown");
+      return true;
+    }
+    const MessageRequest& last = messages_.back().request;
+    if (last.text.find(want) == std::string::npos)
+      mismatch("message", inQuotes(want), inQuotes(last.text));
+    else if (s.hasCaption && compareText(last.caption, s.caption) != 0)
+      mismatch("message caption", inQuotes(s.caption), inQuotes(last.caption));
+  } else if (what == "call") {
+    const ProcedureCall* last = nullptr;
+    for (const ProcedureCall& c : calls_)
+      if (equalsIgnoreCase(c.procedure, s.b)) last = &c;
+    std::string want;
+    for (const std::string& a : s.args) want += " " + inQuotes(a);
+    if (!last) {
+      fail(where(s) + "expected a call of " + s.b + want + ", it was not called");
+      return true;
+    }
+    bool same = last->arguments.size() == s.args.size();
+    for (std::size_t i = 0; same && i < s.args.size(); ++i)
+      same = last->arguments[i].text == s.args[i];
+    std::string found;
+    for (const CallArgument& a : last->arguments) found += " " + inQuotes(a.text);
+    if (!same) mismatch("call", s.b + want, last->procedure + found);
+  } else if (what == "opened") {
+    if (openings_.empty()) {
+      fail(where(s) + "expected " + inQuotes(s.b) + " opened, nothing was");
+      return true;
+    }
+    const std::string& last = openings_.back().front();
+    if (!sameOpening(last, s.b)) mismatch("opened", inQuotes(s.b), inQuotes(last));
+  } else if (what == "field") {
+    Field* f = findField(s.b);
+    if (!f) {
+      fail(where(s) + "no record buffer has the field " + s.b);
+      return true;
+    }
+    std::string shown = plainValueText(*f, s.c);
+    if (compareText(shown, s.c) != 0) mismatch(f->qualifiedName(), inQuotes(s.c), inQuotes(shown));
+  } else if (what == "rows-in") {
+    std::string err;
+    long long n = countRows(tableFilePath(s.b), s.c, &err);
+    if (n < 0)
+      fail(where(s) + "cannot read " + inQuotes(s.b) + ": " + err);
+    else if (n != s.n)
+      mismatch("rows in " + s.b, std::to_string(s.n), std::to_string(n));
+  }
+  return true;
+}
+
+bool TestDriver::expectOnWindow(const DriverStep& s, Window& win) {
+  Window* w = &win;
+  std::string what = toLower(s.a);
+  auto mismatch = [&](const std::string& expected, const std::string& found) {
+    fail(where(s) + "expected " + s.a + (s.b.empty() || what == "caption" ? "" : " " + s.b) + " " +
+         inQuotes(expected) + ", found " + inQuotes(found));
+  };
+  if (what == "caption") {
+    std::string want = s.c.empty() ? s.b : s.c;
+    if (compareText(w->caption(), want) != 0) mismatch(want, w->caption());
+    return true;
+  }
+  int c = w->control(s.b);
+  if (!c) {
+    fail(where(s) + "window '" + w->procedure() + "' has no control " + s.b);
+    return true;
+  }
+  auto flag = [&](bool actual, bool wanted, const char* name) {
+    if (actual != wanted) fail(where(s) + s.b + " is " + (actual ? "" : "not ") + name);
+  };
+  if (what == "value") {
+    std::string shown = w->screenText(c);
+    if (compareText(shown, s.c) != 0) {
+      if (isPassword(*w, c))
+        mismatch(masked(s.c), masked(shown));
+      else
+        mismatch(s.c, shown);
+    }
+  } else if (what == "focus") {
+    if (w->focus() != c) mismatch(s.b, w->controlId(w->focus()));
+  } else if (what == "hidden") {
+    flag(w->isHidden(c), true, "hidden");
+  } else if (what == "visible") {
+    flag(w->isHidden(c), false, "hidden");
+  } else if (what == "disabled") {
+    flag(w->isDisabled(c), true, "disabled");
+  } else if (what == "enabled") {
+    flag(w->isDisabled(c), false, "disabled");
+  } else if (what == "readonly") {
+    flag(w->prop(c, Prop::ReadOnly).truthy(), true, "read-only");
+  } else if (what == "rows") {
+    std::string n = std::to_string(w->listRows(c).size());
+    if (n != s.c) mismatch(s.c, n);
+  } else if (what == "selected") {
+    std::string n = std::to_string(w->selectedRow(c));
+    if (n != s.c) mismatch(s.c, n);
+  } else if (what == "editor") {
+    if (w->cellEditorList() != c)
+      fail(where(s) + s.b + " has no cell editor open");
+    else if (compareText(w->cellEditorText(), s.c) != 0)
+      mismatch(s.c, w->cellEditorText());
+  } else if (what == "noeditor") {
+    if (w->cellEditorList() == c)
+      fail(where(s) + s.b + " has a cell editor open on row " + std::to_string(w->cellEditorRow()) +
+           " showing " + inQuotes(w->cellEditorText()));
+  } else if (what == "label") {
+    std::string label = labelOf(*w, c);
+    if (label != s.c) mismatch(s.c, label);
+  } else if (what == "icon") {
+    std::string icon = w->prop(c, Prop::Icon).toText();
+    if (!equalsIgnoreCase(icon, s.c)) mismatch(s.c, icon);
+  } else if (what == "image") {
+    std::string size = imageText(*w, c);
+    if (!equalsIgnoreCase(size, s.c)) mismatch(s.c, size);
+  } else if (what == "row") {
+    // "n: a | b"
+    std::size_t colon = s.c.find(':');
+    int n = colon == std::string::npos ? 0 : std::atoi(s.c.substr(0, colon).c_str());
+    std::string want = colon == std::string::npos ? s.c : s.c.substr(colon + 1);
+    while (!want.empty() && want.front() == ' ') want.erase(0, 1);
+    const auto& rows = w->listRows(c);
+    std::string found = n >= 1 && n <= static_cast<int>(rows.size())
+                            ? rowText(rows[n - 1])
+                            : std::string("(no row ") + std::to_string(n) + ")";
+    if (compareText(found, want) != 0) mismatch(want, found);
+  } else {
+    fail(where(s) + "unknown expectation '" + s.a + "'");
+  }
+  return true;
 }
 
 unsigned TestDriver::respond(const MessageRequest& r) {
@@ -640,6 +1107,10 @@ unsigned TestDriver::respond(const MessageRequest& r) {
     } else if (!s.b.empty() && r.text.find(s.b) == std::string::npos) {
       fail(where(s) + "expected a message holding " + inQuotes(s.b) + ", shown " +
            inQuotes(r.text));
+      m.answer = fallbackAnswer(r);
+    } else if (s.hasCaption && compareText(r.caption, s.caption) != 0) {
+      fail(where(s) + "expected a message with the caption " + inQuotes(s.caption) + ", shown " +
+           inQuotes(r.text) + " with the caption " + inQuotes(r.caption));
       m.answer = fallbackAnswer(r);
     } else {
       m.answer = b;
@@ -684,6 +1155,77 @@ int TestDriver::respondPopup(const std::vector<std::string>& items) {
   }
   transcript_ += line + " -> " + std::to_string(answer) + "\n";
   return answer;
+}
+
+DialogAnswer TestDriver::respondDialog(const DialogRequest& r) {
+  using K = DriverStep::Kind;
+  K answeredBy = K::AnswerFile;
+  const char* name = "open-file";
+  switch (r.kind) {
+    case DialogRequest::Kind::OpenFile:
+      break;
+    case DialogRequest::Kind::SaveFile:
+      name = "save-file";
+      break;
+    case DialogRequest::Kind::Color:
+      answeredBy = K::AnswerColor;
+      name = "color";
+      break;
+    case DialogRequest::Kind::Printer:
+      answeredBy = K::AnswerPrinter;
+      name = "printer";
+      break;
+  }
+  std::string line = std::string("dialog ") + name + " " + inQuotes(r.title);
+  DialogAnswer a;
+  if (!failed_ && pc_ < steps_.size() && steps_[pc_].kind == answeredBy) {
+    const DriverStep& s = steps_[pc_];
+    if (s.kind == K::AnswerFile && !s.b.empty()) {
+      a.cancelled = false;
+      a.file = QFileInfo(QString::fromStdString(s.b)).absoluteFilePath().toStdString();
+    } else if (s.kind == K::AnswerColor && s.n >= 0) {
+      a.cancelled = false;
+      a.color = static_cast<unsigned>(s.n);
+    }
+    advance();
+  } else if (!failed_) {
+    std::string at = pc_ < steps_.size() ? where(steps_[pc_]) : std::string();
+    fail(at + "unexpected " + name + " dialog " + inQuotes(r.title));
+  }
+  std::string shown = "cancel";
+  if (!a.cancelled)
+    shown = r.kind == DialogRequest::Kind::Color ? colorText(a.color) : inQuotes(a.file);
+  transcript_ += line + " -> " + shown + "\n";
+  return a;
+}
+
+void TestDriver::recordCall(const std::string& procedure, int request,
+                            const CallArguments& arguments) {
+  std::string line = "call " + procedure + " " + std::to_string(request);
+  for (const CallArgument& a : arguments) line += " " + (a.number ? a.text : inQuotes(a.text));
+  transcript_ += line + "\n";
+  calls_.push_back({procedure, request, arguments});
+}
+
+void TestDriver::recordOpening(const std::vector<std::string>& what) {
+  if (what.empty()) return;
+  std::string line = "open-with";
+  for (const std::string& w : what) line += " " + inQuotes(w);
+  transcript_ += line + "\n";
+  openings_.push_back(what);
+}
+
+void TestDriver::fatalEnd() {
+  std::string what =
+      "fatal: message " +
+      (messages_.empty() ? std::string("(none)") : inQuotes(messages_.back().request.text));
+  if (failed_) {
+    transcript_ += what + "\n";
+    error_ += "; " + what;
+  } else {
+    fail(what);
+  }
+  if (fatalEnd_) fatalEnd_();
 }
 
 bool TestDriver::writeTranscript(const std::string& path, Window* w) {
@@ -742,7 +1284,10 @@ std::string TestDriver::describe(const Window& w) {
     if (k != ControlKind::Prompt && k != ControlKind::String && k != ControlKind::Button &&
         k != ControlKind::Group && k != ControlKind::Tab && k != ControlKind::Image &&
         k != ControlKind::Region)
-      line += " = " + inQuotes(w.screenText(c));
+      line += " = " + inQuotes(isPassword(w, c) ? masked(w.screenText(c)) : w.screenText(c));
+    if (k == ControlKind::Image) line += " image " + imageText(w, c);
+    std::string icon = w.prop(c, Prop::Icon).toText();
+    if (!icon.empty()) line += " icon " + inQuotes(icon);
     if (w.isHidden(c)) line += " hidden";
     if (w.isDisabled(c)) line += " disabled";
     if (w.prop(c, Prop::ReadOnly).truthy()) line += " readonly";

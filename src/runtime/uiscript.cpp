@@ -62,6 +62,47 @@ bool number(const std::string& s, int* n) {
   return true;
 }
 
+// A colour as 0x00BBGGRR: decimal or 0x hexadecimal.
+bool colour(const std::string& s, int* n) {
+  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+    if (s.size() > 8) return false;
+    unsigned v = 0;
+    for (std::size_t i = 2; i < s.size(); ++i) {
+      char c = s[i];
+      int d = c >= '0' && c <= '9'   ? c - '0'
+              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                     : -1;
+      if (d < 0) return false;
+      v = v * 16 + static_cast<unsigned>(d);
+    }
+    *n = static_cast<int>(v);
+    return true;
+  }
+  return number(s, n) && *n <= 0xFFFFFF;
+}
+
+// The words and quoted texts left on the line.
+bool tokens(std::string_view s, std::vector<std::string>* out) {
+  std::string t;
+  while (!trimmed(s).empty()) {
+    if (!nextToken(s, &t)) return false;
+    out->push_back(t);
+  }
+  return true;
+}
+
+// An optional caption=TEXT (TEXT a word or quoted) in front of the rest.
+bool captionOption(std::string_view& s, DriverStep* step) {
+  s = trimmed(s);
+  constexpr std::string_view kCaption = "caption=";
+  if (s.size() < kCaption.size() || toLower(s.substr(0, kCaption.size())) != kCaption) return true;
+  s.remove_prefix(kCaption.size());
+  step->hasCaption = true;
+  if (trimmed(s).empty() || s.front() == ' ') return true;  // caption= alone: an empty caption
+  return nextToken(s, &step->caption);
+}
+
 }  // namespace
 
 bool parseUiScript(const std::string& text, std::vector<DriverStep>* steps, std::string* error) {
@@ -90,6 +131,30 @@ bool parseUiScript(const std::string& text, std::vector<DriverStep>* steps, std:
       s.kind = K::Call;
       if (!needId(&s.a)) return bad("call needs a procedure name");
       if (nextToken(line, &b) && !number(b, &s.n)) return bad("request code is not a number");
+      if (!tokens(line, &s.args)) return bad("unclosed quote");
+    } else if (cmd == "let") {
+      s.kind = K::Let;
+      if (!needId(&s.a) || s.a.find(':') == std::string::npos)
+        return bad("let needs a field as PRE:NAME");
+      if (!restText(line, &s.b)) return bad("unclosed quote");
+    } else if (cmd == "exec") {
+      s.kind = K::Exec;
+      if (!tokens(line, &s.args)) return bad("unclosed quote");
+      if (s.args.empty() || s.args.front().empty()) return bad("exec needs a program");
+    } else if (cmd == "answer-file") {
+      s.kind = K::AnswerFile;
+      if (!restText(line, &s.b) || s.b.empty()) return bad("answer-file needs a path or cancel");
+      if (toLower(s.b) == "cancel") s.b.clear();
+    } else if (cmd == "answer-color") {
+      s.kind = K::AnswerColor;
+      if (!nextToken(line, &b)) return bad("answer-color needs a colour or cancel");
+      if (toLower(b) == "cancel")
+        s.n = -1;
+      else if (!colour(b, &s.n))
+        return bad("answer-color needs a colour (0xBBGGRR) or cancel");
+    } else if (cmd == "answer-printer") {
+      s.kind = K::AnswerPrinter;
+      if (!restText(line, &b) || toLower(b) != "cancel") return bad("answer-printer takes cancel");
     } else if (cmd == "wait") {
       s.kind = K::Wait;
       if (!needId(&s.a)) return bad("wait needs a procedure name");
@@ -131,7 +196,7 @@ bool parseUiScript(const std::string& text, std::vector<DriverStep>* steps, std:
     } else if (cmd == "answer") {
       s.kind = K::Answer;
       if (!nextToken(line, &s.a)) return bad("answer needs a button");
-      if (!restText(line, &s.b)) return bad("unclosed quote");
+      if (!captionOption(line, &s) || !restText(line, &s.b)) return bad("unclosed quote");
     } else if (cmd == "popup") {
       s.kind = K::Popup;
       if (!restText(line, &b) || b.empty()) return bad("popup needs an item");
@@ -145,11 +210,36 @@ bool parseUiScript(const std::string& text, std::vector<DriverStep>* steps, std:
         s.a = "value";
         s.b = a;
         if (!restText(line, &s.c)) return bad("unclosed quote");
-      } else if (what == "caption" || what == "message") {
+      } else if (what == "caption") {
         s.a = what;
         if (!restText(line, &s.b)) return bad("unclosed quote");
+      } else if (what == "message") {
+        s.a = what;
+        if (!captionOption(line, &s) || !restText(line, &s.b)) return bad("unclosed quote");
+      } else if (what == "call") {
+        s.a = what;
+        if (!needId(&s.b)) return bad("expect call needs a procedure name");
+        if (!tokens(line, &s.args)) return bad("unclosed quote");
+      } else if (what == "opened") {
+        s.a = what;
+        if (!restText(line, &s.b) || s.b.empty()) return bad("expect opened needs a file");
+      } else if (what == "field") {
+        s.a = what;
+        if (!needId(&s.b) || s.b.find(':') == std::string::npos)
+          return bad("expect field needs a field as PRE:NAME");
+        if (!restText(line, &s.c)) return bad("unclosed quote");
+      } else if (what == "rows-in") {
+        s.a = what;
+        if (!nextToken(line, &s.b) || s.b.empty()) return bad("expect rows-in needs a table file");
+        if (!nextToken(line, &s.c) || s.c.empty()) return bad("expect rows-in needs a query");
+        if (!nextToken(line, &b) || !number(b, &s.n) || !trimmed(line).empty())
+          return bad("expect rows-in needs a row count");
+      } else if (what == "image") {
+        s.a = what;
+        if (!needId(&s.b)) return bad("expect image needs a control");
+        if (!restText(line, &s.c) || s.c.empty()) return bad("expect image needs WxH or none");
       } else if (what == "value" || what == "rows" || what == "row" || what == "selected" ||
-                 what == "editor") {
+                 what == "editor" || what == "label" || what == "icon") {
         s.a = what;
         if (!needId(&s.b)) return bad("expect " + what + " needs a control");
         if (!restText(line, &s.c)) return bad("unclosed quote");
@@ -198,12 +288,17 @@ int runUiScript(const std::string& path) {
     if (s.kind == DriverStep::Kind::Transcript && transcriptFile.empty()) transcriptFile = s.b;
   TestDriver driver;
   for (DriverStep& s : steps) driver.add(std::move(s));
+  auto report = [&] {
+    std::fprintf(stderr, "ui-script: %s: %s\n", path.c_str(), driver.error().c_str());
+    if (!transcriptFile.empty()) {
+      std::ofstream out(transcriptFile, std::ios::binary | std::ios::trunc);
+      out << driver.transcriptText();
+    }
+  };
+  // A fatal message ends the program before run() returns.
+  driver.setFatalEndHandler(report);
   if (driver.run()) return 0;
-  std::fprintf(stderr, "ui-script: %s: %s\n", path.c_str(), driver.error().c_str());
-  if (!transcriptFile.empty()) {
-    std::ofstream out(transcriptFile, std::ios::binary | std::ios::trunc);
-    out << driver.transcriptText();
-  }
+  report();
   return 1;
 }
 

@@ -4,8 +4,11 @@
 #include <QProcess>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 
 #include "platform/desktop.h"
+#include "runtime/testdriver.h"
 #include "testutil/qtapp.h"
 
 namespace fs = std::filesystem;
@@ -48,12 +51,10 @@ TEST(Desktop, WebAddressMustBeHttp) {
     const char* address;
     bool ok;
   };
-  for (const Case& c : {Case{"https://soporte.example.com/ayuda", true},
-                        Case{"http://example.com", true},
-                        Case{"file:///etc/passwd", false},
-                        Case{"javascript:alert(1)", false},
-                        Case{"c:\\windows\\explorer.exe", false},
-                        Case{"", false}})
+  for (const Case& c :
+       {Case{"https://soporte.example.com/ayuda", true}, Case{"http://example.com", true},
+        Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
+        Case{"c:\\windows\\explorer.exe", false}, Case{"", false}})
     EXPECT_EQ(pf::openWebAddress(c.address), c.ok) << c.address;
   EXPECT_EQ(hook.opened.size(), 2u);
 }
@@ -82,17 +83,19 @@ TEST(Desktop, StaleLockOfADeadProcessIsTakenOver) {
   pf::releaseSingleInstance();
   std::string lockPath = pf::singleInstanceLockPath(name);
   // QLockFile's format: pid, application name, host name.
-  std::ofstream(lockPath) << "999999\nvovazozovava\n" << QSysInfo::machineHostName().toStdString() << "\n";
+  std::ofstream(lockPath) << "999999\nvovazozovava\n"
+                          << QSysInfo::machineHostName().toStdString() << "\n";
   EXPECT_TRUE(pf::acquireSingleInstance(name));
   pf::releaseSingleInstance();
 }
 
 TEST(Desktop, DialogRespondersAnswerInPlaceOfTheUser) {
   testutil::app();
-  auto oldFile = pf::setFileDialogResponder([](const pf::FileDialogRequest& r) -> std::optional<std::string> {
-    if (r.title == "cancel") return std::nullopt;
-    return r.suggestedName;
-  });
+  auto oldFile =
+      pf::setFileDialogResponder([](const pf::FileDialogRequest& r) -> std::optional<std::string> {
+        if (r.title == "cancel") return std::nullopt;
+        return r.suggestedName;
+      });
   pf::FileDialogRequest req;
   req.save = true;
   req.title = "Guardar como";
@@ -101,9 +104,98 @@ TEST(Desktop, DialogRespondersAnswerInPlaceOfTheUser) {
   req.title = "cancel";
   EXPECT_FALSE(pf::fileDialog(req).has_value());
   pf::setFileDialogResponder(std::move(oldFile));
-  auto oldColor = pf::setColorDialogResponder([](const std::string&, unsigned c) -> std::optional<unsigned> { return c ^ 0xFF; });
+  auto oldColor = pf::setColorDialogResponder(
+      [](const std::string&, unsigned c) -> std::optional<unsigned> { return c ^ 0xFF; });
   EXPECT_EQ(pf::colorDialog("Elija un color", 0xE7F2D5).value_or(0), 0xE7F22Au);
   pf::setColorDialogResponder(std::move(oldColor));
+}
+
+// Under a script the dialogs are answered by its lines and nothing is
+// handed to the desktop: each opening is recorded instead.
+TEST(Desktop, AScriptAnswersTheDialogsAndKeepsWhatItOpens) {
+  testutil::app();
+  fs::path dir = fs::temp_directory_path() / "pf_script";
+  fs::create_directories(dir);
+  fs::path map = dir / "mapa.kmz";
+  std::ofstream(map) << "x";
+  rt::TestDriver d;
+  d.answerFile("salida.pdf")
+      .answerFile("")
+      .answerColor(0xE7F2D5)
+      .cancelColor()
+      .expect("opened", "mapa.kmz")
+      .expect("opened", map.string());
+  std::optional<std::string> saved, chosen;
+  std::optional<unsigned> colour, cancelled;
+  pf::OpenResult opened = pf::OpenResult::Failed;
+  ASSERT_TRUE(d.run([&] {
+    pf::FileDialogRequest save;
+    save.save = true;
+    save.title = "Guardar como";
+    saved = pf::fileDialog(save);
+    pf::FileDialogRequest open;
+    open.title = "Select A File";
+    chosen = pf::fileDialog(open);
+    colour = pf::colorDialog("Elija un color", 0);
+    cancelled = pf::colorDialog("Elija un color", 5);
+    opened = pf::openWithAssociatedProgram(map.string());
+  })) << d.error();
+  EXPECT_EQ(saved.value_or(""), (fs::current_path() / "salida.pdf").string());
+  EXPECT_FALSE(chosen.has_value());
+  EXPECT_EQ(colour.value_or(0), 0xE7F2D5u);
+  EXPECT_FALSE(cancelled.has_value());
+  EXPECT_EQ(opened, pf::OpenResult::Opened);
+  const std::string& t = d.transcriptText();
+  EXPECT_NE(t.find("dialog save-file \"Guardar como\" -> \"" + *saved +
+                   "\"\n"
+                   "dialog open-file \"Select A File\" -> cancel\n"
+                   "dialog color \"Elija un color\" -> 0xE7F2D5\n"
+                   "dialog color \"Elija un color\" -> cancel\n"
+                   "open-with \"" +
+                   map.string() + "\"\n"),
+            std::string::npos)
+      << t;
+
+  rt::TestDriver web;
+  web.expect("opened", "explorer");
+  ASSERT_TRUE(web.run([] {
+    EXPECT_TRUE(pf::openWebAddress("https://soporte.example.com/ayuda"));
+    EXPECT_TRUE(pf::startProgram("explorer", {"https://soporte.example.com/ayuda"}));
+  })) << web.error();
+  ASSERT_EQ(web.openings().size(), 2u);
+  EXPECT_EQ(web.openings()[0], std::vector<std::string>{"https://soporte.example.com/ayuda"});
+  EXPECT_NE(
+      web.transcriptText().find("open-with \"explorer\" \"https://soporte.example.com/ayuda\""),
+      std::string::npos);
+  fs::remove_all(dir);
+}
+
+TEST(Desktop, ADialogNoLineAnswersFailsTheScriptAndIsCancelled) {
+  testutil::app();
+  struct Case {
+    const char* what;
+    std::function<void(rt::TestDriver&)> steps;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"no line", [](rt::TestDriver&) {}, "unexpected save-file dialog \"Guardar como\""},
+      {"a colour for a file", [](rt::TestDriver& d) { d.answerColor(1); },
+       "unexpected save-file dialog \"Guardar como\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    rt::TestDriver d;
+    c.steps(d);
+    std::optional<std::string> got = std::string("x");
+    EXPECT_FALSE(d.run([&] {
+      pf::FileDialogRequest save;
+      save.save = true;
+      save.title = "Guardar como";
+      got = pf::fileDialog(save);
+    }));
+    EXPECT_EQ(d.error(), c.error);
+    EXPECT_FALSE(got.has_value());
+  }
 }
 
 }  // namespace
