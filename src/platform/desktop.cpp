@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "runtime/message.h"
 #include "runtime/testdriver.h"
 
 namespace pf {
@@ -51,6 +52,10 @@ OpenResult openWithAssociatedProgram(const std::string& path) {
                 : scripted ? true
                            : QDesktopServices::openUrl(QUrl::fromLocalFile(fi.absoluteFilePath()));
   if (opened) return OpenResult::Opened;
+  rt::message("No hay un programa para abrir el archivo \"" + fi.fileName().toStdString() +
+                  "\".\nEl archivo está en la carpeta " +
+                  QDir::toNativeSeparators(fi.absolutePath()).toStdString() + ".",
+              "Abrir archivo", rt::MessageIcon::Exclamation);
   return OpenResult::Failed;
 }
 

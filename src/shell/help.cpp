@@ -59,9 +59,7 @@ class ManualWindow : public cl::ProcedureWindow {
         rt::message("No se encontró el manual del usuario (manual.pdf).", "Manual del usuario",
                     rt::MessageIcon::Exclamation);
         break;
-      case pf::OpenResult::Failed:
-        rt::message("No se pudo abrir el manual del usuario (manual.pdf).", "Manual del usuario",
-                    rt::MessageIcon::Exclamation);
+      case pf::OpenResult::Failed:  // the opener named the file and its folder
         break;
     }
     return cl::LevelBenign;

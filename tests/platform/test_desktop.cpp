@@ -198,4 +198,26 @@ TEST(Desktop, ADialogNoLineAnswersFailsTheScriptAndIsCancelled) {
   }
 }
 
+// The desktop has no program for the file: a message names it and its
+// folder.
+TEST(Desktop, NoProgramForAFileIsSaidWithItsFolder) {
+  testutil::app();
+  fs::path dir = fs::temp_directory_path() / "pf_noprogram";
+  fs::create_directories(dir);
+  fs::path sheet = dir / "cargasCombustible.xls";
+  std::ofstream(sheet) << "x";
+  auto old = pf::setOpenHook([](const std::string&) { return false; });
+  rt::TestDriver d;
+  d.answer("Aceptar",
+           "No hay un programa para abrir el archivo \"cargasCombustible.xls\".\n"
+           "El archivo está en la carpeta " +
+               dir.string() + ".",
+           "Abrir archivo");
+  pf::OpenResult r = pf::OpenResult::Opened;
+  EXPECT_TRUE(d.run([&] { r = pf::openWithAssociatedProgram(sheet.string()); })) << d.error();
+  EXPECT_EQ(r, pf::OpenResult::Failed);
+  pf::setOpenHook(std::move(old));
+  fs::remove_all(dir);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "classlib/calendar.h"
@@ -153,6 +154,24 @@ TEST_F(SettingsTest, ManualOpensTheDocumentOrSaysItIsMissing) {
   pf::setOpenHook(nullptr);
   ASSERT_EQ(opened.size(), 2u) << "each press opens it, the window stays";
   EXPECT_NE(opened[0].find("manual.pdf"), std::string::npos);
+}
+
+// No program for PDF documents: one message names the manual and its folder.
+TEST_F(SettingsTest, ManualWithNoProgramSaysWhereItIs) {
+  std::ofstream(dir_ + "/manual.pdf") << "%PDF-1.4\n";
+  pf::setOpenHook([](const std::string&) { return false; });
+  rt::TestDriver d;
+  d.wait("Manual")
+      .press("?OK")
+      .answer("Aceptar",
+              "No hay un programa para abrir el archivo \"manual.pdf\".\nEl archivo está en la "
+              "carpeta " +
+                  std::filesystem::canonical(dir_).string() + ".",
+              "Abrir archivo")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run([] { shell::Manual(); })) << d.error() << "\n" << d.transcriptText();
+  pf::setOpenHook(nullptr);
+  EXPECT_EQ(d.messages().size(), 1u);
 }
 
 TEST_F(SettingsTest, SupportOpensOnlyWebAddresses) {
