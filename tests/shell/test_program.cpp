@@ -179,4 +179,25 @@ answer Aceptar Acceso no autorizado
   }
 }
 
+// A damaged table file ends the program with a fatal message: the script's
+// error and transcript are written first.
+TEST_F(ProgramTest, AFatalEndingWritesTheScriptsErrorAndTranscript) {
+  if (!QFile::exists(program_)) GTEST_SKIP() << "the program is not built";
+  std::ofstream(dir_ + "/mq000064.tps") << "esto no es una tabla\n";
+  std::string out = dir_ + "/fatal.txt";
+  std::string s = script("fatal.txt", "transcript " + out +
+                                          "\n"
+                                          "call BrowseUnidades\n"
+                                          "answer Aceptar caption=\"Error de Acceso\"\n"
+                                          "wait BrowseUnidades\n");
+  EXPECT_EQ(run({"--ui-script", QString::fromStdString(s)}), 1);
+  const std::string fatal = "fatal: message \"Archivo (unidades) no pudo ser abierto.";
+  EXPECT_NE(errors_.find(fatal), std::string::npos) << errors_;
+  std::ifstream in(out);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("call BrowseUnidades 0\nmessage \"Archivo (unidades)"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("error: " + fatal), std::string::npos) << text;
+}
+
 }  // namespace
