@@ -1,6 +1,7 @@
 #include "fuel/browseconsultacargas.h"
 
 #include "classlib/locator.h"
+#include "classlib/procframe.h"
 #include "classlib/registry.h"
 #include "classlib/scrollstep.h"
 #include "dictionary/operations.h"
@@ -176,6 +177,7 @@ const FlatKind kRendimiento{
     }};
 
 void run(const FlatKind& kind, std::string orden, std::string filter) {
+  cl::TraceCall(kind.name, orden, filter);
   Consulta w(kind, std::move(orden), std::move(filter));
   cl::ResponseCode = w.Run();
 }

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "classlib/procframe.h"
 #include "classlib/registry.h"
 #include "dictionary/codelists.h"
 #include "dictionary/operations.h"
@@ -284,6 +285,7 @@ const Member& efficiencyByFuel() {
 }
 
 void run(const Member& m, std::string detail, std::string master) {
+  cl::TraceCall(m.name, detail, master);
   Consulta w(m, std::move(detail), std::move(master));
   cl::ResponseCode = w.Run();
 }

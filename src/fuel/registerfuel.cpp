@@ -6,7 +6,9 @@
 #include "fuel/browseconsultacargas.h"
 #include "fuel/consultacargas.h"
 #include "fuel/filtrocargas.h"
+#include "fuel/reportecargas.h"
 #include "fuel/reporteformacarga.h"
+#include "fuel/reporterendimiento.h"
 #include "fuel/updatecargas.h"
 
 namespace fuel {
@@ -17,16 +19,24 @@ void RegisterFuelProcedures() {
   cl::RegisterProcedure("reporteFormaCarga", reporteFormaCarga);
   cl::RegisterProcedure("BrowseActKilom", BrowseActKilom);
   cl::RegisterProcedure("filtroCargas", filtroCargas);
-  cl::RegisterProcedure("BrowseConsultaCargas", [] { BrowseConsultaCargas({}, {}); });
-  cl::RegisterProcedure("consultaCargasUnidad", [] { consultaCargasUnidad({}, {}); });
-  cl::RegisterProcedure("consultaCargasEstacion", [] { consultaCargasEstacion({}, {}); });
-  cl::RegisterProcedure("consultaCargasCombustible", [] { consultaCargasCombustible({}, {}); });
   cl::RegisterProcedure("filtroRendimiento", filtroRendimiento);
-  cl::RegisterProcedure("BrowseConsultaRendimiento", [] { BrowseConsultaRendimiento({}, {}); });
-  cl::RegisterProcedure("consultaRendimientoUnidad", [] { consultaRendimientoUnidad({}, {}); });
-  cl::RegisterProcedure("consultaRendimientoEstacion", [] { consultaRendimientoEstacion({}, {}); });
-  cl::RegisterProcedure("consultaRendimientoCombustible",
-                        [] { consultaRendimientoCombustible({}, {}); });
+  // The queries and reports take the filter window's texts.
+  cl::RegisterProcedure("BrowseConsultaCargas", BrowseConsultaCargas);
+  cl::RegisterProcedure("consultaCargasUnidad", consultaCargasUnidad);
+  cl::RegisterProcedure("consultaCargasEstacion", consultaCargasEstacion);
+  cl::RegisterProcedure("consultaCargasCombustible", consultaCargasCombustible);
+  cl::RegisterProcedure("BrowseConsultaRendimiento", BrowseConsultaRendimiento);
+  cl::RegisterProcedure("consultaRendimientoUnidad", consultaRendimientoUnidad);
+  cl::RegisterProcedure("consultaRendimientoEstacion", consultaRendimientoEstacion);
+  cl::RegisterProcedure("consultaRendimientoCombustible", consultaRendimientoCombustible);
+  cl::RegisterProcedure("ReporteCargasFecha", ReporteCargasFecha);
+  cl::RegisterProcedure("ReporteCargasUnidad", ReporteCargasUnidad);
+  cl::RegisterProcedure("ReporteCargasEstacion", ReporteCargasEstacion);
+  cl::RegisterProcedure("ReporteCargasCombustible", ReporteCargasCombustible);
+  cl::RegisterProcedure("ReporteRendimientoFecha", ReporteRendimientoFecha);
+  cl::RegisterProcedure("ReporteRendimientoUnidad", ReporteRendimientoUnidad);
+  cl::RegisterProcedure("ReporteRendimientoEstacion", ReporteRendimientoEstacion);
+  cl::RegisterProcedure("ReporteRendimientoCombustible", ReporteRendimientoCombustible);
 }
 
 }  // namespace fuel

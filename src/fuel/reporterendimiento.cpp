@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "classlib/procframe.h"
 #include "dictionary/operations.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
@@ -106,6 +107,7 @@ cl::ReportStructure structure(const Member& m) {
 void run(int index, std::string filter) {
   const std::vector<Member> all = members();
   const Member& m = all[static_cast<std::size_t>(index)];
+  cl::TraceCall(m.procedure, filter);
   const cl::ReportStructure s = structure(m);
   Run({m.procedure,
        &dict::cargas,

@@ -10,6 +10,7 @@
 #include "people/personas.h"
 #include "people/refacciones.h"
 #include "people/selectchofer.h"
+#include "people/selectcompania.h"
 #include "people/selectpersonas.h"
 #include "people/servicios.h"
 #include "people/tablas.h"
@@ -17,11 +18,19 @@
 
 namespace people {
 
+namespace {
+// By name, an entry of the list named, or of the list in the mtablas buffer.
+void updateTablasByName(std::string listName) {
+  UpdateTablas(listName.empty() ? Trimmed(dict::MTA.CONCEPTO) : listName);
+}
+}  // namespace
+
 void RegisterPeopleProcedures() {
   cl::RegisterProcedure("BrowseCias", BrowseCias);
   cl::RegisterProcedure("UpdateCompanias", UpdateCompanias);
   cl::RegisterProcedure("SelectPersonas", SelectPersonas);
   cl::RegisterProcedure("SelectChofer", SelectChofer);
+  cl::RegisterProcedure("SelectCompania", SelectCompania);
   cl::RegisterProcedure("BrowseChoferes", BrowseChoferes);
   cl::RegisterProcedure("UpdateChoferes", UpdateChoferes);
   cl::RegisterProcedure("UpdateContrataciones", UpdateContrataciones);
@@ -35,8 +44,7 @@ void RegisterPeopleProcedures() {
   cl::RegisterProcedure("BrowsePartes", BrowsePartes);
   cl::RegisterProcedure("UpdatePartes", UpdatePartes);
   cl::RegisterProcedure("BrowseTablas", BrowseTablas);
-  // By name, an entry takes the name of the list in the mtablas buffer.
-  cl::RegisterProcedure("UpdateTablas", [] { UpdateTablas(Trimmed(dict::MTA.CONCEPTO)); });
+  cl::RegisterProcedure("UpdateTablas", updateTablasByName);
   cl::RegisterProcedure("BrowseCiudades", BrowseCiudades);
   cl::RegisterProcedure("UpdateCiudades", UpdateCiudades);
 }

@@ -1,6 +1,7 @@
 #include "people/selectcompania.h"
 
 #include "classlib/locator.h"
+#include "classlib/procframe.h"
 #include "classlib/registry.h"
 #include "classlib/scrollstep.h"
 #include "dictionary/people.h"
@@ -95,6 +96,7 @@ class CompaniaLookup : public shell::ListWindow {
 }  // namespace
 
 void SelectCompania(int kind) {
+  cl::TraceCall("SelectCompania", kind);
   CompaniaLookup w(kind);
   cl::ResponseCode = w.Run();
 }

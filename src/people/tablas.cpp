@@ -2,6 +2,7 @@
 
 #include "classlib/formfamily.h"
 #include "classlib/locator.h"
+#include "classlib/procframe.h"
 #include "classlib/registry.h"
 #include "classlib/scrollstep.h"
 #include "dictionary/codelists.h"
@@ -164,6 +165,7 @@ void BrowseTablas() {
 }
 
 void UpdateTablas(const std::string& listName) {
+  cl::TraceCall("UpdateTablas", listName);
   TablasForm w(listName);
   cl::ResponseCode = w.Run();
 }

@@ -7,12 +7,17 @@
 
 namespace vehicles {
 
+namespace {
+// By name, the photos of the owner named ("u" vehicles, "c" drivers); the
+// vehicle's unless one is named.
+void updateFotosByName(std::string owner) { UpdateFotos(owner.empty() ? "u" : owner); }
+}  // namespace
+
 void RegisterVehicleProcedures() {
   cl::RegisterProcedure("BrowseUnidades", BrowseUnidades);
   cl::RegisterProcedure("UpdateUnidades", UpdateUnidades);
   cl::RegisterProcedure("SelectUnidad", SelectUnidad);
-  // By name, a photo is the vehicle's.
-  cl::RegisterProcedure("UpdateFotos", [] { UpdateFotos("u"); });
+  cl::RegisterProcedure("UpdateFotos", updateFotosByName);
   cl::RegisterProcedure("UpdateAccesoriosUnidad", UpdateAccesoriosUnidad);
   cl::RegisterProcedure("UpdateLlantasUnidad", UpdateLlantasUnidad);
   cl::RegisterProcedure("UpdateCamposDefinidosUnidad", UpdateCamposDefinidosUnidad);

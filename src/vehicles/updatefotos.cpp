@@ -1,6 +1,7 @@
 #include "classlib/filedrop.h"
 #include "classlib/fileselector.h"
 #include "classlib/formfamily.h"
+#include "classlib/procframe.h"
 #include "classlib/registry.h"
 #include "dictionary/codelists.h"
 #include "dictionary/people.h"
@@ -204,6 +205,7 @@ class FotosForm : public cl::FormWindow {
 }  // namespace
 
 void UpdateFotos(const std::string& owner) {
+  cl::TraceCall("UpdateFotos", owner);
   FotosForm w(owner.empty() ? '\0' : owner.front());
   cl::ResponseCode = w.Run();
 }

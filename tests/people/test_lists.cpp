@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -10,10 +12,12 @@
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
 #include "people/browsecias.h"
+#include "people/registerpeople.h"
 #include "people/selectchofer.h"
 #include "people/selectcompania.h"
 #include "people/selectpersonas.h"
 #include "runtime/testdriver.h"
+#include "runtime/uiscript.h"
 #include "testutil/formtest.h"
 #include "vehicles/selectunidad.h"
 
@@ -236,6 +240,44 @@ TEST_F(ListsTest, CompanyLookupAnswersTheChoiceOrGivesTheBufferBack) {
     if (c.response == cl::RequestCompleted) {
       EXPECT_EQ(COM.TIPO.get(), "GASOLINERA");
     }
+  }
+}
+
+// A script calls the lookup by name as its callers do: a code in the buffer
+// first, request 4 and the kind.
+TEST_F(ListsTest, AScriptCallsTheCompanyLookupAsItsCallersDo) {
+  addCompany("T01", "Taller Norte", "TALLER");
+  addCompany("T05", "Taller Centro", "TALLER");
+  addCompany("T09", "Taller Sur", "TALLER");
+  addCompany("G01", "Gasolinera Uno", "GASOLINERA");
+  people::RegisterPeopleProcedures();
+  struct Case {
+    const char* choice;  // the line that leaves the lookup
+    const char* code;
+    int response;
+  };
+  const Case cases[] = {{"press ?Close", "T05", cl::RequestCancelled},
+                        {"activate ?Browse:1 3", "T09", cl::RequestCompleted}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice);
+    COM.clear();
+    const std::string out = path("transcript.txt"), script = path("lookup.txt");
+    std::ofstream(script) << "let COM:CODIGO T05\n"
+                             "call SelectCompania 4 4\n"
+                             "wait SelectCompania\n"
+                             "expect caption Elija un taller\n"
+                             "expect selected ?Browse:1 2\n"
+                          << c.choice << "\n"
+                          << "expect field COM:CODIGO " << c.code << "\n"
+                          << "transcript " << out << "\n";
+    EXPECT_EQ(rt::runUiScript(script), 0);
+    EXPECT_EQ(COM.CODIGO.get(), c.code);
+    EXPECT_EQ(cl::ResponseCode, c.response);
+    std::ifstream in(out);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("let COM:CODIGO \"T05\"\ncall SelectCompania 4 4\nopen SelectCompania"),
+              std::string::npos)
+        << text;
   }
 }
 
