@@ -108,7 +108,7 @@ void RunStepped(cl::ReportProcedure& w, const rt::Field& step) {
 void Run(const Pass& p, const cl::ReportStructure& s, std::string filter) {
   cl::ReportProcedure w(p.procedure, *p.table, s, p.creator);
   if (!p.producer.empty()) w.outputs().pdf.producer = w.outputs().pdf.subject = p.producer;
-  w.SetOrder(*p.key);
+  if (p.key) w.SetOrder(*p.key);
   if (!p.thenBy.empty()) w.AppendOrder(p.thenBy);
   for (const Join& j : p.joins) w.AddJoin(*j.table, *j.key, *j.link);
   w.SetFilter(std::move(filter));

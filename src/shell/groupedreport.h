@@ -105,7 +105,9 @@ struct Join {
 };
 
 // The pass of one report: its procedure name, the table, its key order
-// (then `thenBy`, the view's order text, when not empty), the field whose
+// (then `thenBy`, the view's order text, when not empty; without a key the
+// rows are read in `thenBy`'s order alone, so a blank value that an
+// optional key leaves out is read too), the field whose
 // values step the progress, the joins, the PDF's creator and its producer
 // and subject (empty: the procedure's name).
 struct Pass {
