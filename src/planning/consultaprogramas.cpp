@@ -1,5 +1,6 @@
 #include "planning/consultaprogramas.h"
 
+#include "classlib/procframe.h"
 #include "classlib/registry.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
@@ -171,16 +172,19 @@ class ByRequester : public shell::TwoLevelQuery {
 }  // namespace
 
 void consultaRPfecha(std::string filter) {
+  cl::TraceCall("consultaRPfecha", filter);
   ByDate w(std::move(filter));
   cl::ResponseCode = w.Run();
 }
 
 void consultaRPUnidad(std::string detail, std::string master) {
+  cl::TraceCall("consultaRPUnidad", detail, master);
   ByVehicle w(std::move(detail), std::move(master));
   cl::ResponseCode = w.Run();
 }
 
 void consultaRPsolicita(std::string detail, std::string master) {
+  cl::TraceCall("consultaRPsolicita", detail, master);
   ByRequester w(std::move(detail), std::move(master));
   cl::ResponseCode = w.Run();
 }

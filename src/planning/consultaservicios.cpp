@@ -1,6 +1,7 @@
 #include "planning/consultaservicios.h"
 
 #include "classlib/locator.h"
+#include "classlib/procframe.h"
 #include "classlib/registry.h"
 #include "dictionary/catalogues.h"
 #include "dictionary/codelists.h"
@@ -181,16 +182,19 @@ class ByType : public shell::TwoLevelQuery {
 }  // namespace
 
 void BrowseConsultaServicios(std::string order, std::string filter) {
+  cl::TraceCall("BrowseConsultaServicios", order, filter);
   ByDate w(std::move(order), std::move(filter));
   cl::ResponseCode = w.Run();
 }
 
 void consultaServiciosUnidad(std::string detail, std::string master) {
+  cl::TraceCall("consultaServiciosUnidad", detail, master);
   ByVehicle w(std::move(detail), std::move(master));
   cl::ResponseCode = w.Run();
 }
 
 void consultaServiciosTipo(std::string detail, std::string master) {
+  cl::TraceCall("consultaServiciosTipo", detail, master);
   ByType w(std::move(detail), std::move(master));
   cl::ResponseCode = w.Run();
 }

@@ -27,20 +27,19 @@ void RegisterPlanningProcedures() {
   cl::RegisterProcedure("reporteFormaProrep", reporteFormaProrep);
   cl::RegisterProcedure("filtroServiciosPendientes", filtroServiciosPendientes);
   cl::RegisterProcedure("filtroProgramacionReparacion", filtroProgramacionReparacion);
-  // The queries and reports by name open over every service or programme.
-  cl::RegisterProcedure("BrowseConsultaServicios", [] { BrowseConsultaServicios("Fecha", {}); });
-  cl::RegisterProcedure("consultaServiciosUnidad", [] { consultaServiciosUnidad({}, {}); });
-  cl::RegisterProcedure("consultaServiciosTipo",
-                        [] { consultaServiciosTipo({}, " tis:Tipo = 1700"); });
-  cl::RegisterProcedure("ReporteServiciosUnidad", [] { ReporteServiciosUnidad({}); });
-  cl::RegisterProcedure("ReporteServiciosTipo", [] { ReporteServiciosTipo({}); });
-  cl::RegisterProcedure("ReporteServiciosFecha", [] { ReporteServiciosFecha({}); });
-  cl::RegisterProcedure("consultaRPfecha", [] { consultaRPfecha({}); });
-  cl::RegisterProcedure("consultaRPUnidad", [] { consultaRPUnidad({}, {}); });
-  cl::RegisterProcedure("consultaRPsolicita", [] { consultaRPsolicita({}, {}); });
-  cl::RegisterProcedure("reporteRPunidad", [] { reporteRPunidad({}); });
-  cl::RegisterProcedure("reporteRPsolicita", [] { reporteRPsolicita({}); });
-  cl::RegisterProcedure("reporteRPfecha", [] { reporteRPfecha({}); });
+  // The queries and reports take the filter windows' texts.
+  cl::RegisterProcedure("BrowseConsultaServicios", BrowseConsultaServicios);
+  cl::RegisterProcedure("consultaServiciosUnidad", consultaServiciosUnidad);
+  cl::RegisterProcedure("consultaServiciosTipo", consultaServiciosTipo);
+  cl::RegisterProcedure("ReporteServiciosUnidad", ReporteServiciosUnidad);
+  cl::RegisterProcedure("ReporteServiciosTipo", ReporteServiciosTipo);
+  cl::RegisterProcedure("ReporteServiciosFecha", ReporteServiciosFecha);
+  cl::RegisterProcedure("consultaRPfecha", consultaRPfecha);
+  cl::RegisterProcedure("consultaRPUnidad", consultaRPUnidad);
+  cl::RegisterProcedure("consultaRPsolicita", consultaRPsolicita);
+  cl::RegisterProcedure("reporteRPunidad", reporteRPunidad);
+  cl::RegisterProcedure("reporteRPsolicita", reporteRPsolicita);
+  cl::RegisterProcedure("reporteRPfecha", reporteRPfecha);
 }
 
 }  // namespace planning

@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "classlib/procframe.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
 #include "dictionary/workorders.h"
@@ -39,6 +40,7 @@ struct Member {
 };
 
 void run(const Member& m, std::string filter) {
+  cl::TraceCall(m.procedure, filter);
   cl::ReportStructure s;
   s.jobName = "prorep Report";
   s.title = m.title;

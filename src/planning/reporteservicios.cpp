@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "classlib/procframe.h"
 #include "dictionary/vehicles.h"
 #include "dictionary/workorders.h"
 #include "shell/groupedreport.h"
@@ -52,6 +53,7 @@ cl::ReportStructure structure(const Member& m) {
 }
 
 void run(const Member& m, std::string filter) {
+  cl::TraceCall(m.procedure, filter);
   Run({m.procedure,
        &dict::servicios,
        m.key,

@@ -142,17 +142,35 @@ press ?REPORTE
 wait PrintPreview
 close
 wait filtroServiciosPendientes
+expect call ReporteServiciosUnidad ""
 press ?EXCEL
 answer Aceptar Conversión finalizada
+set ?LOC:FECHAS Rango
+set ?LOC:FECHAINICIAL 01/03/2014
+set ?LOC:FECHAFINAL 31/03/2014
+set ?LOC:UNIDADES Específica
+set ?LOC:UNIDADESPECIFICA U1
+press ?VER
+wait consultaServiciosUnidad
+expect rows ?Upper 1
+expect rows ?Lower 0
+close
+wait filtroServiciosPendientes
+expect call consultaServiciosUnidad "SER:ProximaFecha >= 77860 and SER:ProximaFecha <= 77890 and  ser:unidad = 'U1'" " UNI:Codigo = 'U1'"
 press ?CANCEL
 wait menuReportes
 press ?filtroProgramacionReparacion
 wait filtroProgramacionReparacion
+set ?MENUUNIDADES Específica
+set ?UNIDADE U2
+set ?LOC:ORDEN Solicitante
 press ?VER
-wait consultaRPfecha
-expect rows ?Browse:1 1
-press ?Close
+wait consultaRPsolicita
+expect rows ?Upper 2
+expect row ?Lower 1: 20/03/2014 | U2 | Camioneta
+close
 wait filtroProgramacionReparacion
+expect call consultaRPsolicita "pre:unidad = 'U2        '" ""
 press ?CANCEL
 wait menuReportes
 press ?Volver
