@@ -1,6 +1,7 @@
 #include "app/registerall.h"
 
 #include "fuel/registerfuel.h"
+#include "logbook/registerlogbook.h"
 #include "oils/registeroils.h"
 #include "people/registerpeople.h"
 #include "planning/registerplanning.h"
@@ -22,6 +23,7 @@ void RegisterAllProcedures() {
   fuel::RegisterFuelProcedures();
   tyres::RegisterTyreProcedures();
   oils::RegisterOilProcedures();
+  logbook::RegisterLogbookProcedures();
 }
 
 }  // namespace app

@@ -10,29 +10,31 @@ namespace {
 
 TEST(RegisterAll, RegistersEveryBuiltAreasProceduresByName) {
   app::RegisterAllProcedures();
-  const char* const names[] = {// shell
-                               "Inicio", "menuReportes", "BrowseUsuarios",
-                               // vehicles
-                               "BrowseUnidades", "UpdateUnidades", "SelectUnidad",
-                               // people
-                               "BrowseCias", "UpdateCompanias", "SelectPersonas", "SelectChofer",
-                               "BrowseChoferes", "BrowseCiudades",
-                               // work orders
-                               "browseOT", "updateOT",
-                               // planning
-                               "BrowseServiciosProgramados", "UpdateServicios", "reporteFormaSP",
-                               "BrowseProgramacionReparaciones", "UpdateProgramacionReparaciones",
-                               "UpdateDetallesProgramacionReparaciones", "reporteFormaProrep",
-                               "filtroServiciosPendientes", "consultaServiciosTipo",
-                               "ReporteServiciosFecha", "filtroProgramacionReparacion",
-                               "consultaRPsolicita", "reporteRPunidad",
-                               // fuel
-                               "BrowseCargasGasolina", "UpdateCargas", "reporteFormaCarga",
-                               "BrowseActKilom", "filtroCargas", "filtroRendimiento",
-                               "consultaCargasUnidad", "BrowseConsultaRendimiento",
-                               // oils
-                               "BrowseAceites", "Updateaceites", "filtroAceites",
-                               "consultaAYLUnidad", "reporteAYLunidad", "reporteFormaAceite"};
+  const char* const names[] = {
+      // shell
+      "Inicio", "menuReportes", "BrowseUsuarios",
+      // vehicles
+      "BrowseUnidades", "UpdateUnidades", "SelectUnidad",
+      // people
+      "BrowseCias", "UpdateCompanias", "SelectPersonas", "SelectChofer", "BrowseChoferes",
+      "BrowseCiudades",
+      // work orders
+      "browseOT", "updateOT",
+      // planning
+      "BrowseServiciosProgramados", "UpdateServicios", "reporteFormaSP",
+      "BrowseProgramacionReparaciones", "UpdateProgramacionReparaciones",
+      "UpdateDetallesProgramacionReparaciones", "reporteFormaProrep", "filtroServiciosPendientes",
+      "consultaServiciosTipo", "ReporteServiciosFecha", "filtroProgramacionReparacion",
+      "consultaRPsolicita", "reporteRPunidad",
+      // fuel
+      "BrowseCargasGasolina", "UpdateCargas", "reporteFormaCarga", "BrowseActKilom", "filtroCargas",
+      "filtroRendimiento", "consultaCargasUnidad", "BrowseConsultaRendimiento",
+      // oils
+      "BrowseAceites", "Updateaceites", "filtroAceites", "consultaAYLUnidad", "reporteAYLunidad",
+      "reporteFormaAceite",
+      // logbook
+      "BrowseBitacora", "UpdateBitacora", "filtroBitacora", "BrowseConsultaBitacora",
+      "consultaBitacoraChofer", "ReporteBitacoraUnidad", "reporteFormaBitacora"};
   for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
 }
 

@@ -1,0 +1,258 @@
+#include "logbook/consultabitacora.h"
+
+#include "classlib/locator.h"
+#include "classlib/registry.h"
+#include "classlib/scrollstep.h"
+#include "dictionary/operations.h"
+#include "dictionary/people.h"
+#include "dictionary/vehicles.h"
+#include "logbook/entries.h"
+#include "logbook/updatebitacora.h"
+#include "shell/flatquery.h"
+#include "shell/twolevelquery.h"
+
+namespace logbook {
+
+namespace {
+
+using dict::BIT;
+using dict::CHO;
+using dict::UNI;
+
+// The option that owns the logbook.
+constexpr int kOption = 20;
+
+// --- By date (any order) -----------------------------------------------------
+
+rt::WindowDecl flatDeclaration() {
+  rt::WindowDecl d;
+  d.procedure = "BrowseConsultaBitacora";
+  d.id = "P21$QUICKWINDOW";
+  d.caption = "Consulta de bitácora";
+  d.dialog = false;
+  d.controls = {
+      rt::sheet("?CURRENTTAB"),
+      rt::tab("?TAB:2", "Por Id").in("?CURRENTTAB"),
+      rt::list("?BROWSE:1").in("?TAB:2").immediate().withTip("Bitácora registrada"),
+      rt::textBox("?BIT:NOTA", "&Evento:", BIT.NOTA).in("?TAB:2").beside().withTip("Notas"),
+      rt::staticText("?STRING1", "Control - F: Buscar"),
+      rt::button("?VIEW:2", "&Ver").withTip("Consultar registro"),
+      rt::button("?INSERT:3", "&Agregar").beside().hidden().withTip("Agregar registro"),
+      rt::button("?CHANGE:3", "&Cambiar").beside().hidden().withTip("Modificar registro"),
+      rt::button("?DELETE:3", "&Borrar").beside().hidden().withTip("Borrar registro"),
+      rt::button("?CLOSE", "Cerrar").beside().withTip("Cierra la ventana"),
+  };
+  return d;
+}
+
+shell::FlatQuerySettings flatSettings() {
+  shell::FlatQuerySettings s;
+  s.list = "?BROWSE:1";
+  s.sheet = "?CURRENTTAB";
+  s.viewButton = "?VIEW:2";
+  s.insertButton = "?INSERT:3";
+  s.changeButton = "?CHANGE:3";
+  s.deleteButton = "?DELETE:3";
+  s.closeButton = "?CLOSE";
+  s.findDescriptor = kEntryFind;
+  s.evenBackground = cl::kWhite;
+  // "Ver" and a double click are the only ways to the form.
+  s.actionKeys = false;
+  s.editViaPopup = false;
+  s.form = UpdateBitacora;
+  s.option = kOption;
+  s.tab = "?TAB:2";
+  s.orders = {{"Fecha", "bit:Fecha"}, {"Unidad", "bit:Unidad"}, {"Chofer", "bit:Chofer"}};
+  return s;
+}
+
+class ByDate : public shell::FlatQuery {
+ public:
+  ByDate(std::string order, std::string filter)
+      : FlatQuery("BrowseConsultaBitacora", flatDeclaration(), cl::relate(dict::bitacora),
+                  flatSettings(), std::move(filter), std::move(order)) {}
+
+  // The change button is never shown; a double click still changes the
+  // entry through it while it has an action and rows to act on.
+  int TakeEvent() override {
+    const rt::Event& e = event();
+    shell::ListBrowse& b = browse();
+    if (e.control && e.control == b.listControl() && e.event == rt::EventAccepted &&
+        e.keyCode == rt::KeyMouseLeft2) {
+      if (b.changeControl && !window().isDisabled(b.changeControl)) b.AskRecord(cl::ChangeRecord);
+      return cl::LevelNotify;
+    }
+    const int rc = FlatQuery::TakeEvent();
+    if (!killed()) BlankNoteOfEmptyList(b, window());
+    return rc;
+  }
+
+ protected:
+  void SetupBrowse() override {
+    shell::ListBrowse& b = browse();
+    JoinVehicleAndDriver(b);
+    step_.Init();
+    b.AddSortOrder(&step_, &BIT.keyId);
+    locator_.Init(0, BIT.ID);
+    b.AddLocator(&locator_);
+    AddEntryColumns(b, 47, 29);
+  }
+
+ private:
+  cl::LongScrollStep step_;
+  cl::StepLocator locator_;
+};
+
+// --- By vehicle and by driver -----------------------------------------------------
+
+// What sets the two two-level queries apart.
+struct Member {
+  const char* name;
+  const char* upperTip;
+  const char* tab;
+  rt::TableDef* upper;
+  rt::Key* upperKey;
+  rt::Field* upperLink;
+  rt::Key* lowerKey;
+  rt::TableDef* joined;
+  const char* upperFind;
+  const char* lowerFind;
+  void (*upperColumns)(shell::ListBrowse&);
+  void (*lowerColumns)(shell::ListBrowse&);
+};
+
+rt::WindowDecl twoLevelDeclaration(const Member& m) {
+  rt::WindowDecl d;
+  d.procedure = m.name;
+  d.caption = "Bitácora";
+  d.dialog = false;
+  d.controls = {
+      rt::sheet("?CURRENTTAB"),
+      rt::tab("?TAB:2", m.tab).in("?CURRENTTAB"),
+      rt::list("?BROWSE:1").in("?TAB:2").immediate().withTip(m.upperTip),
+      rt::list("?LIST").in("?TAB:2").beside().immediate().withTip("Registros de la bitácora"),
+      rt::textBox("?BIT:NOTA", "&Observaciones:", BIT.NOTA)
+          .in("?TAB:2")
+          .beside()
+          .readOnly()
+          .withTip("Notas"),
+      rt::staticText("?STRING1", "Control - F: Buscar"),
+      rt::button("?CLOSE", "Cerrar").withTip("Cierra la ventana"),
+  };
+  return d;
+}
+
+shell::TwoLevelSettings twoLevelSettings(const Member& m) {
+  shell::TwoLevelSettings s;
+  s.upperList = "?BROWSE:1";
+  s.lowerList = "?LIST";
+  s.closeButton = "?CLOSE";
+  s.upperTable = m.upper;
+  s.upperKey = m.upperKey;
+  s.upperLink = m.upperLink;
+  s.upperFind = m.upperFind;
+  s.lowerTable = &dict::bitacora;
+  s.lowerKey = m.lowerKey;
+  s.lowerFind = m.lowerFind;
+  s.sortHeader = true;
+  s.tables = {m.joined};
+  return s;
+}
+
+class TwoLevel : public shell::TwoLevelQuery {
+ public:
+  TwoLevel(const Member& m, std::string detail, std::string master)
+      : TwoLevelQuery(m.name, twoLevelDeclaration(m), twoLevelSettings(m), std::move(detail),
+                      std::move(master)),
+        m_(m) {}
+
+  int TakeEvent() override {
+    const int rc = TwoLevelQuery::TakeEvent();
+    if (!killed()) BlankNoteOfEmptyList(lower(), window());
+    return rc;
+  }
+
+ protected:
+  void SetupUpper(shell::ListBrowse& b) override { m_.upperColumns(b); }
+  void SetupLower(shell::ListBrowse& b) override { m_.lowerColumns(b); }
+
+ private:
+  const Member& m_;
+};
+
+void dateAndTime(shell::ListBrowse& b) {
+  b.AddField(BIT.FECHA, {"Fecha", 46, "@d6", 'R', 0});
+  b.AddField(BIT.HORA, {"Hora", 27, "@t1", 'R', 2});
+}
+
+const Member kByVehicle{"consultaBitacoraUnidad",
+                        "Unidades registradas",
+                        "Por unidad",
+                        &dict::unidades,
+                        &UNI.KeyCodigo,
+                        &UNI.CODIGO,
+                        &BIT.keyUnidad,
+                        &dict::choferes,
+                        "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+                        "Fecha|@d6|bit:Fecha|Hora|@t1|bit:Hora|Chofer|@s30|CHO:Nombre|",
+                        [](shell::ListBrowse& b) {
+                          b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
+                          b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
+                          b.AddField(UNI.ID);
+                        },
+                        [](shell::ListBrowse& b) {
+                          b.AddJoin(cl::access(dict::choferes), CHO.KeyCodigo, BIT.CHOFER);
+                          dateAndTime(b);
+                          b.AddField(CHO.NOMBRE, {"Chofer", 120, "@s30", 'L', 2});
+                          b.AddField(BIT.NOTA);
+                          b.AddField(BIT.ID);
+                          b.AddField(BIT.UNIDAD);
+                          b.AddField(CHO.CODIGO);
+                        }};
+
+const Member kByDriver{"consultaBitacoraChofer",
+                       "Choferes registrados",
+                       "Por chofer",
+                       &dict::choferes,
+                       &CHO.KeyCodigo,
+                       &CHO.CODIGO,
+                       &BIT.keyChofer,
+                       &dict::unidades,
+                       "Código|@s10|CHO:Codigo|Nombre|@s30|CHO:Nombre|",
+                       "Fecha|@d6|bit:Fecha|Hora|@t1|bit:Hora|Unidad|@s30|UNI:Descripcion|",
+                       [](shell::ListBrowse& b) {
+                         b.AddField(CHO.CODIGO, {"Código", 45, "@s10", 'L', 2});
+                         b.AddField(CHO.NOMBRE, {"Nombre", 120, "@s30", 'L', 2});
+                         b.AddField(CHO.ID);
+                       },
+                       [](shell::ListBrowse& b) {
+                         b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, BIT.UNIDAD);
+                         dateAndTime(b);
+                         b.AddField(UNI.DESCRIPCION, {"Unidad", 120, "@s30", 'L', 2});
+                         b.AddField(BIT.NOTA);
+                         b.AddField(BIT.ID);
+                         b.AddField(BIT.CHOFER);
+                         b.AddField(UNI.CODIGO);
+                       }};
+
+void run(const Member& m, std::string detail, std::string master) {
+  TwoLevel w(m, std::move(detail), std::move(master));
+  cl::ResponseCode = w.Run();
+}
+
+}  // namespace
+
+void BrowseConsultaBitacora(std::string order, std::string filter) {
+  ByDate w(std::move(order), std::move(filter));
+  cl::ResponseCode = w.Run();
+}
+
+void consultaBitacoraUnidad(std::string detail, std::string master) {
+  run(kByVehicle, std::move(detail), std::move(master));
+}
+
+void consultaBitacoraChofer(std::string detail, std::string master) {
+  run(kByDriver, std::move(detail), std::move(master));
+}
+
+}  // namespace logbook
