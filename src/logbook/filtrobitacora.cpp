@@ -154,34 +154,6 @@ rt::WindowDecl declaration(LocRecord& LOC) {
   return d;
 }
 
-bool vehicleExists(const std::string& code) {
-  UNI.CODIGO = code;
-  return cl::access(dict::unidades).TryFetch(UNI.KeyCodigo) == cl::LevelBenign;
-}
-
-bool driverExists(const std::string& code) {
-  CHO.CODIGO = code;
-  return cl::access(dict::choferes).TryFetch(CHO.KeyCodigo) == cl::LevelBenign;
-}
-
-bool lookUpVehicle(std::string& code) {
-  UNI.CODIGO = code;
-  cl::RequestCode = cl::SelectRecord;
-  vehicles::SelectUnidad();
-  if (cl::ResponseCode != cl::RequestCompleted) return false;
-  code = UNI.CODIGO.get();
-  return true;
-}
-
-bool lookUpDriver(std::string& code) {
-  CHO.CODIGO = code;
-  cl::RequestCode = cl::SelectRecord;
-  people::SelectChofer();
-  if (cl::ResponseCode != cl::RequestCompleted) return false;
-  code = CHO.CODIGO.get();
-  return true;
-}
-
 struct Locals {
   LocRecord LOC;
 };
@@ -205,17 +177,18 @@ class FiltroBitacora : private Locals, public shell::FilterWindow {
     AddCalendar("?CALENDAR", LOC.FECHAINICIAL);
     AddCalendar("?CALENDAR:2", LOC.FECHAFINAL);
     AddCalendar("?CALENDAR:3", LOC.FECHAESPECIFICA);
-    AddCodeEntry("?LOC:UNIDADINICIAL", "?CALLLOOKUP", LOC.UNIDADINICIAL, vehicleExists,
-                 lookUpVehicle);
-    AddCodeEntry("?LOC:UNIDADFINAL", "?CALLLOOKUP:2", LOC.UNIDADFINAL, vehicleExists,
-                 lookUpVehicle);
-    AddCodeEntry("?LOC:UNIDADESPECIFICA", "?CALLLOOKUP:3", LOC.UNIDADESPECIFICA, vehicleExists,
-                 lookUpVehicle);
-    AddCodeEntry("?LOC:CHOFERINICIAL", "?CALLLOOKUP:4", LOC.CHOFERINICIAL, driverExists,
-                 lookUpDriver);
-    AddCodeEntry("?LOC:CHOFERFINAL", "?CALLLOOKUP:5", LOC.CHOFERFINAL, driverExists, lookUpDriver);
-    AddCodeEntry("?LOC:CHOFERESPECIFICO", "?CALLLOOKUP:6", LOC.CHOFERESPECIFICO, driverExists,
-                 lookUpDriver);
+    AddCodeEntry("?LOC:UNIDADINICIAL", "?CALLLOOKUP", LOC.UNIDADINICIAL, vehicles::UnidadExiste,
+                 vehicles::EligeUnidad);
+    AddCodeEntry("?LOC:UNIDADFINAL", "?CALLLOOKUP:2", LOC.UNIDADFINAL, vehicles::UnidadExiste,
+                 vehicles::EligeUnidad);
+    AddCodeEntry("?LOC:UNIDADESPECIFICA", "?CALLLOOKUP:3", LOC.UNIDADESPECIFICA,
+                 vehicles::UnidadExiste, vehicles::EligeUnidad);
+    AddCodeEntry("?LOC:CHOFERINICIAL", "?CALLLOOKUP:4", LOC.CHOFERINICIAL, people::ChoferExiste,
+                 people::EligeChofer);
+    AddCodeEntry("?LOC:CHOFERFINAL", "?CALLLOOKUP:5", LOC.CHOFERFINAL, people::ChoferExiste,
+                 people::EligeChofer);
+    AddCodeEntry("?LOC:CHOFERESPECIFICO", "?CALLLOOKUP:6", LOC.CHOFERESPECIFICO,
+                 people::ChoferExiste, people::EligeChofer);
     for (const char* id : {"?LOC:FECHAS", "?LOC:UNIDADES", "?LOC:CHOFERES", "?LOC:ORDEN",
                            "?LOC:FECHAINICIAL", "?LOC:FECHAFINAL", "?LOC:FECHAESPECIFICA",
                            "?LOC:UNIDADINICIAL", "?LOC:UNIDADFINAL", "?LOC:UNIDADESPECIFICA",

@@ -99,7 +99,7 @@ cl::ReportStructure structure(const Member& m) {
   // Dates and times stand right-aligned in their columns.
   for (ReportControl& c : detail.controls)
     if (c.picture == "@d6" || c.picture == "@t1") c.right();
-  detail.controls.push_back(valueAt(1250, 208, "@s100", BIT.NOTA).width(5104));
+  detail.controls.push_back(cl::rblock(1250, 208, 5104, 521, cl::valueOf(BIT.NOTA)));
   s.details = {detail};
   return s;
 }

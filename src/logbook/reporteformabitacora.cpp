@@ -47,7 +47,7 @@ cl::ReportStructure structure() {
                     cl::rtext(208, 542, "Chofer:"),
                     cl::rfield(833, 542, "@s30", cl::valueOf(CHO.NOMBRE)),
                     cl::rtext(208, 781, "Notas:"),
-                    cl::rfield(833, 781, "@s100", cl::valueOf(BIT.NOTA)).width(6354),
+                    cl::rblock(833, 781, 6354, 833, cl::valueOf(BIT.NOTA)),
                 }}};
   return s;
 }

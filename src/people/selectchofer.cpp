@@ -64,4 +64,18 @@ void SelectChofer() {
   cl::ResponseCode = w.Run();
 }
 
+bool ChoferExiste(const std::string& code) {
+  CHO.CODIGO = code;
+  return cl::access(dict::choferes).TryFetch(CHO.KeyCodigo) == cl::LevelBenign;
+}
+
+bool EligeChofer(std::string& code) {
+  CHO.CODIGO = code;
+  cl::RequestCode = cl::SelectRecord;
+  SelectChofer();
+  if (cl::ResponseCode != cl::RequestCompleted) return false;
+  code = CHO.CODIGO.get();
+  return true;
+}
+
 }  // namespace people

@@ -28,7 +28,7 @@ class ReporteBitacoraTest : public logbooktest::LogbookTest {
     oldDialog_ = pf::setFileDialogResponder([this](const pf::FileDialogRequest&) {
       return std::optional<std::string>(path("salida.txt"));
     });
-    addEntry({day(2024, 3, 10), 9, 30, "U02", "C2", "Cambio de llanta"});
+    addEntry({day(2024, 3, 10), 9, 30, "U02", "C2", "Cambio de llanta\ndelantera izquierda"});
     addEntry({day(2024, 3, 2), 7, 0, "U01", "C1", "Golpe en defensa"});
     addEntry({day(2024, 3, 10), 8, 0, "U01", "C2", "Revisión de frenos"});
     addEntry({0, 6, 0, "U99", "C9", "Sin fecha"});
@@ -76,6 +76,8 @@ TEST_F(ReporteBitacoraTest, ByDatePrintsEveryEntryUnderItsDay) {
                           "Golpe en defensa", "10/03/2024", "Camioneta d'Ávila", "María López",
                           "Cambio de llanta", "Revisión de frenos"}))
       << t;
+  // The note's lines stand one under the other in its block.
+  EXPECT_TRUE(inOrder(t, {"Cambio de llanta\n", "delantera izquierda"})) << t;
 }
 
 TEST_F(ReporteBitacoraTest, ByDriverAndByVehicleGroupTheirEntries) {
@@ -110,8 +112,13 @@ TEST_F(ReporteBitacoraTest, TheFilterSelectsAndSelectingNothingOpensNoPreview) {
 }
 
 // "Imprimir" on the list prints the selected entry alone, an entry of the
-// same day left out; a vehicle gone prints blank.
+// same day left out; a vehicle gone prints blank; a long note is wrapped in
+// its box.
 TEST_F(ReporteBitacoraTest, ListPrintsTheSelectedEntryAlone) {
+  addEntry({0, 5, 0, "U01", "C1",
+            "Nota larga que no cabe en una sola línea del recuadro de notas del registro, pues "
+            "sigue y sigue con palabras hasta pasar el ancho y dar vuelta al renglón siguiente"});
+  std::string first;
   rt::TestDriver d;
   d.wait("BrowseBitacora")
       .pick("?Browse:1", 1)
@@ -120,19 +127,25 @@ TEST_F(ReporteBitacoraTest, ListPrintsTheSelectedEntryAlone) {
       .set("?Output", "Texto")
       .press("?Print")
       .wait("BrowseBitacora")
-      .pick("?Browse:1", 3)
+      .check([&](rt::Window&) { first = testutil::slurp(path("salida.txt")); })
+      .pick("?Browse:1", 2)
       .press("?Print")
       .wait("PrintPreview")
-      .close()
+      .set("?Output", "Texto")
+      .press("?Print")
       .wait("BrowseBitacora")
       .press("?Close");
   ASSERT_TRUE(d.run(logbook::BrowseBitacora)) << d.error() << "\n" << d.transcriptText();
-  const std::string t = testutil::slurp(path("salida.txt"));
   for (const char* s : {"Registro en bitácora", "Transportes del Norte", "Fecha:", "06:00",
                         "Unidad:", "Chofer:", "Notas:", "Sin fecha"})
-    EXPECT_NE(t.find(s), std::string::npos) << s << "\n" << t;
-  EXPECT_EQ(t.find("Camión"), std::string::npos) << t;
-  EXPECT_EQ(t.find("Cambio de llanta"), std::string::npos) << t;
+    EXPECT_NE(first.find(s), std::string::npos) << s << "\n" << first;
+  EXPECT_EQ(first.find("Camión"), std::string::npos) << first;
+  EXPECT_EQ(first.find("Nota larga"), std::string::npos) << first;
+
+  const std::string t = testutil::slurp(path("salida.txt"));
+  EXPECT_TRUE(inOrder(t, {"Camión de reparto", "Juan Pérez", "Nota larga", "\n", "siguiente"}))
+      << t;
+  EXPECT_EQ(t.find("Sin fecha"), std::string::npos) << t;
 }
 
 }  // namespace
