@@ -1,6 +1,7 @@
 #include "logbook/consultabitacora.h"
 
 #include "classlib/locator.h"
+#include "classlib/procframe.h"
 #include "classlib/registry.h"
 #include "classlib/scrollstep.h"
 #include "dictionary/operations.h"
@@ -236,6 +237,7 @@ const Member kByDriver{"consultaBitacoraChofer",
                        }};
 
 void run(const Member& m, std::string detail, std::string master) {
+  cl::TraceCall(m.name, detail, master);
   TwoLevel w(m, std::move(detail), std::move(master));
   cl::ResponseCode = w.Run();
 }
@@ -243,6 +245,7 @@ void run(const Member& m, std::string detail, std::string master) {
 }  // namespace
 
 void BrowseConsultaBitacora(std::string order, std::string filter) {
+  cl::TraceCall("BrowseConsultaBitacora", order, filter);
   ByDate w(std::move(order), std::move(filter));
   cl::ResponseCode = w.Run();
 }

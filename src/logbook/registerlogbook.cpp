@@ -15,13 +15,13 @@ void RegisterLogbookProcedures() {
   cl::RegisterProcedure("UpdateBitacora", UpdateBitacora);
   cl::RegisterProcedure("filtroBitacora", filtroBitacora);
   cl::RegisterProcedure("reporteFormaBitacora", reporteFormaBitacora);
-  // The queries and reports by name open over every entry.
-  cl::RegisterProcedure("BrowseConsultaBitacora", [] { BrowseConsultaBitacora("Fecha", {}); });
-  cl::RegisterProcedure("consultaBitacoraUnidad", [] { consultaBitacoraUnidad({}, {}); });
-  cl::RegisterProcedure("consultaBitacoraChofer", [] { consultaBitacoraChofer({}, {}); });
-  cl::RegisterProcedure("ReporteBitacoraFecha", [] { ReporteBitacoraFecha({}); });
-  cl::RegisterProcedure("ReporteBitacoraChofer", [] { ReporteBitacoraChofer({}); });
-  cl::RegisterProcedure("ReporteBitacoraUnidad", [] { ReporteBitacoraUnidad({}); });
+  // The queries and reports take the filter window's texts.
+  cl::RegisterProcedure("BrowseConsultaBitacora", BrowseConsultaBitacora);
+  cl::RegisterProcedure("consultaBitacoraUnidad", consultaBitacoraUnidad);
+  cl::RegisterProcedure("consultaBitacoraChofer", consultaBitacoraChofer);
+  cl::RegisterProcedure("ReporteBitacoraFecha", ReporteBitacoraFecha);
+  cl::RegisterProcedure("ReporteBitacoraChofer", ReporteBitacoraChofer);
+  cl::RegisterProcedure("ReporteBitacoraUnidad", ReporteBitacoraUnidad);
 }
 
 }  // namespace logbook

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "classlib/procframe.h"
 #include "dictionary/operations.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
@@ -105,6 +106,7 @@ cl::ReportStructure structure(const Member& m) {
 }
 
 void run(const Member& m, std::string filter) {
+  cl::TraceCall(m.procedure, filter);
   Run({m.procedure,
        &dict::bitacora,
        m.key,

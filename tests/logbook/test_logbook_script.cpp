@@ -112,6 +112,7 @@ expect rows ?LIST 1
 expect ?BIT:NOTA Golpe en la puerta trasera
 press ?CLOSE
 wait filtroBitacora
+expect call consultaBitacoraUnidad " bit:unidad = 'U02'" " UNI:CODIGO = 'U02'"
 set ?LOC:ORDEN Fecha
 press ?VER
 wait BrowseConsultaBitacora
@@ -124,6 +125,7 @@ press ?REPORTE
 wait PrintPreview
 close
 wait filtroBitacora
+expect call ReporteBitacoraChofer " bit:unidad = 'U02'"
 press ?EXCEL
 answer Aceptar Conversión finalizada
 press ?CANCEL
