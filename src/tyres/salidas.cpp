@@ -9,7 +9,6 @@
 #include "dictionary/operations.h"
 #include "dictionary/people.h"
 #include "dictionary/shelltables.h"
-#include "runtime/text.h"
 #include "shell/filterwindow.h"
 #include "shell/flatquery.h"
 #include "shell/groupedreport.h"
@@ -23,15 +22,13 @@ using dict::SLA;
 
 constexpr int kOption = 32;
 
-bool is(const std::string& value, const char* text) { return rt::compareText(value, text) == 0; }
-
 }  // namespace
 
 std::string exitFilter(const std::string& fechas, rt::DayNumber first, rt::DayNumber last,
                        rt::DayNumber one) {
-  if (is(fechas, shell::kRango))
+  if (shell::chosen(fechas, shell::kRango))
     return "sla:Fecha >= " + shell::dayText(first) + " and sla:Fecha <= " + shell::dayText(last);
-  if (is(fechas, shell::kEspecifica)) return "sla:Fecha = " + shell::dayText(one);
+  if (shell::chosen(fechas, shell::kEspecifica)) return "sla:Fecha = " + shell::dayText(one);
   return {};
 }
 

@@ -11,7 +11,7 @@
 #include "dictionary/vehicles.h"
 #include "people/selectcompania.h"
 #include "people/selectpersonas.h"
-#include "runtime/text.h"
+#include "shell/filterwindow.h"
 #include "shell/listwindow.h"
 #include "tyres/elijallanta.h"
 
@@ -32,7 +32,7 @@ constexpr int kWorkshopLookup = 2;
 constexpr int kPersonLookup = 3;
 constexpr int kWorkshops = 4;  // the company lookup's kind "TALLER"
 
-bool is(const rt::TextField& f, const char* text) { return rt::compareText(f.get(), text) == 0; }
+bool is(const rt::TextField& f, const char* text) { return shell::chosen(f.get(), text); }
 
 cl::HistoryRecord& history() {
   static cl::HistoryRecord h;

@@ -43,7 +43,9 @@ TEST(RegisterAll, RegistersTheTyreProcedures) {
   for (const char* name :
        {"browseInventarioLlantas", "UpdateLlantas", "ElijaLlanta", "BrowseMontajeLlantas",
         "UpdateMontajes", "reporteFormaMontaje", "browseSalidaLlantas", "UpdatesalLantas",
-        "reporteSalLlanta", "filtroSalLlantas", "consultaSalLlantas", "reporteSalLlantas"})
+        "reporteSalLlanta", "filtroSalLlantas", "consultaSalLlantas", "reporteSalLlantas",
+        "filtroMontajes", "consultaMDfecha", "consultaMDtipo", "consultaMDUnidad", "reporteMDfecha",
+        "reporteMDunidad", "reporteMDtipo"})
     EXPECT_TRUE(shell::procedureAvailable(name)) << name;
 }
 

@@ -1,0 +1,280 @@
+#include "tyres/filtromontajes.h"
+
+#include <vector>
+
+#include "classlib/filedrop.h"
+#include "classlib/registry.h"
+#include "classlib/viewmanager.h"
+#include "dictionary/operations.h"
+#include "dictionary/people.h"
+#include "dictionary/vehicles.h"
+#include "shell/filterwindow.h"
+#include "tyres/consultamontajes.h"
+#include "tyres/reportemontajes.h"
+
+namespace tyres {
+
+namespace {
+
+using dict::COM;
+using dict::MON;
+using dict::PERS;
+using dict::UNI;
+using shell::appendCondition;
+using shell::chosen;
+using shell::dayText;
+using shell::quotedAt;
+
+constexpr int kOption = 15;
+constexpr int kUnitWidth = 10;
+constexpr int kTypeWidth = 15;
+
+}  // namespace
+
+std::string mountingFilter(const FiltroMontajesCriteria& c) {
+  std::string f;
+  if (chosen(c.fechas, shell::kRango))
+    f = "MON:Fecha >= " + dayText(c.fecha1) + " and MON:Fecha <= " + dayText(c.fecha2);
+  else if (chosen(c.fechas, shell::kEspecifica))
+    f = "MON:Fecha = " + dayText(c.fechaE);
+  if (chosen(c.unidades, shell::kRango))
+    appendCondition(f, "MON:Unidad >= " + quotedAt(c.unidad1, kUnitWidth) +
+                           " and MON:unidad <= " + quotedAt(c.unidad2, kUnitWidth));
+  else if (chosen(c.unidades, shell::kEspecifica))
+    appendCondition(f, "MON:unidad = " + quotedAt(c.unidadE, kUnitWidth));
+  if (!shell::blankText(c.tipo)) appendCondition(f, " MON:TIPO = " + quotedAt(c.tipo, kTypeWidth));
+  return f;
+}
+
+std::string mountingVehicleFilter(const FiltroMontajesCriteria& c) {
+  if (chosen(c.unidades, shell::kRango))
+    return "UNI:CODIGO >= " + quotedAt(c.unidad1, kUnitWidth) +
+           " and UNI:CODIGO <= " + quotedAt(c.unidad2, kUnitWidth);
+  if (chosen(c.unidades, shell::kEspecifica))
+    return "UNI:CODIGO = " + quotedAt(c.unidadE, kUnitWidth);
+  return {};
+}
+
+namespace {
+
+struct LocRecord : rt::Record {
+  LocRecord() : rt::Record("LOC") {}
+  rt::StringField MENUFECHAS{this, "MENUFECHAS", 10};
+  rt::StringField MENUUNIDADES{this, "MENUUNIDADES", 10};
+  rt::StringField MD{this, "MD", 15};
+  rt::DateField FECHA1{this, "FECHA1"};
+  rt::DateField FECHA2{this, "FECHA2"};
+  rt::DateField FECHAE{this, "FECHAE"};
+  rt::StringField UNIDAD1{this, "UNIDAD1", 10};
+  rt::StringField UNIDAD2{this, "UNIDAD2", 10};
+  rt::StringField UNIDADE{this, "UNIDADE", 10};
+  rt::StringField ORDEN{this, "ORDEN", 20};
+};
+
+rt::WindowDecl declaration(LocRecord& LOC) {
+  rt::WindowDecl d;
+  d.procedure = "filtroMontajes";
+  d.id = "P1$WINDOW";
+  d.caption = "Consulta de montaje / desmontaje de llantas";
+  d.controls = {
+      rt::button("?VER", "&Consultar").withTip("Generar consulta"),
+      rt::button("?REPORTE", "Im&primir").beside().withTip("Imprime el reporte"),
+      rt::button("?EXCEL", "E&xcel").beside().withTip("Conversión de datos a Excel"),
+      rt::button("?CANCEL", "&Cancelar").beside().withTip("Cancela la operación"),
+      rt::sheet("?SHEET1"),
+      rt::tab("?TAB1", "Filtro").in("?SHEET1"),
+      rt::option("?MENUFECHAS", "Fechas:", LOC.MENUFECHAS).in("?TAB1"),
+      rt::radio("?MENUFECHAS:RADIO1", "Todas").in("?MENUFECHAS"),
+      rt::radio("?MENUFECHAS:RADIO2", "Rango").in("?MENUFECHAS").beside(),
+      rt::radio("?MENUFECHAS:RADIO3", "Específica").in("?MENUFECHAS").beside(),
+      rt::option("?MENUUNIDADES", "Unidades:", LOC.MENUUNIDADES).in("?TAB1"),
+      rt::radio("?MENUUNIDADES:RADIO1", "Todas").in("?MENUUNIDADES"),
+      rt::radio("?MENUUNIDADES:RADIO2", "Rango").in("?MENUUNIDADES").beside(),
+      rt::radio("?MENUUNIDADES:RADIO3", "Específica").in("?MENUUNIDADES").beside(),
+      rt::dropList("?LOC:MD", "&Tipo:", LOC.MD).in("?TAB1").withFrom("Montaje|Desmontaje"),
+      rt::group("?RANGOFECHAS", "Rango:").in("?TAB1").hidden(),
+      rt::entry("?FECHA1", "Fecha &inicial:", "@d6", LOC.FECHA1)
+          .in("?RANGOFECHAS")
+          .withTip("Fecha inicial"),
+      rt::button("?CALENDAR", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
+      rt::entry("?FECHA2", "Fecha &final:", "@d6", LOC.FECHA2)
+          .in("?RANGOFECHAS")
+          .withTip("Fecha final"),
+      rt::button("?CALENDAR:2", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
+      rt::group("?FECHAESPECIFICA", "Específica:").in("?TAB1").hidden(),
+      rt::entry("?FECHAE", "&Fecha:", "@d6", LOC.FECHAE)
+          .in("?FECHAESPECIFICA")
+          .withTip("Fecha específica"),
+      rt::button("?CALENDAR:3", "...").in("?FECHAESPECIFICA").beside().withTip("Buscar fecha"),
+      rt::group("?RANGOUNIDADES", "Rango:").in("?TAB1").hidden(),
+      rt::dropCombo("?UNIDAD1", "Unidad &inicial:", "@s10", LOC.UNIDAD1)
+          .in("?RANGOUNIDADES")
+          .withTip("Código de la unidad inicial"),
+      rt::dropCombo("?UNIDAD2", "Unidad &final:", "@s10", LOC.UNIDAD2)
+          .in("?RANGOUNIDADES")
+          .withTip("Código de la unidad final"),
+      rt::group("?UNIDADESPECIFICA", "Específica:").in("?TAB1").hidden(),
+      rt::dropCombo("?UNIDADE", "&Unidad:", "@s10", LOC.UNIDADE)
+          .in("?UNIDADESPECIFICA")
+          .withTip("Unidad específica"),
+      rt::dropCombo("?LOC:ORDEN", "&Orden:", "@s20", LOC.ORDEN)
+          .in("?TAB1")
+          .withFrom("Fecha|Unidad|Tipo")
+          .withTip("Orden de impresión"),
+  };
+  return d;
+}
+
+// The vehicle pickers read unidades and its two aliases.
+void vehicleCombo(cl::StripedDropCombo& combo, cl::WindowManager& w, const char* id,
+                  rt::Field& target, rt::TableDef& table, dict::UnidadesRecord& u) {
+  combo.Init(w, w.control(id), target, cl::access(table));
+  combo.AddSortOrder(u.KeyCodigo);
+  combo.AddField(u.CODIGO, "Código", "@s10", 45);
+  combo.AddField(u.DESCRIPCION, "Descripción", "@s30", 120);
+  combo.AddUpdateField(u.CODIGO, target);
+}
+
+struct Locals {
+  LocRecord LOC;
+};
+
+class FiltroMontajes : private Locals, public shell::FilterWindow {
+ public:
+  FiltroMontajes() : FilterWindow("filtroMontajes", declaration(LOC), kOption) {}
+
+ protected:
+  void Setup() override {
+    OpenTable(cl::relate(dict::Unidades2), false);
+    OpenTable(cl::relate(dict::Unidades3), false);
+    OpenTable(cl::relate(dict::companias), true);
+    OpenTable(cl::relate(dict::llantas), true);
+    OpenTable(cl::relate(dict::montajes), false);
+    OpenTable(cl::relate(dict::personas), false);
+    UseTable(cl::access(dict::unidades));
+    LOC.MENUFECHAS = shell::kTodas;
+    LOC.MENUUNIDADES = shell::kTodas;
+    LOC.ORDEN = "Fecha";
+    AddCriterion("?MENUFECHAS", LOC.MENUFECHAS, "?RANGOFECHAS", "?FECHAESPECIFICA");
+    AddCriterion("?MENUUNIDADES", LOC.MENUUNIDADES, "?RANGOUNIDADES", "?UNIDADESPECIFICA");
+    AddCalendar("?CALENDAR", LOC.FECHA1);
+    AddCalendar("?CALENDAR:2", LOC.FECHA2);
+    AddCalendar("?CALENDAR:3", LOC.FECHAE);
+    vehicleCombo(unidad1_, *this, "?UNIDAD1", LOC.UNIDAD1, dict::unidades, UNI);
+    vehicleCombo(unidad2_, *this, "?UNIDAD2", LOC.UNIDAD2, dict::Unidades2, dict::UNI2);
+    vehicleCombo(unidadE_, *this, "?UNIDADE", LOC.UNIDADE, dict::Unidades3, dict::UNI3);
+    for (const char* id : {"?FECHA1", "?FECHA2", "?FECHAE", "?UNIDAD1", "?UNIDAD2", "?UNIDADE",
+                           "?LOC:ORDEN", "?LOC:MD"})
+      window().setProp(control(id), rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));
+    firstField = control("?MENUFECHAS:RADIO1");
+    window().display();
+  }
+
+  void Review() override {
+    const FiltroMontajesCriteria c = criteria();
+    if (chosen(c.orden, "Fecha"))
+      consultaMDfecha(mountingFilter(c));
+    else if (chosen(c.orden, "Unidad"))
+      consultaMDUnidad(mountingFilter(c), mountingVehicleFilter(c));
+    else if (chosen(c.orden, "Tipo"))
+      consultaMDtipo(mountingFilter(c));
+  }
+
+  void Report() override {
+    const FiltroMontajesCriteria c = criteria();
+    if (chosen(c.orden, "Fecha"))
+      reporteMDfecha(mountingFilter(c));
+    else if (chosen(c.orden, "Unidad"))
+      reporteMDunidad(mountingFilter(c));
+    else if (chosen(c.orden, "Tipo"))
+      reporteMDtipo(mountingFilter(c));
+  }
+
+  // The mountings in the chosen order (any other: record order), one row
+  // each from row 5 under the headings of row 4.
+  void Export() override {
+    const FiltroMontajesCriteria c = criteria();
+    cl::FileManager& mon = cl::access(dict::montajes);
+    cl::FileManager& com = cl::access(dict::companias);
+    cl::FileManager& pers = cl::access(dict::personas);
+    cl::FileManager& uni = cl::access(dict::unidades);
+    if (mon.Open() != cl::LevelBenign) return;
+    com.Open();
+    pers.Open();
+    uni.Open();
+    cl::ViewManager view(mon);
+    view.AddJoin(uni, UNI.KeyCodigo, MON.UNIDAD);
+    view.AddJoin(com, COM.KeyCodigo, MON.TALLER);
+    view.AddJoin(pers, PERS.KeyId, MON.PERSONA);
+    view.AddSortOrder(nullptr);
+    if (chosen(c.orden, "Fecha"))
+      view.AppendOrder("MON:Fecha");
+    else if (chosen(c.orden, "Unidad"))
+      view.AppendOrder("MON:Unidad");
+    else if (chosen(c.orden, "Tipo"))
+      view.AppendOrder("MON:tipo");
+    if (view.SetFilter(mountingFilter(c)) == cl::LevelBenign && view.Open() == cl::LevelBenign &&
+        view.Restart() == cl::LevelBenign) {
+      using XW = shell::XlsWriter;
+      shell::SheetLayout layout;
+      layout.fileName = "montajes.xls";
+      layout.title = "Montaje y desmontaje de llantas";
+      layout.headerRow = 4;
+      layout.columns = {
+          {"Fecha", XW::AlignRight, XW::AlignRight},    {"Unidad", XW::AlignLeft, XW::AlignLeft},
+          {"Tipo", XW::AlignLeft, XW::AlignLeft},       {"Llanta", XW::AlignRight, XW::AlignRight},
+          {"Eje", XW::AlignRight, XW::AlignRight},      {"Lado", XW::AlignLeft, XW::AlignLeft},
+          {"Recorrido", XW::AlignLeft, XW::AlignRight}, {"", XW::AlignLeft, XW::AlignLeft},
+          {"Realiza", XW::AlignLeft, XW::AlignLeft},    {"Costo", XW::AlignRight, XW::AlignRight}};
+      layout.widths = [](XW& x) { x.SetColumnWidth(1, 21, 50); };
+      shell::ExportSheet(layout, [&view](std::vector<shell::SheetCell>& cells) {
+        if (view.Next() != cl::LevelBenign) return false;
+        using SC = shell::SheetCell;
+        auto number = [](const rt::DecimalField& f) { return SC::ofNumber(f.get().toDouble()); };
+        cells = {SC::ofDate(MON.FECHA),
+                 SC::ofText(UNI.DESCRIPCION.get()),
+                 SC::ofText(MON.TIPO.get()),
+                 SC::ofNumber(MON.LLANTA.get()),
+                 number(MON.EJE),
+                 SC::ofText(MON.LADO.get()),
+                 number(MON.RECORRIDO),
+                 SC::ofText(UNI.MEDICION.get()),
+                 SC::ofText(Realiza()),
+                 number(MON.MANOOBRA)};
+        return true;
+      });
+    }
+    view.Close();
+    uni.Close();
+    pers.Close();
+    com.Close();
+    mon.Close();
+  }
+
+ private:
+  FiltroMontajesCriteria criteria() const {
+    FiltroMontajesCriteria c;
+    c.fechas = LOC.MENUFECHAS.get();
+    c.unidades = LOC.MENUUNIDADES.get();
+    c.fecha1 = LOC.FECHA1;
+    c.fecha2 = LOC.FECHA2;
+    c.fechaE = LOC.FECHAE;
+    c.unidad1 = LOC.UNIDAD1.get();
+    c.unidad2 = LOC.UNIDAD2.get();
+    c.unidadE = LOC.UNIDADE.get();
+    c.tipo = LOC.MD.get();
+    c.orden = LOC.ORDEN.get();
+    return c;
+  }
+
+  cl::StripedDropCombo unidad1_, unidad2_, unidadE_;
+};
+
+}  // namespace
+
+void filtroMontajes() {
+  FiltroMontajes w;
+  cl::ResponseCode = w.Run();
+}
+
+}  // namespace tyres
