@@ -4,10 +4,13 @@
 #include "tyres/browseinventariollantas.h"
 #include "tyres/browsemontajellantas.h"
 #include "tyres/browsesalidallantas.h"
+#include "tyres/consultallantas.h"
 #include "tyres/consultamontajes.h"
 #include "tyres/elijallanta.h"
+#include "tyres/filtroinventariollantas.h"
 #include "tyres/filtromontajes.h"
 #include "tyres/reporteformamontaje.h"
+#include "tyres/reportellantas.h"
 #include "tyres/reportemontajes.h"
 #include "tyres/reportesalllanta.h"
 #include "tyres/salidas.h"
@@ -20,6 +23,31 @@ namespace tyres {
 void RegisterTyreProcedures() {
   cl::RegisterProcedure("browseInventarioLlantas", browseInventarioLlantas);
   cl::RegisterProcedure("UpdateLlantas", UpdateLlantas);
+  cl::RegisterProcedure("filtroeInventarioLlantas", filtroeInventarioLlantas);
+  // The stock queries and reports by name open over every tyre; a code-list
+  // query over its own list.
+  cl::RegisterProcedure("browseConsultaLlantasSerie", [] { browseConsultaLlantasSerie({}); });
+  cl::RegisterProcedure("browseConsultaLlantasModelo",
+                        [] { browseConsultaLlantasModelo({}, " MOL:Tipo = 1900 "); });
+  cl::RegisterProcedure("browseConsultaLlantasMedida",
+                        [] { browseConsultaLlantasMedida({}, " MED:TIPO = 2000"); });
+  cl::RegisterProcedure("browseConsultaLlantasMarca",
+                        [] { browseConsultaLlantasMarca({}, " mal:Tipo = 1800 "); });
+  cl::RegisterProcedure("browseConsultaLlantasEstatus",
+                        [] { browseConsultaLlantasEstatus({}, " esl:Tipo = 2100 "); });
+  cl::RegisterProcedure("browseConsultaLlantasUbicacion",
+                        [] { browseConsultaLlantasUbicacion({}, " ubl:Tipo = 2300 "); });
+  cl::RegisterProcedure("browseConsultaLlantasTipo",
+                        [] { browseConsultaLlantasTipo({}, " TIP1:Tipo = 2200 "); });
+  cl::RegisterProcedure("browseConsultaLlantasUnidad", [] { browseConsultaLlantasUnidad({}, {}); });
+  cl::RegisterProcedure("ReporteInvLlantasSerie", [] { ReporteInvLlantasSerie({}); });
+  cl::RegisterProcedure("ReporteInvLlantasMedidas", [] { ReporteInvLlantasMedidas({}); });
+  cl::RegisterProcedure("ReporteInvLlantasMarcas", [] { ReporteInvLlantasMarcas({}); });
+  cl::RegisterProcedure("ReporteInvLlantasUnidad", [] { ReporteInvLlantasUnidad({}); });
+  cl::RegisterProcedure("ReporteInvLlantasUbica", [] { ReporteInvLlantasUbica({}); });
+  cl::RegisterProcedure("ReporteInvLlantasTipos", [] { ReporteInvLlantasTipos({}); });
+  cl::RegisterProcedure("reporteLlantasModelo", [] { reporteLlantasModelo({}); });
+  cl::RegisterProcedure("reporteLlantasEstatus", [] { reporteLlantasEstatus({}); });
   cl::RegisterProcedure("ElijaLlanta", ElijaLlanta);
   cl::RegisterProcedure("BrowseMontajeLlantas", BrowseMontajeLlantas);
   cl::RegisterProcedure("UpdateMontajes", UpdateMontajes);

@@ -40,13 +40,23 @@ TEST(RegisterAll, RegistersEveryBuiltAreasProceduresByName) {
 
 TEST(RegisterAll, RegistersTheTyreProcedures) {
   app::RegisterAllProcedures();
-  for (const char* name :
-       {"browseInventarioLlantas", "UpdateLlantas", "ElijaLlanta", "BrowseMontajeLlantas",
-        "UpdateMontajes", "reporteFormaMontaje", "browseSalidaLlantas", "UpdatesalLantas",
-        "reporteSalLlanta", "filtroSalLlantas", "consultaSalLlantas", "reporteSalLlantas",
-        "filtroMontajes", "consultaMDfecha", "consultaMDtipo", "consultaMDUnidad", "reporteMDfecha",
-        "reporteMDunidad", "reporteMDtipo"})
-    EXPECT_TRUE(shell::procedureAvailable(name)) << name;
+  const char* const names[] = {
+      // stock
+      "browseInventarioLlantas", "UpdateLlantas", "ElijaLlanta", "filtroeInventarioLlantas",
+      "browseConsultaLlantasSerie", "browseConsultaLlantasModelo", "browseConsultaLlantasMedida",
+      "browseConsultaLlantasMarca", "browseConsultaLlantasEstatus",
+      "browseConsultaLlantasUbicacion", "browseConsultaLlantasTipo", "browseConsultaLlantasUnidad",
+      "ReporteInvLlantasSerie", "ReporteInvLlantasMedidas", "ReporteInvLlantasMarcas",
+      "ReporteInvLlantasUnidad", "ReporteInvLlantasUbica", "ReporteInvLlantasTipos",
+      "reporteLlantasModelo", "reporteLlantasEstatus",
+      // mountings
+      "BrowseMontajeLlantas", "UpdateMontajes", "reporteFormaMontaje", "filtroMontajes",
+      "consultaMDfecha", "consultaMDtipo", "consultaMDUnidad", "reporteMDfecha", "reporteMDunidad",
+      "reporteMDtipo",
+      // exits
+      "browseSalidaLlantas", "UpdatesalLantas", "reporteSalLlanta", "filtroSalLlantas",
+      "consultaSalLlantas", "reporteSalLlantas"};
+  for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
 }
 
 }  // namespace
