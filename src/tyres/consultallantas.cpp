@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "classlib/locator.h"
+#include "classlib/procframe.h"
 #include "classlib/registry.h"
 #include "classlib/scrollstep.h"
 #include "dictionary/codelists.h"
@@ -310,6 +311,7 @@ const Member kByVehicle{"browseConsultaLlantasUnidad",
                         {{47}, {165}, {0}, {165}, {165}, {165}, {165}, {165}}};
 
 void run(const Member& m, std::string detail, std::string master) {
+  cl::TraceCall(m.name, detail, master);
   TwoLevel w(m, std::move(detail), std::move(master));
   cl::ResponseCode = w.Run();
 }
@@ -317,6 +319,7 @@ void run(const Member& m, std::string detail, std::string master) {
 }  // namespace
 
 void browseConsultaLlantasSerie(std::string filter) {
+  cl::TraceCall("browseConsultaLlantasSerie", filter);
   BySerial w(std::move(filter));
   cl::ResponseCode = w.Run();
 }

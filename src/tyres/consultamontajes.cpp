@@ -1,6 +1,7 @@
 #include "tyres/consultamontajes.h"
 
 #include "classlib/locator.h"
+#include "classlib/procframe.h"
 #include "classlib/registry.h"
 #include "classlib/scrollstep.h"
 #include "dictionary/operations.h"
@@ -149,6 +150,7 @@ const FlatMember kByDate{"consultaMDfecha", "P103$QUICKWINDOW", "Por fecha", fal
 const FlatMember kByType{"consultaMDtipo", "P20$QUICKWINDOW", "Por tipo", true};
 
 void runFlat(const FlatMember& m, std::string filter) {
+  cl::TraceCall(m.name, filter);
   Flat w(m, std::move(filter));
   cl::ResponseCode = w.Run();
 }
@@ -241,6 +243,7 @@ void consultaMDfecha(std::string filter) { runFlat(kByDate, std::move(filter)); 
 void consultaMDtipo(std::string filter) { runFlat(kByType, std::move(filter)); }
 
 void consultaMDUnidad(std::string detail, std::string master) {
+  cl::TraceCall("consultaMDUnidad", detail, master);
   ByVehicle w(std::move(detail), std::move(master));
   cl::ResponseCode = w.Run();
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "classlib/procframe.h"
 #include "dictionary/operations.h"
 #include "dictionary/vehicles.h"
 #include "shell/groupedreport.h"
@@ -68,6 +69,7 @@ cl::ReportStructure countedStructure(const CountedMember& m) {
 }
 
 void runCounted(const CountedMember& m, std::string filter) {
+  cl::TraceCall(m.procedure, filter);
   rt::Field* step = m.group ? m.group : &LLA.SERIE;
   Run({m.procedure, &dict::llantas, m.key, {}, step, {}, kCreator, {}}, countedStructure(m),
       std::move(filter));
@@ -118,6 +120,7 @@ cl::ReportStructure groupedStructure(const GroupedMember& m) {
 }
 
 void runGrouped(const GroupedMember& m, std::string filter) {
+  cl::TraceCall(m.procedure, filter);
   Run({m.procedure,
        &dict::llantas,
        m.key,

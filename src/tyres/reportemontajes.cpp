@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "classlib/procframe.h"
 #include "dictionary/operations.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
@@ -123,6 +124,7 @@ cl::ReportStructure structure(const Member& m) {
 }
 
 void run(const Member& m, std::string filter) {
+  cl::TraceCall(m.procedure, filter);
   Run({m.procedure,
        &dict::montajes,
        m.key,

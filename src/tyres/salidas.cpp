@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "classlib/locator.h"
+#include "classlib/procframe.h"
 #include "classlib/registry.h"
 #include "classlib/scrollstep.h"
 #include "classlib/viewmanager.h"
@@ -240,11 +241,13 @@ void filtroSalLlantas() {
 }
 
 void consultaSalLlantas(std::string filter) {
+  cl::TraceCall("consultaSalLlantas", filter);
   Consulta w(std::move(filter));
   cl::ResponseCode = w.Run();
 }
 
 void reporteSalLlantas(std::string filter) {
+  cl::TraceCall("reporteSalLlantas", filter);
   shell::report::Run({"reporteSalLlantas",
                       &dict::salLantas,
                       &SLA.KeyFecha,
