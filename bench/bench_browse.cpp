@@ -1,11 +1,13 @@
 // The fuel-load list's browse against plain SQLite on the same files, for
 // tables of 10,000 and 100,000 loads: opening the list on its first page,
 // paging down and locating a typed folio must take a time that does not grow
-// with the table; a find with MATCH over the whole table must read 200,000
-// rows a second or more. Each benchmark reports ours, plain SQLite and, for
-// the larger table, the ratio to the smaller one; a summary at the end puts
-// the two sizes side by side. Times are the thread's CPU time, so that a
-// busy machine does not count other programs' work.
+// with the table (the larger within 1.2 times the smaller); a page down
+// within twice the same page read by one plain join, written on the key
+// columns the indexes hold; a find with MATCH over the joined list must read
+// 1,000,000 rows a second or more. Plain SQLite reads the same files with the
+// page cache our connections keep. Every figure is the median of the runs;
+// times are the thread's CPU time, so that a busy machine does not count
+// other programs' work.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -182,8 +184,13 @@ class Plain {
  public:
   Plain() {
     sqlite3_open_v2(data().path("mq000007.tps").c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+    // The page cache our connections keep.
+    exec("PRAGMA cache_size = -16384");
     exec("ATTACH '" + data().path("mq000064.tps") + "' AS u");
     exec("ATTACH '" + data().path("mq000011.tps") + "' AS g");
+    page_ = stmt(std::string(kSelect) +
+                 " WHERE c.FOLIO >= ?1 AND c.FOLIO <> 0 ORDER BY c.FOLIO LIMIT " +
+                 std::to_string(kPage));
   }
   ~Plain() {
     for (auto& [k, st] : stmts_) sqlite3_finalize(st);
@@ -192,16 +199,13 @@ class Plain {
 
   // One page of rows with their vehicle and station, from a folio on.
   int page(long long fromFolio) {
-    sqlite3_stmt* st = stmt(std::string(kSelect) +
-                            " WHERE c.FOLIO >= ?1 AND c.FOLIO <> 0 ORDER BY c.FOLIO LIMIT " +
-                            std::to_string(kPage));
-    sqlite3_bind_int64(st, 1, fromFolio);
+    sqlite3_bind_int64(page_, 1, fromFolio);
     int rows = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-      read(st);
+    while (sqlite3_step(page_) == SQLITE_ROW) {
+      read(page_);
       ++rows;
     }
-    sqlite3_reset(st);
+    sqlite3_reset(page_);
     return rows;
   }
 
@@ -216,19 +220,16 @@ class Plain {
     return rows;
   }
 
-  long long count() {
-    sqlite3_stmt* st = stmt("SELECT count(*) FROM cargas");
-    long long n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : 0;
-    sqlite3_reset(st);
-    return n;
-  }
-
  private:
+  // The joins on the key columns of the vehicle's and the station's code
+  // (their keys are optional: their indexes leave out blank codes).
   static constexpr const char* kSelect =
       "SELECT c.rowid, c.FOLIO, c.FECHA, c.UNIDAD, un.DESCRIPCION, c.ESTACION, gs.NOMBRE,"
       " c.COMBUSTIBLE, c.CANTIDAD, c.PRECIO_UNITARIO, c.IMPORTE FROM cargas c"
-      " LEFT JOIN u.unidades un ON un.\"CODIGO$key\" = upper(c.UNIDAD)"
-      " LEFT JOIN g.companias gs ON gs.\"CODIGO$key\" = upper(c.ESTACION)";
+      " LEFT JOIN u.unidades un ON un.\"CODIGO$key\" = c.\"UNIDAD$key\""
+      " AND un.\"CODIGO$key\" <> ''"
+      " LEFT JOIN g.companias gs ON gs.\"CODIGO$key\" = c.\"ESTACION$key\""
+      " AND gs.\"CODIGO$key\" <> ''";
 
   void exec(const std::string& sql) { sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
   sqlite3_stmt* stmt(const std::string& sql) {
@@ -249,44 +250,44 @@ class Plain {
   }
 
   sqlite3* db_ = nullptr;
+  sqlite3_stmt* page_ = nullptr;
   std::map<std::string, sqlite3_stmt*> stmts_;
   std::vector<std::string> row_ = std::vector<std::string>(11);
 };
 
 // --- Reporting ----------------------------------------------------------------------
 
-struct Summary {
-  std::map<std::string, std::map<int, std::pair<double, double>>> times;  // ours, plain (µs)
-  ~Summary() {
-    if (times.empty()) return;
-    std::printf("\n%-12s %14s %14s %8s %14s %14s\n", "browse", "10,000 rows", "100,000 rows",
-                "ratio", "plain 10,000", "plain 100,000");
-    for (auto& [name, bySize] : times) {
-      auto a = bySize.count(10000) ? bySize[10000] : std::pair<double, double>{0, 0};
-      auto b = bySize.count(100000) ? bySize[100000] : std::pair<double, double>{0, 0};
-      std::printf("%-12s %11.1f us %11.1f us %8.2f %11.1f us %11.1f us\n", name.c_str(), a.first,
-                  b.first, a.first > 0 ? b.first / a.first : 0.0, a.second, b.second);
-    }
-  }
+std::string loadsText(int n) { return n == 10000 ? "10,000 loads" : "100,000 loads"; }
+
+struct Sizes {
+  std::map<std::string, std::map<int, double>> ours;  // median per size
 };
 
-Summary& summary() {
-  static Summary s;
+Sizes& sizes() {
+  static Sizes s;
   return s;
 }
 
-// Counters of one benchmark: our and plain time per operation, and for the
-// larger table its ratio to the smaller (the limit is 2).
-void report(benchmark::State& state, const char* name, double ours, double plain, long long ops) {
-  int n = static_cast<int>(state.range(0));
-  double o = ops ? ours / static_cast<double>(ops) * 1e6 : 0;
-  double p = ops ? plain / static_cast<double>(ops) * 1e6 : 0;
-  state.counters["ours_us"] = o;
-  state.counters["plain_us"] = p;
-  summary().times[name][n] = {o, p};
-  if (n == 100000 && summary().times[name].count(10000)) {
-    double small = summary().times[name][10000].first;
-    state.counters["x_10k"] = small > 0 ? o / small : 0;
+// Medians of one benchmark's runs; for the larger table also its ratio to
+// the smaller one (the limit is 1.2).
+void report(benchmark::State& state, const char* name, const benchutil::Pairs& runs, double limit) {
+  const int n = static_cast<int>(state.range(0));
+  benchutil::Figure f = benchutil::timeFigure(runs, "us", limit);
+  state.counters["ours_us"] = f.ours;
+  state.counters["plain_us"] = f.plain;
+  state.counters["ratio"] = f.ratio;
+  benchutil::summary().set(std::string("browse ") + name + ", " + loadsText(n), f);
+  sizes().ours[name][n] = f.ours;
+  if (n == 100000 && sizes().ours[name].count(10000)) {
+    const double small = sizes().ours[name][10000];
+    benchutil::Figure g;
+    g.ours = small > 0 ? f.ours / small : 0;
+    g.unit = "x";
+    g.limit = 1.2;
+    g.ratio = g.ours;
+    g.runs = runs.runs();
+    state.counters["x_10k"] = g.ours;
+    benchutil::summary().set(std::string("browse ") + name + ", 100,000 over 10,000 loads", g);
   }
 }
 
@@ -296,8 +297,7 @@ void report(benchmark::State& state, const char* name, double ours, double plain
 void BM_BrowseOpenFirstPage(benchmark::State& state) {
   if (!data().use(static_cast<int>(state.range(0)))) return state.SkipWithError("data");
   Plain plain;
-  double ours = 0, theirs = 0;
-  long long ops = 0;
+  benchutil::Pairs runs;
   for (auto _ : state) {
     auto t0 = Clock::now();
     {
@@ -305,25 +305,24 @@ void BM_BrowseOpenFirstPage(benchmark::State& state) {
       l.b.Reset(true);
       if (l.b.Records() != kPage) return state.SkipWithError("short page");
     }
-    ours += seconds(t0);
+    const double ours = seconds(t0);
     t0 = Clock::now();
     benchmark::DoNotOptimize(plain.page(1));
-    theirs += seconds(t0);
-    ++ops;
+    runs.add(ours, seconds(t0));
   }
-  report(state, "open", ours, theirs, ops);
+  report(state, "open", runs, 0);
 }
 BENCHMARK(BM_BrowseOpenFirstPage)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
-// Paging down from wherever the list is (back to the top at the end).
+// Paging down from wherever the list is (back to the top at the end),
+// against the same page read by one plain join (the limit is 2).
 void BM_BrowsePageDown(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   if (!data().use(n)) return state.SkipWithError("data");
   Plain plain;
   List l;
   l.b.Reset(true);
-  double ours = 0, theirs = 0;
-  long long ops = 0;
+  benchutil::Pairs runs;
   long long plainFrom = 1;
   for (auto _ : state) {
     if (l.lastFolio() >= n) {
@@ -333,14 +332,13 @@ void BM_BrowsePageDown(benchmark::State& state) {
     }
     auto t0 = Clock::now();
     l.b.ScrollPage(1);
-    ours += seconds(t0);
+    const double ours = seconds(t0);
     t0 = Clock::now();
     plainFrom = plainFrom + kPage > n ? 1 : plainFrom + kPage;
     benchmark::DoNotOptimize(plain.page(plainFrom));
-    theirs += seconds(t0);
-    ++ops;
+    runs.add(ours, seconds(t0));
   }
-  report(state, "page down", ours, theirs, ops);
+  report(state, "page down", runs, 2);
 }
 BENCHMARK(BM_BrowsePageDown)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
@@ -353,27 +351,26 @@ void BM_BrowseLocate(benchmark::State& state) {
   l.b.Reset(true);
   std::mt19937 rng(7);
   std::uniform_int_distribution<int> folio(1, n);
-  double ours = 0, theirs = 0;
-  long long ops = 0;
+  benchutil::Pairs runs;
   for (auto _ : state) {
     int f = folio(rng);
     std::string typed = std::to_string(f);
     auto t0 = Clock::now();
     l.b.Locate(typed);
-    ours += seconds(t0);
+    const double ours = seconds(t0);
     if (l.b.valueOf(l.b.selected(), CAR.FOLIO).toInt() != f)
       return state.SkipWithError("located elsewhere");
     t0 = Clock::now();
     benchmark::DoNotOptimize(plain.page(f));
-    theirs += seconds(t0);
-    ++ops;
+    runs.add(ours, seconds(t0));
   }
-  report(state, "locate", ours, theirs, ops);
+  report(state, "locate", runs, 0);
 }
 BENCHMARK(BM_BrowseLocate)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // A find that matches nothing: every row of the view is read, its row
-// filled and the MATCH evaluated (target: 200,000 rows a second or more).
+// filled and the MATCH evaluated (target with the joins: 1,000,000 rows a
+// second or more).
 void findWholeTable(benchmark::State& state, bool joins) {
   const int n = static_cast<int>(state.range(0));
   if (!data().use(n)) return state.SkipWithError("data");
@@ -384,8 +381,7 @@ void findWholeTable(benchmark::State& state, bool joins) {
       joins ? "MATCH(UNI:Descripcion,'*ninguna*',17)" : "MATCH(CAR:Combustible,'*ninguna*',17)",
       l.b.SearchBindings());
   if (!r) return state.SkipWithError(r.error().message.c_str());
-  double ours = 0, theirs = 0;
-  long long rows = 0;
+  benchutil::Pairs runs;
   for (auto _ : state) {
     auto t0 = Clock::now();
     long long read = 0;
@@ -394,17 +390,24 @@ void findWholeTable(benchmark::State& state, bool joins) {
       ++read;
       if (r.expression().test()) return state.SkipWithError("matched");
     }
-    ours += seconds(t0);
+    const double ours = seconds(t0);
     if (read != n) return state.SkipWithError("rows missing");
     t0 = Clock::now();
     if (plain.scan("%ninguna%", joins) != 0) return state.SkipWithError("plain matched");
-    theirs += seconds(t0);
-    rows += read;
+    runs.add(ours / static_cast<double>(n), seconds(t0) / static_cast<double>(n));
   }
-  state.counters["rows_per_s"] = ours > 0 ? static_cast<double>(rows) / ours : 0;
-  state.counters["plain_rows_per_s"] = theirs > 0 ? static_cast<double>(rows) / theirs : 0;
-  state.counters["limit"] = 200000;
-  report(state, joins ? "find, joins" : "find, loads", ours, theirs, state.iterations());
+  const char* name = joins ? "find, joins" : "find, loads";
+  benchutil::Figure f;
+  f.ours = runs.oursMedian() > 0 ? 1 / runs.oursMedian() : 0;
+  f.plain = runs.plainMedian() > 0 ? 1 / runs.plainMedian() : 0;
+  f.ratio = runs.ratio();
+  f.unit = "rows/s";
+  f.limit = joins ? 1000000 : 0;
+  f.floor = true;
+  f.runs = runs.runs();
+  state.counters["rows_per_s"] = f.ours;
+  state.counters["plain_rows_per_s"] = f.plain;
+  benchutil::summary().set(std::string("browse ") + name + ", " + loadsText(n), f);
 }
 
 // Over the list's view with its two joined tables (vehicle, station)...

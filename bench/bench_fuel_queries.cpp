@@ -1,12 +1,13 @@
-// The fuel-load query by vehicle over 100,000 loads (100 vehicles, four
-// years, stations and fuels), with a one-month detail filter, against plain
-// SQLite summing the same rows on the same files. BM_FuelQueryByVehicleOpen
-// opens the window and stops the clock once it shows the first vehicle's
-// loads and their totals (then closes it); BM_FuelQueryTotalsWalk times the
-// lower list's totals walk alone (its view, range and filter read through).
-// Each reports ours, plain SQLite's SUM and their ratio (the limit is 2),
-// and fails when the totals differ from the SUM. Times are the thread's CPU
-// time, so that a busy machine does not count other programs' work.
+// The fuel-load query by vehicle over 100,000 and 1,000,000 loads (100
+// vehicles, four years, stations and fuels), with a one-month detail filter,
+// against plain SQLite summing the same rows on the same files, with the same
+// page cache and indexes. BM_FuelQueryByVehicleOpen opens the window and
+// stops the clock once it shows the first vehicle's loads and their totals
+// (then closes it); BM_FuelQueryTotalsWalk times the lower list's totals
+// alone (its view, range and filter). Each reports the medians of ours,
+// plain SQLite's SUM and their ratio, and fails when the totals differ from
+// the SUM. Times are the thread's CPU time, so that a busy machine does not
+// count other programs' work.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -17,6 +18,8 @@
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,7 +54,6 @@ using dict::CAR;
 using dict::COM;
 using dict::UNI;
 
-constexpr int kLoads = 100000;
 constexpr int kVehicles = 100;
 constexpr int kStations = 25;
 constexpr int kDays = 1461;  // 2020 to 2023
@@ -61,11 +63,11 @@ const char* const kFuels[] = {"DIESEL", "MAGNA", "PREMIUM"};
 rt::DayNumber firstDay() { return *rt::dateFromYmd(2022, 3, 1); }
 rt::DayNumber lastDay() { return *rt::dateFromYmd(2022, 3, 31); }
 
-// The working folder with the loads, their vehicles, stations and fuels,
-// built once for the whole run; each benchmark opens it with a Session.
+// A working folder with n loads, their vehicles, stations and fuels, built
+// once for the whole run; each benchmark opens it with a Session.
 class Fleet {
  public:
-  Fleet() {
+  explicit Fleet(int loads) : loads_(loads) {
     app();
     std::string t = (fs::temp_directory_path() / "vz_bench_fuel_XXXXXX").string();
     std::vector<char> b(t.begin(), t.end());
@@ -93,11 +95,11 @@ class Fleet {
                  dict::TIP2.TIPO = rt::Decimal(1550);
                  dict::TIP2.CONCEPTO = kFuels[i - 1];
                }) &&
-          fill(dict::cargas, kLoads, [first](int i) {
+          fill(dict::cargas, loads, [first, loads](int i) {
             const int units = 3000 + (i * 37) % 9000;  // 30.00 to 119.99
             const int price = 2150 + i % 300;          // 21.50 to 24.49
             CAR.FOLIO = i;
-            CAR.FECHA = first + static_cast<int>((i - 1LL) * kDays / kLoads);  // in date order
+            CAR.FECHA = first + static_cast<int>((i - 1LL) * kDays / loads);  // in date order
             CAR.UNIDAD = code("U", 1 + (i * 19) % kVehicles);
             CAR.ESTACION = code("G", 1 + i % kStations);
             CAR.COMBUSTIBLE = kFuels[i % 3];
@@ -114,6 +116,7 @@ class Fleet {
   }
 
   bool ok() const { return ok_; }
+  int loads() const { return loads_; }
   std::string path(const std::string& file) const { return (dir_ / file).string(); }
   const std::string& message() const { return message_; }
 
@@ -156,23 +159,30 @@ class Fleet {
     return ok;
   }
 
+  int loads_;
   fs::path dir_;
   bool ok_ = false;
   std::string message_;
 };
 
-Fleet& fleet() {
-  static Fleet f;
-  return f;
+// The folder of n loads, built on first use.
+Fleet& fleet(int loads) {
+  static std::map<int, std::unique_ptr<Fleet>> fleets;
+  std::unique_ptr<Fleet>& f = fleets[loads];
+  if (!f) f = std::make_unique<Fleet>(loads);
+  return *f;
 }
 
-// One benchmark's use of the folder.
+// One benchmark's use of a folder.
 struct Session {
-  Session() { fleet().begin(); }
-  ~Session() { fleet().end(); }
+  explicit Session(Fleet& f) : fleet(f) { fleet.begin(); }
+  ~Session() { fleet.end(); }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
+  Fleet& fleet;
 };
+
+std::string loadsText(int n) { return n == 100000 ? "100,000 loads" : "1,000,000 loads"; }
 
 // The detail filter of the filter window for the month.
 std::string monthFilter() {
@@ -191,20 +201,17 @@ struct Sums {
   long long rows = 0;
 };
 
-// Plain SQLite over the loads' file: opened afresh for a measure with the
-// files closed (its pages then come from the system's cache, not SQLite's),
-// or kept open, its page cache warm, for one with the files kept open.
+// Plain SQLite over the loads' file, with the page cache our connections
+// keep: opened afresh for a measure with the files closed (its pages then
+// come from the system's cache, not SQLite's), or kept open, its page cache
+// warm and its statement prepared, for one with the files kept open. The
+// SUM is written on the key column of the vehicle's code and the date, so
+// that SQLite takes the best index the file holds for them.
 class Plain {
  public:
-  Plain() {
-    sqlite3_open_v2(fleet().path(dict::cargas.fileName).c_str(), &db_, SQLITE_OPEN_READONLY,
-                    nullptr);
-    // The page cache our connections keep.
+  explicit Plain(const Fleet& f) {
+    sqlite3_open_v2(f.path(dict::cargas.fileName).c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_exec(db_, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
-    sqlite3_prepare_v2(db_,
-                       "SELECT total(CANTIDAD), total(IMPORTE), count(*) FROM cargas"
-                       " WHERE \"UNIDAD$key\" = ?1 AND FECHA >= ?2 AND FECHA <= ?3",
-                       -1, &st_, nullptr);
   }
   ~Plain() {
     sqlite3_finalize(st_);
@@ -213,22 +220,24 @@ class Plain {
   Plain(const Plain&) = delete;
   Plain& operator=(const Plain&) = delete;
 
-  // The sums and the CPU time they took.
-  bool sum(const std::string& vehicle, Sums& s, double& seconds) {
-    if (!st_) return false;
-    const double t0 = now();
+  // The sums (the statement prepared on first use).
+  bool sum(const std::string& vehicle, Sums& s) {
+    if (!st_ && sqlite3_prepare_v2(db_,
+                                   "SELECT sum(CANTIDAD), sum(IMPORTE), count(*) FROM cargas"
+                                   " WHERE \"UNIDAD$key\" = ?1 AND FECHA >= ?2 AND FECHA <= ?3",
+                                   -1, &st_, nullptr) != SQLITE_OK)
+      return false;
     sqlite3_bind_text(st_, 1, vehicle.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int64(st_, 2, firstDay());
     sqlite3_bind_int64(st_, 3, lastDay());
     const bool ok = sqlite3_step(st_) == SQLITE_ROW;
     if (ok) {
       // Decimals are stored as integer units of 10^-2.
-      s.quantity = rt::Decimal::fromUnits(static_cast<long long>(sqlite3_column_double(st_, 0)), 2);
-      s.amount = rt::Decimal::fromUnits(static_cast<long long>(sqlite3_column_double(st_, 1)), 2);
+      s.quantity = rt::Decimal::fromUnits(sqlite3_column_int64(st_, 0), 2);
+      s.amount = rt::Decimal::fromUnits(sqlite3_column_int64(st_, 1), 2);
       s.rows = sqlite3_column_int64(st_, 2);
     }
     sqlite3_reset(st_);
-    seconds += now() - t0;
     return ok;
   }
 
@@ -237,32 +246,34 @@ class Plain {
   sqlite3_stmt* st_ = nullptr;
 };
 
-// Ours, plain and their ratio, per operation.
-void report(benchmark::State& state, double ours, double plain, const Sums& s) {
-  const double n = static_cast<double>(state.iterations());
-  if (n == 0) return;
+// Medians of ours, plain and their ratio.
+void report(benchmark::State& state, const std::string& name, const benchutil::Pairs& runs,
+            const Sums& s, double limit) {
+  benchutil::Figure f = benchutil::timeFigure(runs, "us", limit);
   state.counters["rows"] = static_cast<double>(s.rows);
-  state.counters["ours_us"] = ours / n * 1e6;
-  state.counters["sqlite_us"] = plain / n * 1e6;
-  state.counters["ours/sqlite"] = plain > 0 ? ours / plain : 0;
-  state.counters["limit"] = 2;
+  state.counters["ours_us"] = f.ours;
+  state.counters["sqlite_us"] = f.plain;
+  state.counters["ours/sqlite"] = f.ratio;
+  benchutil::summary().set(name, f);
 }
 
 // Opening the query: the window up with the first vehicle's loads of the
-// month in the lower list and their totals shown. Argument 0: every file
-// closed before each opening, on both sides (the first opening of the
-// query); 1: the files of the last opening kept idle and plain SQLite's
-// connection kept open (the next openings).
+// month in the lower list and their totals shown. Arguments: the loads, and
+// 0: every file closed before each opening, on both sides (the first
+// opening of the query; plain SQLite's opening of its file counted); 1: the
+// files of the last opening kept idle and plain SQLite's connection kept
+// open (the next openings).
 void BM_FuelQueryByVehicleOpen(benchmark::State& state) {
-  if (!fleet().ok()) return state.SkipWithError("data");
-  Session session;
+  Fleet& fl = fleet(static_cast<int>(state.range(0)));
+  if (!fl.ok()) return state.SkipWithError("data");
+  Session session(fl);
   const std::string detail = monthFilter();
   const std::string vehicle = code("U", 1);
-  const bool kept = state.range(0) == 1;
+  const bool kept = state.range(1) == 1;
   state.SetLabel(kept ? "files kept open" : "files closed");
-  double ours = 0, theirs = 0;
+  benchutil::Pairs runs;
   Sums expected;
-  Plain open;
+  Plain open(fl);
   for (auto _ : state) {
     if (!kept) rt::closeIdleFiles();
     std::string quantity, amount, upper;
@@ -283,11 +294,19 @@ void BM_FuelQueryByVehicleOpen(benchmark::State& state) {
     const double t0 = now();
     const bool ok = d.run([&] { fuel::consultaCargasUnidad(detail, ""); });
     if (!ok) return state.SkipWithError(d.error().c_str());
-    if (!fleet().message().empty()) return state.SkipWithError(fleet().message().c_str());
-    ours += shown - t0;
+    if (!fl.message().empty()) return state.SkipWithError(fl.message().c_str());
+    const double ours = shown - t0;
     if (!kept) rt::closeIdleFiles();
-    if (!(kept ? open.sum(vehicle, expected, theirs) : Plain().sum(vehicle, expected, theirs)))
-      return state.SkipWithError("plain SQLite");
+    const double t1 = now();
+    bool summed;
+    if (kept) {
+      summed = open.sum(vehicle, expected);
+    } else {
+      Plain fresh(fl);
+      summed = fresh.sum(vehicle, expected);
+    }
+    runs.add(ours, now() - t1);
+    if (!summed) return state.SkipWithError("plain SQLite");
     if (upper != vehicle) return state.SkipWithError(("first vehicle " + upper).c_str());
     if (lower == 0 || expected.rows == 0) return state.SkipWithError("no loads in the month");
     if (quantity != rt::format(rt::Value(expected.quantity), "@n-14.2") ||
@@ -296,19 +315,28 @@ void BM_FuelQueryByVehicleOpen(benchmark::State& state) {
                                   expected.quantity.toString() + " / " + expected.amount.toString())
                                      .c_str());
   }
-  report(state, ours, theirs, expected);
+  report(state,
+         "fuel query by vehicle, opening, " + loadsText(fl.loads()) +
+             (kept ? ", files kept open" : ", files closed"),
+         runs, expected, 2);
 }
-BENCHMARK(BM_FuelQueryByVehicleOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FuelQueryByVehicleOpen)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Unit(benchmark::kMillisecond);
 
-// The totals walk alone: the lower list's view (its order, range and both
-// filters) over files just opened (none kept from before, on either side), read from its start to
-// its end, summing as the window does (the files' opening not counted).
+// The totals alone: the lower list's view (its order, range and both
+// filters) over files just opened (none kept from before, on either side),
+// summed as the window does (the files' opening not counted on either side).
 void BM_FuelQueryTotalsWalk(benchmark::State& state) {
-  if (!fleet().ok()) return state.SkipWithError("data");
-  Session session;
+  Fleet& fl = fleet(static_cast<int>(state.range(0)));
+  if (!fl.ok()) return state.SkipWithError("data");
+  Session session(fl);
   cl::FileManager& car = cl::access(dict::cargas);
   const std::string vehicle = code("U", 1);
-  double ours = 0, theirs = 0;
+  benchutil::Pairs runs;
   Sums expected;
   for (auto _ : state) {
     rt::closeIdleFiles();
@@ -334,17 +362,22 @@ void BM_FuelQueryTotalsWalk(benchmark::State& state) {
         amount = amount + CAR.IMPORTE;
       }
     }
-    ours += now() - t0;
+    const double ours = now() - t0;
     cl::relate(dict::companias).Close();
     cl::relate(dict::cargas).Close();
     rt::closeIdleFiles();
-    if (!Plain().sum(vehicle, expected, theirs)) return state.SkipWithError("plain SQLite");
+    Plain plain(fl);
+    const double t1 = now();
+    const bool summed = plain.sum(vehicle, expected);
+    runs.add(ours, now() - t1);
+    if (!summed) return state.SkipWithError("plain SQLite");
     if (rows != expected.rows || quantity.toString() != expected.quantity.toString() ||
         amount.toString() != expected.amount.toString())
       return state.SkipWithError("totals differ from the SUM");
   }
-  report(state, ours, theirs, expected);
+  report(state, "fuel query by vehicle, totals, " + loadsText(fl.loads()), runs, expected,
+         fl.loads() == 1000000 ? 1.5 : 0);
 }
-BENCHMARK(BM_FuelQueryTotalsWalk)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FuelQueryTotalsWalk)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,17 +1,20 @@
-// The file and relation managers against plain SQLite doing the same work on
-// the same kind of file, in the same run: our time, the plain time and their
-// ratio (ours / plain).
+// The file and relation managers against plain SQLite doing the same work in
+// the same run, on files of our schema (key columns and indexes) with the
+// page cache our connections keep: the medians of our time, the plain time
+// and their ratio (ours / plain).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "benchutil.h"
 #include "classlib/errors.h"
 #include "classlib/filemanager.h"
 #include "classlib/registry.h"
@@ -98,16 +101,33 @@ class Folder {
 sqlite3* plainOpen(const std::string& path) {
   sqlite3* db = nullptr;
   sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA cache_size=-16384", nullptr, nullptr,
+               nullptr);
   return db;
 }
 
-void report(benchmark::State& state, double ours, double plain, double limit) {
-  state.SetIterationTime(ours);
-  state.counters["ours_ms"] = ours * 1000;
-  state.counters["plain_ms"] = plain * 1000;
-  state.counters["ratio"] = plain > 0 ? ours / plain : 0;
+// The schema our driver gives a table: read from an empty file of ours in
+// the working folder.
+std::string ourSchema(rt::TableDef& def) {
+  {
+    rt::TableFile f(def);
+    if (!f.open()) return std::string();
+  }
+  rt::closeIdleFiles();
+  const std::string path = rt::tableFilePath(def.fileName);
+  std::string sql = benchutil::schemaOf(path);
+  std::error_code ec;
+  fs::remove(path, ec);
+  return sql;
+}
+
+void report(benchmark::State& state, const char* name, const benchutil::Pairs& runs, double limit) {
+  benchutil::Figure f = benchutil::timeFigure(runs, "ms", limit);
+  state.counters["ours_ms"] = f.ours;
+  state.counters["plain_ms"] = f.plain;
+  state.counters["ratio"] = f.ratio;
   state.counters["limit"] = limit;
+  benchutil::summary().set(name, f);
 }
 
 // --- Adding loads ------------------------------------------------------------
@@ -124,27 +144,21 @@ std::string ticketOf(int i) {
   return s;
 }
 
-double plainLoads(sqlite3* db) {
-  sqlite3_exec(db,
-               "CREATE TABLE cargas(FOLIO INTEGER NOT NULL DEFAULT 0, UNIDAD TEXT NOT NULL DEFAULT "
-               "'', FECHA INTEGER NOT NULL DEFAULT 0, HORA INTEGER NOT NULL DEFAULT 0,"
-               " KILOMETRAJE INTEGER NOT NULL DEFAULT 0, LITROS INTEGER NOT NULL DEFAULT 0,"
-               " PRECIO INTEGER NOT NULL DEFAULT 0, IMPORTE INTEGER NOT NULL DEFAULT 0,"
-               " CHOFER INTEGER NOT NULL DEFAULT 0, TICKET TEXT NOT NULL DEFAULT '');"
-               "CREATE UNIQUE INDEX KeyFolio ON cargas(FOLIO) WHERE FOLIO <> 0;"
-               "CREATE INDEX KeyUnidad ON cargas(UNIDAD COLLATE NOCASE);"
-               "CREATE INDEX KeyFecha ON cargas(FECHA);",
-               nullptr, nullptr, nullptr);
+double plainLoads(sqlite3* db, const std::string& schema) {
+  sqlite3_exec(db, schema.c_str(), nullptr, nullptr, nullptr);
   auto t0 = Clock::now();
   sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db,
                      "INSERT INTO cargas(FOLIO, UNIDAD, FECHA, HORA, KILOMETRAJE, LITROS, PRECIO,"
-                     " IMPORTE, CHOFER, TICKET) VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10)",
+                     " IMPORTE, CHOFER, TICKET, \"UNIDAD$key\") VALUES(?1,?2,?3,?4,?5,?6,?7,?8,"
+                     "?9,?10,?11)",
                      -1, &st, nullptr);
   for (int i = 1; i <= kLoads; ++i) {
     std::string unidad = codeOf(i);
     std::string ticket = ticketOf(i);
+    std::string key = unidad;
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     sqlite3_bind_int64(st, 1, i);
     sqlite3_bind_text(st, 2, unidad.data(), static_cast<int>(unidad.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int64(st, 3, 77801 + (i * 31) % 1500);
@@ -155,6 +169,7 @@ double plainLoads(sqlite3* db) {
     sqlite3_bind_int64(st, 8, 110500);
     sqlite3_bind_int64(st, 9, i % 40);
     sqlite3_bind_text(st, 10, ticket.data(), static_cast<int>(ticket.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 11, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_step(st);
     sqlite3_reset(st);
   }
@@ -187,13 +202,14 @@ double ourLoads(cl::FileManager& fm, Load& car) {
 
 // Adding 100,000 fuel loads in one transaction (target: within 3x).
 void BM_ManagersInsertLoads100k(benchmark::State& state) {
+  benchutil::Pairs runs;
   for (auto _ : state) {
     Folder dir;
-    sqlite3* db = plainOpen(dir.path("plain.db"));
-    double plain = plainLoads(db);
-    sqlite3_close_v2(db);
     Load car;
     rt::TableDef cargas = tableDef("cargas", "mq000030.tps", &car);
+    sqlite3* db = plainOpen(dir.path("plain.db"));
+    double plain = plainLoads(db, ourSchema(cargas));
+    sqlite3_close_v2(db);
     cl::FileManager& fm = cl::addTable(cargas);
     cl::relate(cargas).Init();
     fm.Open();
@@ -203,13 +219,15 @@ void BM_ManagersInsertLoads100k(benchmark::State& state) {
       state.SkipWithError("insert failed");
       return;
     }
-    report(state, ours, plain, 3);
+    state.SetIterationTime(ours);
+    runs.add(ours, plain);
   }
+  report(state, "managers: insert 100,000 loads", runs, 3);
 }
 BENCHMARK(BM_ManagersInsertLoads100k)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+    ->Iterations(3);
 
 // --- Deleting a parent with its children ---------------------------------------
 
@@ -222,7 +240,8 @@ sqlite3* plainFamilyOpen(const Folder& dir) {
   for (int i = 0; i < 3; ++i) {
     std::string n = std::to_string(i + 1);
     std::string sql = "ATTACH DATABASE '" + dir.path("p" + n + ".db") + "' AS s" + n +
-                      "; PRAGMA s" + n + ".journal_mode=DELETE;";
+                      "; PRAGMA s" + n + ".journal_mode=DELETE; PRAGMA s" + n +
+                      ".cache_size=-16384;";
     sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
   }
   return db;
@@ -334,6 +353,7 @@ struct Family {
 // Deleting a parent with 10,000 children in each of three child tables, all
 // cascaded in one transaction over the four files (target: within 3x).
 void BM_ManagersCascadeDelete3x10k(benchmark::State& state) {
+  benchutil::Pairs runs;
   for (auto _ : state) {
     Folder dir;
     sqlite3* db = plainFamilyOpen(dir);
@@ -369,8 +389,10 @@ void BM_ManagersCascadeDelete3x10k(benchmark::State& state) {
       state.SkipWithError("delete failed");
       return;
     }
-    report(state, ours, plain, 3);
+    state.SetIterationTime(ours);
+    runs.add(ours, plain);
   }
+  report(state, "managers: cascade delete of 3 x 10,000 children", runs, 3);
 }
 BENCHMARK(BM_ManagersCascadeDelete3x10k)
     ->UseManualTime()

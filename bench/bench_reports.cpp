@@ -1,9 +1,11 @@
 // A grouped fuel-load report (loads by vehicle, with their station and
 // vehicle joined) over 10,000 loads written to PDF, against plain SQLite
-// reading the same rows in the same order. Counters: the report's time up
-// to the save dialog (the pass, the layout and the preview), the PDF
-// writer's time, the plain read's time, and the report's time over the
-// plain read's; and one pass over the report's view alone.
+// reading the same rows in the same order (on the key columns the indexes
+// hold, with the page cache our connections keep). Counters, each the median
+// of the runs: the report's time up to the save dialog (the pass, the layout
+// and the preview), the PDF writer's time, the plain read's time, and the
+// report's time over the plain read's; and one pass over the report's view
+// alone.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -135,6 +137,7 @@ double plainRead(const Loads& l, long long& rows) {
   auto t0 = Clock::now();
   sqlite3* db = nullptr;
   sqlite3_open_v2(l.path(dict::cargas.fileName).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
   std::string attach = "ATTACH '" + l.path(dict::companias.fileName) + "' AS com; ATTACH '" +
                        l.path(dict::unidades.fileName) + "' AS uni;";
   sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr);
@@ -144,7 +147,9 @@ double plainRead(const Loads& l, long long& rows) {
                      " c.PRECIO_UNITARIO, c.IMPORTE, c.RENDIMIENTO, s.NOMBRE, u.DESCRIPCION"
                      " FROM main.cargas c"
                      " LEFT JOIN com.companias s ON s.\"CODIGO$key\" = c.\"ESTACION$key\""
+                     " AND s.\"CODIGO$key\" <> ''"
                      " LEFT JOIN uni.unidades u ON u.\"CODIGO$key\" = c.\"UNIDAD$key\""
+                     " AND u.\"CODIGO$key\" <> ''"
                      " ORDER BY c.\"UNIDAD$key\", c.rowid",
                      -1, &st, nullptr);
   rows = 0;
@@ -186,7 +191,7 @@ double viewPass(long long& rows) {
 
 void BM_FuelReportByVehicleToPdf(benchmark::State& state) {
   Loads loads;
-  double report = 0, pdf = 0, plain = 0, view = 0;
+  std::vector<double> report, pdf, plain, view, ratio;
   long long rows = 0, viewRows = 0;
   for (auto _ : state) {
     rt::TestDriver d;
@@ -199,24 +204,37 @@ void BM_FuelReportByVehicleToPdf(benchmark::State& state) {
       state.SkipWithError(d.error().c_str());
       break;
     }
-    report += seconds(t0, loads.dialogAt());
-    pdf += seconds(loads.dialogAt(), t1);
-    plain += plainRead(loads, rows);
-    view += viewPass(viewRows);
+    report.push_back(seconds(t0, loads.dialogAt()));
+    pdf.push_back(seconds(loads.dialogAt(), t1));
+    plain.push_back(plainRead(loads, rows));
+    view.push_back(viewPass(viewRows));
+    ratio.push_back(report.back() / plain.back());
     if (!loads.message().empty()) {
       state.SkipWithError(loads.message().c_str());
       break;
     }
   }
-  double n = static_cast<double>(state.iterations());
-  if (n == 0) return;
+  if (report.empty()) return;
+  using benchutil::median;
   state.counters["rows"] = static_cast<double>(rows);
-  state.counters["report_ms"] = report / n * 1000;
-  state.counters["pdf_ms"] = pdf / n * 1000;
-  state.counters["sqlite_ms"] = plain / n * 1000;
-  state.counters["view_ms"] = view / n * 1000;
-  state.counters["report/sqlite"] = plain > 0 ? report / plain : 0;
+  state.counters["report_ms"] = median(report) * 1000;
+  state.counters["pdf_ms"] = median(pdf) * 1000;
+  state.counters["sqlite_ms"] = median(plain) * 1000;
+  state.counters["view_ms"] = median(view) * 1000;
+  state.counters["report/sqlite"] = median(ratio);
   state.counters["pdf_bytes"] = static_cast<double>(fs::file_size(loads.path("report.pdf")));
+  benchutil::Figure f;
+  f.ours = median(report) * 1000;
+  f.plain = median(plain) * 1000;
+  f.ratio = median(ratio);
+  f.unit = "ms";
+  f.runs = report.size();
+  benchutil::summary().set("report of 10,000 loads by vehicle, up to the save dialog", f);
+  benchutil::Figure p;
+  p.ours = median(pdf) * 1000;
+  p.unit = "ms";
+  p.runs = pdf.size();
+  benchutil::summary().set("report of 10,000 loads by vehicle, PDF writer", p);
 }
 BENCHMARK(BM_FuelReportByVehicleToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,17 +1,21 @@
-// The table-file driver against plain SQLite doing the same work on the same
-// kind of file, in the same run. Each benchmark reports our time, the plain
-// time and their ratio (ours / plain).
+// The table-file driver against plain SQLite doing the same work in the
+// same run: plain SQLite reads our file, and writes a file of our schema
+// (its key columns and indexes), with the page cache our connections keep.
+// Each benchmark reports the medians of our time, the plain time and their
+// ratio (ours / plain).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "benchutil.h"
 #include "runtime/field.h"
 #include "runtime/table.h"
 #include "runtime/tablefile.h"
@@ -74,47 +78,48 @@ class Folder {
     rt::setWorkingFolder(dir_.string());
   }
   ~Folder() {
-    rt::setWorkingFolder("");
+    rt::closeIdleFiles();
+    rt::setWorkingFolder(before_);
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
 
  private:
+  std::string before_ = rt::workingFolder();
   fs::path dir_;
 };
 
 // --- Plain SQLite ---------------------------------------------------------
 
-const char* kPlainSchema =
-    "CREATE TABLE cargas(FOLIO INTEGER NOT NULL DEFAULT 0, UNIDAD TEXT NOT NULL DEFAULT '',"
-    " FECHA INTEGER NOT NULL DEFAULT 0, HORA INTEGER NOT NULL DEFAULT 0,"
-    " KILOMETRAJE INTEGER NOT NULL DEFAULT 0, LITROS INTEGER NOT NULL DEFAULT 0,"
-    " PRECIO INTEGER NOT NULL DEFAULT 0, IMPORTE INTEGER NOT NULL DEFAULT 0,"
-    " CHOFER INTEGER NOT NULL DEFAULT 0, TICKET TEXT NOT NULL DEFAULT '');"
-    "CREATE UNIQUE INDEX KeyFolio ON cargas(FOLIO) WHERE FOLIO <> 0;"
-    "CREATE INDEX KeyUnidad ON cargas(UNIDAD COLLATE NOCASE);"
-    "CREATE INDEX KeyFecha ON cargas(FECHA);";
+// The schema our driver gives the table: read from an empty file of ours.
+std::string ourSchema();
 
-sqlite3* plainOpen(const std::string& path) {
+sqlite3* plainOpen(const std::string& path,
+                   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) {
   sqlite3* db = nullptr;
-  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+  sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
+  sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA cache_size=-16384", nullptr, nullptr,
+               nullptr);
   return db;
 }
 
+// The loads, each unit code also in its key column (upper-cased).
 double plainInsert(sqlite3* db) {
-  sqlite3_exec(db, kPlainSchema, nullptr, nullptr, nullptr);
+  sqlite3_exec(db, ourSchema().c_str(), nullptr, nullptr, nullptr);
   auto t0 = Clock::now();
   sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   sqlite3_stmt* st = nullptr;
   sqlite3_prepare_v2(db,
                      "INSERT INTO cargas(FOLIO, UNIDAD, FECHA, HORA, KILOMETRAJE, LITROS, PRECIO,"
-                     " IMPORTE, CHOFER, TICKET) VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,?10)",
+                     " IMPORTE, CHOFER, TICKET, \"UNIDAD$key\") VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9,"
+                     "?10,?11)",
                      -1, &st, nullptr);
   for (int i = 1; i <= kRows; ++i) {
     Values v = valuesOf(i);
     std::string ticket = code("T-", i);
+    std::string key = v.unidad;
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     sqlite3_bind_int64(st, 1, v.folio);
     sqlite3_bind_text(st, 2, v.unidad.data(), static_cast<int>(v.unidad.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int64(st, 3, v.fecha);
@@ -125,6 +130,7 @@ double plainInsert(sqlite3* db) {
     sqlite3_bind_int64(st, 8, 110500);
     sqlite3_bind_int64(st, 9, i % 40);
     sqlite3_bind_text(st, 10, ticket.data(), static_cast<int>(ticket.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 11, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     sqlite3_step(st);
     sqlite3_reset(st);
   }
@@ -155,9 +161,8 @@ const char* kPlainColumns =
 double plainScan(sqlite3* db, long long& rows) {
   auto t0 = Clock::now();
   sqlite3_stmt* st = nullptr;
-  sqlite3_prepare_v2(
-      db, (std::string(kPlainColumns) + " ORDER BY UNIDAD COLLATE NOCASE, rowid").c_str(), -1, &st,
-      nullptr);
+  sqlite3_prepare_v2(db, (std::string(kPlainColumns) + " ORDER BY \"UNIDAD$key\", rowid").c_str(),
+                     -1, &st, nullptr);
   PlainRow r;
   rows = 0;
   while (sqlite3_step(st) == SQLITE_ROW) {
@@ -195,15 +200,28 @@ struct Ours {
   Load car;
   rt::TableDef def;
   rt::TableFile file;
-  Ours() : def(makeDef()), file(def) {}
-  rt::TableDef makeDef() {
+  explicit Ours(const char* fileName = "mq000010.tps") : def(makeDef(fileName)), file(def) {}
+  rt::TableDef makeDef(const char* fileName) {
     rt::TableDef d;
     d.label = "cargas";
-    d.fileName = "mq000010.tps";
+    d.fileName = fileName;
     d.record = &car;
     return d;
   }
 };
+
+std::string ourSchema() {
+  static const std::string schema = [] {
+    Folder dir;
+    {
+      Ours o("schema.tps");
+      if (!o.file.open()) return std::string();
+    }
+    rt::closeIdleFiles();
+    return benchutil::schemaOf(dir.path("schema.tps"));
+  }();
+  return schema;
+}
 
 double oursInsert(Ours& o) {
   auto t0 = Clock::now();
@@ -247,16 +265,18 @@ double oursFetch(Ours& o, const std::vector<int>& folios, long long& found) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-void report(benchmark::State& state, double ours, double plain, double limit) {
-  state.SetIterationTime(ours);
-  state.counters["ours_ms"] = ours * 1000;
-  state.counters["plain_ms"] = plain * 1000;
-  state.counters["ratio"] = plain > 0 ? ours / plain : 0;
+void report(benchmark::State& state, const char* name, const benchutil::Pairs& runs, double limit) {
+  benchutil::Figure f = benchutil::timeFigure(runs, "ms", limit);
+  state.counters["ours_ms"] = f.ours;
+  state.counters["plain_ms"] = f.plain;
+  state.counters["ratio"] = f.ratio;
   state.counters["limit"] = limit;
+  benchutil::summary().set(name, f);
 }
 
 // Adding 100,000 loads in one transaction (target: within 3x).
 void BM_TableFileAdd100k(benchmark::State& state) {
+  benchutil::Pairs runs;
   for (auto _ : state) {
     Folder dir;
     sqlite3* db = plainOpen(dir.path("plain.db"));
@@ -272,63 +292,64 @@ void BM_TableFileAdd100k(benchmark::State& state) {
       state.SkipWithError(rt::lastFileStatus().text.c_str());
       return;
     }
-    report(state, ours, plain, 3);
+    state.SetIterationTime(ours);
+    runs.add(ours, plain);
   }
+  report(state, "table file: add 100,000 rows", runs, 3);
 }
-BENCHMARK(BM_TableFileAdd100k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_TableFileAdd100k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Our file of 100,000 loads, and plain SQLite's connection to it.
+struct Filled {
+  Folder dir;
+  Ours o;
+  sqlite3* db = nullptr;
+  bool ok = false;
+  Filled() {
+    ok = o.file.open() && oursInsert(o) >= 0;
+    if (ok) db = plainOpen(dir.path("mq000010.tps"), SQLITE_OPEN_READONLY);
+  }
+  ~Filled() { sqlite3_close_v2(db); }
+};
 
 // Reading them all in key order (target: within 2x).
 void BM_TableFileKeyOrderScan100k(benchmark::State& state) {
-  Folder dir;
-  sqlite3* db = plainOpen(dir.path("plain.db"));
-  plainInsert(db);
-  Ours o;
-  if (!o.file.open() || oursInsert(o) < 0) {
-    state.SkipWithError("set-up failed");
-    return;
-  }
+  Filled f;
+  if (!f.ok) return state.SkipWithError("set-up failed");
+  benchutil::Pairs runs;
   for (auto _ : state) {
     long long a = 0, b = 0;
-    double plain = plainScan(db, a);
-    double ours = oursScan(o, b);
-    if (a != kRows || b != kRows) {
-      state.SkipWithError("row count differs");
-      break;
-    }
-    report(state, ours, plain, 2);
+    double plain = plainScan(f.db, a);
+    double ours = oursScan(f.o, b);
+    if (a != kRows || b != kRows) return state.SkipWithError("row count differs");
+    state.SetIterationTime(ours);
+    runs.add(ours, plain);
   }
-  sqlite3_close_v2(db);
+  report(state, "table file: read 100,000 rows in key order", runs, 2);
 }
 BENCHMARK(BM_TableFileKeyOrderScan100k)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+    ->Iterations(7);
 
 // Fetching 10,000 loads by key (target: within 2x).
 void BM_TableFileFetch10k(benchmark::State& state) {
-  Folder dir;
-  sqlite3* db = plainOpen(dir.path("plain.db"));
-  plainInsert(db);
-  Ours o;
-  if (!o.file.open() || oursInsert(o) < 0) {
-    state.SkipWithError("set-up failed");
-    return;
-  }
+  Filled f;
+  if (!f.ok) return state.SkipWithError("set-up failed");
   std::mt19937 rng(42);
   std::vector<int> folios(kFetches);
-  for (int& f : folios) f = static_cast<int>(rng() % kRows) + 1;
+  for (int& n : folios) n = static_cast<int>(rng() % kRows) + 1;
+  benchutil::Pairs runs;
   for (auto _ : state) {
     long long a = 0, b = 0;
-    double plain = plainFetch(db, folios, a);
-    double ours = oursFetch(o, folios, b);
-    if (a != b) {
-      state.SkipWithError("results differ");
-      break;
-    }
-    report(state, ours, plain, 2);
+    double plain = plainFetch(f.db, folios, a);
+    double ours = oursFetch(f.o, folios, b);
+    if (a != b) return state.SkipWithError("results differ");
+    state.SetIterationTime(ours);
+    runs.add(ours, plain);
   }
-  sqlite3_close_v2(db);
+  report(state, "table file: fetch 10,000 rows by key", runs, 2);
 }
-BENCHMARK(BM_TableFileFetch10k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_TableFileFetch10k)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(11);
 
 }  // namespace

@@ -1,7 +1,9 @@
 // Deleting a vehicle with 10,000 fuel loads, 10,000 tyres and 10,000 photos
 // through the dictionary's relation manager, against plain SQLite doing the
 // same deletes, in the same steps, on a copy of the same files in the same
-// run: our time, the plain time and their ratio (ours / plain; target 3).
+// run (its conditions on the key columns the indexes hold, with the page
+// cache our connections keep): the medians of our time, the plain time and
+// their ratio (ours / plain; target 3).
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "benchutil.h"
 #include "classlib/errors.h"
 #include "classlib/registry.h"
 #include "classlib/relationmanager.h"
@@ -121,31 +124,36 @@ double plain(const fs::path& dir) {
     const char* where;
   };
   const Child first[] = {
-      {&dict::pagoImpuestos, "UNIDAD = 'A'"},
-      {&dict::pagoSeguros, "UNIDAD = 'A'"},
+      {&dict::pagoImpuestos, "\"UNIDAD$key\" = 'A'"},
+      {&dict::pagoSeguros, "\"UNIDAD$key\" = 'A'"},
       {&dict::accesorios, "UNIDAD = 1"},
-      {&dict::calendarioPolizas, "NUMERO IN (SELECT NUMERO FROM main.polizas WHERE UNIDAD = 'A')"},
+      {&dict::calendarioPolizas,
+       "NUMERO IN (SELECT NUMERO FROM main.polizas WHERE \"UNIDAD$key\" = 'A')"},
       {&dict::coberturas,
-       "POLIZA IN (SELECT NUMERO FROM main.polizas WHERE UNIDAD = 'A') OR UNIDAD = 'A'"},
-      {&dict::polizas, "UNIDAD = 'A'"},
+       "POLIZA IN (SELECT NUMERO FROM main.polizas WHERE \"UNIDAD$key\" = 'A')"
+       " OR \"UNIDAD$key\" = 'A'"},
+      {&dict::polizas, "\"UNIDAD$key\" = 'A'"},
       {&dict::fotos, "UNIDAD = 1"},
       {&dict::camunidad, "UNIDAD = 1"},
       {&dict::doctos, "UNIDAD = 1"},
       {&dict::llanUnid, "UNIDAD = 1"},
-      {&dict::llantas, "UNIDAD = 'A'"},
+      {&dict::llantas, "\"UNIDAD$key\" = 'A' AND \"UNIDAD$key\" <> ''"},
   };
   auto t0 = Clock::now();
   sqlite3* db = nullptr;
-  bool ok = sqlite3_open(file(dir, dict::unidades).c_str(), &db) == SQLITE_OK;
+  bool ok = sqlite3_open(file(dir, dict::unidades).c_str(), &db) == SQLITE_OK &&
+            run(db, "PRAGMA cache_size=-16384");
   // Step one: the eleven files of the children, the policies' the main one.
   sqlite3* one = nullptr;
-  ok = ok && sqlite3_open(file(dir, dict::polizas).c_str(), &one) == SQLITE_OK;
+  ok = ok && sqlite3_open(file(dir, dict::polizas).c_str(), &one) == SQLITE_OK &&
+       run(one, "PRAGMA cache_size=-16384");
   std::string sql = "BEGIN IMMEDIATE;";
   int n = 0;
   for (const Child& c : first) {
     std::string schema = "s" + std::to_string(++n);
     if (c.table != &dict::polizas)
-      ok = ok && run(one, "ATTACH DATABASE '" + file(dir, *c.table) + "' AS " + schema);
+      ok = ok && run(one, "ATTACH DATABASE '" + file(dir, *c.table) + "' AS " + schema +
+                              "; PRAGMA " + schema + ".cache_size=-16384");
     else
       schema = "main";
     sql += "DELETE FROM " + schema + "." + c.table->label + " WHERE " + c.where + ";";
@@ -153,10 +161,12 @@ double plain(const fs::path& dir) {
   ok = ok && run(one, sql + "COMMIT;");
   sqlite3_close(one);
   // Step two: the fuel loads and the vehicle.
-  ok = ok && run(db, "ATTACH DATABASE '" + file(dir, dict::cargas) + "' AS c") &&
+  ok = ok &&
        run(db,
-           "BEGIN IMMEDIATE; DELETE FROM c.cargas WHERE UNIDAD = 'A';"
-           " DELETE FROM unidades WHERE CODIGO = 'A'; COMMIT;");
+           "ATTACH DATABASE '" + file(dir, dict::cargas) + "' AS c; PRAGMA c.cache_size=-16384") &&
+       run(db,
+           "BEGIN IMMEDIATE; DELETE FROM c.cargas WHERE \"UNIDAD$key\" = 'A';"
+           " DELETE FROM unidades WHERE \"CODIGO$key\" = 'A' AND \"CODIGO$key\" <> ''; COMMIT;");
   double t = std::chrono::duration<double>(Clock::now() - t0).count();
   ok = ok && count(db, "SELECT count(*) FROM unidades") == 1 &&
        count(db, "SELECT count(*) FROM c.cargas") == kOther;
@@ -165,6 +175,7 @@ double plain(const fs::path& dir) {
 }
 
 void BM_DictionaryVehicleDelete3x10k(benchmark::State& state) {
+  benchutil::Pairs runs;
   for (auto _ : state) {
     fs::path ourDir = makeFolder(), plainDir = makeFolder();
     rt::setWorkingFolder(ourDir.string());
@@ -193,15 +204,18 @@ void BM_DictionaryVehicleDelete3x10k(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(o);
-    state.counters["ours_ms"] = o * 1000;
-    state.counters["plain_ms"] = p * 1000;
-    state.counters["ratio"] = o / p;
-    state.counters["limit"] = 3;
+    runs.add(o, p);
   }
+  benchutil::Figure f = benchutil::timeFigure(runs, "ms", 3);
+  state.counters["ours_ms"] = f.ours;
+  state.counters["plain_ms"] = f.plain;
+  state.counters["ratio"] = f.ratio;
+  state.counters["limit"] = 3;
+  benchutil::summary().set("vehicle delete with 3 x 10,000 children", f);
 }
 BENCHMARK(BM_DictionaryVehicleDelete3x10k)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(2);
+    ->Iterations(3);
 
 }  // namespace

@@ -1,24 +1,38 @@
 #pragma once
 // What the benchmarks share: the application object for their windows, the
-// running thread's CPU clock, and the codes of their generated records.
+// running thread's CPU clock, the codes of their generated records, and the
+// summary of their figures: each the median of its runs, ours beside plain
+// SQLite's, printed once all benchmarks have run.
 
+#include <sqlite3.h>
 #include <stdlib.h>
 #include <time.h>
 
 #include <QApplication>
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace benchutil {
 
-// The one QApplication, on the offscreen platform unless one is chosen.
+// The one QApplication, on the offscreen platform unless one is chosen;
+// the offscreen platform's complaints about raising windows are dropped.
 inline QApplication& app() {
   static int argc = 1;
   static char name[] = "vz_bench";
   static char* argv[] = {name, nullptr};
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication* a = new QApplication(argc, argv);
+  static QApplication* a = [] {
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+      if (text.startsWith("This plugin does not support")) return;
+      std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+    });
+    return new QApplication(argc, argv);
+  }();
   std::setlocale(LC_NUMERIC, "C");
   return *a;
 }
@@ -35,6 +49,120 @@ inline std::string code(const char* prefix, int n) {
   char b[16];
   std::snprintf(b, sizeof b, "%s%03d", prefix, n);
   return b;
+}
+
+// The statements that make the tables and indexes of a file, for plain
+// SQLite to write a file of the same schema.
+inline std::string schemaOf(const std::string& path) {
+  std::string sql;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid", -1,
+                       &st, nullptr);
+    while (st && sqlite3_step(st) == SQLITE_ROW)
+      sql += std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + ";";
+    sqlite3_finalize(st);
+  }
+  sqlite3_close_v2(db);
+  return sql;
+}
+
+// The median of the samples; 0 when there is none.
+inline double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  const std::size_t mid = v.size() / 2;
+  std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(mid), v.end());
+  const double upper = v[mid];
+  if (v.size() % 2) return upper;
+  return (*std::max_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(mid)) + upper) / 2;
+}
+
+// Our time and plain SQLite's for the same work, measured back to back in
+// each run.
+struct Pairs {
+  std::vector<double> ours, plain;
+  void add(double o, double p) {
+    ours.push_back(o);
+    plain.push_back(p);
+  }
+  std::size_t runs() const { return ours.size(); }
+  double oursMedian() const { return median(ours); }
+  double plainMedian() const { return median(plain); }
+  // The median of the runs' ours / plain.
+  double ratio() const {
+    std::vector<double> r;
+    for (std::size_t i = 0; i < ours.size() && i < plain.size(); ++i)
+      if (plain[i] > 0) r.push_back(ours[i] / plain[i]);
+    return median(r);
+  }
+};
+
+// One line of the summary. `limit` bounds the ratio from above, or with
+// `floor` our figure from below; 0: no limit.
+struct Figure {
+  double ours = 0, plain = 0, ratio = 0;
+  const char* unit = "";
+  double limit = 0;
+  bool floor = false;
+  std::size_t runs = 0;
+};
+
+class Summary {
+ public:
+  // The last call for a name holds (Google Benchmark runs a benchmark a few
+  // times to find its iteration count; the last run is the measured one).
+  void set(const std::string& name, const Figure& f) {
+    if (!figures_.count(name)) order_.push_back(name);
+    figures_[name] = f;
+  }
+  ~Summary() {
+    if (order_.empty()) return;
+    std::printf("\nMedians over each benchmark's runs (times are the thread's CPU time)\n");
+    std::printf("%-52s %14s %14s %8s %12s %5s\n", "figure", "ours", "plain SQLite", "ratio",
+                "limit", "runs");
+    for (const std::string& name : order_) {
+      const Figure& f = figures_[name];
+      char limit[32] = "";
+      bool ok = true;
+      if (f.limit > 0 && f.floor) {
+        std::snprintf(limit, sizeof limit, ">= %.0f", f.limit);
+        ok = f.ours >= f.limit;
+      } else if (f.limit > 0) {
+        std::snprintf(limit, sizeof limit, "<= %.2f", f.limit);
+        ok = f.ratio <= f.limit;
+      }
+      char plain[32] = "-", ratio[16] = "-";
+      if (f.plain > 0) std::snprintf(plain, sizeof plain, "%.1f %s", f.plain, f.unit);
+      if (f.ratio > 0) std::snprintf(ratio, sizeof ratio, "%.2f", f.ratio);
+      std::printf("%-52s %11.1f %-2s %14s %8s %12s %5zu%s\n", name.c_str(), f.ours, f.unit, plain,
+                  ratio, limit, f.runs, ok ? "" : "  OVER THE LIMIT");
+    }
+    std::fflush(stdout);
+  }
+
+ private:
+  std::vector<std::string> order_;
+  std::map<std::string, Figure> figures_;
+};
+
+inline Summary& summary() {
+  static Summary s;
+  return s;
+}
+
+// A figure of times in seconds, shown in `unit` ("us" or "ms"), its ratio
+// limited by `limit`.
+inline Figure timeFigure(const Pairs& p, const char* unit, double limit) {
+  const double scale = std::strcmp(unit, "ms") == 0 ? 1e3 : 1e6;
+  Figure f;
+  f.ours = p.oursMedian() * scale;
+  f.plain = p.plainMedian() * scale;
+  f.ratio = p.ratio();
+  f.unit = unit;
+  f.limit = limit;
+  f.runs = p.runs();
+  return f;
 }
 
 }  // namespace benchutil
