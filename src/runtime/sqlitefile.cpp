@@ -29,22 +29,24 @@ std::string quoteIdent(std::string_view name) {
 // --- Cells -------------------------------------------------------------------
 
 void readCell(sqlite3_stmt* st, int col, Cell& out) {
-  out.type = sqlite3_column_type(st, col);
+  // One call on the statement; the value's own calls are the cheap ones.
+  sqlite3_value* v = sqlite3_column_value(st, col);
+  out.type = sqlite3_value_type(v);
   switch (out.type) {
     case SQLITE_INTEGER:
-      out.i = sqlite3_column_int64(st, col);
+      out.i = sqlite3_value_int64(v);
       break;
     case SQLITE_FLOAT:
-      out.d = sqlite3_column_double(st, col);
+      out.d = sqlite3_value_double(v);
       break;
     case SQLITE_TEXT: {
-      auto p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-      out.s.assign(p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
+      auto p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+      out.s.assign(p ? p : "", static_cast<std::size_t>(sqlite3_value_bytes(v)));
       break;
     }
     case SQLITE_BLOB: {
-      auto p = static_cast<const char*>(sqlite3_column_blob(st, col));
-      std::size_t n = static_cast<std::size_t>(sqlite3_column_bytes(st, col));
+      auto p = static_cast<const char*>(sqlite3_value_blob(v));
+      std::size_t n = static_cast<std::size_t>(sqlite3_value_bytes(v));
       if (p)
         out.s.assign(p, n);
       else
@@ -320,6 +322,110 @@ void loadField(Field& f, const Column& c, const Cell& cell) {
       break;
   }
   if (!f.assign(v)) f.clear();
+}
+
+Loader loaderFor(Field& f, const Column& c) {
+  using K = Loader::Kind;
+  Loader l{&f, &c, K::Other};
+  auto is = [&f](auto* typed) { return dynamic_cast<decltype(typed)>(&f) != nullptr; };
+  switch (c.kind) {
+    case ColKind::Int:
+      switch (f.type()) {
+        case FieldType::Byte:
+          if (is(static_cast<ByteField*>(nullptr))) l.kind = K::Byte;
+          break;
+        case FieldType::Short:
+          if (is(static_cast<ShortField*>(nullptr))) l.kind = K::Short;
+          break;
+        case FieldType::UShort:
+          if (is(static_cast<UShortField*>(nullptr))) l.kind = K::UShort;
+          break;
+        case FieldType::Long:
+          if (is(static_cast<LongField*>(nullptr))) l.kind = K::Long;
+          break;
+        case FieldType::ULong:
+          if (is(static_cast<ULongField*>(nullptr))) l.kind = K::ULong;
+          break;
+        case FieldType::Date:
+          if (is(static_cast<DateField*>(nullptr))) l.kind = K::Date;
+          break;
+        case FieldType::Time:
+          if (is(static_cast<TimeField*>(nullptr))) l.kind = K::Time;
+          break;
+        default:
+          break;
+      }
+      break;
+    case ColKind::Real:
+      if (is(static_cast<RealField*>(nullptr))) l.kind = K::Real;
+      break;
+    case ColKind::DecUnits:
+      if (is(static_cast<DecimalField*>(nullptr))) l.kind = K::Decimal;
+      break;
+    case ColKind::Text:
+      if (is(static_cast<TextField*>(nullptr))) l.kind = K::Text;
+      break;
+    default:
+      break;
+  }
+  return l;
+}
+
+template <typename T, FieldType FT>
+static void loadInt(Field& f, std::int64_t v) {
+  auto& p = static_cast<IntegerField<T, FT>&>(f);
+  if (v < static_cast<std::int64_t>(std::numeric_limits<T>::min()) ||
+      v > static_cast<std::int64_t>(std::numeric_limits<T>::max()))
+    p.clear();
+  else
+    p = static_cast<T>(v);
+}
+
+void load(const Loader& l, const Cell& cell) {
+  using K = Loader::Kind;
+  Field& f = *l.field;
+  // The cells these fields take as they are; any other goes the long way.
+  const bool plain = l.kind == K::Text    ? cell.type == SQLITE_TEXT
+                     : l.kind == K::Real  ? cell.type == SQLITE_FLOAT
+                     : l.kind != K::Other ? cell.type == SQLITE_INTEGER
+                                          : false;
+  if (!plain) {
+    loadField(f, *l.column, cell);
+    return;
+  }
+  switch (l.kind) {
+    case K::Byte:
+      return loadInt<std::uint8_t, FieldType::Byte>(f, cell.i);
+    case K::Short:
+      return loadInt<std::int16_t, FieldType::Short>(f, cell.i);
+    case K::UShort:
+      return loadInt<std::uint16_t, FieldType::UShort>(f, cell.i);
+    case K::Long:
+      return loadInt<std::int32_t, FieldType::Long>(f, cell.i);
+    case K::ULong:
+      return loadInt<std::uint32_t, FieldType::ULong>(f, cell.i);
+    case K::Date:
+      return loadInt<std::int32_t, FieldType::Date>(f, cell.i);
+    case K::Time:
+      return loadInt<std::int32_t, FieldType::Time>(f, cell.i);
+    case K::Real:
+      static_cast<RealField&>(f) = cell.d;
+      return;
+    case K::Decimal: {
+      auto& d = static_cast<DecimalField&>(f);
+      const Decimal& held = d.get();
+      if (held.units() == cell.i && held.places() == l.column->places && !held.isOverflow()) return;
+      if (!d.set(Decimal::fromUnits(cell.i, l.column->places))) d.clear();
+      return;
+    }
+    case K::Text: {
+      auto& t = static_cast<TextField&>(f);
+      if (t.get() != cell.s) t.set(cell.s);
+      return;
+    }
+    case K::Other:
+      break;
+  }
 }
 
 bool bindField(sqlite3_stmt* st, int idx, const Field& f, const Column& c) {

@@ -186,6 +186,31 @@ Cell keyCell(const KeyInfo& k, const Column& c, const Value& v);
 Cell fieldCell(const Field& f, const Column& c);
 // Loads a stored cell into a field (a NULL clears it).
 void loadField(Field& f, const Column& c, const Cell& cell);
+
+// How the cells of one column go into one field, worked out once (the
+// field's class tested then, not at every row). load() leaves the field as
+// loadField() does; it leaves alone a text or decimal field that already
+// holds the cell's value.
+struct Loader {
+  enum class Kind : std::uint8_t {
+    Byte,
+    Short,
+    UShort,
+    Long,
+    ULong,
+    Date,
+    Time,
+    Real,
+    Decimal,
+    Text,
+    Other
+  };
+  Field* field = nullptr;
+  const Column* column = nullptr;
+  Kind kind = Kind::Other;
+};
+Loader loaderFor(Field& f, const Column& c);
+void load(const Loader& l, const Cell& cell);
 bool bindField(sqlite3_stmt* st, int idx, const Field& f, const Column& c);
 bool bindValue(sqlite3_stmt* st, int idx, const Value& v, const Column& c);
 

@@ -318,13 +318,6 @@ namespace {
 
 std::string selectList(const SqlFile& f) { return "rowid, " + f.fieldList(); }
 
-void loadRow(const SqlFile& f, const Row& row, Record& into) {
-  const auto& cols = f.columns();
-  const auto& fields = into.fields();
-  for (std::size_t i = 0; i < cols.size() && i < row.cells.size(); ++i)
-    detail::loadField(*fields[i], cols[i], row.cells[i]);
-}
-
 // Reads rowid and the field columns (and `extra` more cells) of the current
 // result row.
 void readRowCells(sqlite3_stmt* st, std::size_t fields, std::size_t extra, Row& row) {
@@ -349,6 +342,24 @@ Cell fieldKeyCell(const KeyInfo& k, const Column& c, const Field& f) {
 
 }  // namespace
 
+const std::vector<detail::Loader>& TableFile::loaders() {
+  if (loadersFile_ != file_.get()) {
+    loaders_.clear();
+    const auto& cols = file_->columns();
+    const auto& fields = record().fields();
+    for (std::size_t i = 0; i < cols.size() && i < fields.size(); ++i)
+      loaders_.push_back(detail::loaderFor(*fields[i], cols[i]));
+    loadersFile_ = file_.get();
+  }
+  return loaders_;
+}
+
+void TableFile::loadRow(const Row& row) {
+  const auto& ls = loaders();
+  for (std::size_t i = 0; i < ls.size() && i < row.cells.size(); ++i)
+    detail::load(ls[i], row.cells[i]);
+}
+
 bool TableFile::readRow(Position pos, Record& into) {
   int rc;
   SqlFile& f = *file_;
@@ -364,7 +375,14 @@ bool TableFile::readRow(Position pos, Record& into) {
     Row row;
     readRowCells(st, f.columns().size(), 0, row);
     ++stats_.rowsFetched;
-    loadRow(f, row, into);
+    if (&into == &record()) {
+      loadRow(row);
+    } else {
+      const auto& cols = f.columns();
+      const auto& fields = into.fields();
+      for (std::size_t i = 0; i < cols.size() && i < row.cells.size(); ++i)
+        detail::loadField(*fields[i], cols[i], row.cells[i]);
+    }
     return true;
   }
   if (rc == SQLITE_DONE) return fail(FileError::NotFound);
@@ -381,6 +399,15 @@ bool TableFile::fetch(Position pos) {
 }
 
 bool TableFile::fetch(const Key& key) {
+  Row row;
+  if (!fetchRow(key, row)) return false;
+  loadRow(row);
+  position_ = row.rowid;
+  succeed();
+  return true;
+}
+
+bool TableFile::fetchRow(const Key& key, Row& row) {
   if (!ready(false)) return false;
   int k = keyIndex(key);
   if (k < 0) return fail(FileError::Invalid, "clave de otra tabla");
@@ -403,12 +430,8 @@ bool TableFile::fetch(const Key& key) {
   detail::bindCell(st, 1, fieldKeyCell(ki, f.columns()[static_cast<std::size_t>(ki.field)], fld));
   rc = sqlite3_step(st);
   if (rc == SQLITE_ROW) {
-    Row row;
     readRowCells(st, f.columns().size(), 0, row);
     ++stats_.rowsFetched;
-    loadRow(f, row, record());
-    position_ = row.rowid;
-    succeed();
     return true;
   }
   if (rc == SQLITE_DONE) return fail(FileError::NotFound);
@@ -631,7 +654,7 @@ bool TableFile::readCursor(bool forward) {
     if (c.count == 0) return fail(FileError::EndOfFile);
   }
   const Row& r = c.rows[c.next++];
-  loadRow(f, r, record());
+  loadRow(r);
   position_ = r.rowid;
   c.value = r.order[0];
   c.rowid = r.rowid;

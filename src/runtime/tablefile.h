@@ -127,6 +127,8 @@ std::string keyText(std::string_view s);
 namespace detail {
 class SqlFile;
 struct Cursor;
+struct Loader;
+struct Row;
 }  // namespace detail
 
 class TableFile {
@@ -234,6 +236,11 @@ class TableFile {
   int keyIndex(const Key& key) const;
   bool readCursor(bool forward);
   bool readRow(Position pos, Record& into);
+  // GET without the buffer: the record's cells, or NotFound.
+  bool fetchRow(const Key& key, detail::Row& row);
+  // The loaders of the buffer's fields from the open file's columns.
+  const std::vector<detail::Loader>& loaders();
+  void loadRow(const detail::Row& row);
   bool writeAt(Position pos, const std::vector<Value>* expected);
   bool removeAt(Position pos, const std::vector<Value>* expected);
 
@@ -245,6 +252,8 @@ class TableFile {
   Position position_ = 0;
   int pageSize_ = 128;
   std::unique_ptr<detail::Cursor> cursor_;
+  std::vector<detail::Loader> loaders_;
+  const detail::SqlFile* loadersFile_ = nullptr;
   FileStats stats_;
 };
 
