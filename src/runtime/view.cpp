@@ -4,6 +4,7 @@
 #include <climits>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "runtime/sqlitefile.h"
 #include "runtime/text.h"
@@ -43,17 +44,31 @@ struct View::State {
   bool needPosition = false;  // At: the order values are still to be read
   FileStatus anchorError;
 
-  // The joined records read in this pass (since the last restart), by link
-  // value; dropped when the joined file is written.
+  // The primary's fields read, with their loaders (for the open file).
+  std::vector<detail::Loader> loaders;
+
+  // The joined records read, by the key text of their link, kept from page
+  // to page and pass to pass while neither this program (the file's serial)
+  // nor another (SQLite's data version) wrote the joined file; looked up
+  // for the rows of a page when the page is read.
   struct JoinCache {
+    const SqlFile* file = nullptr;
     std::uint64_t serial = 0;
-    std::unordered_map<std::string, std::pair<Position, std::vector<Value>>> found;
-    std::unordered_map<std::string, bool> missing;
-    // The entry the joined buffer holds (only the view writes it in a pass).
-    const std::vector<Value>* current = nullptr;
+    long long version = -1;
+    std::unordered_map<std::string, Row> found;
+    std::unordered_set<std::string> missing;
+    std::vector<detail::Loader> loaders;  // the joined record's fields
+    void drop() {
+      found.clear();
+      missing.clear();
+      version = -1;
+    }
   };
   static constexpr std::size_t kJoinCacheSize = 1024;
   std::vector<JoinCache> joinCache;
+  // For each row of the page and each join: the joined record found, or
+  // nullptr (its buffer cleared).
+  std::vector<const Row*> joined;
 
   std::vector<Row> rows;
   std::size_t count = 0;
@@ -199,20 +214,45 @@ void View::setPageSize(int rows) {
 
 namespace {
 
-// Puts a cached record in the buffer that holds another cached record of the
-// same table: only the fields that differ (and the key's) are assigned.
-void restoreChanged(Record& r, const std::vector<Value>& held, const std::vector<Value>& want,
-                    int keyField) {
-  const auto& fields = r.fields();
-  const std::size_t n = std::min({fields.size(), held.size(), want.size()});
-  for (std::size_t i = 0; i < n; ++i) {
-    if (static_cast<int>(i) != keyField && identical(held[i], want[i])) continue;
-    if (fields[i]->type() == FieldType::Blob)
-      static_cast<BlobField*>(fields[i])->set(want[i].toText());
-    else
-      fields[i]->assign(want[i]);
+// One read transaction on a file's connection for the statements of a
+// page: SQLite takes the file's shared lock once, not at every statement,
+// and lets it go when the scope ends. A connection inside a transaction
+// reads through it as it is.
+class ReadScope {
+ public:
+  explicit ReadScope(SqlFile& f) : file_(f) {
+    if (!sqlite3_get_autocommit(f.db())) return;
+    begun_ = run("BEGIN");
   }
-}
+  ~ReadScope() {
+    if (begun_ && !run("COMMIT")) run("ROLLBACK");
+  }
+  ReadScope(const ReadScope&) = delete;
+  ReadScope& operator=(const ReadScope&) = delete;
+  bool begun() const { return begun_; }
+
+  // SQLite's count of the file's changes by other connections, read in
+  // this scope (taking the shared lock); -1 on an error.
+  long long dataVersion() {
+    int rc;
+    sqlite3_stmt* st = file_.statement(std::string("PRAGMA data_version"), rc);
+    if (!st) return -1;
+    StmtScope scope(st);
+    return sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+  }
+
+ private:
+  bool run(const char* sql) {
+    int rc;
+    sqlite3_stmt* st = file_.statement(std::string(sql), rc);
+    if (!st) return false;
+    StmtScope scope(st);
+    return sqlite3_step(st) == SQLITE_DONE;
+  }
+
+  SqlFile& file_;
+  bool begun_ = false;
+};
 
 // The key column of a field of the primary when a case-insensitive key keeps
 // one, else the field's own column (text ordered without regard to case).
@@ -269,7 +309,6 @@ std::string param(std::size_t n) {
 void View::restart() {
   State& s = *state_;
   s.dropPage();
-  s.joinCache.clear();
   s.anchor = State::Anchor::Start;
   s.value.clear();
   s.rowid = 0;
@@ -407,6 +446,7 @@ bool View::read(bool forward) {
     for (const std::string& e : exprs) pos += ", " + e;
     s.positionSql = pos + " FROM " + f.qualified() + " WHERE rowid = ?1";
     s.orderCount = m;
+    s.loaders.clear();
     s.built = true;
     s.dropPage();
   }
@@ -422,42 +462,18 @@ bool View::read(bool forward) {
     restart();
   }
 
-  // A position given by resetTo(): read that record's order values.
-  if (s.anchor == State::Anchor::At && s.needPosition) {
-    s.needPosition = false;
-    s.anchorError = FileStatus{};
-    int rc;
-    sqlite3_stmt* st = f.statement(s.positionSql, rc);
-    if (!st) {
-      s.anchor = State::Anchor::Error;
-      s.anchorError = detail::sqlStatus(rc, f.db());
-    } else {
-      StmtScope scope(st);
-      sqlite3_bind_int64(st, 1, s.rowid);
-      rc = sqlite3_step(st);
-      if (rc == SQLITE_ROW) {
-        s.value.resize(s.orderCount);
-        for (std::size_t j = 0; j < s.orderCount; ++j)
-          detail::readCell(st, static_cast<int>(j + 1), s.value[j]);
-      } else {
-        s.anchor = State::Anchor::Error;
-        s.anchorError =
-            rc == SQLITE_DONE
-                ? FileStatus{FileError::NotFound, fileErrorName(FileError::NotFound), {}}
-                : detail::sqlStatus(rc, f.db());
-      }
-    }
-  }
-  if (s.anchor == State::Anchor::Error) {
-    status_ = s.anchorError;
-    return false;
-  }
-
   Record& rec = primary_.record();
   const std::size_t nf = s.fields.size();
   const std::size_t m = s.orderCount;
+  if (s.loaders.size() != nf) {
+    s.loaders.clear();
+    for (int i : s.fields)
+      s.loaders.push_back(detail::loaderFor(*rec.fields()[static_cast<std::size_t>(i)],
+                                            f.columns()[static_cast<std::size_t>(i)]));
+  }
   for (;;) {
-    if (s.pageValid && (s.forward != forward || s.serial != f.serial())) s.dropPage();
+    if (s.pageValid && (s.forward != forward || s.serial != f.serial() || joinedWritten()))
+      s.dropPage();
     if (s.pageValid && s.next >= s.count) {
       if (s.endReached) return fail(FileError::EndOfFile, fileErrorName(FileError::EndOfFile));
       s.dropPage();
@@ -501,85 +517,180 @@ bool View::read(bool forward) {
       const std::size_t limit = static_cast<std::size_t>(pageSize_);
       bool full = false;
       int rc = SQLITE_OK;
-      if (s.anchor == State::Anchor::Start) {
-        rc = run(s.start[fw], limit, full);
-      } else {
-        rc = run(s.anchor == State::Anchor::At ? s.eqAt[fw] : s.eq[fw], limit, full);
-        if (rc == SQLITE_OK && !full && m > 0) rc = run(s.beyond[fw], limit - s.count, full);
+      {
+        ReadScope scope(f);
+        if (!readAnchor()) return false;
+        if (s.anchor == State::Anchor::Start) {
+          rc = run(s.start[fw], limit, full);
+        } else {
+          rc = run(s.anchor == State::Anchor::At ? s.eqAt[fw] : s.eq[fw], limit, full);
+          if (rc == SQLITE_OK && !full && m > 0) rc = run(s.beyond[fw], limit - s.count, full);
+        }
       }
       if (rc != SQLITE_OK) {
         s.dropPage();
         status_ = detail::sqlStatus(rc, f.db());
         return false;
       }
+      if (!readJoins()) {
+        s.dropPage();
+        return false;
+      }
       s.pageValid = true;
       s.endReached = !full;
       if (s.count == 0) return fail(FileError::EndOfFile, fileErrorName(FileError::EndOfFile));
     }
-    const Row& r = s.rows[s.next++];
+    const std::size_t at = s.next++;
+    const Row& r = s.rows[at];
     s.anchor = State::Anchor::After;
     s.value = r.order;
     s.rowid = r.rowid;
-    const auto& cols = f.columns();
-    for (std::size_t i = 0; i < nf; ++i) {
-      std::size_t fi = static_cast<std::size_t>(s.fields[i]);
-      detail::loadField(*rec.fields()[fi], cols[fi], r.cells[i]);
-    }
+    for (std::size_t i = 0; i < nf; ++i) detail::load(s.loaders[i], r.cells[i]);
     position_ = r.rowid;
     primary_.position_ = r.rowid;
-    if (s.joinCache.size() != joins_.size()) s.joinCache.assign(joins_.size(), State::JoinCache{});
-    for (std::size_t ji = 0; ji < joins_.size(); ++ji) {
-      const Join& j = joins_[ji];
+    for (std::size_t ji = 0; ji < joins_.size(); ++ji)
+      putJoined(ji, s.joined[at * joins_.size() + ji]);
+    if (!filter_.empty() && !filter_.test()) continue;
+    status_ = FileStatus{};
+    return true;
+  }
+}
+
+bool View::readAnchor() {
+  SqlFile& f = *primary_.file_;
+  State& s = *state_;
+  // A position given by resetTo(): read that record's order values.
+  if (s.anchor == State::Anchor::At && s.needPosition) {
+    s.needPosition = false;
+    s.anchorError = FileStatus{};
+    int rc;
+    sqlite3_stmt* st = f.statement(s.positionSql, rc);
+    if (!st) {
+      s.anchor = State::Anchor::Error;
+      s.anchorError = detail::sqlStatus(rc, f.db());
+    } else {
+      StmtScope scope(st);
+      sqlite3_bind_int64(st, 1, s.rowid);
+      rc = sqlite3_step(st);
+      if (rc == SQLITE_ROW) {
+        s.value.resize(s.orderCount);
+        for (std::size_t j = 0; j < s.orderCount; ++j)
+          detail::readCell(st, static_cast<int>(j + 1), s.value[j]);
+      } else {
+        s.anchor = State::Anchor::Error;
+        s.anchorError =
+            rc == SQLITE_DONE
+                ? FileStatus{FileError::NotFound, fileErrorName(FileError::NotFound), {}}
+                : detail::sqlStatus(rc, f.db());
+      }
+    }
+  }
+  if (s.anchor == State::Anchor::Error) {
+    status_ = s.anchorError;
+    return false;
+  }
+
+  return true;
+}
+
+bool View::joinedWritten() const {
+  const State& s = *state_;
+  for (std::size_t ji = 0; ji < joins_.size() && ji < s.joinCache.size(); ++ji) {
+    const SqlFile* jf = joins_[ji].file->file_.get();
+    if (jf != s.joinCache[ji].file || (jf && jf->serial() != s.joinCache[ji].serial)) return true;
+  }
+  return false;
+}
+
+void View::putJoined(std::size_t ji, const Row* row) {
+  const Join& j = joins_[ji];
+  if (!row) {
+    j.file->record().clear();
+    return;
+  }
+  for (const detail::Loader& l : state_->joinCache[ji].loaders)
+    detail::load(l, row->cells[static_cast<std::size_t>(l.field->index())]);
+  j.file->position_ = row->rowid;
+}
+
+bool View::readJoins() {
+  State& s = *state_;
+  const std::size_t nj = joins_.size();
+  s.joined.assign(s.count * nj, nullptr);
+  if (nj == 0) return true;
+  if (s.joinCache.size() != nj) s.joinCache.assign(nj, State::JoinCache{});
+  Record& rec = primary_.record();
+  for (std::size_t ji = 0; ji < nj; ++ji) {
+    const Join& j = joins_[ji];
+    State::JoinCache& c = s.joinCache[ji];
+    SqlFile* jf = j.file->file_.get();
+    if (!jf) {
+      status_ = FileStatus{FileError::NotOpen, fileErrorName(FileError::NotOpen), {}};
+      return false;
+    }
+    if (c.file != jf) {
+      c = State::JoinCache{};
+      c.file = jf;
       Record& jr = j.file->record();
-      Field& comp = *jr.fields()[static_cast<std::size_t>(j.key->component().index())];
-      const bool assigned = comp.assign(j.link->value());
-      State::JoinCache& cache = s.joinCache[ji];
-      if (!assigned) {
-        cache.current = nullptr;
-        jr.clear();
+      for (std::size_t i = 0; i < jr.fields().size() && i < jf->columns().size(); ++i)
+        c.loaders.push_back(detail::loaderFor(*jr.fields()[i], jf->columns()[i]));
+    }
+    // Where the link's value is: among the primary's cells, or in the
+    // record of an earlier join (else the link keeps its value).
+    int linkCell = -1, linkJoin = -1;
+    if (j.link->owner() == &rec) {
+      auto it = std::find(s.fields.begin(), s.fields.end(), j.link->index());
+      if (it != s.fields.end()) linkCell = static_cast<int>(it - s.fields.begin());
+    } else {
+      for (std::size_t k = 0; k < ji; ++k)
+        if (j.link->owner() == &joins_[k].file->record()) linkJoin = static_cast<int>(k);
+    }
+    if (c.serial != jf->serial() || c.found.size() > State::kJoinCacheSize ||
+        c.missing.size() > State::kJoinCacheSize)
+      c.drop();
+    c.serial = jf->serial();
+    Field& comp = *j.file->record().fields()[static_cast<std::size_t>(j.key->component().index())];
+    // The joined file is read in one read transaction, opened at the first
+    // record to look up (or to check the records kept).
+    std::optional<ReadScope> scope;
+    auto open = [&] {
+      if (scope) return;
+      scope.emplace(*jf);
+      if (!scope->begun()) return;
+      const long long version = scope->dataVersion();
+      if (version != c.version) c.drop();
+      c.version = version;
+    };
+    if (!c.found.empty() || !c.missing.empty()) open();
+    for (std::size_t r = 0; r < s.count; ++r) {
+      if (linkCell >= 0) {
+        detail::load(s.loaders[static_cast<std::size_t>(linkCell)],
+                     s.rows[r].cells[static_cast<std::size_t>(linkCell)]);
+      } else if (linkJoin >= 0) {
+        putJoined(static_cast<std::size_t>(linkJoin),
+                  s.joined[r * nj + static_cast<std::size_t>(linkJoin)]);
+      }
+      if (!comp.assign(j.link->value())) continue;
+      std::string key = comp.value().toText();
+      if (auto hit = c.found.find(key); hit != c.found.end()) {
+        s.joined[r * nj + ji] = &hit->second;
         continue;
       }
-      const std::uint64_t serial = j.file->file_ ? j.file->file_->serial() : 0;
-      if (cache.serial != serial) {
-        cache = State::JoinCache{};
-        cache.serial = serial;
-      }
-      std::string linkText = comp.value().toText();
-      if (auto hit = cache.found.find(linkText); hit != cache.found.end()) {
-        const std::vector<Value>& want = hit->second.second;
-        if (cache.current)
-          restoreChanged(jr, *cache.current, want, comp.index());
-        else
-          jr.restore(want);
-        cache.current = &want;
-        j.file->position_ = hit->second.first;
-        continue;
-      }
-      cache.current = nullptr;
-      if (cache.missing.count(linkText)) {
-        jr.clear();
-        continue;
-      }
-      if (j.file->fetch(*j.key)) {
-        if (cache.found.size() < State::kJoinCacheSize) {
-          auto added = cache.found.emplace(std::move(linkText),
-                                           std::make_pair(j.file->position_, jr.snapshot()));
-          cache.current = &added.first->second.second;
-        }
+      if (c.missing.count(key)) continue;
+      open();
+      Row found;
+      if (j.file->fetchRow(*j.key, found)) {
+        s.joined[r * nj + ji] = &c.found.emplace(std::move(key), std::move(found)).first->second;
         continue;
       }
       if (j.file->error() != FileError::NotFound) {
         status_ = j.file->status();
         return false;
       }
-      if (cache.missing.size() < State::kJoinCacheSize)
-        cache.missing.emplace(std::move(linkText), true);
-      jr.clear();
+      c.missing.insert(std::move(key));
     }
-    if (!filter_.empty() && !filter_.test()) continue;
-    status_ = FileStatus{};
-    return true;
   }
+  return true;
 }
 
 }  // namespace rt

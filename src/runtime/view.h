@@ -30,6 +30,10 @@
 
 namespace rt {
 
+namespace detail {
+struct Row;
+}
+
 class View {
  public:
   explicit View(TableFile& primary);
@@ -115,6 +119,14 @@ class View {
 
   void invalidate();
   bool read(bool forward);
+  // The order values of the record resetTo() named (once).
+  bool readAnchor();
+  // Looks up the joined records of the page's rows.
+  bool readJoins();
+  // Whether this program wrote a joined file since its records were read.
+  bool joinedWritten() const;
+  // Puts a joined record (nullptr: none) in join ji's buffer.
+  void putJoined(std::size_t ji, const detail::Row* row);
   bool fail(FileError code, std::string text);
 
   TableFile& primary_;

@@ -106,6 +106,84 @@ TEST_F(ViewTest, OuterJoinClearsAMissingJoinedRecord) {
   EXPECT_EQ(folios(v), (std::vector<int>{4}));
 }
 
+TEST_F(ViewTest, JoinedRecordsFollowWhatThisAndOtherProgramsWrite) {
+  rt::View v(loads);
+  v.addJoin(units, uni.KeyCodigo, car.UNIDAD);
+  v.setOrder(car.KeyFolio);
+  auto names = [&] {
+    std::string out;
+    for (v.restart(); v.next();) out += uni.NOMBRE.get() + "|";
+    return out;
+  };
+  EXPECT_EQ(names(), "Unidad 1|Unidad 2|Unidad 1||Unidad 3|Unidad 1|");
+  // Through this program's handle.
+  uni.CODIGO = "U01";
+  ASSERT_TRUE(units.fetch(uni.KeyCodigo));
+  uni.NOMBRE = "Primera";
+  ASSERT_TRUE(units.put());
+  EXPECT_EQ(names(), "Primera|Unidad 2|Primera||Unidad 3|Primera|");
+  // By another program: a changed record, and one that was missing.
+  tftest::RawDb other(pathOf("mq000064.tps"));
+  ASSERT_EQ(other.exec("UPDATE unidades SET NOMBRE = 'Tercera' WHERE \"CODIGO$key\" = 'U03'"),
+            SQLITE_OK);
+  ASSERT_EQ(other.exec("INSERT INTO unidades(ID, CODIGO, NOMBRE, \"CODIGO$key\")"
+                       " VALUES(9, 'U09', 'Novena', 'U09')"),
+            SQLITE_OK);
+  EXPECT_EQ(names(), "Primera|Unidad 2|Primera|Novena|Tercera|Primera|");
+  // A write between two rows of one page shows in the rows after it.
+  v.restart();
+  ASSERT_TRUE(v.next());
+  uni.CODIGO = "U02";
+  ASSERT_TRUE(units.fetch(uni.KeyCodigo));
+  uni.NOMBRE = "Segunda";
+  ASSERT_TRUE(units.put());
+  ASSERT_TRUE(v.next());
+  EXPECT_EQ(car.FOLIO.get(), 2);
+  EXPECT_EQ(uni.NOMBRE.get(), "Segunda");
+}
+
+TEST_F(ViewTest, ARowReadHoldsNoLockOnTheFiles) {
+  rt::View v(loads);
+  v.addJoin(units, uni.KeyCodigo, car.UNIDAD);
+  v.setOrder(car.KeyFolio);
+  v.restart();
+  ASSERT_TRUE(v.next());
+  ASSERT_TRUE(v.next());
+  // Mid-page, another program writes either file at once.
+  for (const char* file : {"mq000010.tps", "mq000064.tps"}) {
+    tftest::RawDb other(pathOf(file));
+    sqlite3_busy_timeout(other.db(), 0);
+    EXPECT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK) << file << ": " << other.errmsg();
+    other.exec("ROLLBACK");
+  }
+}
+
+TEST_F(ViewTest, AJoinLinksFromTheRecordOfAnEarlierJoin) {
+  // Each unit's name names its owner, a unit of another table.
+  Unit own("OWN");
+  rt::TableDef ownDef = tftest::makeDef("duenos", "mq000099.tps", own);
+  rt::TableFile owners(ownDef);
+  ASSERT_TRUE(owners.open());
+  own.clear();
+  own.CODIGO = "Unidad 1";
+  own.NOMBRE = "Dueño uno";
+  ASSERT_GT(owners.add(), 0);
+  own.CODIGO = "Unidad 3";
+  own.NOMBRE = "Dueño tres";
+  ASSERT_GT(owners.add(), 0);
+  rt::View v(loads);
+  v.addJoin(units, uni.KeyCodigo, car.UNIDAD);
+  v.addJoin(owners, own.KeyCodigo, uni.NOMBRE);
+  v.setOrder(car.KeyFolio);
+  for (int page : {1, 4}) {
+    v.setPageSize(page);
+    std::string got;
+    for (v.restart(); v.next();) got += own.NOMBRE.get() + "|";
+    // U02 has no owner, U09 no unit (so no owner either).
+    EXPECT_EQ(got, "Dueño uno||Dueño uno||Dueño tres|Dueño uno|") << page;
+  }
+}
+
 TEST_F(ViewTest, OrderByFieldsDescendingWithASecondField) {
   rt::View v(loads);
   v.setOrder(car.FECHA, true);
