@@ -17,7 +17,14 @@ function(vz_add_layer layer)
     endif()
   endforeach()
   target_link_libraries(vz_${layer} PUBLIC ${deps})
+  set(externals ${VZ_EXTERNALS})
+  list(FILTER deps EXCLUDE REGEX "^vz_")
+  list(APPEND externals ${deps})
+  list(REMOVE_DUPLICATES externals)
+  vz_pch_tier(${layer} tier)
+  vz_precompile(vz_${layer} ${tier} LIBS ${externals})
   set(VZ_LIBS ${VZ_LIBS} vz_${layer} PARENT_SCOPE)
+  set(VZ_EXTERNALS ${externals} PARENT_SCOPE)
 endfunction()
 
 # One test executable per test folder.
@@ -28,7 +35,12 @@ function(vz_add_layer_tests layer)
   endif()
   add_executable(test_${layer} ${srcs})
   target_include_directories(test_${layer} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(test_${layer} PRIVATE ${VZ_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  set(gtest GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(test_${layer} PRIVATE ${VZ_LIBS} ${gtest})
+  # Test code runs once per test; compiling it without optimisation takes a
+  # third less time and leaves the sanitizers' checks as they are.
+  target_compile_options(test_${layer} PRIVATE -O0)
+  vz_precompile(test_${layer} tests LIBS ${VZ_EXTERNALS} ${gtest} OPTIONS -O0)
   # The launcher sets the offscreen platform and the leak suppressions.
   set_target_properties(test_${layer} PROPERTIES CROSSCOMPILING_EMULATOR
                         ${CMAKE_SOURCE_DIR}/scripts/test-env.sh)
