@@ -19,6 +19,7 @@
 #include "runtime/message.h"
 #include "runtime/table.h"
 #include "runtime/tablefile.h"
+#include "testutil/files.h"
 
 namespace mt {
 
@@ -106,8 +107,7 @@ class Responder {
 class ManagersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vz_managers_XXXXXX";
-    dir_ = mkdtemp(tmpl);
+    dir_ = testutil::newFolder("vz_managers");
     rt::setWorkingFolder(dir_);
     rt::setLockWait(200);
     ended_.clear();

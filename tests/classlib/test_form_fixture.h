@@ -16,6 +16,7 @@
 #include "classlib/registry.h"
 #include "runtime/tablefile.h"
 #include "runtime/testdriver.h"
+#include "testutil/files.h"
 #include "testutil/qtapp.h"
 
 namespace ft {
@@ -136,8 +137,7 @@ class FormFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     testutil::app();
-    char tmpl[] = "/tmp/vz_forms_XXXXXX";
-    dir_ = mkdtemp(tmpl);
+    dir_ = testutil::newFolder("vz_forms");
     rt::setWorkingFolder(dir_);
     oldEnd_ = cl::errors().setEndHook([this](int id) { ended_.push_back(id); });
     for (rt::TableDef* t : {&items, &places, &colorsis}) {

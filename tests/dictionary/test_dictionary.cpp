@@ -19,6 +19,7 @@
 #include "runtime/message.h"
 #include "runtime/tablefile.h"
 #include "runtime/text.h"
+#include "testutil/files.h"
 
 namespace {
 
@@ -141,8 +142,7 @@ TEST(Dictionary, FindTableByLabel) {
 class DictionaryManagers : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vz_dictionary_XXXXXX";
-    dir_ = mkdtemp(tmpl);
+    dir_ = testutil::newFolder("vz_dictionary");
     rt::setWorkingFolder(dir_);
     oldEnd_ = cl::errors().setEndHook([this](int id) { ended_.push_back(id); });
     oldResponder_ = rt::setMessageResponder([this](const rt::MessageRequest& r) {

@@ -17,6 +17,7 @@
 #include "dictionary/shelltables.h"
 #include "dictionary/shipped.h"
 #include "runtime/tablefile.h"
+#include "testutil/files.h"
 
 namespace {
 
@@ -171,9 +172,9 @@ TEST(Shipped, WriteOffersEveryTableAndReportsFailure) {
 // Written through the file managers into empty tables, the rows keep their
 // numbers and texts; a table that holds rows is left as it is.
 TEST(Shipped, WrittenIntoEmptyTablesKeepTheirNumbers) {
-  char tmpl[] = "/tmp/vz_shipped_XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  rt::setWorkingFolder(tmpl);
+  const std::string dir = testutil::newFolder("vz_shipped");
+  ASSERT_FALSE(dir.empty());
+  rt::setWorkingFolder(dir);
   dict::DictionaryInit();
 
   auto write = [](rt::TableDef& t, const std::vector<std::vector<std::string>>& rows) {
@@ -212,7 +213,7 @@ TEST(Shipped, WrittenIntoEmptyTablesKeepTheirNumbers) {
 
   dict::DictionaryKill();
   rt::setWorkingFolder("");
-  std::filesystem::remove_all(tmpl);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "dictionary/vehicles.h"
 #include "runtime/message.h"
 #include "runtime/tablefile.h"
+#include "testutil/files.h"
 
 namespace {
 
@@ -212,9 +213,8 @@ void uninstall() {
 class Storage : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vz_storage_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = testutil::newFolder("vz_storage");
+    ASSERT_FALSE(dir_.empty());
     rt::setWorkingFolder(dir_);
     rt::setLockWait(300);
     oldEnd_ = cl::errors().setEndHook([this](int id) { ended_.push_back(id); });

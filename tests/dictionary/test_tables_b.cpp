@@ -19,6 +19,7 @@
 #include "runtime/message.h"
 #include "runtime/tablefile.h"
 #include "runtime/text.h"
+#include "testutil/files.h"
 
 namespace {
 
@@ -527,9 +528,8 @@ TEST(TablesB, NewRecordsTakeTheirInitialValues) {
 class DictionaryFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vz_dict_b_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = testutil::newFolder("vz_dict_b");
+    ASSERT_FALSE(dir_.empty());
     rt::setWorkingFolder(dir_);
     old_ = rt::setMessageResponder([this](const rt::MessageRequest& m) {
       messages_.push_back(m.text);

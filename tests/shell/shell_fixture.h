@@ -21,6 +21,7 @@
 #include "runtime/tablefile.h"
 #include "shell/passwords.h"
 #include "shell/session.h"
+#include "testutil/files.h"
 
 namespace shelltest {
 
@@ -50,9 +51,8 @@ class Messages {
 class ShellTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/vz_shell_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = testutil::newFolder("vz_shell");
+    ASSERT_FALSE(dir_.empty());
     rt::setWorkingFolder(dir_);
     rt::setLockWait(200);
     oldEnd_ = cl::errors().setEndHook([this](int id) { fatal_.push_back(id); });

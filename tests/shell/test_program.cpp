@@ -21,6 +21,7 @@
 #include "shell/startup.h"
 #include "shell/users.h"
 #include "shell_fixture.h"
+#include "testutil/files.h"
 #include "testutil/qtapp.h"
 
 namespace {
@@ -29,9 +30,8 @@ class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
     testutil::app();
-    char tmpl[] = "/tmp/vz_program_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
+    dir_ = testutil::newFolder("vz_program");
+    ASSERT_FALSE(dir_.empty());
     runtime_ = dir_ + "/run";
     std::filesystem::create_directory(runtime_);
     chmod(runtime_.c_str(), 0700);

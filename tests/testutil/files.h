@@ -1,13 +1,23 @@
 #pragma once
-// Reading back what a test wrote: a file's bytes, a command's output, and
-// counting a text's occurrences.
+// A test's own folder, and reading back what a test wrote: a file's bytes,
+// a command's output, and counting a text's occurrences.
+
+#include <stdlib.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 namespace testutil {
+
+// A new, empty folder under the temporary folder ($TMPDIR, else /tmp), named
+// after `prefix`; "" when it cannot be made.
+inline std::string newFolder(const std::string& prefix) {
+  std::string path = (std::filesystem::temp_directory_path() / (prefix + "_XXXXXX")).string();
+  return mkdtemp(path.data()) ? path : std::string();
+}
 
 // The standard output of a shell command ("" when it cannot start).
 inline std::string command(const std::string& cmd) {

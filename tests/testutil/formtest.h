@@ -18,6 +18,7 @@
 #include "dictionary/dictionary.h"
 #include "runtime/tablefile.h"
 #include "runtime/testdriver.h"
+#include "testutil/files.h"
 #include "testutil/qtapp.h"
 
 namespace testutil {
@@ -26,8 +27,7 @@ class FormTest : public ::testing::Test {
  protected:
   void SetUp() override {
     app();
-    char tmpl[] = "/tmp/vz_form_XXXXXX";
-    dir_ = mkdtemp(tmpl);
+    dir_ = newFolder("vz_form");
     rt::setWorkingFolder(dir_);
     ended_.clear();
     oldEnd_ = cl::errors().setEndHook([this](int id) { ended_.push_back(id); });
