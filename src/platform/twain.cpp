@@ -1,5 +1,6 @@
 #include "platform/twain.h"
 
+#include <pthread.h>
 #include <sane/sane.h>
 #include <sane/saneopts.h>
 
@@ -417,9 +418,31 @@ MemoryHandle pageDib(const std::vector<Frame>& frames) {
 
 // --- Calls -----------------------------------------------------------------------
 
+namespace {
+
+// Backends end their reading thread with an asynchronous cancellation. When
+// it reaches the thread while the thread loads the unwinder for its own end
+// (the first thread to end in the process does), the loader's lock stays
+// taken and the next library the program loads waits for ever. A thread
+// that ends before any backend runs has the unwinder loaded for good.
+void loadThreadEndUnwinder() {
+  static const bool loaded = [] {
+    pthread_t t;
+    if (pthread_create(
+            &t, nullptr, [](void*) -> void* { pthread_exit(nullptr); }, nullptr) != 0)
+      return false;
+    pthread_join(t, nullptr);
+    return true;
+  }();
+  (void)loaded;
+}
+
+}  // namespace
+
 int TWAIN_LoadSourceManager() {
   Session& s = session();
   if (s.state >= TWAIN_SM_LOADED) return 1;
+  loadThreadEndUnwinder();
   SANE_Int version = 0;
   SANE_Status st = sane_init(&version, nullptr);
   if (st != SANE_STATUS_GOOD) {
