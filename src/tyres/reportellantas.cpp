@@ -19,10 +19,13 @@ constexpr const char* kCreator = "MarvestaQuendralix";
 
 // --- Stock by serial and by one attribute, with counts ---------------------------
 
+// A report whose key is optional orders by its field instead (`key`
+// nullptr), so that the tyres with a blank field print too, first.
 struct CountedMember {
   const char* procedure;
   const char* title;
   rt::Key* key;
+  const char* orderBy;
   rt::Field* group;  // nullptr: by serial, no groups
   const char* countText;
   const char* costText;
@@ -71,16 +74,18 @@ cl::ReportStructure countedStructure(const CountedMember& m) {
 void runCounted(const CountedMember& m, std::string filter) {
   cl::TraceCall(m.procedure, filter);
   rt::Field* step = m.group ? m.group : &LLA.SERIE;
-  Run({m.procedure, &dict::llantas, m.key, {}, step, {}, kCreator, {}}, countedStructure(m),
+  Run({m.procedure, &dict::llantas, m.key, m.orderBy, step, {}, kCreator, {}}, countedStructure(m),
       std::move(filter));
 }
 
 // --- By model and by status, with the vehicle's description ---------------------
 
+// Ordered by the field, its key being optional.
+
 struct GroupedMember {
   const char* procedure;
   const char* title;
-  rt::Key* key;
+  const char* orderBy;
   rt::Field* group;
   const char* groupLabel;
   Column sixth;
@@ -123,8 +128,8 @@ void runGrouped(const GroupedMember& m, std::string filter) {
   cl::TraceCall(m.procedure, filter);
   Run({m.procedure,
        &dict::llantas,
-       m.key,
-       {},
+       nullptr,
+       m.orderBy,
        m.group,
        {{&dict::unidades, &UNI.KeyCodigo, &LLA.UNIDAD}},
        kCreator,
@@ -135,45 +140,45 @@ void runGrouped(const GroupedMember& m, std::string filter) {
 }  // namespace
 
 void ReporteInvLlantasSerie(std::string filter) {
-  runCounted(
-      {"ReporteInvLlantasSerie", "Inventario de llantas", &LLA.keySerie, nullptr, "", "", 417},
-      std::move(filter));
+  runCounted({"ReporteInvLlantasSerie", "Inventario de llantas", nullptr, "lla:Serie", nullptr, "",
+              "", 417},
+             std::move(filter));
 }
 
 void ReporteInvLlantasMedidas(std::string filter) {
-  runCounted({"ReporteInvLlantasMedidas", "Inventario de llantas por medida", &LLA.keyMedida,
+  runCounted({"ReporteInvLlantasMedidas", "Inventario de llantas por medida", &LLA.keyMedida, "",
               &LLA.MEDIDA, "Llantas por medida:", "Costo por medida:", 208},
              std::move(filter));
 }
 
 void ReporteInvLlantasMarcas(std::string filter) {
-  runCounted({"ReporteInvLlantasMarcas", "Inventario de llantas por marca", &LLA.keyMarca,
+  runCounted({"ReporteInvLlantasMarcas", "Inventario de llantas por marca", &LLA.keyMarca, "",
               &LLA.MARCA, "Llantas por marca:", "Costo por marca:", 208},
              std::move(filter));
 }
 
 void ReporteInvLlantasUnidad(std::string filter) {
-  runCounted({"ReporteInvLlantasUnidad", "Inventario de llantas por unidad", &LLA.keyUnidad,
+  runCounted({"ReporteInvLlantasUnidad", "Inventario de llantas por unidad", nullptr, "lla:Unidad",
               &LLA.UNIDAD, "Llantas por unidad:", "Costo total por unidad:", 208},
              std::move(filter));
 }
 
 void ReporteInvLlantasUbica(std::string filter) {
   runCounted({"ReporteInvLlantasUbica", "Inventario de llantas por ubicación", &LLA.keyUbicacion,
-              &LLA.UBICACION, "Llantas por ubicación:", "Costo por ubicación:", 125},
+              "", &LLA.UBICACION, "Llantas por ubicación:", "Costo por ubicación:", 125},
              std::move(filter));
 }
 
 void ReporteInvLlantasTipos(std::string filter) {
-  runCounted({"ReporteInvLlantasTipos", "Inventario de llantas por tipo", &LLA.keyTipo, &LLA.TIPO,
-              "Llantas por tipo:", "Costo por tipo:", 125},
+  runCounted({"ReporteInvLlantasTipos", "Inventario de llantas por tipo", &LLA.keyTipo, "",
+              &LLA.TIPO, "Llantas por tipo:", "Costo por tipo:", 125},
              std::move(filter));
 }
 
 void reporteLlantasModelo(std::string filter) {
   runGrouped({"reporteLlantasModelo",
               "Inventario de llantas por modelo",
-              &LLA.keyModelo,
+              "lla:Modelo",
               &LLA.MODELO,
               "Modelo:",
               {"Estatus", &LLA.ESTATUS, "@s40", 8400, 1400}},
@@ -183,7 +188,7 @@ void reporteLlantasModelo(std::string filter) {
 void reporteLlantasEstatus(std::string filter) {
   runGrouped({"reporteLlantasEstatus",
               "Inventario de llantas por estatus",
-              &LLA.keyEstatus,
+              "lla:Estatus",
               &LLA.ESTATUS,
               "Estatus:",
               {"Modelo", &LLA.MODELO, "@s40", 8400, 1400}},

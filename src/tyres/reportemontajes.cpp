@@ -49,20 +49,21 @@ Locals& locals() {
   return l;
 }
 
+// The tyre is the joined one: its serial is blank once it left the stock.
 std::vector<Column> columns(Grouping g) {
   rt::StringField& realiza = locals().REALIZA;
   std::vector<Column> c = {{"Fecha", &MON.FECHA, "@d6", 52, 0}};
   switch (g) {
     case Grouping::None:
       c.push_back({"Unidad", &UNI.DESCRIPCION, "@s30", 750, 2000});
-      c.push_back({"Llanta", &LLA.SERIE, "@n_10", 2800, 0});
+      c.push_back({"Llanta", &LLA.SERIE, "@n_10b", 2800, 0});
       break;
     case Grouping::Vehicle:
-      c.push_back({"Llanta", &LLA.SERIE, "@n_10", 750, 0});
+      c.push_back({"Llanta", &LLA.SERIE, "@n_10b", 750, 0});
       c.push_back({"Marca", &LLA.MARCA, "@s40", 1500, 2200});
       break;
     case Grouping::Type:
-      c.push_back({"Llanta", &LLA.SERIE, "@n_10", 750, 0});
+      c.push_back({"Llanta", &LLA.SERIE, "@n_10b", 750, 0});
       c.push_back({"Unidad:", &MON.UNIDAD, "@s10", 1500, 700});
       c.push_back({nullptr, &UNI.DESCRIPCION, "@s30", 2250, 1950});
       break;

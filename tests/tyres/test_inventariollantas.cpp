@@ -238,20 +238,23 @@ TEST_F(InventarioLlantasTest, EveryTwoLevelQueryListsItsEntriesAndTheirTyres) {
   }
 }
 
-// The Part's example: one subtotal per status, and the total their sum.
+// The Part's example: one subtotal per status (the tyres without one a
+// group of their own, first), and the total their sum.
 TEST_F(InventarioLlantasTest, StatusReportSubtotalsEachStatusAndTotalsTheirSum) {
   const std::string t = print([] { tyres::reporteLlantasEstatus(""); });
   EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
   for (const char* s : {"Inventario de llantas por estatus", "Transportes del Norte",
                         "Página:", "Modelo", "Camión de reparto"})
     EXPECT_NE(t.find(s), std::string::npos) << s << "\n" << t;
-  EXPECT_EQ(occurrences(t, "Estatus:"), 2) << t;
-  EXPECT_EQ(occurrences(t, "Subtotal:"), 2) << t;
+  EXPECT_EQ(occurrences(t, "Estatus:"), 3) << t;
+  EXPECT_EQ(occurrences(t, "Subtotal:"), 3) << t;
   EXPECT_EQ(occurrences(t, "Total:"), 1) << t;
+  EXPECT_TRUE(before(t, "RENOVADORA", "1,000.00")) << t;
+  EXPECT_TRUE(before(t, "1,000.00", "NUEVA")) << t;
   EXPECT_TRUE(before(t, "NUEVA", "7,000.50")) << t;
   EXPECT_TRUE(before(t, "7,000.50", "RENOVADA")) << t;
   EXPECT_TRUE(before(t, "RENOVADA", "2,500.00")) << t;
-  EXPECT_TRUE(before(t, "Total:", "9,500.50")) << t;
+  EXPECT_TRUE(before(t, "Total:", "10,500.50")) << t;
 
   const std::string m = print([] { tyres::reporteLlantasModelo(" LLA:MARCA = 'MICHELIN'"); });
   EXPECT_EQ(occurrences(m, "Modelo:"), 1) << m;
@@ -270,12 +273,22 @@ TEST_F(InventarioLlantasTest, StockReportsCountAndCostEachGroupAndTheWhole) {
   EXPECT_TRUE(before(t, "Total de llantas:", "4.00")) << t;
   EXPECT_TRUE(before(t, "Costo total:", "10,500.50")) << t;
 
+  // The tyres on no vehicle are a group of their own, first.
+  t = print([] { tyres::ReporteInvLlantasUnidad(""); });
+  EXPECT_EQ(occurrences(t, "Llantas por unidad:"), 3) << t;
+  EXPECT_TRUE(before(t, "BODEGA", "5,000.00")) << t;
+  EXPECT_TRUE(before(t, "5,000.00", "U01")) << t;
+  EXPECT_TRUE(before(t, "Costo total:", "10,500.50")) << t;
+
+  // A tyre without a serial prints too, first.
+  addTyre({0, "BODEGA", "", "PIRELLI", "11R22.5", "RADIAL", "XZE", "NUEVA", "99.50"});
   t = print([] { tyres::ReporteInvLlantasSerie(""); });
   EXPECT_NE(t.find("Inventario de llantas"), std::string::npos) << t;
+  EXPECT_TRUE(before(t, "PIRELLI", "MICHELIN")) << t;
   EXPECT_TRUE(before(t, "100", "300")) << t;
   EXPECT_EQ(occurrences(t, "Total de llantas:"), 1) << t;
-  EXPECT_TRUE(before(t, "Total de llantas:", "4.00")) << t;
-  EXPECT_TRUE(before(t, "Costo total:", "10,500.50")) << t;
+  EXPECT_TRUE(before(t, "Total de llantas:", "5.00")) << t;
+  EXPECT_TRUE(before(t, "Costo total:", "10,600.00")) << t;
 }
 
 // Each order opens its query and its report.

@@ -218,6 +218,12 @@ TEST_F(MontajesFiltroTest, ReportByVehicleSubtotalsEachVehicleAndNamesWhoDidTheW
   EXPECT_EQ(occurrences(t, "Taller Rodríguez"), 2) << t;
   EXPECT_EQ(occurrences(t, "María López"), 1) << t;
   EXPECT_EQ(occurrences(t, "Juan Pérez"), 0) << "a row done by neither names nobody\n" << t;
+  // The mounting whose tyre left the stock prints no tyre.
+  const std::size_t at = t.find("05/03/2024");
+  ASSERT_NE(at, std::string::npos) << t;
+  const std::string line = t.substr(at, t.find('\n', at) - at);
+  EXPECT_EQ(line.find(" 0 "), std::string::npos) << line;
+  EXPECT_NE(line.find("María López"), std::string::npos) << line;
 }
 
 TEST_F(MontajesFiltroTest, ReportByTypePutsDismountingsFirstAndByDateHasNoSubtotals) {
