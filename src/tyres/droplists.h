@@ -1,6 +1,7 @@
 #pragma once
-// Drop lists of the tyre windows: over a code list (one column of texts) or
-// over the vehicles, their rows striped by position after every fill.
+// Drop lists and combos of the tyre windows: over a code list (one column
+// of texts) or over the vehicles; the drop lists' rows striped by position
+// after every fill.
 
 #include "classlib/filedrop.h"
 #include "dictionary/codelists.h"

@@ -10,6 +10,7 @@
 #include "dictionary/vehicles.h"
 #include "shell/filterwindow.h"
 #include "tyres/consultamontajes.h"
+#include "tyres/droplists.h"
 #include "tyres/reportemontajes.h"
 
 namespace tyres {
@@ -125,16 +126,6 @@ rt::WindowDecl declaration(LocRecord& LOC) {
   return d;
 }
 
-// The vehicle pickers read unidades and its two aliases.
-void vehicleCombo(cl::StripedDropCombo& combo, cl::WindowManager& w, const char* id,
-                  rt::Field& target, rt::TableDef& table, dict::UnidadesRecord& u) {
-  combo.Init(w, w.control(id), target, cl::access(table));
-  combo.AddSortOrder(u.KeyCodigo);
-  combo.AddField(u.CODIGO, "Código", "@s10", 45);
-  combo.AddField(u.DESCRIPCION, "Descripción", "@s30", 120);
-  combo.AddUpdateField(u.CODIGO, target);
-}
-
 struct Locals {
   LocRecord LOC;
 };
@@ -160,9 +151,10 @@ class FiltroMontajes : private Locals, public shell::FilterWindow {
     AddCalendar("?CALENDAR", LOC.FECHA1);
     AddCalendar("?CALENDAR:2", LOC.FECHA2);
     AddCalendar("?CALENDAR:3", LOC.FECHAE);
-    vehicleCombo(unidad1_, *this, "?UNIDAD1", LOC.UNIDAD1, dict::unidades, UNI);
-    vehicleCombo(unidad2_, *this, "?UNIDAD2", LOC.UNIDAD2, dict::Unidades2, dict::UNI2);
-    vehicleCombo(unidadE_, *this, "?UNIDADE", LOC.UNIDADE, dict::Unidades3, dict::UNI3);
+    // The vehicle pickers read unidades and its two aliases.
+    VehicleDrop(unidad1_, *this, "?UNIDAD1", LOC.UNIDAD1, dict::unidades, UNI);
+    VehicleDrop(unidad2_, *this, "?UNIDAD2", LOC.UNIDAD2, dict::Unidades2, dict::UNI2);
+    VehicleDrop(unidadE_, *this, "?UNIDADE", LOC.UNIDADE, dict::Unidades3, dict::UNI3);
     for (const char* id : {"?FECHA1", "?FECHA2", "?FECHAE", "?UNIDAD1", "?UNIDAD2", "?UNIDADE",
                            "?LOC:ORDEN", "?LOC:MD"})
       window().setProp(control(id), rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));

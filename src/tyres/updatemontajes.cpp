@@ -13,6 +13,7 @@
 #include "people/selectpersonas.h"
 #include "shell/filterwindow.h"
 #include "shell/listwindow.h"
+#include "shell/users.h"
 #include "tyres/elijallanta.h"
 
 namespace tyres {
@@ -20,7 +21,6 @@ namespace tyres {
 namespace {
 
 using dict::COM;
-using dict::DEF;
 using dict::LLA;
 using dict::LLU;
 using dict::MON;
@@ -170,13 +170,7 @@ class MontajesWindow : public cl::FormWindow {
     return cl::LevelBenign;
   }
 
-  void PrimeDefaults() override {
-    cl::FileManager& def = cl::access(dict::default_);
-    DEF.clear();
-    def.SetRecordOrder();
-    def.TryNext();
-    MON.FECHA = DEF.FECHAACTUAL.get();
-  }
+  void PrimeDefaults() override { MON.FECHA = shell::ReadWorkingDate(); }
 
   void SetupControls() override {
     AddCalendar("?CALENDAR", MON.FECHA, "?MON:FECHA");

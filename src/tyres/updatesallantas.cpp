@@ -7,13 +7,13 @@
 #include "dictionary/operations.h"
 #include "dictionary/people.h"
 #include "dictionary/shelltables.h"
+#include "shell/users.h"
 
 namespace tyres {
 
 namespace {
 
 using dict::CHT;
-using dict::DEF;
 using dict::LLA;
 using dict::PERS;
 using dict::SLA;
@@ -87,13 +87,7 @@ class SalidaWindow : public cl::FormWindow {
     return cl::LevelBenign;
   }
 
-  void PrimeDefaults() override {
-    cl::FileManager& def = cl::access(dict::default_);
-    DEF.clear();
-    def.SetRecordOrder();
-    def.TryNext();
-    SLA.FECHA = DEF.FECHAACTUAL.get();
-  }
+  void PrimeDefaults() override { SLA.FECHA = shell::ReadWorkingDate(); }
 
   // A typed value that no row holds is cleared, and the focus stays.
   void SetupControls() override {
