@@ -7,6 +7,7 @@
 #include "planning/registerplanning.h"
 #include "repairs/registerrepairs.h"
 #include "shell/procedures.h"
+#include "trips/registertrips.h"
 #include "tyres/registertyres.h"
 #include "vehicles/registervehicles.h"
 #include "workorders/registerworkorders.h"
@@ -24,6 +25,7 @@ void RegisterAllProcedures() {
   tyres::RegisterTyreProcedures();
   oils::RegisterOilProcedures();
   logbook::RegisterLogbookProcedures();
+  trips::RegisterTripProcedures();
 }
 
 }  // namespace app

@@ -34,7 +34,9 @@ TEST(RegisterAll, RegistersEveryBuiltAreasProceduresByName) {
       "reporteFormaAceite",
       // logbook
       "BrowseBitacora", "UpdateBitacora", "filtroBitacora", "BrowseConsultaBitacora",
-      "consultaBitacoraChofer", "ReporteBitacoraUnidad", "reporteFormaBitacora"};
+      "consultaBitacoraChofer", "ReporteBitacoraUnidad", "reporteFormaBitacora",
+      // trips
+      "Updatecalviajes", "UpdateViajes"};
   for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
 }
 
