@@ -1,6 +1,10 @@
 #include "trips/registertrips.h"
 
 #include "classlib/procframe.h"
+#include "trips/consultas.h"
+#include "trips/filtros.h"
+#include "trips/reporteformaviaje.h"
+#include "trips/reportes.h"
 #include "trips/updatecalviajes.h"
 #include "trips/updateviajes.h"
 
@@ -11,6 +15,26 @@ void RegisterTripProcedures() {
   cl::RegisterProcedure("updateEscalaVP", updateEscalaVP);
   cl::RegisterProcedure("UpdateViajes", UpdateViajes);
   cl::RegisterProcedure("UpdateEscalas", UpdateEscalas);
+  cl::RegisterProcedure("reporteFormaViaje", reporteFormaViaje);
+  cl::RegisterProcedure("filtroVP", filtroVP);
+  cl::RegisterProcedure("filtroViajes", filtroViajes);
+  // The queries and reports by name open over every trip.
+  cl::RegisterProcedure("consultaVP", [] { consultaVP("Fecha", {}); });
+  cl::RegisterProcedure("consultaVPUnidad", [] { consultaVPUnidad({}, {}); });
+  cl::RegisterProcedure("consultaVPOrigen", [] { consultaVPOrigen({}, {}); });
+  cl::RegisterProcedure("consultaVPChofer", [] { consultaVPChofer({}, {}); });
+  cl::RegisterProcedure("BrowseConsultaViajes", [] { BrowseConsultaViajes("Fecha", {}); });
+  cl::RegisterProcedure("consultaViajesUnidad", [] { consultaViajesUnidad({}, {}); });
+  cl::RegisterProcedure("consultaViajesOrigen", [] { consultaViajesOrigen({}, {}); });
+  cl::RegisterProcedure("consultaViajesChoder", [] { consultaViajesChoder({}, {}); });
+  cl::RegisterProcedure("ReporteVpFecha", [] { ReporteVpFecha({}); });
+  cl::RegisterProcedure("ReporteVpUnidad", [] { ReporteVpUnidad({}); });
+  cl::RegisterProcedure("ReporteVpOrigen", [] { ReporteVpOrigen({}); });
+  cl::RegisterProcedure("ReporteVpChofer", [] { ReporteVpChofer({}); });
+  cl::RegisterProcedure("ReporteViajesFecha", [] { ReporteViajesFecha({}); });
+  cl::RegisterProcedure("ReporteViajesUnidad", [] { ReporteViajesUnidad({}); });
+  cl::RegisterProcedure("ReporteViajesOrigen", [] { ReporteViajesOrigen({}); });
+  cl::RegisterProcedure("ReporteViajesChofer", [] { ReporteViajesChofer({}); });
 }
 
 }  // namespace trips

@@ -1,0 +1,285 @@
+// The queries of trips made: by order, and beside their vehicle, origin
+// city or driver.
+
+#include "classlib/locator.h"
+#include "classlib/registry.h"
+#include "classlib/scrollstep.h"
+#include "dictionary/operations.h"
+#include "dictionary/people.h"
+#include "dictionary/vehicles.h"
+#include "shell/flatquery.h"
+#include "shell/twolevelquery.h"
+#include "trips/consultas.h"
+#include "trips/updateviajes.h"
+
+namespace trips {
+
+namespace {
+
+using dict::CHO;
+using dict::CIU;
+using dict::UNI;
+using dict::VIA;
+
+// The option that owns the trips made.
+constexpr int kOption = 18;
+
+// --- By order --------------------------------------------------------------------
+
+rt::WindowDecl orderDeclaration() {
+  rt::WindowDecl d;
+  d.procedure = "BrowseConsultaViajes";
+  d.caption = "Viajes";
+  d.dialog = false;
+  d.controls = {
+      rt::list("?Browse:1").immediate().withTip("Viajes"),
+      rt::staticText("?String1", "Control - F: Buscar"),
+      rt::button("?View:2", "&Ver").withTip("Consultar registro"),
+      // Insert, change and delete are hidden: a double click changes a trip.
+      rt::button("?Insert:3", "&Agregar").beside().hidden().withTip("Agregar registro"),
+      rt::button("?Change:3", "&Cambiar").beside().hidden().withTip("Modificar registro"),
+      rt::button("?Delete:3", "&Borrar").beside().hidden().withTip("Borrar registro"),
+      rt::sheet("?CurrentTab"),
+      rt::tab("?Tab:1", "Por &1) KeyId").in("?CurrentTab"),
+      rt::button("?Close", "Cerrar").withTip("Cierra la ventana"),
+  };
+  return d;
+}
+
+shell::FlatQuerySettings orderSettings() {
+  shell::FlatQuerySettings s;
+  s.list = "?Browse:1";
+  s.viewButton = "?View:2";
+  s.changeButton = "?Change:3";
+  s.closeButton = "?Close";
+  s.actionKeys = s.editViaPopup = false;
+  s.findDescriptor =
+      "Inicio|@d6|via:Inicio|Hora|@t1|via:Hora|Unidad|@s10|via:Unidad|Descripción|@s30|"
+      "UNI:Descripcion|Chofer|@s10|via:Chofer|Nombre|@s30|CHO:Nombre|Origen|@s40|via:Origen|"
+      "Fin|@d6|via:Fin|";
+  s.noMatchIcon = rt::MessageIcon::Information;
+  s.form = UpdateViajes;
+  s.option = kOption;
+  s.tab = "?Tab:1";
+  s.orders = {{"Fecha", "via:Inicio"},
+              {"Unidad", "via:Unidad"},
+              {"Chofer", "via:Chofer"},
+              {"Origen", "via:origen"}};
+  return s;
+}
+
+class PorOrden : public shell::FlatQuery {
+ public:
+  PorOrden(std::string orden, std::string filter)
+      : FlatQuery("BrowseConsultaViajes", orderDeclaration(), cl::relate(dict::viajes),
+                  orderSettings(), std::move(filter), std::move(orden)) {}
+
+ protected:
+  int OpenTables() override {
+    if (UseTable(cl::access(dict::choferes)) != cl::LevelBenign) return cl::LevelFatal;
+    return UseTable(cl::access(dict::unidades));
+  }
+
+  void SetupBrowse() override {
+    shell::ListBrowse& b = browse();
+    b.AddJoin(cl::access(dict::choferes), CHO.KeyCodigo, VIA.CHOFER);
+    b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, VIA.UNIDAD);
+    step_.Init();
+    b.AddSortOrder(&step_, &VIA.keyFecha);
+    locator_.Init(0, VIA.INICIO);
+    b.AddLocator(&locator_);
+    b.AddField(VIA.INICIO, {"Inicio", 47, "@d6", 'R', 2});
+    b.AddField(VIA.HORA, {"Hora", 25, "@t1", 'L', 2});
+    b.AddField(VIA.UNIDAD, {"Unidad", 44, "@s10", 'L', 2, true, "Unidad"});
+    b.AddField(UNI.DESCRIPCION, {"Descripción", 125, "@s30", 'L', 2, true, "Unidad"});
+    b.AddField(VIA.CHOFER, {"Chofer", 44, "@s10", 'L', 2, true, "Chofer"});
+    b.AddField(CHO.NOMBRE, {"Nombre", 125, "@s30", 'L', 2, true, "Chofer"});
+    b.AddField(VIA.ORIGEN, {"Origen", 160, "@s40", 'L', 2});
+    b.AddField(VIA.FIN, {"Fin", 47, "@d6", 'R', 2});
+    b.AddField(VIA.ID);
+    b.AddField(CHO.CODIGO);
+    b.AddField(UNI.CODIGO);
+  }
+
+ private:
+  cl::LongScrollStep step_;
+  cl::StepLocator locator_;
+};
+
+// --- Beside the vehicle, the origin or the driver ------------------------------------
+
+enum class Grouping { Vehicle, Origin, Driver };
+
+struct Member {
+  const char* name;
+  const char* tab;
+  const char* upperTip;
+  rt::TableDef* upper;
+  rt::Key* upperKey;
+  rt::Field* upperLink;
+  rt::Key* lowerKey;
+  Grouping grouping;
+  const char* upperFind;
+  const char* lowerFind;
+};
+
+const char* const kTripsByVehicleFind =
+    "Inicio|@d6|via:Inicio|Hora|@t1|via:Hora|Fin|@d6|via:Fin|Chofer|@s30|CHO:Nombre|Origen|@s40|"
+    "via:Origen|Destino|@s40|via:Destino|";
+const char* const kTripsFind =
+    "Inicio|@d6|via:Inicio|Hora|@t1|via:Hora|Fin|@d6|via:Fin|Unidad|@s30|UNI:Descripcion|Origen|"
+    "@s40|via:Origen|Destino|@s40|via:Destino|";
+
+const Member kUnidad{"consultaViajesUnidad",
+                     "Por unidad",
+                     "Unidades registradas",
+                     &dict::unidades,
+                     &UNI.KeyCodigo,
+                     &UNI.CODIGO,
+                     &VIA.keyUnidad,
+                     Grouping::Vehicle,
+                     "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+                     kTripsByVehicleFind};
+const Member kOrigen{"consultaViajesOrigen",
+                     "Por origen",
+                     "Ciudades registradas",
+                     &dict::ciudades,
+                     &CIU.KeyNombre,
+                     &CIU.NOMBRE,
+                     &VIA.keyOrigen,
+                     Grouping::Origin,
+                     "Nombre|@s40|CIU:Nombre|",
+                     kTripsFind};
+const Member kChofer{"consultaViajesChoder",
+                     "Por chofer",
+                     "Choferes registrados",
+                     &dict::choferes,
+                     &CHO.KeyCodigo,
+                     &CHO.CODIGO,
+                     &VIA.keyChofer,
+                     Grouping::Driver,
+                     "Código|@s10|CHO:Codigo|Nombre|@s30|CHO:Nombre|",
+                     kTripsFind};
+
+rt::WindowDecl groupedDeclaration(const Member& m) {
+  rt::WindowDecl d;
+  d.procedure = m.name;
+  d.caption = "Viajes";
+  d.dialog = false;
+  d.controls = {
+      rt::sheet("?CurrentTab"),
+      rt::tab("?Tab:1", m.tab).in("?CurrentTab"),
+      rt::list("?Upper").in("?Tab:1").immediate().withTip(m.upperTip).withMsg(m.upperTip),
+      rt::list("?Lower")
+          .in("?Tab:1")
+          .beside()
+          .immediate()
+          .withTip("Viajes realizados")
+          .withMsg("Viajes realizados"),
+      rt::staticText("?String1", "Control - F: Buscar"),
+      rt::button("?Close", "Cerrar").withTip("Cierra la ventana").withMsg("Cierra la ventana"),
+  };
+  return d;
+}
+
+shell::TwoLevelSettings groupedSettings(const Member& m) {
+  shell::TwoLevelSettings s;
+  s.upperTable = m.upper;
+  s.upperKey = m.upperKey;
+  s.upperLink = m.upperLink;
+  s.upperFind = m.upperFind;
+  s.lowerTable = &dict::viajes;
+  s.lowerKey = m.lowerKey;
+  s.lowerFind = m.lowerFind;
+  s.sortHeader = true;
+  s.tables = {m.grouping == Grouping::Vehicle ? &dict::choferes : &dict::unidades};
+  return s;
+}
+
+class Agrupada : public shell::TwoLevelQuery {
+ public:
+  Agrupada(const Member& m, std::string filter, std::string master)
+      : TwoLevelQuery(m.name, groupedDeclaration(m), groupedSettings(m), std::move(filter),
+                      std::move(master)),
+        m_(m) {}
+
+ protected:
+  void SetupUpper(shell::ListBrowse& b) override {
+    switch (m_.grouping) {
+      case Grouping::Vehicle:
+        b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
+        b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
+        b.AddField(UNI.ID);
+        break;
+      case Grouping::Origin:
+        b.AddField(CIU.NOMBRE, {"Nombre", 160, "@s40", 'L', 2});
+        b.AddField(CIU.ID);
+        break;
+      case Grouping::Driver:
+        b.AddField(CHO.CODIGO, {"Código", 45, "@s10", 'L', 2});
+        b.AddField(CHO.NOMBRE, {"Nombre", 120, "@s30", 'L', 2});
+        b.AddField(CHO.ID);
+        break;
+    }
+  }
+
+  void SetupLower(shell::ListBrowse& b) override {
+    const bool byVehicle = m_.grouping == Grouping::Vehicle;
+    if (byVehicle)
+      b.AddJoin(cl::access(dict::choferes), CHO.KeyCodigo, VIA.CHOFER);
+    else
+      b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, VIA.UNIDAD);
+    b.AddField(VIA.INICIO, {"Inicio", 47, "@d6", 'R', 2});
+    b.AddField(VIA.HORA, {"Hora", 24, "@t1", 'R', 2});
+    b.AddField(VIA.FIN, {"Fin", 47, "@d6", 'R', 2});
+    if (byVehicle)
+      b.AddField(CHO.NOMBRE, {"Chofer", 125, "@s30", 'L', 2});
+    else
+      b.AddField(UNI.DESCRIPCION, {"Unidad", 126, "@s30", 'L', 2});
+    b.AddField(VIA.ORIGEN, {"Origen", byVehicle ? 160 : 165, "@s40", 'L', 2});
+    b.AddField(VIA.DESTINO, {"Destino", 160, "@s40", 'L', 2});
+    b.AddField(VIA.ID);
+    switch (m_.grouping) {
+      case Grouping::Vehicle:
+        b.AddField(VIA.UNIDAD);
+        b.AddField(CHO.CODIGO);
+        break;
+      case Grouping::Origin:
+        b.AddField(UNI.CODIGO);
+        break;
+      case Grouping::Driver:
+        b.AddField(VIA.CHOFER);
+        b.AddField(UNI.CODIGO);
+        break;
+    }
+  }
+
+ private:
+  const Member& m_;
+};
+
+void grouped(const Member& m, std::string filter, std::string master) {
+  Agrupada w(m, std::move(filter), std::move(master));
+  cl::ResponseCode = w.Run();
+}
+
+}  // namespace
+
+void BrowseConsultaViajes(std::string orden, std::string filter) {
+  PorOrden w(std::move(orden), std::move(filter));
+  cl::ResponseCode = w.Run();
+}
+
+void consultaViajesUnidad(std::string filter, std::string master) {
+  grouped(kUnidad, std::move(filter), std::move(master));
+}
+
+void consultaViajesOrigen(std::string filter, std::string master) {
+  grouped(kOrigen, std::move(filter), std::move(master));
+}
+
+void consultaViajesChoder(std::string filter, std::string master) {
+  grouped(kChofer, std::move(filter), std::move(master));
+}
+
+}  // namespace trips

@@ -1,0 +1,361 @@
+// The two trip filter windows: the filter texts they build, their groups,
+// code entries and rights, the query and report of each order, and the
+// worksheets they write.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "classlib/inimanager.h"
+#include "platform/desktop.h"
+#include "testutil/sheet.h"
+#include "trips/filtros.h"
+#include "trips_fixture.h"
+
+namespace {
+
+using dict::CVI;
+using dict::VIA;
+using trips::FiltroViajesCriteria;
+using tripstest::day;
+
+struct FilterCase {
+  const char* name;
+  FiltroViajesCriteria criteria;
+  std::string scheduled, made, master;
+};
+
+std::vector<FilterCase> filterCases() {
+  const std::string d = std::to_string(day(2014, 7, 16));  // a Wednesday
+  FiltroViajesCriteria all;
+  FiltroViajesCriteria oneDay;
+  oneDay.fechas = "Específica";
+  oneDay.fechaEspecifica = day(2014, 7, 16);
+  FiltroViajesCriteria noDate = oneDay;
+  noDate.fechaEspecifica = 0;
+  FiltroViajesCriteria dayAndVehicle = oneDay;
+  dayAndVehicle.unidades = "Específica";
+  dayAndVehicle.unidadEspecifica = "U1";
+  dayAndVehicle.orden = "Unidad";
+  FiltroViajesCriteria origin;
+  origin.origen = "Torreón";
+  origin.orden = "Origen";
+  FiltroViajesCriteria emptyRange;
+  emptyRange.unidades = "Rango";
+  emptyRange.orden = "Unidad";
+  FiltroViajesCriteria drivers = oneDay;
+  drivers.choferes = "Rango";
+  drivers.choferInicial = "C1";
+  drivers.choferFinal = "C9";
+  drivers.orden = "Chofer";
+  FiltroViajesCriteria dates;
+  dates.fechas = "Rango";
+  dates.fechaInicial = day(2014, 7, 1);
+  dates.fechaFinal = day(2014, 7, 31);
+  // A quote in a typed value cannot end its literal.
+  FiltroViajesCriteria quote;
+  quote.choferes = "Específico";
+  quote.choferEspecifico = "O'Ha";
+  quote.origen = "San Juan' or 1 = 1";
+  quote.orden = "Chofer";
+  return {
+      {"Everything", all, "", "", ""},
+      {"OneDayTakesReturnsAndItsWeekday", oneDay,
+       "cvi:Fecha = " + d + " or cvi:FechaRegreso = " + d + " or cvi:Mie or cvi:rMie",
+       "via:Inicio = " + d, ""},
+      {"NoDateIsDayZeroASunday", noDate,
+       "cvi:Fecha = 0 or cvi:FechaRegreso = 0 or cvi:Dom  or cvi:rDom", "via:Inicio = 0", ""},
+      {"TheDayHoldsForTheVehicleToo", dayAndVehicle,
+       "(cvi:Fecha = " + d + " or cvi:FechaRegreso = " + d +
+           " or cvi:Mie or cvi:rMie) and  cvi:unidad = 'U1'",
+       "via:Inicio = " + d + " and  via:unidad = 'U1'", " UNI:CODIGO = 'U1'"},
+      {"OnlyAnOrigin", origin, " cvi:origen = 'Torreón'", " via:origen = 'Torreón'",
+       " CIU:Nombre = 'Torreón'"},
+      {"AnEmptyVehicleRange", emptyRange, " cvi:unidad >= '' and cvi:unidad <= ''",
+       " via:unidad >= '' and via:unidad <= ''", " UNI:CODIGO >= '' and UNI:CODIGO <= ''"},
+      {"ADayAndADriverRange", drivers,
+       "(cvi:Fecha = " + d + " or cvi:FechaRegreso = " + d +
+           " or cvi:Mie or cvi:rMie) and  cvi:chofer >= 'C1' and cvi:chofer <= 'C9'",
+       "via:Inicio = " + d + " and  via:chofer >= 'C1' and via:chofer <= 'C9'",
+       " CHO:CODIGO >= 'C1' and CHO:CODIGO <= 'C9'"},
+      {"ARangeOfStartDates", dates, "",
+       "via:Inicio >= " + std::to_string(day(2014, 7, 1)) +
+           " and via:Inicio <= " + std::to_string(day(2014, 7, 31)),
+       ""},
+      {"QuotesAreDoubled", quote, " cvi:chofer = 'O''Ha' and  cvi:origen = 'San Juan'' or 1 = 1'",
+       " via:chofer = 'O''Ha' and  via:origen = 'San Juan'' or 1 = 1'", " CHO:CODIGO = 'O''Ha'"},
+  };
+}
+
+class TripFilters : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(TripFilters, BuildTheTripAndMasterFilters) {
+  const FilterCase& c = GetParam();
+  EXPECT_EQ(trips::ArmaFiltroVP(c.criteria), c.scheduled);
+  EXPECT_EQ(trips::ArmaFiltroViajes(c.criteria), c.made);
+  EXPECT_EQ(trips::ArmaFiltroMaestro(c.criteria), c.master);
+}
+
+INSTANTIATE_TEST_SUITE_P(Choices, TripFilters, ::testing::ValuesIn(filterCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class FiltrosTest : public tripstest::TripsTest {
+ protected:
+  void SetUp() override {
+    TripsTest::SetUp();
+    opened_.clear();
+    oldHook_ = pf::setOpenHook([this](const std::string& what) {
+      opened_.push_back(what);
+      return true;
+    });
+  }
+  void TearDown() override {
+    pf::setOpenHook(oldHook_);
+    TripsTest::TearDown();
+  }
+
+  std::vector<std::string> opened_;
+  pf::OpenHook oldHook_;
+};
+
+TEST_F(FiltrosTest, TheChoicesShowTheirGroupsAndKeepWhatWasTyped) {
+  rt::TestDriver d;
+  d.wait("filtroViajes")
+      .expect("caption", "Consulta de viajes realizados")
+      .expect("value", "?LOC:FECHAS", "Todas")
+      .expect("value", "?LOC:CHOFERES", "Todos")
+      .expect("value", "?LOC:ORDEN", "Fecha");
+  for (const char* g : {"?RANGOFECHAS", "?FECHAESPECIFICA", "?RANGOUNIDADES", "?UNIDADESPECIFICA",
+                        "?RANGOCHOFERES", "?CHOFERESPECIFICO"})
+    d.expect("hidden", g);
+  d.set("?LOC:FECHAS", "Rango")
+      .expect("visible", "?RANGOFECHAS")
+      .set("?LOC:FECHAS", "Específica")
+      .expect("hidden", "?RANGOFECHAS")
+      .expect("visible", "?FECHAESPECIFICA")
+      .set("?LOC:UNIDADES", "Rango")
+      .expect("visible", "?RANGOUNIDADES")
+      .set("?LOC:UNIDADINICIAL", "U01")
+      .set("?LOC:UNIDADES", "Todas")
+      .expect("hidden", "?RANGOUNIDADES")
+      .set("?LOC:UNIDADES", "Rango")
+      .expect("value", "?LOC:UNIDADINICIAL", "U01")
+      .set("?LOC:CHOFERES", "Específico")
+      .expect("visible", "?CHOFERESPECIFICO")
+      .check([](rt::Window& w) {
+        const auto& cities = w.listRows(w.control("?LOC:ORIGEN"));
+        ASSERT_EQ(cities.size(), 3u);
+        EXPECT_EQ(cities[0][0].text, "Monterrey");
+        EXPECT_EQ(cities[0][0].background, cl::kStripeColour);
+      })
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(trips::filtroViajes)) << d.error() << "\n" << d.transcriptText();
+
+  // The scheduled trips have no date range.
+  rt::TestDriver p;
+  p.wait("filtroVP")
+      .expect("caption", "Consulta de viajes programados")
+      .set("?LOC:FECHAS", "Específica")
+      .expect("visible", "?FECHAESPECIFICA")
+      .check([](rt::Window& w) { EXPECT_EQ(w.control("?RANGOFECHAS"), 0); })
+      .press("?CANCEL");
+  ASSERT_TRUE(p.run(trips::filtroVP)) << p.error() << "\n" << p.transcriptText();
+}
+
+// A driver code that does not exist opens the driver lookup; a cancelled
+// lookup leaves the typed code, a choice puts its code in the entry.
+TEST_F(FiltrosTest, AnUnknownCodeOpensItsLookup) {
+  rt::TestDriver d;
+  d.wait("filtroVP")
+      .set("?LOC:CHOFERES", "Específico")
+      .set("?LOC:CHOFERESPECIFICO", "C01")
+      .expect("value", "?LOC:CHOFERESPECIFICO", "C01")
+      .set("?LOC:CHOFERESPECIFICO", "Z9")
+      .wait("SelectChofer")
+      .press("?Close")
+      .wait("filtroVP")
+      .expect("value", "?LOC:CHOFERESPECIFICO", "Z9")
+      .expect("focus", "?LOC:CHOFERESPECIFICO")
+      .press("?CALLLOOKUP:6")
+      .wait("SelectChofer")
+      .pick("?Browse:1", 2)
+      .press("?Select:2")
+      .wait("filtroVP")
+      .expect("value", "?LOC:CHOFERESPECIFICO", "C02")
+      .set("?LOC:UNIDADES", "Específica")
+      .set("?LOC:UNIDADESPECIFICA", "X")
+      .wait("SelectUnidad")
+      .press("?CLOSE")
+      .wait("filtroVP")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(trips::filtroVP)) << d.error() << "\n" << d.transcriptText();
+}
+
+TEST_F(FiltrosTest, ButtonsFollowTheRightsOfEachWindowsOption) {
+  shell::IsAdministrator = 0;
+  shell::CanView[17] = 1;
+  shell::CanPrint[18] = 1;
+  shell::CanExport[18] = 1;
+  struct Case {
+    const char* name;
+    void (*window)();
+    const char* ver;
+    const char* reporte;
+    const char* excel;
+  };
+  for (Case c : {Case{"filtroVP", trips::filtroVP, "enabled", "disabled", "disabled"},
+                 Case{"filtroViajes", trips::filtroViajes, "disabled", "enabled", "enabled"}}) {
+    rt::TestDriver d;
+    d.wait(c.name)
+        .expect(c.ver, "?VER")
+        .expect(c.reporte, "?REPORTE")
+        .expect(c.excel, "?EXCEL")
+        .expect("enabled", "?CANCEL")
+        .press("?CANCEL");
+    ASSERT_TRUE(d.run(c.window)) << c.name << d.error() << "\n" << d.transcriptText();
+  }
+}
+
+// On a Wednesday with one vehicle: its trips of that day, its returns and
+// its Wednesday trips; another vehicle's Wednesday trip stays out.
+TEST_F(FiltrosTest, ADaysReviewShowsOnlyTheChosenVehiclesTripsOfThatDay) {
+  const rt::DayNumber wednesday = day(2014, 7, 16);
+  trip("U01", wednesday, "Monterrey", "Saltillo");
+  trip("U01", day(2014, 7, 14), "Saltillo", "Torreón", [=] { CVI.FECHAREGRESO = wednesday; });
+  trip("U01", day(2014, 1, 6), "Torreón", "Monterrey", [] {
+    CVI.VIAJERECURRENTE = 1;
+    CVI.RMIE = 1;
+  });
+  trip("U02", day(2014, 1, 6), "Monterrey", "Torreón", [] {
+    CVI.VIAJERECURRENTE = 1;
+    CVI.MIE = 1;
+  });
+  trip("U01", day(2014, 7, 17), "Monterrey", "Torreón");
+  rt::TestDriver d;
+  d.wait("filtroVP")
+      .set("?LOC:FECHAS", "Específica")
+      .set("?LOC:FECHAE", "16/07/2014")
+      .press("?VER")
+      .wait("consultaVP")
+      .expect("rows", "?BROWSE:1", "4")
+      .press("?CLOSE")
+      .wait("filtroVP")
+      .set("?LOC:UNIDADES", "Específica")
+      .set("?LOC:UNIDADESPECIFICA", "U01")
+      .press("?VER")
+      .wait("consultaVP")
+      .expect("caption", "Calendario de viajes")
+      .check(
+          [](rt::Window& w) { EXPECT_EQ(column(w, "?BROWSE:1", 4), "Torreón,Saltillo,Monterrey"); })
+      .press("?CLOSE")
+      .wait("filtroVP")
+      .set("?LOC:ORDEN", "Unidad")
+      .press("?VER")
+      .wait("consultaVPUnidad")
+      .expect("rows", "?Upper", "1")
+      .expect("rows", "?Lower", "3")
+      .press("?Close")
+      .wait("filtroVP")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(trips::filtroVP)) << d.error() << "\n" << d.transcriptText();
+}
+
+// Each order opens its own query and its own report.
+TEST_F(FiltrosTest, EachOrderOpensItsQueryAndItsReport) {
+  cl::iniManager().Init(path("DemoMarvesta.INI"));
+  tripMade("U01", "C01", day(2024, 3, 1), "Monterrey");
+  tripMade("U02", "C02", day(2024, 3, 2), "Saltillo");
+  struct Case {
+    const char* order;
+    const char* query;
+    const char* list;
+    const char* close;
+    const char* report;
+  };
+  rt::TestDriver d;
+  d.wait("filtroViajes");
+  for (Case c :
+       {Case{"Fecha", "BrowseConsultaViajes", "?Browse:1", "?Close", "ReporteViajesFecha"},
+        Case{"Unidad", "consultaViajesUnidad", "?Lower", "?Close", "ReporteViajesUnidad"},
+        Case{"Chofer", "consultaViajesChoder", "?Lower", "?Close", "ReporteViajesChofer"},
+        Case{"Origen", "consultaViajesOrigen", "?Lower", "?Close", "ReporteViajesOrigen"}}) {
+    d.set("?LOC:ORDEN", c.order)
+        .press("?VER")
+        .wait(c.query)
+        .expect("rows", c.list, std::string(c.order) == "Fecha" ? "2" : "1")
+        .press(c.close)
+        .wait("filtroViajes")
+        .press("?REPORTE")
+        .wait("PrintPreview")
+        .close()
+        .wait("filtroViajes");
+  }
+  d.press("?CANCEL");
+  ASSERT_TRUE(d.run(trips::filtroViajes)) << d.error() << "\n" << d.transcriptText();
+  cl::iniManager().Kill();
+  for (const char* name :
+       {"ReporteViajesFecha", "ReporteViajesUnidad", "ReporteViajesChofer", "ReporteViajesOrigen"})
+    EXPECT_NE(d.transcriptText().find(std::string("open ") + name), std::string::npos) << name;
+}
+
+TEST_F(FiltrosTest, TheScheduledTripsSheetHasOneRowPerTripInTheOrder) {
+  trip("U02", day(2024, 3, 10), "Saltillo", "Torreón", [] {
+    CVI.CHOFER = "C01";
+    CVI.FECHALLEGADA = day(2024, 3, 11);
+    CVI.DISTANCIA = tripstest::dec("310.50");
+  });
+  trip("U01", day(2024, 3, 5), "Monterrey", "Saltillo", [] { CVI.CHOFER = "C99"; });
+  rt::TestDriver d;
+  d.wait("filtroVP")
+      .set("?LOC:ORDEN", "Unidad")
+      .press("?EXCEL")
+      .answer("Aceptar", "Conversión finalizada")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(trips::filtroVP)) << d.error() << "\n" << d.transcriptText();
+  ASSERT_EQ(opened_, std::vector<std::string>{path("calendarioviajes.xls")});
+
+  testutil::Sheet s = testutil::readSheet(path("calendarioviajes.xls"));
+  auto text = [&s](int row, int col) { return s.texts[std::make_pair(row, col)]; };
+  EXPECT_EQ(text(1, 1), "Transportes del Norte");
+  EXPECT_EQ(text(2, 1), "Viajes programados");
+  const char* headers[] = {"Inicio", "Fin", "Unidad", "Chofer", "Origen", "Destino", "Recorrido"};
+  for (int c = 1; c <= 7; ++c) EXPECT_EQ(text(4, c), headers[c - 1]) << c;
+  EXPECT_EQ(s.lastRow, 6);
+  // By vehicle: U01 first, with an unknown driver and no arrival date.
+  EXPECT_EQ(s.numbers[std::make_pair(5, 1)], day(2024, 3, 5) - 36161);
+  EXPECT_EQ(s.formats[std::make_pair(5, 1)], 12);
+  EXPECT_FALSE(s.has(5, 2));
+  EXPECT_EQ(text(5, 3), "Camión de reparto");
+  EXPECT_EQ(text(5, 4), "");
+  EXPECT_EQ(text(5, 5), "Monterrey");
+  EXPECT_EQ(text(6, 4), "Juan Pérez");
+  EXPECT_EQ(text(6, 6), "Torreón");
+  EXPECT_EQ(s.numbers[std::make_pair(6, 2)], day(2024, 3, 11) - 36161);
+  EXPECT_DOUBLE_EQ(s.numbers[std::make_pair(6, 7)], 310.5);
+}
+
+TEST_F(FiltrosTest, TheTripsSheetOfNoTripHasItsHeadingsOnly) {
+  tripMade("U01", "C01", day(2024, 3, 1), "Monterrey", [] {
+    VIA.FIN = day(2024, 3, 2);
+    VIA.DESTINO = "Torreón";
+    VIA.RECORRIDO = tripstest::dec("12.25");
+  });
+  rt::TestDriver d;
+  d.wait("filtroViajes")
+      .press("?EXCEL")
+      .answer("Aceptar", "Conversión finalizada")
+      .set("?LOC:ORIGEN", "Saltillo")
+      .press("?EXCEL")
+      .answer("Aceptar", "Conversión finalizada")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(trips::filtroViajes)) << d.error() << "\n" << d.transcriptText();
+  ASSERT_EQ(opened_.size(), 2u);
+  EXPECT_EQ(opened_[1], path("viajes.xls"));
+  testutil::Sheet s = testutil::readSheet(path("viajes.xls"));
+  EXPECT_EQ(s.texts[std::make_pair(2, 1)], "Viajes");
+  EXPECT_EQ(s.texts[std::make_pair(4, 7)], "Recorrido");
+  EXPECT_EQ(s.lastRow, 4);
+}
+
+}  // namespace
