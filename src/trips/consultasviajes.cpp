@@ -2,6 +2,7 @@
 // city or driver.
 
 #include "classlib/locator.h"
+#include "classlib/procframe.h"
 #include "classlib/registry.h"
 #include "classlib/scrollstep.h"
 #include "dictionary/operations.h"
@@ -259,6 +260,7 @@ class Agrupada : public shell::TwoLevelQuery {
 };
 
 void grouped(const Member& m, std::string filter, std::string master) {
+  cl::TraceCall(m.name, filter, master);
   Agrupada w(m, std::move(filter), std::move(master));
   cl::ResponseCode = w.Run();
 }
@@ -266,6 +268,7 @@ void grouped(const Member& m, std::string filter, std::string master) {
 }  // namespace
 
 void BrowseConsultaViajes(std::string orden, std::string filter) {
+  cl::TraceCall("BrowseConsultaViajes", orden, filter);
   PorOrden w(std::move(orden), std::move(filter));
   cl::ResponseCode = w.Run();
 }

@@ -2,6 +2,7 @@
 // origin city or driver; each with the selected trip's details.
 
 #include "classlib/locator.h"
+#include "classlib/procframe.h"
 #include "classlib/registry.h"
 #include "classlib/scrollstep.h"
 #include "dictionary/operations.h"
@@ -232,6 +233,7 @@ class Agrupada : public shell::TwoLevelQuery {
 };
 
 void grouped(const Member& m, std::string filter, std::string master) {
+  cl::TraceCall(m.name, filter, master);
   Agrupada w(m, std::move(filter), std::move(master));
   cl::ResponseCode = w.Run();
 }
@@ -239,6 +241,7 @@ void grouped(const Member& m, std::string filter, std::string master) {
 }  // namespace
 
 void consultaVP(std::string orden, std::string filter) {
+  cl::TraceCall("consultaVP", orden, filter);
   PorOrden w(std::move(orden), std::move(filter));
   cl::ResponseCode = w.Run();
 }

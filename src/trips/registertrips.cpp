@@ -18,23 +18,23 @@ void RegisterTripProcedures() {
   cl::RegisterProcedure("reporteFormaViaje", reporteFormaViaje);
   cl::RegisterProcedure("filtroVP", filtroVP);
   cl::RegisterProcedure("filtroViajes", filtroViajes);
-  // The queries and reports by name open over every trip.
-  cl::RegisterProcedure("consultaVP", [] { consultaVP("Fecha", {}); });
-  cl::RegisterProcedure("consultaVPUnidad", [] { consultaVPUnidad({}, {}); });
-  cl::RegisterProcedure("consultaVPOrigen", [] { consultaVPOrigen({}, {}); });
-  cl::RegisterProcedure("consultaVPChofer", [] { consultaVPChofer({}, {}); });
-  cl::RegisterProcedure("BrowseConsultaViajes", [] { BrowseConsultaViajes("Fecha", {}); });
-  cl::RegisterProcedure("consultaViajesUnidad", [] { consultaViajesUnidad({}, {}); });
-  cl::RegisterProcedure("consultaViajesOrigen", [] { consultaViajesOrigen({}, {}); });
-  cl::RegisterProcedure("consultaViajesChoder", [] { consultaViajesChoder({}, {}); });
-  cl::RegisterProcedure("ReporteVpFecha", [] { ReporteVpFecha({}); });
-  cl::RegisterProcedure("ReporteVpUnidad", [] { ReporteVpUnidad({}); });
-  cl::RegisterProcedure("ReporteVpOrigen", [] { ReporteVpOrigen({}); });
-  cl::RegisterProcedure("ReporteVpChofer", [] { ReporteVpChofer({}); });
-  cl::RegisterProcedure("ReporteViajesFecha", [] { ReporteViajesFecha({}); });
-  cl::RegisterProcedure("ReporteViajesUnidad", [] { ReporteViajesUnidad({}); });
-  cl::RegisterProcedure("ReporteViajesOrigen", [] { ReporteViajesOrigen({}); });
-  cl::RegisterProcedure("ReporteViajesChofer", [] { ReporteViajesChofer({}); });
+  // The queries and reports take the filter windows' texts.
+  cl::RegisterProcedure("consultaVP", consultaVP);
+  cl::RegisterProcedure("consultaVPUnidad", consultaVPUnidad);
+  cl::RegisterProcedure("consultaVPOrigen", consultaVPOrigen);
+  cl::RegisterProcedure("consultaVPChofer", consultaVPChofer);
+  cl::RegisterProcedure("BrowseConsultaViajes", BrowseConsultaViajes);
+  cl::RegisterProcedure("consultaViajesUnidad", consultaViajesUnidad);
+  cl::RegisterProcedure("consultaViajesOrigen", consultaViajesOrigen);
+  cl::RegisterProcedure("consultaViajesChoder", consultaViajesChoder);
+  cl::RegisterProcedure("ReporteVpFecha", ReporteVpFecha);
+  cl::RegisterProcedure("ReporteVpUnidad", ReporteVpUnidad);
+  cl::RegisterProcedure("ReporteVpOrigen", ReporteVpOrigen);
+  cl::RegisterProcedure("ReporteVpChofer", ReporteVpChofer);
+  cl::RegisterProcedure("ReporteViajesFecha", ReporteViajesFecha);
+  cl::RegisterProcedure("ReporteViajesUnidad", ReporteViajesUnidad);
+  cl::RegisterProcedure("ReporteViajesOrigen", ReporteViajesOrigen);
+  cl::RegisterProcedure("ReporteViajesChofer", ReporteViajesChofer);
 }
 
 }  // namespace trips

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "classlib/procframe.h"
 #include "dictionary/operations.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
@@ -59,7 +60,8 @@ cl::ReportStructure scheduledStructure(const ScheduledMember& m) {
       {nullptr, &CVI.DESTINO, "@s40", 5563, 2604},
       {nullptr, &CVI.FECHALLEGADA, "@d6", 8167, 0},
       {nullptr, &CVI.HORALLEGADA, "@t1", 8781, 0},
-      {nullptr, &CVI.DISTANCIA, "@n-14.2", 9115, 0},
+      // Right-aligned short of the unit after it.
+      {nullptr, &CVI.DISTANCIA, "@n-14.2", 9115, 710},
       {nullptr, &CVI.MEDIDA, "@s20", 9875, 0},
   };
   // The headings stand where they stand, not over the columns' starts.
@@ -117,6 +119,7 @@ cl::ReportStructure scheduledStructure(const ScheduledMember& m) {
 }
 
 void runScheduled(const ScheduledMember& m, std::string filter) {
+  cl::TraceCall(m.procedure, filter);
   Run({m.procedure,
        &dict::calviajes,
        m.key,
@@ -169,6 +172,7 @@ cl::ReportStructure madeStructure(const MadeMember& m) {
 }
 
 void runMade(const MadeMember& m, std::string filter) {
+  cl::TraceCall(m.procedure, filter);
   Run({m.procedure,
        &dict::viajes,
        m.key,
