@@ -209,19 +209,23 @@ void callWith(void (*procedure)(Params...), const std::vector<std::string>& argu
 }  // namespace detail
 
 // A procedure with text or number parameters (std::string, int, double ...),
-// called by name with its arguments in order (missing ones blank or 0):
+// called by name with its arguments in order; missing ones take `defaults`,
+// else blank or 0:
 //
 //   cl::RegisterProcedure("SelectCompania", people::SelectCompania);  // (int kind)
+//   cl::RegisterProcedure("consultaOTEstatus", consultaOTEstatus, {"", " est2:Tipo = 3100 "});
 //   // a script: call SelectCompania 4 4
 template <typename... Params>
 requires(sizeof...(Params) > 0) void RegisterProcedure(const std::string& name,
-                                                       void (*procedure)(Params...)) {
-  rt::registerProcedure(name, {detail::paramKind<Params>()...},
-                        [procedure](int request, const std::vector<std::string>& arguments) {
-                          RequestCode = request;
-                          detail::callWith(procedure, arguments,
-                                           std::index_sequence_for<Params...>{});
-                        });
+                                                       void (*procedure)(Params...),
+                                                       std::vector<std::string> defaults = {}) {
+  rt::registerProcedure(
+      name, {detail::paramKind<Params>()...},
+      [procedure](int request, const std::vector<std::string>& arguments) {
+        RequestCode = request;
+        detail::callWith(procedure, arguments, std::index_sequence_for<Params...>{});
+      },
+      std::move(defaults));
 }
 
 // The first line of a procedure with arguments that other windows call

@@ -29,6 +29,7 @@ struct Registered {
   std::string name;  // as registered
   bool withArguments = false;
   std::vector<ParamKind> parameters;
+  std::vector<std::string> defaults;
   Procedure plain;
   ProcedureWithArguments full;
 };
@@ -82,7 +83,7 @@ void registerProcedure(std::string name, Procedure procedure) {
 }
 
 void registerProcedure(std::string name, std::vector<ParamKind> parameters,
-                       ProcedureWithArguments procedure) {
+                       ProcedureWithArguments procedure, std::vector<std::string> defaults) {
   std::string key = upperKey(name);
   if (!procedure) {
     procedures().erase(key);
@@ -92,6 +93,7 @@ void registerProcedure(std::string name, std::vector<ParamKind> parameters,
   r.name = std::move(name);
   r.withArguments = true;
   r.parameters = std::move(parameters);
+  r.defaults = std::move(defaults);
   r.full = std::move(procedure);
   procedures()[key] = std::move(r);
 }
@@ -122,7 +124,10 @@ bool callProcedure(const std::string& name, int requestCode,
   CallArguments shown;
   for (std::size_t i = 0; i < r.parameters.size(); ++i) {
     bool number = r.parameters[i] == ParamKind::Number;
-    std::string text = i < arguments.size() ? arguments[i] : number ? "0" : "";
+    std::string text = i < arguments.size()    ? arguments[i]
+                       : i < r.defaults.size() ? r.defaults[i]
+                       : number                ? "0"
+                                               : "";
     if (number && !isNumber(text))
       return refuse("argument " + std::to_string(i + 1) + " of " + r.name + " is not a number: \"" +
                     text + "\"");

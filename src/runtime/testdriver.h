@@ -80,12 +80,13 @@ using Procedure = std::function<void(int requestCode)>;
 void registerProcedure(std::string name, Procedure procedure);
 
 // A procedure with text or number parameters: a call by name passes its
-// arguments in order, missing ones blank or 0.
+// arguments in order; missing ones take the defaults given here, else blank
+// or 0.
 enum class ParamKind { Text, Number };
 using ProcedureWithArguments =
     std::function<void(int requestCode, const std::vector<std::string>& arguments)>;
 void registerProcedure(std::string name, std::vector<ParamKind> parameters,
-                       ProcedureWithArguments procedure);
+                       ProcedureWithArguments procedure, std::vector<std::string> defaults = {});
 
 // False when no procedure has that name.
 bool callProcedure(const std::string& name, int requestCode);

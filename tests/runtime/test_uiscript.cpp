@@ -363,9 +363,14 @@ TEST_F(UiScriptCalls, ArgumentsReachTheProcedureAndTheTranscriptOnce) {
   EXPECT_EQ(received, (std::vector<std::string>{"dos palabras", "7"}));
   EXPECT_NE(transcript.find("call Eco 2 \"dos palabras\" 7\n"), std::string::npos) << transcript;
 
-  // Missing arguments are blank or 0.
+  // Missing arguments are blank or 0, or the registration's defaults.
   EXPECT_EQ(play("call Eco\nexpect call Eco \"\" 0\n"), "");
   EXPECT_EQ(received, (std::vector<std::string>{"", "0"}));
+  rt::registerProcedure("Eco", {rt::ParamKind::Text, rt::ParamKind::Number},
+                        [this](int, const std::vector<std::string>& args) { received = args; },
+                        {"todo", "5"});
+  EXPECT_EQ(play("call Eco 0 uno\nexpect call Eco uno 5\n"), "");
+  EXPECT_EQ(received, (std::vector<std::string>{"uno", "5"}));
 
   // A call by another window shows its arguments; a call by name shows once.
   EXPECT_EQ(play("call Filtro\n"
