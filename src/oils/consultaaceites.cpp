@@ -1,5 +1,6 @@
 #include "oils/consultaaceites.h"
 
+#include "classlib/procframe.h"
 #include "classlib/registry.h"
 #include "dictionary/catalogues.h"
 #include "dictionary/operations.h"
@@ -242,6 +243,7 @@ void run(const Member& m, std::string detail, std::string master) {
 }  // namespace
 
 void consultaAYLfecha(std::string filter) {
+  cl::TraceCall("consultaAYLfecha", filter);
   ByDate w(std::move(filter));
   cl::ResponseCode = w.Run();
 }

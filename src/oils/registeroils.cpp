@@ -16,12 +16,12 @@ void RegisterOilProcedures() {
   cl::RegisterProcedure("filtroAceites", filtroAceites);
   cl::RegisterProcedure("reporteFormaAceite", reporteFormaAceite);
   // The queries and reports by name open over every load.
-  cl::RegisterProcedure("consultaAYLfecha", [] { consultaAYLfecha({}); });
-  cl::RegisterProcedure("consultaAYLUnidad", [] { consultaAYLUnidad({}, {}); });
-  cl::RegisterProcedure("consultaAYLaceite", [] { consultaAYLaceite({}, "ref:Aceite"); });
-  cl::RegisterProcedure("reporteAYLfecha", [] { reporteAYLfecha({}); });
-  cl::RegisterProcedure("reporteAYLunidad", [] { reporteAYLunidad({}); });
-  cl::RegisterProcedure("reporteAYLaceite", [] { reporteAYLaceite({}); });
+  cl::RegisterProcedure("consultaAYLfecha", consultaAYLfecha);
+  cl::RegisterProcedure("consultaAYLUnidad", consultaAYLUnidad);
+  cl::RegisterProcedure("consultaAYLaceite", consultaAYLaceite, {"", "ref:Aceite"});
+  cl::RegisterProcedure("reporteAYLfecha", reporteAYLfecha);
+  cl::RegisterProcedure("reporteAYLunidad", reporteAYLunidad);
+  cl::RegisterProcedure("reporteAYLaceite", reporteAYLaceite);
 }
 
 }  // namespace oils

@@ -27,10 +27,11 @@ void RegisterPlanningProcedures() {
   cl::RegisterProcedure("reporteFormaProrep", reporteFormaProrep);
   cl::RegisterProcedure("filtroServiciosPendientes", filtroServiciosPendientes);
   cl::RegisterProcedure("filtroProgramacionReparacion", filtroProgramacionReparacion);
-  // The queries and reports take the filter windows' texts.
-  cl::RegisterProcedure("BrowseConsultaServicios", BrowseConsultaServicios);
+  // The queries and reports take the filter windows' texts; by name they open
+  // over every service or programme.
+  cl::RegisterProcedure("BrowseConsultaServicios", BrowseConsultaServicios, {"Fecha"});
   cl::RegisterProcedure("consultaServiciosUnidad", consultaServiciosUnidad);
-  cl::RegisterProcedure("consultaServiciosTipo", consultaServiciosTipo);
+  cl::RegisterProcedure("consultaServiciosTipo", consultaServiciosTipo, {"", " tis:Tipo = 1700"});
   cl::RegisterProcedure("ReporteServiciosUnidad", ReporteServiciosUnidad);
   cl::RegisterProcedure("ReporteServiciosTipo", ReporteServiciosTipo);
   cl::RegisterProcedure("ReporteServiciosFecha", ReporteServiciosFecha);

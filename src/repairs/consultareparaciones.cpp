@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "classlib/locator.h"
+#include "classlib/procframe.h"
 #include "classlib/registry.h"
 #include "classlib/scrollstep.h"
 #include "dictionary/codelists.h"
@@ -308,7 +309,8 @@ void run(const Member& m, std::string detail, std::string master) {
 
 }  // namespace
 
-void BrowseConsultaReparaciones(std::string, std::string filtro) {
+void BrowseConsultaReparaciones(std::string orden, std::string filtro) {
+  cl::TraceCall("BrowseConsultaReparaciones", orden, filtro);
   ConsultaFecha w(std::move(filtro));
   cl::ResponseCode = w.Run();
 }

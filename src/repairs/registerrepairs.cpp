@@ -17,17 +17,17 @@ void RegisterRepairProcedures() {
   cl::RegisterProcedure("filtroReparaciones", filtroReparaciones);
   // The queries, reports and printout take their texts from their callers;
   // by name they open with empty ones.
-  cl::RegisterProcedure("BrowseConsultaReparaciones", [] { BrowseConsultaReparaciones({}, {}); });
-  cl::RegisterProcedure("consultaReparacionesUnidad", [] { consultaReparacionesUnidad({}, {}); });
-  cl::RegisterProcedure("consultaReparacionesTaller", [] { consultaReparacionesTaller({}, {}); });
-  cl::RegisterProcedure("consultaReparacionesTipo", [] { consultaReparacionesTipo({}, {}); });
-  cl::RegisterProcedure("consultaReparacionesEstatus", [] { consultaReparacionesEstatus({}, {}); });
-  cl::RegisterProcedure("ReporteReparacionesFecha", [] { ReporteReparacionesFecha({}); });
-  cl::RegisterProcedure("ReporteReparacionesUnidad", [] { ReporteReparacionesUnidad({}); });
-  cl::RegisterProcedure("ReporteReparacionesTaller", [] { ReporteReparacionesTaller({}); });
-  cl::RegisterProcedure("ReporteReparacionesTipo", [] { ReporteReparacionesTipo({}); });
-  cl::RegisterProcedure("ReporteReparacionesEstatus", [] { ReporteReparacionesEstatus({}); });
-  cl::RegisterProcedure("reporteFormaRp", [] { reporteFormaRp({}); });
+  cl::RegisterProcedure("BrowseConsultaReparaciones", BrowseConsultaReparaciones);
+  cl::RegisterProcedure("consultaReparacionesUnidad", consultaReparacionesUnidad);
+  cl::RegisterProcedure("consultaReparacionesTaller", consultaReparacionesTaller);
+  cl::RegisterProcedure("consultaReparacionesTipo", consultaReparacionesTipo);
+  cl::RegisterProcedure("consultaReparacionesEstatus", consultaReparacionesEstatus);
+  cl::RegisterProcedure("ReporteReparacionesFecha", ReporteReparacionesFecha);
+  cl::RegisterProcedure("ReporteReparacionesUnidad", ReporteReparacionesUnidad);
+  cl::RegisterProcedure("ReporteReparacionesTaller", ReporteReparacionesTaller);
+  cl::RegisterProcedure("ReporteReparacionesTipo", ReporteReparacionesTipo);
+  cl::RegisterProcedure("ReporteReparacionesEstatus", ReporteReparacionesEstatus);
+  cl::RegisterProcedure("reporteFormaRp", reporteFormaRp);
   cl::RegisterProcedure("UpdateRefaccionReparacion", UpdateRefaccionReparacion);
   cl::RegisterProcedure("UpdateParteAutoReparacion", UpdateParteAutoReparacion);
   cl::RegisterProcedure("UpdateServiciosReparacion", UpdateServiciosReparacion);

@@ -1,5 +1,6 @@
 #include "repairs/reporteformarp.h"
 
+#include "classlib/procframe.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
 #include "dictionary/workorders.h"
@@ -95,6 +96,7 @@ cl::ReportStructure structure() {
 }  // namespace
 
 void reporteFormaRp(std::string realiza) {
+  cl::TraceCall("reporteFormaRp", realiza);
   locals().REALIZA = realiza;
   RunPrintout({"reporteFormaRp",
                &dict::datosrp,

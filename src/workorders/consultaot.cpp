@@ -1,6 +1,7 @@
 #include "workorders/consultaot.h"
 
 #include "classlib/locator.h"
+#include "classlib/procframe.h"
 #include "classlib/registry.h"
 #include "classlib/scrollstep.h"
 #include "dictionary/codelists.h"
@@ -224,6 +225,7 @@ void twoLevel(const Member& m, std::string detail, std::string master) {
 }  // namespace
 
 void consultaOTFecha(std::string filter) {
+  cl::TraceCall("consultaOTFecha", filter);
   PorFecha w(std::move(filter));
   cl::ResponseCode = w.Run();
 }

@@ -22,15 +22,15 @@ void RegisterWorkOrderProcedures() {
   cl::RegisterProcedure("UpdateServiciosOrden", UpdateServiciosOrden);
   // By name, the printout is of the order last written to datosot and names
   // nobody after "Para:".
-  cl::RegisterProcedure("reporteFormaOT", [] { reporteFormaOT({}); });
+  cl::RegisterProcedure("reporteFormaOT", reporteFormaOT);
   // By name, the queries and reports take every order, the query by status
   // every work-order status.
-  cl::RegisterProcedure("consultaOTFecha", [] { consultaOTFecha({}); });
-  cl::RegisterProcedure("consultaOTUnidad", [] { consultaOTUnidad({}, {}); });
-  cl::RegisterProcedure("consultaOTEstatus", [] { consultaOTEstatus({}, " est2:Tipo = 3100 "); });
-  cl::RegisterProcedure("reporteOTfecha", [] { reporteOTfecha({}); });
-  cl::RegisterProcedure("reporteOTunidad", [] { reporteOTunidad({}); });
-  cl::RegisterProcedure("reporteOTestatus", [] { reporteOTestatus({}); });
+  cl::RegisterProcedure("consultaOTFecha", consultaOTFecha);
+  cl::RegisterProcedure("consultaOTUnidad", consultaOTUnidad);
+  cl::RegisterProcedure("consultaOTEstatus", consultaOTEstatus, {"", " est2:Tipo = 3100 "});
+  cl::RegisterProcedure("reporteOTfecha", reporteOTfecha);
+  cl::RegisterProcedure("reporteOTunidad", reporteOTunidad);
+  cl::RegisterProcedure("reporteOTestatus", reporteOTestatus);
 }
 
 }  // namespace workorders

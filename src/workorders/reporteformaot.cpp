@@ -1,5 +1,6 @@
 #include "workorders/reporteformaot.h"
 
+#include "classlib/procframe.h"
 #include "classlib/reportstructure.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
@@ -117,6 +118,7 @@ cl::ReportStructure structure(LocRecord& LOC) {
 }  // namespace
 
 void reporteFormaOT(std::string realiza) {
+  cl::TraceCall("reporteFormaOT", realiza);
   LocRecord LOC;
   LOC.REALIZA = realiza;
   // The header: the order of the line read, its authoriser and its vehicle.
