@@ -236,6 +236,7 @@ const Member kByOil{
     }};
 
 void run(const Member& m, std::string detail, std::string master) {
+  cl::TraceCall(m.name, detail, master);
   TwoLevel w(m, std::move(detail), std::move(master));
   cl::ResponseCode = w.Run();
 }

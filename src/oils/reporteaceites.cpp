@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "classlib/procframe.h"
 #include "dictionary/catalogues.h"
 #include "dictionary/operations.h"
 #include "dictionary/vehicles.h"
@@ -108,6 +109,7 @@ cl::ReportStructure structure(const Member& m) {
 }
 
 void run(const Member& m, std::string filter) {
+  cl::TraceCall(m.procedure, filter);
   Run({m.procedure,
        &dict::aceites,
        m.key,

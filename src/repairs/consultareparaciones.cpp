@@ -303,6 +303,7 @@ const Member& byStatus() {
 }
 
 void run(const Member& m, std::string detail, std::string master) {
+  cl::TraceCall(m.name, detail, master);
   Consulta w(m, std::move(detail), std::move(master));
   cl::ResponseCode = w.Run();
 }

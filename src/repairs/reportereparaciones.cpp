@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "classlib/procframe.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
 #include "dictionary/workorders.h"
@@ -166,6 +167,7 @@ cl::ReportStructure structure(const Member& m) {
 void run(int index, std::string filter) {
   const std::vector<Member> all = members();
   const Member& m = all[static_cast<std::size_t>(index)];
+  cl::TraceCall(m.procedure, filter);
   Run({m.procedure,
        &dict::reparaciones,
        m.key,

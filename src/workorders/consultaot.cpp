@@ -218,6 +218,7 @@ class DosNiveles : private Locals, public shell::TwoLevelQuery {
 };
 
 void twoLevel(const Member& m, std::string detail, std::string master) {
+  cl::TraceCall(m.name, detail, master);
   DosNiveles w(m, std::move(detail), std::move(master));
   cl::ResponseCode = w.Run();
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "classlib/procframe.h"
 #include "dictionary/vehicles.h"
 #include "dictionary/workorders.h"
 #include "shell/groupedreport.h"
@@ -119,6 +120,7 @@ cl::ReportStructure structure(const Member& m) {
 
 void run(int n, std::string filter) {
   const Member& m = member(n);
+  cl::TraceCall(m.procedure, filter);
   Run({m.procedure,
        &dict::otparent,
        m.key,
