@@ -891,7 +891,7 @@ void BrowseManager::Print() {
 bool BrowseManager::press(int control) {
   if (!control || !wm_) return false;
   rt::Window& w = window();
-  if (!w.valid(control) || w.isHidden(control) || w.isDisabled(control)) return false;
+  if (!w.valid(control) || w.isDisabled(control)) return false;
   w.post(rt::EventAccepted, control);
   return true;
 }
@@ -915,7 +915,7 @@ void BrowseManager::popup() {
   std::string text;
   for (const Item& it : items) {
     if (!text.empty()) text += "|";
-    if (w.isDisabled(it.control) || w.isHidden(it.control)) text += "~";
+    if (w.isDisabled(it.control)) text += "~";
     text += it.text;
   }
   int choice = rt::popupMenu(text);

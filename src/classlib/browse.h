@@ -25,7 +25,8 @@
 // select (a window opened with request 4) ends the window with 1 and the
 // chosen row's fields in the buffers. A right click offers them in a popup.
 // Change, delete, view, print and select are enabled only while the list
-// has rows. A browse given an in-place editor (AddEditInPlace) and no ask
+// has rows. The keys, the popup and the double click reach a hidden button
+// as long as it is enabled. A browse given an in-place editor (AddEditInPlace) and no ask
 // procedure edits the selected row in place on its change action.
 
 #include <cstdint>
@@ -266,7 +267,9 @@ class BrowseManager : public WindowComponent {
   void Kill() override;
 
  protected:
-  // Runs an action button when it is attached, shown and enabled.
+  // Runs an action button when it is attached and enabled, also while it is
+  // hidden: a list that hides its buttons still reaches them by a double
+  // click, its keys and its popup.
   bool press(int control);
   // The page shown: stripes, texts, the selection, the buttons.
   void showQueue();

@@ -100,6 +100,7 @@ class ProbeList : public cl::WindowManager {
     AddProcedure(2, [this] { printed.push_back(car_.FOLIO.get()); });
     header.Init(brw);
     SetAlerts();
+    for (const std::string& id : hidden) window().hide(control(id));
     return cl::LevelBenign;
   }
 
@@ -108,6 +109,7 @@ class ProbeList : public cl::WindowManager {
   rt::TableDef* cargasDef = nullptr;
   int pageRows = 5;
   std::string filter;
+  std::vector<std::string> hidden;  // buttons hidden when the window opens
   std::vector<int> printed;
 
   Load& car_;
@@ -635,6 +637,58 @@ TEST_F(BrowseTest, PopupOffersTheAttachedButtons) {
         << d.transcriptText();
     EXPECT_EQ(requests, c.requests);
     EXPECT_EQ(p.printed, c.printed);
+  }
+}
+
+// A list that hides its buttons still reaches them, by the double click,
+// the keys and the popup; a disabled button is never reached.
+TEST_F(BrowseTest, HiddenButtonsAreReachedAndDisabledOnesAreNot) {
+  addLoads(2);
+  struct Case {
+    const char* what;
+    bool disable;
+    const char* popupItems;
+    std::vector<int> requests;
+  };
+  const Case cases[] = {
+      {"hidden", false, R"("&Agregar" "&Cambiar" "&Borrar" "&Ver" "&Imprime")", {2, 2, 3, 6}},
+      {"hidden and disabled", true, R"("&Agregar" "~&Cambiar" "~&Borrar" "&Ver" "&Imprime")", {6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cl::RequestCode = 0;
+    ProbeList p(load, veh, *car, *uni);
+    p.hidden = {"?Change", "?Delete"};
+    std::vector<int> requests;
+    p.form = [&](int r) {
+      requests.push_back(r);
+      cl::ResponseCode = cl::RequestCancelled;
+    };
+    // The list enables its buttons at every fill: the member disables them
+    // after it.
+    auto disable = [&c](rt::Window& w) {
+      if (!c.disable) return;
+      w.disable(w.control("?Change"));
+      w.disable(w.control("?Delete"));
+    };
+    rt::TestDriver d;
+    d.wait("BrowseProbe")
+        .check(disable)
+        .expect("hidden", "?Change")
+        .activate("?List", 1)
+        .check(disable)
+        .key(rt::KeyCtrlEnter)
+        .check(disable)
+        .key(rt::KeyDelete)
+        .check(disable)
+        .check([](rt::Window& w) { w.screenListMouse(w.control("?List"), rt::KeyMouseRight); })
+        .popup(4)
+        .check([](rt::Window&) {})
+        .press("?Close");
+    ASSERT_TRUE(run(d, p)) << d.error();
+    EXPECT_NE(d.transcriptText().find(std::string("popup ") + c.popupItems), std::string::npos)
+        << d.transcriptText();
+    EXPECT_EQ(requests, c.requests);
   }
 }
 
