@@ -23,11 +23,14 @@ struct Heading {
   int x;
 };
 
-// What sets the three reports apart.
+// What sets the three reports apart. By driver and by vehicle the rows are
+// read in the code's order without the code's key, which leaves the entries
+// without a driver or vehicle out: those print first, under a blank code.
 struct Member {
   const char* procedure;
   const char* title;
-  rt::Key* key;
+  rt::Key* key;  // nullptr: read in `order` alone
+  const char* order;
   rt::Field* group;
   cl::ReportArea area;
   int headerHeight;
@@ -43,7 +46,7 @@ struct Member {
 // clang-format off
 std::vector<Member> members() {
   return {
-      {"ReporteBitacoraFecha", "Registro de bitácora por fecha", &BIT.keyFecha, &BIT.FECHA,
+      {"ReporteBitacoraFecha", "Registro de bitácora por fecha", &BIT.keyFecha, "", &BIT.FECHA,
        {250, 1000, 8000, 9500}, 760,
        {1521, 4969, 6781, 7198, 6781, 7385, 531, 0, 698, 7975, 0, false},
        {{"Hora", 115}, {"Unidad", 469}, {"Chofer", 3854}},
@@ -55,7 +58,7 @@ std::vector<Member> members() {
         {nullptr, &BIT.CHOFER, "@s10", 3854, 700},
         {nullptr, &CHO.NOMBRE, "@s40", 4573, 2500}},
        823},
-      {"ReporteBitacoraChofer", "Registro de bitácora por chofer", &BIT.keyChofer, &BIT.CHOFER,
+      {"ReporteBitacoraChofer", "Registro de bitácora por chofer", nullptr, "bit:chofer", &BIT.CHOFER,
        {250, 1031, 8000, 9469}, 760,
        {1510, 4969, 6875, 7281, 6875, 7469, 542, 0, 708, 7979, 21, false},
        {{"Fecha", 406}, {"Hora", 927}, {"Unidad", 1250}},
@@ -67,7 +70,7 @@ std::vector<Member> members() {
         {nullptr, &BIT.UNIDAD, "@s10", 1250, 700},
         {nullptr, &UNI.DESCRIPCION, "@s40", 1958, 2500}},
        802},
-      {"ReporteBitacoraUnidad", "Registro de bitácora por unidad", &BIT.keyUnidad, &BIT.UNIDAD,
+      {"ReporteBitacoraUnidad", "Registro de bitácora por unidad", nullptr, "bit:unidad", &BIT.UNIDAD,
        {250, 1000, 8000, 9500}, 750,
        {1510, 4969, 6708, 7146, 6708, 7333, 552, 0, 708, 7979, 0, false},
        {{"Fecha", 406}, {"Hora", 927}, {"Chofer", 1250}},
@@ -110,7 +113,7 @@ void run(const Member& m, std::string filter) {
   Run({m.procedure,
        &dict::bitacora,
        m.key,
-       {},
+       m.order,
        m.group,
        {{&dict::choferes, &CHO.KeyCodigo, &BIT.CHOFER},
         {&dict::unidades, &UNI.KeyCodigo, &BIT.UNIDAD}},

@@ -80,21 +80,26 @@ TEST_F(ReporteBitacoraTest, ByDatePrintsEveryEntryUnderItsDay) {
   EXPECT_TRUE(inOrder(t, {"Cambio de llanta\n", "delantera izquierda"})) << t;
 }
 
+// An entry without a driver or vehicle is not left out: it prints first,
+// under a blank code.
 TEST_F(ReporteBitacoraTest, ByDriverAndByVehicleGroupTheirEntries) {
+  addEntry({day(2024, 3, 11), 6, 0, "", "", "Sin chofer ni unidad"});
   std::string t = print([] { logbook::ReporteBitacoraChofer(""); });
   EXPECT_NE(t.find("Registro de bitácora por chofer"), std::string::npos) << t;
-  EXPECT_EQ(occurrences(t, "Chofer:"), 3) << t;
-  EXPECT_TRUE(inOrder(t, {"C1", "Juan Pérez", "Golpe en defensa", "C2", "María López",
-                          "Cambio de llanta", "Revisión de frenos", "C9", "Sin fecha"}))
+  EXPECT_EQ(occurrences(t, "Chofer:"), 4) << t;
+  EXPECT_TRUE(
+      inOrder(t, {"Sin chofer ni unidad", "C1", "Juan Pérez", "Golpe en defensa", "C2",
+                  "María López", "Cambio de llanta", "Revisión de frenos", "C9", "Sin fecha"}))
       << t;
 
   t = print([] { logbook::ReporteBitacoraUnidad(""); });
   EXPECT_NE(t.find("Registro de bitácora por unidad"), std::string::npos) << t;
-  EXPECT_EQ(occurrences(t, "Unidad:"), 3) << t;
+  EXPECT_EQ(occurrences(t, "Unidad:"), 4) << t;
   // The vehicle's description heads its group; its code is not printed.
   EXPECT_EQ(t.find("U01"), std::string::npos) << t;
-  EXPECT_TRUE(inOrder(t, {"Camión de reparto", "Golpe en defensa", "Revisión de frenos",
-                          "Camioneta d'Ávila", "Cambio de llanta", "Sin fecha"}))
+  EXPECT_TRUE(
+      inOrder(t, {"Sin chofer ni unidad", "Camión de reparto", "Golpe en defensa",
+                  "Revisión de frenos", "Camioneta d'Ávila", "Cambio de llanta", "Sin fecha"}))
       << t;
 }
 
