@@ -1,5 +1,6 @@
 #include "app/registerall.h"
 
+#include "claims/registerclaims.h"
 #include "fuel/registerfuel.h"
 #include "logbook/registerlogbook.h"
 #include "oils/registeroils.h"
@@ -26,6 +27,7 @@ void RegisterAllProcedures() {
   oils::RegisterOilProcedures();
   logbook::RegisterLogbookProcedures();
   trips::RegisterTripProcedures();
+  claims::RegisterClaimProcedures();
 }
 
 }  // namespace app
