@@ -36,7 +36,11 @@ TEST(RegisterAll, RegistersEveryBuiltAreasProceduresByName) {
       "BrowseBitacora", "UpdateBitacora", "filtroBitacora", "BrowseConsultaBitacora",
       "consultaBitacoraChofer", "ReporteBitacoraUnidad", "reporteFormaBitacora",
       // trips
-      "Updatecalviajes", "UpdateViajes"};
+      "Updatecalviajes", "UpdateViajes",
+      // claims
+      "BrowseSiniestros", "UpdateSiniestros", "UpdateImagenSin", "reporteFormaSiniestro",
+      "filtroSiniestros", "BrowseConsultaSiniestros", "consultaSiniestrosChoder",
+      "consultaSiniestrosTipo", "ReporteSiniestrosChofer"};
   for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
 }
 

@@ -1,0 +1,395 @@
+#include "claims/consultasiniestros.h"
+
+#include "claims/updatesiniestros.h"
+#include "classlib/locator.h"
+#include "classlib/procframe.h"
+#include "classlib/registry.h"
+#include "classlib/scrollstep.h"
+#include "dictionary/codelists.h"
+#include "dictionary/operations.h"
+#include "dictionary/people.h"
+#include "dictionary/vehicles.h"
+#include "shell/flatquery.h"
+#include "shell/twolevelquery.h"
+
+namespace claims {
+
+namespace {
+
+using dict::CHO;
+using dict::COM;
+using dict::SIN;
+using dict::TSI;
+using dict::UNI;
+
+// The option that owns the claims.
+constexpr int kOption = 22;
+
+// --- By date (any order) -----------------------------------------------------
+
+rt::WindowDecl flatDeclaration() {
+  rt::WindowDecl d;
+  d.procedure = "BrowseConsultaSiniestros";
+  d.id = "P39$QUICKWINDOW";
+  d.caption = "Siniestros";
+  d.dialog = false;
+  d.controls = {
+      rt::sheet("?CURRENTTAB"),
+      rt::tab("?TAB:2", "Por fecha").in("?CURRENTTAB"),
+      rt::list("?BROWSE:1").in("?TAB:2").immediate().withTip("Siniestros registrados"),
+      rt::staticText("?STRING1", "Control F: Buscar"),
+      rt::button("?VIEW:2", "&Ver").withTip("Consultar registro"),
+      rt::button("?DELETE:3", "&Borrar").beside().hidden().withTip("Borrar registro"),
+      rt::button("?CLOSE", "Cerrar").beside().withTip("Cierra la ventana"),
+  };
+  return d;
+}
+
+shell::FlatQuerySettings flatSettings() {
+  shell::FlatQuerySettings s;
+  s.list = "?BROWSE:1";
+  s.sheet = "?CURRENTTAB";
+  s.viewButton = "?VIEW:2";
+  s.deleteButton = "?DELETE:3";
+  s.closeButton = "?CLOSE";
+  s.findDescriptor =
+      "Id|@n_10|sin:Id|Fecha|@d6|sin:Fecha|Hora|@t1|sin:Hora|Código|@s10|sin:Unidad|Descripción|"
+      "@s30|UNI:Descripcion|Cóigo|@s10|sin:Chofer|Nombre|@s30|CHO:Nombre|Lugar|@s60|sin:Lugar|"
+      "Tipo|@s40|sin:Tipo|Código|@s10|sin:Aseguradora|Nombre|@s60|com:Nombre|";
+  s.evenBackground = cl::kWhite;
+  // "Ver" is the only way to the form.
+  s.actionKeys = false;
+  s.editViaPopup = false;
+  s.form = UpdateSiniestros;
+  s.option = kOption;
+  s.tab = "?TAB:2";
+  s.orders = {{"Fecha", "sin:Fecha"},
+              {"Unidad", "sin:Unidad"},
+              {"Chofer", "sin:Chofer"},
+              {"Tipo", "sin:tipo"}};
+  return s;
+}
+
+class ByDate : public shell::FlatQuery {
+ public:
+  ByDate(std::string order, std::string filter)
+      : FlatQuery("BrowseConsultaSiniestros", flatDeclaration(), cl::relate(dict::siniestros),
+                  flatSettings(), std::move(filter), std::move(order)) {}
+
+ protected:
+  void SetupBrowse() override {
+    shell::ListBrowse& b = browse();
+    b.AddJoin(cl::access(dict::companias), COM.KeyCodigo, SIN.ASEGURADORA);
+    b.AddJoin(cl::access(dict::choferes), CHO.KeyCodigo, SIN.CHOFER);
+    b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, SIN.UNIDAD);
+    step_.Init();
+    b.AddSortOrder(&step_, &SIN.keyFecha);
+    locator_.Init(0, SIN.FECHA);
+    b.AddLocator(&locator_);
+    b.AddField(SIN.ID, {"Id", 43, "@n_10", 'R', 2});
+    b.AddField(SIN.FECHA, {"Fecha", 47, "@d6", 'R', 2});
+    b.AddField(SIN.HORA, {"Hora", 24, "@t1", 'R', 2});
+    b.AddField(SIN.UNIDAD, {"Código", 45, "@s10", 'L', 2, true, "Uniad"});
+    b.AddField(UNI.DESCRIPCION, {"Descripción", 124, "@s30", 'L', 2, true, "Uniad"});
+    b.AddField(SIN.CHOFER, {"Cóigo", 44, "@s10", 'L', 2, true, "Chofer"});
+    b.AddField(CHO.NOMBRE, {"Nombre", 125, "@s30", 'L', 2, true, "Chofer"});
+    b.AddField(SIN.LUGAR, {"Lugar", 80, "@s60", 'L', 2});
+    b.AddField(SIN.TIPO, {"Tipo", 80, "@s40", 'L', 2});
+    b.AddField(SIN.ASEGURADORA, {"Código", 45, "@s10", 'L', 2, true, "Aseguradora"});
+    b.AddField(COM.NOMBRE, {"Nombre", 240, "@s60", 'L', 2, true, "Aseguradora"});
+    b.AddField(COM.CODIGO);
+    b.AddField(CHO.CODIGO);
+    b.AddField(UNI.CODIGO);
+  }
+
+ private:
+  cl::LongScrollStep step_;
+  cl::StepLocator locator_;
+};
+
+// --- By vehicle, type and driver ------------------------------------------------
+
+struct LocRecord : rt::Record {
+  LocRecord() : rt::Record("LOC") {}
+  rt::DecimalField TOTALDANOS{this, "TOTALDANOS", 11, 2};
+  rt::DecimalField TOTALCUBIERTO{this, "TOTALCUBIERTO", 11, 2};
+  rt::DecimalField TOTALDEDUCIBLE{this, "TOTALDEDUCIBLE", 11, 2};
+};
+
+struct Locals {
+  LocRecord LOC;
+};
+
+// What sets the three two-level queries apart.
+struct Member {
+  const char* name;
+  const char* upperTip;
+  const char* tab;
+  rt::TableDef* upper;
+  rt::Key* upperKey;
+  rt::Field* upperLink;
+  rt::Key* lowerKey;
+  std::vector<rt::TableDef*> joined;
+  const char* upperFind;
+  const char* lowerFind;
+  void (*upperColumns)(shell::ListBrowse&);
+  // The joins and the columns between "Hora" and "Lugar".
+  void (*middleColumns)(shell::ListBrowse&);
+  // The hidden fields after those the three share.
+  void (*hidden)(shell::ListBrowse&);
+};
+
+rt::WindowDecl twoLevelDeclaration(const Member& m, LocRecord& LOC) {
+  rt::WindowDecl d;
+  d.procedure = m.name;
+  d.caption = "Siniestros";
+  d.dialog = false;
+  d.controls = {
+      rt::sheet("?CURRENTTAB"),
+      rt::tab("?TAB:2", m.tab).in("?CURRENTTAB"),
+      rt::list("?BROWSE:1").in("?TAB:2").immediate().withTip(m.upperTip),
+      rt::list("?LIST").in("?TAB:2").beside().immediate().withTip("Siniestros registrados"),
+      rt::entry("?LOC:TOTALDANOS", "Totales:", "@n-14.2", LOC.TOTALDANOS)
+          .in("?TAB:2")
+          .readOnly()
+          .skip()
+          .withTip("Total daños"),
+      rt::entry("?LOC:TOTALCUBIERTO", "", "@n-14.2", LOC.TOTALCUBIERTO)
+          .in("?TAB:2")
+          .beside()
+          .readOnly()
+          .skip()
+          .withTip("Total cubierto"),
+      rt::entry("?LOC:TOTALDEDUCIBLE", "", "@n-14.2", LOC.TOTALDEDUCIBLE)
+          .in("?TAB:2")
+          .beside()
+          .readOnly()
+          .skip()
+          .withTip("Total deducible"),
+      rt::entry("?COM:NOMBRE", "Aseguradora:", "@s60", COM.NOMBRE)
+          .in("?TAB:2")
+          .readOnly()
+          .skip()
+          .withTip("Nombre de la compañía"),
+      rt::textBox("?SIN:DESCRIPCION", "Descripción:", SIN.DESCRIPCION)
+          .in("?TAB:2")
+          .readOnly()
+          .withTip("Descripción del siniestro"),
+      rt::staticText("?STRING1", "Control - F: Buscar"),
+      rt::button("?VIEW", "&Ver").withTip("Consultar datos del siniestro"),
+      rt::button("?INSERT", "&Insert").beside().hidden(),
+      rt::button("?CHANGE", "&Change").beside().hidden(),
+      rt::button("?DELETE", "&Delete").beside().hidden(),
+      rt::button("?CLOSE", "Cerrar").beside().withTip("Cierra la ventana"),
+  };
+  return d;
+}
+
+shell::TwoLevelSettings twoLevelSettings(const Member& m, LocRecord& LOC) {
+  shell::TwoLevelSettings s;
+  s.upperList = "?BROWSE:1";
+  s.lowerList = "?LIST";
+  s.closeButton = "?CLOSE";
+  s.viewButton = "?VIEW";
+  s.insertButton = "?INSERT";
+  s.changeButton = "?CHANGE";
+  s.deleteButton = "?DELETE";
+  s.upperTable = m.upper;
+  s.upperKey = m.upperKey;
+  s.upperLink = m.upperLink;
+  s.upperFind = m.upperFind;
+  s.lowerTable = &dict::siniestros;
+  s.lowerKey = m.lowerKey;
+  s.lowerFind = m.lowerFind;
+  s.sortHeader = true;
+  s.sums = {{&SIN.MONTODANOS, &LOC.TOTALDANOS},
+            {&SIN.MONTOCUBIERTO, &LOC.TOTALCUBIERTO},
+            {&SIN.MONTODEDUCIBLE, &LOC.TOTALDEDUCIBLE}};
+  s.tables = m.joined;
+  s.form = UpdateSiniestros;
+  s.option = kOption;
+  s.actionKeys = true;
+  return s;
+}
+
+class TwoLevel : private Locals, public shell::TwoLevelQuery {
+ public:
+  TwoLevel(const Member& m, std::string detail, std::string master)
+      : TwoLevelQuery(m.name, twoLevelDeclaration(m, LOC), twoLevelSettings(m, LOC),
+                      std::move(detail), std::move(master)),
+        m_(m) {}
+
+  // A detail list without rows leaves the insurer and the description of
+  // the last claim it read in the buffers: they are blanked.
+  int TakeEvent() override {
+    const int rc = TwoLevelQuery::TakeEvent();
+    if (!killed() && lower().Records() == 0 &&
+        !(SIN.DESCRIPCION.isBlank() && COM.NOMBRE.isBlank())) {
+      SIN.DESCRIPCION.clear();
+      COM.NOMBRE.clear();
+      window().display();
+    }
+    return rc;
+  }
+
+ protected:
+  void SetupUpper(shell::ListBrowse& b) override { m_.upperColumns(b); }
+
+  void SetupLower(shell::ListBrowse& b) override {
+    b.AddField(SIN.FECHA, {"Fecha", 47, "@d6", 'R', 2});
+    b.AddField(SIN.HORA, {"Hora", 25, "@t1", 'R', 2});
+    m_.middleColumns(b);
+    b.AddField(SIN.LUGAR, {"Lugar", 164, "@s60", 'L', 2});
+    b.AddField(SIN.MONTODANOS, {"Daños", 44, "@n-11.2", 'R', 2});
+    b.AddField(SIN.MONTOCUBIERTO, {"Cubierto", 44, "@n-11.2", 'R', 2});
+    b.AddField(SIN.MONTODEDUCIBLE, {"Deducible", 44, "@n-11.2", 'R', 2});
+    b.AddField(SIN.DESCRIPCION);
+    b.AddField(COM.NOMBRE);
+    b.AddField(SIN.ID);
+    m_.hidden(b);
+  }
+
+ private:
+  const Member& m_;
+};
+
+void joinInsurer(shell::ListBrowse& b) {
+  b.AddJoin(cl::access(dict::companias), COM.KeyCodigo, SIN.ASEGURADORA);
+}
+
+constexpr const char* kAmountsFind =
+    "Lugar|@s60|sin:Lugar|Daños|@n-11.2|sin:MontoDanos|Cubierto|@n-11.2|sin:MontoCubierto|"
+    "Deducible|@n-11.2|sin:MontoDeducible|";
+
+const Member& byVehicle() {
+  static const std::string find =
+      std::string(
+          "Fecha|@d6|sin:Fecha|Hora|@t1|sin:Hora|Chofer|@s30|CHO:Nombre|Tipo|@s40|"
+          "sin:Tipo|") +
+      kAmountsFind;
+  static const Member m{"consultaSiniestrosUnidad",
+                        "Unidades registradas",
+                        "Por unidad",
+                        &dict::unidades,
+                        &UNI.KeyCodigo,
+                        &UNI.CODIGO,
+                        &SIN.keyUnidad,
+                        {&dict::choferes, &dict::companias},
+                        "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+                        find.c_str(),
+                        [](shell::ListBrowse& b) {
+                          b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
+                          b.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2});
+                          b.AddField(UNI.ID);
+                        },
+                        [](shell::ListBrowse& b) {
+                          b.AddJoin(cl::access(dict::choferes), CHO.KeyCodigo, SIN.CHOFER);
+                          joinInsurer(b);
+                          b.AddField(CHO.NOMBRE, {"Chofer", 120, "@s30", 'L', 2});
+                          b.AddField(SIN.TIPO, {"Tipo", 113, "@s40", 'L', 2});
+                        },
+                        [](shell::ListBrowse& b) {
+                          b.AddField(SIN.UNIDAD);
+                          b.AddField(CHO.CODIGO);
+                          b.AddField(COM.CODIGO);
+                        }};
+  return m;
+}
+
+const Member& byType() {
+  static const std::string find =
+      std::string(
+          "Fecha|@d6|sin:Fecha|Hora|@t1|sin:Hora|Chofer|@s30|CHO:Nombre|Unidad|@s30|"
+          "UNI:Descripcion|") +
+      kAmountsFind;
+  static const Member m{"consultaSiniestrosTipo",
+                        "Tipos de siniestros",
+                        "Por tipo",
+                        &dict::tipoSiniestro,
+                        &TSI.KeyConcepto,
+                        &TSI.CONCEPTO,
+                        &SIN.keyTipo,
+                        {&dict::unidades, &dict::choferes, &dict::companias},
+                        "Tipo de siniestro|@s40|tsi:Concepto|",
+                        find.c_str(),
+                        [](shell::ListBrowse& b) {
+                          b.AddField(TSI.CONCEPTO, {"Tipo de siniestro", 160, "@s40", 'L', 2});
+                        },
+                        [](shell::ListBrowse& b) {
+                          b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, SIN.UNIDAD);
+                          b.AddJoin(cl::access(dict::choferes), CHO.KeyCodigo, SIN.CHOFER);
+                          joinInsurer(b);
+                          b.AddField(CHO.NOMBRE, {"Chofer", 120, "@s30", 'L', 2});
+                          b.AddField(UNI.DESCRIPCION, {"Unidad", 120, "@s30", 'L', 2});
+                        },
+                        [](shell::ListBrowse& b) {
+                          b.AddField(SIN.TIPO);
+                          b.AddField(UNI.CODIGO);
+                          b.AddField(CHO.CODIGO);
+                          b.AddField(COM.CODIGO);
+                        }};
+  return m;
+}
+
+const Member& byDriver() {
+  static const std::string find =
+      std::string(
+          "Fecha|@d6|sin:Fecha|Hora|@t1|sin:Hora|Unidad|@s30|UNI:Descripcion|Tipo|@s40|"
+          "sin:Tipo|") +
+      kAmountsFind;
+  static const Member m{"consultaSiniestrosChoder",
+                        "Choferes registrados",
+                        "Por chofer",
+                        &dict::choferes,
+                        &CHO.KeyCodigo,
+                        &CHO.CODIGO,
+                        &SIN.keyChofer,
+                        {&dict::companias, &dict::unidades},
+                        "Código|@s10|CHO:Codigo|Nombre|@s30|CHO:Nombre|",
+                        find.c_str(),
+                        [](shell::ListBrowse& b) {
+                          b.AddField(CHO.CODIGO, {"Código", 45, "@s10", 'L', 2});
+                          b.AddField(CHO.NOMBRE, {"Nombre", 120, "@s30", 'L', 2});
+                          b.AddField(CHO.ID);
+                        },
+                        [](shell::ListBrowse& b) {
+                          joinInsurer(b);
+                          b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, SIN.UNIDAD);
+                          b.AddField(UNI.DESCRIPCION, {"Unidad", 126, "@s30", 'L', 2});
+                          b.AddField(SIN.TIPO, {"Tipo", 113, "@s40", 'L', 2});
+                        },
+                        [](shell::ListBrowse& b) {
+                          b.AddField(SIN.CHOFER);
+                          b.AddField(COM.CODIGO);
+                          b.AddField(UNI.CODIGO);
+                        }};
+  return m;
+}
+
+void run(const Member& m, std::string detail, std::string master) {
+  cl::TraceCall(m.name, detail, master);
+  TwoLevel w(m, std::move(detail), std::move(master));
+  cl::ResponseCode = w.Run();
+}
+
+}  // namespace
+
+void BrowseConsultaSiniestros(std::string order, std::string filter) {
+  cl::TraceCall("BrowseConsultaSiniestros", order, filter);
+  ByDate w(std::move(order), std::move(filter));
+  cl::ResponseCode = w.Run();
+}
+
+void consultaSiniestrosUnidad(std::string detail, std::string master) {
+  run(byVehicle(), std::move(detail), std::move(master));
+}
+
+void consultaSiniestrosTipo(std::string detail, std::string master) {
+  run(byType(), std::move(detail), std::move(master));
+}
+
+void consultaSiniestrosChoder(std::string detail, std::string master) {
+  run(byDriver(), std::move(detail), std::move(master));
+}
+
+}  // namespace claims
