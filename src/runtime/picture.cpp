@@ -28,8 +28,19 @@ const char* const kNumberTooLarge = "El número no cabe en el formato";
 const char* const kBadDate = "Fecha no válida";
 const char* const kBadTime = "Hora no válida";
 const char* const kBadPicture = "Formato no válido";
+const char* const kBadText = "Valor no válido";
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// C0 controls, DEL and the C1 controls (U+0080 to U+009F in UTF-8).
+bool holdsControl(std::string_view s) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x20 || c == 0x7F) return true;
+    if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) <= 0x9F) return true;
+  }
+  return false;
+}
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
@@ -404,8 +415,10 @@ Deformatted Picture::deformatPattern(std::string_view s) const {
 }
 
 Deformatted Picture::deformat(std::string_view typed) const {
-  if (kind_ == Kind::Text)
+  if (kind_ == Kind::Text) {
+    if (holdsControl(typed)) return refused(kBadText);
     return accepted(Value(cutToChars(typed, static_cast<std::size_t>(width_))));
+  }
   std::string_view s = trim(typed);
   switch (kind_) {
     case Kind::Number:

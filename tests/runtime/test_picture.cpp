@@ -220,6 +220,13 @@ TEST(PictureDeformat, Table) {
       // Texts keep their blanks and are cut to the width.
       {"@s5", "Muñoz García", "Muñoz"},
       {"@s10", "  ab  ", "  ab  "},
+      // Control characters are refused, wherever they stand.
+      {"@s10", "U\x01\x07\x1b\x7f", nullptr},
+      {"@s10", "\tU1", nullptr},
+      {"@s10", "U1\n", nullptr},
+      {"@s10", "U\x7f", nullptr},
+      {"@s10", "U\u0085", nullptr},  // NEL, a C1 control
+      {"@s10", "U\u00a0\u00e9", "U\u00a0\u00e9"},
       // Dates.
       {"@d6", "17/07/2014", "77998"},
       {"@d6", "17/7/14", "77998"},
