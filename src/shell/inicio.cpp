@@ -186,7 +186,7 @@ class InicioWindow : public cl::ProcedureWindow {
     const int c = field();
     if (c == control("?Actualizar")) {
       Update();
-      BuildFilters();
+      InstallFilters();
       Reset(false);
       return cl::LevelBenign;
     }
@@ -204,9 +204,15 @@ class InicioWindow : public cl::ProcedureWindow {
     return cl::LevelBenign;
   }
 
-  // The dashboard's filters from the working date, installed and filled.
+  // The dashboard's filters from the working date at login, installed and
+  // filled; "Actualizar avisos" installs the same texts again.
   void BuildFilters() {
-    DashboardFilters f = BuildDashboardFilters(GLO.FECHA);
+    filters_ = BuildDashboardFilters(GLO.FECHA);
+    InstallFilters();
+  }
+
+  void InstallFilters() {
+    const DashboardFilters& f = filters_;
     install(viajes_, f.viajes);
     install(programas_, f.programas);
     install(polizas_, f.polizas);
@@ -368,6 +374,7 @@ class InicioWindow : public cl::ProcedureWindow {
   }
 
   MenuBar menuBar_;
+  DashboardFilters filters_;
   ListBrowse servicios_;
   ListBrowse programas_;
   ListBrowse detalles_;

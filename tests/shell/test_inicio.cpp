@@ -239,19 +239,26 @@ TEST_F(InicioTest, DashboardListsWhatFallsDueFromTheWorkingDate) {
     });
   rt::TestDriver d;
   login(d, "Admin", "Secreta")
-      .check([](rt::Window& w) {
+      .check([this](rt::Window& w) {
         EXPECT_EQ(column(w, "?ListPolizas", 2), (std::vector<std::string>{"VENCIDA", "LIMITE"}));
         EXPECT_EQ(column(w, "?ListPolizas", 1),
                   (std::vector<std::string>{"Camión uno", "Camión uno"}));
         EXPECT_EQ(column(w, "?ListViajes", 3), std::vector<std::string>{"Hoy"});
-        // The working date moves on (as the defaults form does it).
+        // The working date moves on (as the defaults form does it) and a
+        // policy falling due is added meanwhile.
         shell::GLO.FECHA = day(18, 7, 2014);
+        add(dict::polizas, [] {
+          dict::POL.UNIDAD = "U1";
+          dict::POL.NUMERO = "NUEVA";
+          dict::POL.VENCE = day(10, 8, 2014);
+        });
       })
       .press("?Actualizar")
       .check([](rt::Window& w) {
+        // The lists are read again with the filters built at login.
         EXPECT_EQ(column(w, "?ListPolizas", 2),
-                  (std::vector<std::string>{"VENCIDA", "LIMITE", "TARDE"}));
-        EXPECT_EQ(column(w, "?ListViajes", 3), std::vector<std::string>{"Mañana"});
+                  (std::vector<std::string>{"VENCIDA", "NUEVA", "LIMITE"}));
+        EXPECT_EQ(column(w, "?ListViajes", 3), std::vector<std::string>{"Hoy"});
       })
       .press("?Menu:Salir");
   ASSERT_TRUE(d.run([] { shell::Inicio(); })) << d.error() << "\n" << d.transcriptText();
