@@ -1,5 +1,7 @@
 #include "classlib/reportoutput.h"
 
+#include <iterator>
+#include <map>
 #include <set>
 
 #include "runtime/text.h"
@@ -8,30 +10,70 @@ namespace cl {
 
 namespace {
 
-// A rule that falls on a line of text would run through the text: it moves
-// to the free line above or below, or is left out.
+// A rule that falls on a line of text would run through the text: it takes
+// the line above the text when it lies above the text's middle, the line
+// below otherwise. When that line holds text too, a line is put in there
+// for it (the lines below move down a line), so that every rule stands
+// between the texts it stands between on the page.
 ReportDocument rulesOffTextLines(const ReportDocument& doc, const TextOptions& o) {
   ReportDocument out = doc;
-  auto row = [&](double mils) { return static_cast<int>(mils / o.lineHeight); };
+  const double lh = o.lineHeight;
+  auto row = [&](double mils) { return static_cast<int>(mils / lh); };
+  auto isText = [](const PageItem& it) {
+    return it.kind == PageItem::Kind::Text || it.kind == PageItem::Kind::Check ||
+           it.kind == PageItem::Kind::Radio;
+  };
+  auto middle = [&](const PageItem& it) { return it.y + (it.h > 0 ? it.h : lh) / 2.0; };
+  auto isRule = [](const PageItem& it) { return it.kind == PageItem::Kind::Line && it.h == 0; };
   for (ReportPage& page : out.pages) {
-    std::set<int> textRows;
+    std::map<int, double> textRows;  // row -> the middle of its first text
     for (const PageItem& it : page.items)
-      if (it.kind == PageItem::Kind::Text || it.kind == PageItem::Kind::Check ||
-          it.kind == PageItem::Kind::Radio)
-        textRows.insert(row(it.y + (it.h > 0 ? it.h : o.lineHeight) / 2.0));
-    std::vector<PageItem> kept;
-    kept.reserve(page.items.size());
-    for (PageItem& it : page.items) {
-      bool rule = it.kind == PageItem::Kind::Line && it.h == 0;
-      int r = rule ? row(it.y) : 0;
-      if (rule && textRows.count(r)) {
-        int to = !textRows.count(r + 1) ? r + 1 : !textRows.count(r - 1) && r > 0 ? r - 1 : -1;
-        if (to < 0) continue;
-        it.y = to * o.lineHeight + o.lineHeight / 2;
+      if (isText(it)) textRows.emplace(row(middle(it)), middle(it));
+    // Rows before which a line is put in; where each moved rule goes: a row
+    // of the page, or (inserted) the line put in before that row.
+    std::set<int> inserts;
+    struct Place {
+      int row;
+      bool inserted;
+    };
+    std::map<std::size_t, Place> moved;
+    for (std::size_t i = 0; i < page.items.size(); ++i) {
+      const PageItem& it = page.items[i];
+      if (!isRule(it)) continue;
+      const int r = row(it.y);
+      auto text = textRows.find(r);
+      if (text == textRows.end()) continue;
+      const bool above = it.y < text->second;
+      const int to = above ? r - 1 : r + 1;
+      if (to >= 0 && !textRows.count(to)) {
+        moved[i] = {to, false};
+      } else {
+        const int before = above ? r : r + 1;
+        inserts.insert(before);
+        moved[i] = {before, true};
       }
-      kept.push_back(std::move(it));
     }
-    page.items = std::move(kept);
+    // Lines put in at or above a row move it down.
+    auto shift = [&](int r) {
+      return static_cast<int>(std::distance(inserts.begin(), inserts.upper_bound(r)));
+    };
+    for (std::size_t i = 0; i < page.items.size(); ++i) {
+      PageItem& it = page.items[i];
+      if (auto m = moved.find(i); m != moved.end()) {
+        const int at = m->second.row + shift(m->second.row) - (m->second.inserted ? 1 : 0);
+        it.y = static_cast<int>(at * lh + lh / 2);
+        continue;
+      }
+      if (inserts.empty()) continue;
+      if (isText(it)) {
+        it.y += static_cast<int>(shift(row(middle(it))) * lh);
+        continue;
+      }
+      const int top = shift(row(std::min(it.y, it.y + it.h)));
+      const int bottom = shift(row(std::max(it.y, it.y + it.h)));
+      it.y += static_cast<int>(top * lh);
+      it.h += static_cast<int>((bottom - top) * lh) * (it.h < 0 ? -1 : 1);
+    }
   }
   return out;
 }

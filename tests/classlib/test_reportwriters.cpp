@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "classlib/reportoutput.h"
 #include "classlib/reportwriters.h"
 #include "testutil/files.h"
 #include "testutil/qtapp.h"
@@ -140,6 +141,56 @@ TEST_F(ReportWritersTest, TextLinesUpInColumns) {
   EXPECT_EQ(a.find("17/07/2014"), b.find("17/07/2014"));
   EXPECT_NE(lineWith("Tanque Lleno").find("[X] Tanque Lleno"), std::string::npos);
   EXPECT_NE(lineWith("-----").find("-----"), std::string::npos);
+}
+
+// Rules that share a line of text with the headings, a group's header or a
+// group's sums stand where the page draws them: under the headings and the
+// header, over the sums; a line is put in for them where the next line holds
+// text.
+TEST_F(ReportWritersTest, TextRulesStandBetweenTheLinesThePageDrawsThemBetween) {
+  cl::ReportDocument doc;
+  cl::ReportPage page;
+  // Headings at the foot of the page header, its rule at the header's end.
+  page.items.push_back(cl::textItem(73, 800, 700, 167, "Fecha"));
+  page.items.push_back(cl::textItem(6667, 800, 800, 167, "Importe", {}, cl::HAlign::Right));
+  page.items.push_back(cl::lineItem(73, 990, 7467, 990));
+  // A group header underlined, its details right under it.
+  page.items.push_back(cl::textItem(73, 1010, 1500, 167, "Unidad: U01"));
+  page.items.push_back(cl::lineItem(73, 1170, 1573, 1170));
+  for (int i = 0; i < 2; ++i) {
+    page.items.push_back(cl::textItem(73, 1180 + i * 167, 700, 167, "17/07/2014"));
+    page.items.push_back(
+        cl::textItem(6667, 1180 + i * 167, 800, 167, "249.88", {}, cl::HAlign::Right));
+  }
+  // The group's sums, a rule over them at the top of their band.
+  page.items.push_back(cl::lineItem(73, 1524, 7467, 1524));
+  page.items.push_back(cl::textItem(73, 1540, 1500, 167, "Sumas por unidad:"));
+  page.items.push_back(cl::textItem(6667, 1540, 800, 167, "499.76", {}, cl::HAlign::Right));
+  // A vertical line beside the details grows with the lines put in.
+  page.items.push_back(cl::lineItem(7550, 1000, 7550, 1650));
+  doc.pages.push_back(page);
+  fs::path txt = dir_ / "r.txt";
+  cl::TxtGenerator text;
+  std::string error;
+  ASSERT_TRUE(text.write(doc, txt.string(), &error)) << error;
+  const std::string s = slurp(txt);
+  std::vector<std::string> lines;
+  std::stringstream ss(s);
+  for (std::string l; std::getline(ss, l);)
+    if (l.find_first_not_of(' ') != std::string::npos) lines.push_back(l);
+  auto kind = [](const std::string& l) -> std::string {
+    for (const char* t : {"Fecha", "Unidad", "17/07", "Sumas"})
+      if (l.find(t) != std::string::npos) return t;
+    return l.find("---") != std::string::npos ? "rule" : "other";
+  };
+  std::vector<std::string> order;
+  for (const std::string& l : lines) order.push_back(kind(l));
+  EXPECT_EQ(order, (std::vector<std::string>{"Fecha", "rule", "Unidad", "rule", "17/07", "17/07",
+                                             "rule", "Sumas"}))
+      << s;
+  // The vertical line runs from the group's header to its sums.
+  EXPECT_NE(lines.at(2).find('|'), std::string::npos) << s;
+  EXPECT_NE(lines.at(7).find('|'), std::string::npos) << s;
 }
 
 TEST_F(ReportWritersTest, TextBoxCornersAndAllPagesInOneFile) {
