@@ -81,6 +81,7 @@ int FormWindow::Init() {
   ApplyColours();
   whiteAndTransparent();
   AlertEnter();
+  requireListedFields();
   if (request == ViewRecord) lockForView();
   if (request == ChangeRecord) lockForChange();
   InitResizer(2);
@@ -171,6 +172,19 @@ void FormWindow::lockForChange() {
     w.setProp(c, rt::Prop::Skip, 1);
     w.setProp(c, rt::Prop::ReadOnly, 1);
     w.setProp(c, rt::Prop::Disable, 1);
+  }
+}
+
+void FormWindow::requireListedFields() {
+  rt::Window& w = window();
+  for (const rt::Key* k : settings.listKeys) {
+    if (!k->optional()) continue;
+    const rt::Field& key = k->component();
+    for (int c = 1; c <= w.controlCount(); ++c) {
+      const rt::Field* f = w.controlDecl(c).bind.field();
+      if (f && f->owner() == &table_.record() && f->index() == key.index())
+        w.setProp(c, rt::Prop::Required, 1);
+    }
   }
 }
 

@@ -63,6 +63,10 @@ struct FormSettings {
   // list and list (spin boxes keep theirs).
   std::vector<std::string> whiteControls;
   bool focusColour = true;
+  // The orders of the list that opens the form: an optional key leaves
+  // blank values out of its list, so the entries of its field are required
+  // (the record would not show in the list otherwise).
+  std::vector<const rt::Key*> listKeys;
 };
 
 class FormWindow : public ProcedureWindow {
@@ -109,6 +113,7 @@ class FormWindow : public ProcedureWindow {
  private:
   void lockForChange();
   void lockForView();
+  void requireListedFields();
   void dressButtons();
   void whiteAndTransparent();
   std::vector<int> ids(const std::vector<std::string>& names) const;

@@ -304,6 +304,7 @@ cl::FormSettings formSettings() {
   s.cancelAction = cl::action::CancelDiscard;
   s.lockedOnChange = {"?UNI:CODIGO"};
   s.firstField = "?Titulo";
+  s.listKeys = {&UNI.KeyCodigo};
   return s;
 }
 

@@ -166,6 +166,31 @@ TEST_F(UpdateUnidadesTest, AbandonedNewVehicleTakesOnlyTheRowsAddedToIt) {
   EXPECT_EQ(count(kAccesorios, "accesorios", "UNIDAD = 0"), orphans);
 }
 
+// The vehicle list orders by code and leaves blank codes out: OK keeps a
+// vehicle without a code from being saved out of the user's reach, as for a
+// required entry; a code holding control characters is refused as it is
+// typed.
+TEST_F(UpdateUnidadesTest, AVehicleIsSavedOnlyWithACodeItsListShows) {
+  rt::TestDriver d;
+  d.wait("BrowseUnidades")
+      .press("?Insert")
+      .wait("UpdateUnidades")
+      .set("?UNI:DESCRIPCION", "Sin código")
+      .press("?OK")
+      .expect("focus", "?UNI:CODIGO")
+      .set("?UNI:CODIGO", "U\x01\x07\x1b\x7f")
+      .answer("Aceptar", "Valor no válido")
+      .expect("focus", "?UNI:CODIGO")
+      .set("?UNI:CODIGO", "U01")
+      .press("?OK")
+      .wait("BrowseUnidades")
+      .expect("rows", "?Browse:1", "1")
+      .press("?Close");
+  ASSERT_TRUE(d.run(call(vehicles::BrowseUnidades, 0))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(count(kUnidades, "unidades"), 1);
+  EXPECT_EQ(count(kUnidades, "unidades", "CODIGO = 'U01' AND DESCRIPCION = 'Sin código'"), 1);
+}
+
 TEST_F(UpdateUnidadesTest, NewVehicleTakesTheDefaultsUnitAndTotalsItsPurchase) {
   struct Case {
     const char* name;
