@@ -159,11 +159,12 @@ int EditInPlaceManager::save() {
   FileManager& fm = browse_->primaryFile();
   // The record again, compared with the copy read when the editing began.
   if (fm.TryReget(position_) != LevelBenign) {
+    // A lock was reported by the read itself.
     const rt::FileError code = fm.lastStatus().code;
-    int id = code == rt::FileError::NotFound ? msg::RecordChanged
-             : code == rt::FileError::Locked ? msg::RecordHeld
-                                             : msg::RetrievalError;
-    fm.errors().throwFile(id, fm.label(), fm.errorText());
+    if (code != rt::FileError::Locked)
+      fm.errors().throwFile(
+          code == rt::FileError::NotFound ? msg::RecordChanged : msg::RetrievalError, fm.label(),
+          fm.errorText());
     return LevelNotify;
   }
   if (!fm.EqualBuffer(readCopy_)) {

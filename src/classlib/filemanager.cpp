@@ -4,6 +4,7 @@
 
 #include "classlib/errors.h"
 #include "classlib/registry.h"
+#include "classlib/relationmanager.h"
 
 namespace cl {
 
@@ -92,24 +93,58 @@ int FileManager::openPhysically() {
   file_->setCreate(create);
   file_->setPageSize(quickScan_ ? kQuickScanPage : kPage);
   orderPending_ = true;
-  if (file_->open(rt::OpenMode::ReadWrite)) return LevelBenign;
+  if (file_->open(rt::OpenMode::ReadWrite)) {
+    removeAbandoned();
+    return LevelBenign;
+  }
   noteFailure();
-  auto denied = [](rt::FileError e) {
-    return e == rt::FileError::NoAccess || e == rt::FileError::Locked;
-  };
-  if (denied(status_.code)) {
+  if (status_.code == rt::FileError::NoAccess) {
     // The recovery option: one more try for a file left locked.
     if (file_->open(rt::OpenMode::ReadWrite)) return LevelBenign;
     noteFailure();
-    if (denied(status_.code)) {
+    if (status_.code == rt::FileError::NoAccess) {
       report(msg::AccessDenied);
       if (file_->open(rt::OpenMode::ReadOnly)) return LevelBenign;
       noteFailure();
-      return report(msg::OpenFailed);
+      if (status_.code != rt::FileError::Locked) return report(msg::OpenFailed);
     }
   }
+  // Another program's lock is no failure of the file: the access that
+  // opened it fails (message 31) and may be tried again.
+  if (status_.code == rt::FileError::Locked) return report(msg::RecordHeld);
   if (status_.code == rt::FileError::CannotCreate) return report(msg::CreateFailed);
   return report(msg::OpenFailed);
+}
+
+// Placeholders of programs that ended with a new record open go, with the
+// rows their delete rules take along. Quietly and without waiting: another
+// program holding the file leaves them for a later opening.
+void FileManager::removeAbandoned() {
+  static bool removing = false;
+  if (removing || !hasAutoInc() || rt::transactionActive() || file_->readOnly()) return;
+  std::vector<Position> gone = file_->abandonedPlaceholders();
+  if (gone.empty()) return;
+  removing = true;
+  const int wait = rt::lockWait();
+  rt::setLockWait(0);
+  const Snapshot buffer = SaveBuffer();
+  const Snapshot asRead = asRead_;
+  const Position position = position_;
+  const rt::FileStatus status = status_;
+  RelationManager* rm = findRelate(&fileOwner().table());
+  for (Position p : gone) {
+    if (rm)
+      rm->RemoveAbandoned(p);
+    else
+      file_->remove(p);
+  }
+  RestoreBuffer(buffer);
+  asRead_ = asRead;
+  position_ = position;
+  status_ = status;
+  orderPending_ = true;
+  rt::setLockWait(wait);
+  removing = false;
 }
 
 int FileManager::ensureOpen() {
@@ -158,6 +193,12 @@ bool FileManager::recoverDamaged() {
 
 // --- Reads -------------------------------------------------------------------
 
+int FileManager::quietFailure() {
+  // Quiet about what is not there, never about another program's lock.
+  if (status_.code == rt::FileError::Locked) report(msg::RecordHeld);
+  return LevelNotify;
+}
+
 int FileManager::TryFetch(rt::Key& key) {
   int rc = access();
   if (rc != LevelBenign) return rc;
@@ -170,13 +211,12 @@ int FileManager::TryFetch(rt::Key& key) {
     remember();
     return LevelBenign;
   }
-  return LevelNotify;
+  return quietFailure();
 }
 
 int FileManager::Fetch(rt::Key& key) {
   int rc = TryFetch(key);
-  if (rc != LevelNotify) return rc;
-  if (status_.code == rt::FileError::Locked) return report(msg::RecordHeld);
+  if (rc != LevelNotify || status_.code == rt::FileError::Locked) return rc;
   return report(msg::RetrievalError);
 }
 
@@ -194,7 +234,7 @@ int FileManager::TryReget(Position pos) {
     return LevelBenign;
   }
   noteFailure();
-  return LevelNotify;
+  return quietFailure();
 }
 
 void FileManager::SetOrder(rt::Key& key) {
@@ -253,8 +293,10 @@ int FileManager::readSequential(bool forward, bool reportErrors) {
     noteFailure();
     if (status_.code == rt::FileError::EndOfFile) return LevelNotify;
   }
-  if (reportErrors)
-    report(status_.code == rt::FileError::Locked ? msg::RecordHeld : msg::RetrievalError);
+  if (status_.code == rt::FileError::Locked)
+    report(msg::RecordHeld);
+  else if (reportErrors)
+    report(msg::RetrievalError);
   return LevelFatal;
 }
 
@@ -329,11 +371,14 @@ bool FileManager::giveNumbers() {
 
 int FileManager::numberAndAdd(bool reportErrors) {
   for (;;) {
+    // A file another program holds is waited for once, not once per number.
     for (int attempt = 0; attempt < kNumberAttempts; ++attempt) {
-      if (!giveNumbers()) continue;
-      Position pos = file_->add();
-      if (pos) return static_cast<int>(LevelBenign);
-      noteFailure();
+      if (giveNumbers()) {
+        Position pos = file_->addPlaceholder();
+        if (pos) return static_cast<int>(LevelBenign);
+        noteFailure();
+      }
+      if (status_.code == rt::FileError::Locked) break;
     }
     if (!reportErrors) return LevelNotify;
     if (report(msg::AutoIncError) != LevelBenign) return LevelCancel;
@@ -365,7 +410,7 @@ int FileManager::insertImpl(bool reportErrors) {
   });
   bool ok = false;
   if (placeholder_) {
-    ok = file_->put(placeholder_);
+    ok = file_->settle(placeholder_);
   } else if (needsNumber) {
     // Numbers are given now; only a number taken meanwhile is worth
     // another try, any other failure is the record's own.

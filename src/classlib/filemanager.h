@@ -70,7 +70,9 @@ class FileManager {
   bool hasAutoInc() const;
 
   // Reads the record whose key field equals the buffer's value.
-  int TryFetch(rt::Key& key);      // 0 found; non-zero, quietly, otherwise
+  // 0 found; non-zero otherwise, quietly unless another program holds the
+  // file (message 31; so for every quiet read).
+  int TryFetch(rt::Key& key);
   int Fetch(rt::Key& key);         // reports a failure (message 1)
   int FetchOrClear(rt::Key& key);  // not found: buffer cleared, level 5
   // By position (a record read before); quiet.
@@ -135,6 +137,7 @@ class FileManager {
   enum class OrderMode { Record, Key, KeyFrom };
 
   int openPhysically();
+  void removeAbandoned();
   int access();
   void applyOrder();
   int readSequential(bool forward, bool report);
@@ -148,6 +151,7 @@ class FileManager {
   void remember();
   void noteFailure();
   int report(int id, std::string_view message = {});
+  int quietFailure();
 
   rt::TableDef& table_;
   FileManager* aliased_ = nullptr;

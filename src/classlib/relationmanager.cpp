@@ -50,6 +50,17 @@ class LockWaitScope {
   int old_;
 };
 
+// Set while abandoned placeholders are removed: their deletes say nothing.
+bool g_quiet = false;
+
+// Message 24 for a transaction that could not begin: it names the table
+// whose file another program holds, else the first table of the work.
+int beginFailed(const rt::FileStatus& st, const std::string& first) {
+  if (g_quiet) return LevelNotify;
+  return errors().throwFile(msg::LogoutFailed, st.table.empty() ? first : st.table,
+                            st.text.empty() ? rt::fileErrorName(st.code) : st.text);
+}
+
 }  // namespace
 
 // The work of a delete or a change with rules: which files it reaches, the
@@ -258,7 +269,7 @@ class Cascade {
 
   void restrict(FileManager& child, int id) {
     outcome = Restricted;
-    child.errors().throwFile(id, child.label());
+    if (!g_quiet) child.errors().throwFile(id, child.label());
   }
 
  private:
@@ -436,8 +447,7 @@ Cascade::Outcome Cascade::deleteStep(RelationManager& rm, Position pos,
     LockWaitScope wait(rm.logoutTimeout);
     rt::FileStatus st = rt::beginTransaction(handles);
     if (!st.ok()) {
-      fm.errors().throwFile(msg::LogoutFailed, fm.label(),
-                            st.text.empty() ? rt::fileErrorName(st.code) : st.text);
+      beginFailed(st, fm.label());
       return Cascade::NotStarted;
     }
   }
@@ -620,6 +630,14 @@ int RelationManager::Delete(bool ask) {
   return rc;
 }
 
+int RelationManager::RemoveAbandoned(FileManager::Position pos) {
+  const bool was = g_quiet;
+  g_quiet = true;
+  const Cascade::Outcome o = Cascade::deleteTree(*this, pos);
+  g_quiet = was;
+  return o == Cascade::Ok || o == Cascade::Gone ? LevelBenign : LevelNotify;
+}
+
 int RelationManager::CancelAutoNumber() {
   if (!file_.hasPlaceholder()) return LevelBenign;
   int rc = file_.access();
@@ -656,10 +674,7 @@ int RelationManager::Update() {
     for (FileManager* f : Cascade::distinctFiles(managers)) handles.push_back(f->handle());
     LockWaitScope wait(logoutTimeout);
     rt::FileStatus st = rt::beginTransaction(handles);
-    if (!st.ok()) {
-      return file_.errors().throwFile(msg::LogoutFailed, file_.label(),
-                                      st.text.empty() ? rt::fileErrorName(st.code) : st.text);
-    }
+    if (!st.ok()) return beginFailed(st, file_.label());
   }
   rc = file_.updateImpl(true, msg::RecordChanged);
   bool ok = rc == LevelBenign;
@@ -722,9 +737,7 @@ Transaction::Transaction(const std::vector<FileManager*>& files, int timeoutSeco
   LockWaitScope wait(timeoutSeconds);
   rt::FileStatus st = rt::beginTransaction(handles);
   if (!st.ok()) {
-    FileManager* first = files.empty() ? nullptr : files.front();
-    status_ = errors().throwFile(msg::LogoutFailed, first ? first->label() : std::string(),
-                                 st.text.empty() ? rt::fileErrorName(st.code) : st.text);
+    status_ = beginFailed(st, files.empty() ? std::string() : files.front()->label());
     return;
   }
   active_ = true;

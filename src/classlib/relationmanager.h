@@ -81,6 +81,8 @@ class RelationManager {
   int Update();
   // Deletes the placeholder of an abandoned new record with its cascades.
   int CancelAutoNumber();
+  // The same, quietly, for the placeholder at pos of a program that ended.
+  int RemoveAbandoned(FileManager::Position pos);
 
  private:
   friend class Cascade;

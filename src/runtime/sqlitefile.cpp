@@ -1,14 +1,22 @@
 #include "runtime/sqlitefile.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <list>
 #include <map>
+#include <random>
 #include <set>
 #include <system_error>
+#include <thread>
 
 #include "runtime/text.h"
 
@@ -439,6 +447,18 @@ bool bindValue(sqlite3_stmt* st, int idx, const Value& v, const Column& c) {
 
 // --- Errors ------------------------------------------------------------------
 
+// The user's step (beginUserStep()), and the step in which each file was
+// last found held by another program.
+static std::uint64_t g_step = 1;
+static std::map<std::string, std::uint64_t> g_held;
+
+bool SqlFile::heldNow() const {
+  auto it = g_held.find(path_);
+  return it != g_held.end() && it->second == g_step;
+}
+
+void SqlFile::markHeld() const { g_held[path_] = g_step; }
+
 FileStatus sqlStatus(int rc, sqlite3* db) {
   FileStatus s;
   const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -467,6 +487,20 @@ FileStatus sqlStatus(int rc, sqlite3* db) {
   return s;
 }
 
+FileStatus lockedStatus(const SqlFile& f) {
+  f.markHeld();
+  FileStatus s;
+  s.code = FileError::Locked;
+  s.table = f.bareTable();
+  s.text = std::string(fileErrorName(FileError::Locked)) + " (tabla " + s.table + ")";
+  return s;
+}
+
+FileStatus sqlStatus(int rc, const SqlFile& f) {
+  FileStatus s = sqlStatus(rc, f.db());
+  return s.code == FileError::Locked ? lockedStatus(f) : s;
+}
+
 // --- Connections -------------------------------------------------------------
 
 static int keyCollation(void*, int na, const void* a, int nb, const void* b) {
@@ -492,6 +526,36 @@ static void rowSeenFunction(sqlite3_context* ctx, int, sqlite3_value**) {
   sqlite3_result_int(ctx, 1);
 }
 
+// --- Waiting for other programs --------------------------------------------------
+
+static std::uint64_t g_lockWaits = 0;
+
+// Waits for another program's lock up to lockWait(), as read at each call
+// (a transaction's begin shortens it), by the clock: sleeping takes longer
+// on a loaded machine, the wait does not. A file found held in this step of
+// the user's is not waited for again.
+static int busyWait(void* file, int count) {
+  using Clock = std::chrono::steady_clock;
+  static Clock::time_point start;
+  if (file && static_cast<const SqlFile*>(file)->heldNow()) return 0;
+  const Clock::time_point now = Clock::now();
+  if (count == 0) {
+    ++g_lockWaits;
+    start = now;
+  }
+  const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count();
+  const long long left = lockWait() - waited;
+  if (left <= 0) return 0;
+  static const int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+  const int step = kSteps[std::min<std::size_t>(static_cast<std::size_t>(count), 11)];
+  std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(step, left)));
+  return 1;
+}
+
+void installBusyWait(sqlite3* db, const SqlFile* file) {
+  sqlite3_busy_handler(db, busyWait, const_cast<SqlFile*>(file));
+}
+
 static sqlite3* connect(const std::string& path, int flags, int& rc) {
   sqlite3* db = nullptr;
   rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -500,7 +564,7 @@ static sqlite3* connect(const std::string& path, int flags, int& rc) {
     return nullptr;
   }
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, lockWait());
+  installBusyWait(db, nullptr);
   // Used only by the driver's own queries, never in the schema.
   sqlite3_create_collation(db, "VZKEY", SQLITE_UTF8, nullptr, keyCollation);
   sqlite3_create_function(db, "vz_keytext", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
@@ -602,8 +666,15 @@ std::string SqlFile::createTableSql() const {
     sql += columns_[i].name + " " + sqlType(columns_[i].kind);
   }
   for (const std::string& c : extraColumns_) sql += ", " + c + " TEXT NOT NULL DEFAULT ''";
+  if (placeholders_) sql += std::string(", ") + kPlaceholderColumn + " INTEGER NOT NULL DEFAULT 0";
   sql += ")";
   return sql;
+}
+
+// The few placeholders are found without reading the table.
+static std::string placeholderIndexSql(const std::string& table) {
+  return std::string("CREATE INDEX \"$placeholders\" ON ") + table + "(" + kPlaceholderColumn +
+         ") WHERE " + kPlaceholderColumn + " <> 0";
 }
 
 std::string SqlFile::createIndexSql(const KeyInfo& k) const {
@@ -689,8 +760,8 @@ void SqlFile::release(SqlFile* f) {
 
 bool SqlFile::sameLayout(const SqlFile& o) const {
   if (table_ != o.table_ || fieldList_ != o.fieldList_ || extraColumns_ != o.extraColumns_ ||
-      extraFields_ != o.extraFields_ || columns_.size() != o.columns_.size() ||
-      keys_.size() != o.keys_.size())
+      placeholders_ != o.placeholders_ || extraFields_ != o.extraFields_ ||
+      columns_.size() != o.columns_.size() || keys_.size() != o.keys_.size())
     return false;
   for (std::size_t i = 0; i < columns_.size(); ++i) {
     const Column &a = columns_[i], &b = o.columns_[i];
@@ -718,12 +789,13 @@ SqlFile* SqlFile::takeIdle(const SqlFile& want, OpenMode mode) {
   SqlFile* f = *it;
   g_pool.idle.erase(it);
   // Anything done to the file since (written, its access changed) asks
-  // for a fresh open.
+  // for a fresh open; so does a connection of the process this one was
+  // forked from.
   SqlFile::Stamp now;
-  bool ok = want.sameLayout(*f) && (mode == OpenMode::ReadOnly || !f->readOnly_) &&
-            stampOf(f->path_, now) && sameFile(now, f->opened_) && sameContents(now, f->idle_);
+  bool ok = f->pid_ == ::getpid() && want.sameLayout(*f) &&
+            (mode == OpenMode::ReadOnly || !f->readOnly_) && stampOf(f->path_, now) &&
+            sameFile(now, f->opened_) && sameContents(now, f->idle_);
   if (ok) {
-    sqlite3_busy_timeout(f->own_, lockWait());
     FileStatus ignored;
     ok = f->prepareSchema(false, ignored);
   }
@@ -735,10 +807,87 @@ SqlFile* SqlFile::takeIdle(const SqlFile& want, OpenMode mode) {
   return f;
 }
 
+// --- Placeholders ----------------------------------------------------------------
+
+// Drawn again in a process forked from this one.
+std::int64_t stationNumber() {
+  static pid_t owner = 0;
+  static std::int64_t number = 0;
+  if (owner != ::getpid()) {
+    owner = ::getpid();
+    std::random_device rd;
+    number = 0;
+    while (number == 0)
+      number =
+          static_cast<std::int64_t>(((std::uint64_t(rd()) << 32) | rd()) & 0x3FFFFFFFFFFFFFFFull);
+  }
+  return number;
+}
+
+namespace {
+
+// A program's byte, far beyond the end of any table file.
+off_t stationByte(std::int64_t station) {
+  return (off_t(1) << 62) + static_cast<off_t>(station & 0xFFFFFFFF);
+}
+
+// The descriptors that hold this program's placeholder locks, one per file.
+// Never closed while the program runs: closing a descriptor of a file lets
+// go of every lock a process holds on it by the older kind of lock, which
+// SQLite uses.
+struct LiveFile {
+  SqlFile::Stamp stamp;
+  pid_t pid = 0;  // a forked process opens its own
+  int fd = -1;
+  bool held = false;
+};
+std::map<std::string, LiveFile> g_live;
+
+LiveFile* liveFile(const std::string& path) {
+  SqlFile::Stamp now;
+  if (!stampOf(path, now)) return nullptr;
+  LiveFile& f = g_live[path];
+  if (f.fd >= 0 && sameFile(f.stamp, now) && f.pid == ::getpid()) return &f;
+  f = LiveFile{};
+  f.stamp = now;
+  f.pid = ::getpid();
+  f.fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  return f.fd >= 0 ? &f : nullptr;
+}
+
+}  // namespace
+
+bool SqlFile::holdPlaceholders() {
+  LiveFile* f = liveFile(path_);
+  if (!f) return false;
+  if (f->held) return true;
+  struct flock l {};
+  l.l_type = F_WRLCK;
+  l.l_whence = SEEK_SET;
+  l.l_start = stationByte(stationNumber());
+  l.l_len = 1;
+  f->held = ::fcntl(f->fd, F_OFD_SETLK, &l) == 0;
+  return f->held;
+}
+
+bool SqlFile::stationAlive(std::int64_t station) {
+  if (station == stationNumber()) return true;
+  LiveFile* f = liveFile(path_);
+  if (!f) return true;  // not known: left alone
+  struct flock l {};
+  l.l_type = F_WRLCK;
+  l.l_whence = SEEK_SET;
+  l.l_start = stationByte(station);
+  l.l_len = 1;
+  if (::fcntl(f->fd, F_OFD_GETLK, &l) != 0) return true;
+  return l.l_type != F_UNLCK;
+}
+
 std::shared_ptr<SqlFile> SqlFile::open(const std::string& path, const TableDef& base, OpenMode mode,
                                        bool create, FileStatus& status) {
   std::unique_ptr<SqlFile> f(new SqlFile());
   f->path_ = path;
+  f->pid_ = ::getpid();
   f->base_ = &base;
   f->bareTable_ = base.label.empty() ? "records" : base.label;
   f->table_ = quoteIdent(f->bareTable_);
@@ -775,15 +924,18 @@ std::shared_ptr<SqlFile> SqlFile::open(const std::string& path, const TableDef& 
     if (k->optional())
       ki.blankTest = ki.column + (ki.text || col.kind == ColKind::DecText ? " <> ''" : " <> 0");
     f->keys_.push_back(std::move(ki));
+    if (k->autoNumber()) f->placeholders_ = true;
   }
+  if (f->placeholders_)
+    f->visibleTest_ =
+        std::string(kPlaceholderColumn) + " IN (0, " + std::to_string(stationNumber()) + ")";
 
   if (SqlFile* idle = takeIdle(*f, mode)) return held(idle);
 
   std::error_code ec;
   namespace fs = std::filesystem;
   SqlFile::Stamp before;
-  bool exists = stampOf(path, before);
-  if (!exists) {
+  if (!stampOf(path, before)) {
     if (!create || mode == OpenMode::ReadOnly) {
       status = {FileError::NoFile, fileErrorName(FileError::NoFile), {}};
       return nullptr;
@@ -795,29 +947,28 @@ std::shared_ptr<SqlFile> SqlFile::open(const std::string& path, const TableDef& 
                 {}};
       return nullptr;
     }
-  } else if (fs::is_directory(path, ec)) {
+    if (!f->build(status)) return nullptr;
+    if (!stampOf(path, before)) {
+      status = {FileError::CannotCreate, fileErrorName(FileError::CannotCreate), {}};
+      return nullptr;
+    }
+  }
+  if (fs::is_directory(path, ec)) {
     status = {
         FileError::Damaged, std::string(fileErrorName(FileError::Damaged)) + " (carpeta)", {}};
     return nullptr;
   }
 
+  if (!f->repointMovedJournals(status)) return nullptr;
   int flags = mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-  if (!exists) flags |= SQLITE_OPEN_CREATE;
   int rc = SQLITE_OK;
   f->own_ = connect(path, flags, rc);
+  if (f->own_) installBusyWait(f->own_, f.get());
   if (!f->own_) {
-    if (!exists) {
-      status = sqlStatus(rc, nullptr);
-      status.code = FileError::CannotCreate;
-      status.text =
-          std::string(fileErrorName(FileError::CannotCreate)) + " (" + sqlite3_errstr(rc) + ")";
-      fs::remove(path, ec);
-    } else {
-      status = sqlStatus(rc, nullptr);
-      if (rc == SQLITE_CANTOPEN) {
-        status.code = mode == OpenMode::ReadWrite ? FileError::NoAccess : FileError::Failed;
-        status.text = std::string(fileErrorName(status.code)) + " (" + sqlite3_errstr(rc) + ")";
-      }
+    status = sqlStatus(rc, nullptr);
+    if (rc == SQLITE_CANTOPEN) {
+      status.code = mode == OpenMode::ReadWrite ? FileError::NoAccess : FileError::Failed;
+      status.text = std::string(fileErrorName(status.code)) + " (" + sqlite3_errstr(rc) + ")";
     }
     return nullptr;
   }
@@ -827,16 +978,12 @@ std::shared_ptr<SqlFile> SqlFile::open(const std::string& path, const TableDef& 
     return nullptr;
   }
   // The file the connection holds: the path named it before and after.
-  f->poolable_ = stampOf(path, f->opened_) && (!exists || sameFile(before, f->opened_));
+  f->poolable_ = stampOf(path, f->opened_) && sameFile(before, f->opened_);
   f->readOnly_ = mode == OpenMode::ReadOnly;
-  if (!f->prepareSchema(!exists, status)) {
+  if (!f->prepareSchema(false, status)) {
     f->ownCache_.clear();
     sqlite3_close_v2(f->own_);
     f->own_ = nullptr;
-    if (!exists) {
-      fs::remove(path, ec);
-      status.code = FileError::CannotCreate;
-    }
     return nullptr;
   }
   // Rollback journal: a transaction over several files commits atomically.
@@ -845,12 +992,269 @@ std::shared_ptr<SqlFile> SqlFile::open(const std::string& path, const TableDef& 
   return held(f.release());
 }
 
-bool SqlFile::prepareSchema(bool created, FileStatus& status) {
+// --- Transactions interrupted in a folder since moved --------------------------
+
+namespace {
+
+constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+// SQLite's lock bytes: the pending byte, the reserved byte, the shared range.
+constexpr off_t kLockBytes = 0x40000000;
+constexpr off_t kLockLength = 512;
+
+std::string readAll(const std::string& path) {
+  std::string out;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return out;
+  char buf[65536];
+  for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+    out.append(buf, static_cast<std::size_t>(n));
+  ::close(fd);
+  return out;
+}
+
+std::uint32_t be32(const std::string& s, std::size_t at) {
+  return (std::uint32_t(static_cast<unsigned char>(s[at])) << 24) |
+         (std::uint32_t(static_cast<unsigned char>(s[at + 1])) << 16) |
+         (std::uint32_t(static_cast<unsigned char>(s[at + 2])) << 8) |
+         std::uint32_t(static_cast<unsigned char>(s[at + 3]));
+}
+
+void putBe32(std::string& s, std::uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xFF);
+}
+
+std::uint32_t nameSum(const std::string& name) {
+  std::uint32_t sum = 0;
+  for (char c : name) sum += static_cast<std::uint32_t>(static_cast<int>(c));
+  return sum;
+}
+
+std::string readPart(int fd, off_t at, std::size_t n) {
+  std::string out(n, '\0');
+  std::size_t done = 0;
+  while (done < n) {
+    ssize_t k = ::pread(fd, out.data() + done, n - done, at + static_cast<off_t>(done));
+    if (k <= 0) return {};
+    done += static_cast<std::size_t>(k);
+  }
+  return out;
+}
+
+// The super-journal a rollback journal names at its end (SQLite's layout: a
+// page number, the name, its length, its checksum, the journal magic);
+// `end` gets that end's first 4 bytes and where it begins. Empty when the
+// journal names none.
+std::string superJournalOf(const std::string& journal, std::string& pageNumber, off_t& endAt) {
+  int fd = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string name;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && st.st_size >= 20) {
+    const off_t size = st.st_size;
+    const std::string tail = readPart(fd, size - 16, 16);
+    if (tail.size() == 16 && std::memcmp(tail.data() + 8, kJournalMagic, 8) == 0) {
+      const std::uint32_t len = be32(tail, 0);
+      if (len > 0 && len <= 4096 && static_cast<off_t>(len) <= size - 20) {
+        name = readPart(fd, size - 16 - len, len);
+        if (name.size() != len || nameSum(name) != be32(tail, 4)) name.clear();
+        endAt = size - 20 - static_cast<off_t>(len);
+        pageNumber = readPart(fd, endAt, 4);
+        if (pageNumber.size() != 4) name.clear();
+      }
+    }
+  }
+  ::close(fd);
+  return name;
+}
+
+bool writeAt(int fd, const std::string& bytes, off_t at) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n =
+        ::pwrite(fd, bytes.data() + done, bytes.size() - done, at + static_cast<off_t>(done));
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Holds SQLite's lock bytes of a table file while alive: no other program
+// reads or writes it meanwhile. Open-file-description locks conflict with
+// SQLite's own locks, this program's included.
+class LockBytes {
+ public:
+  explicit LockBytes(const std::string& path) {
+    fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd_ < 0) return;
+    struct flock l {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    l.l_start = kLockBytes;
+    l.l_len = kLockLength;
+    held_ = ::fcntl(fd_, F_OFD_SETLK, &l) == 0;
+  }
+  ~LockBytes() {
+    // Closing the descriptor lets its own lock go, and no other.
+    if (fd_ >= 0) ::close(fd_);
+  }
+  bool held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
+}  // namespace
+
+// SQLite's journal names the transaction's super-journal by the path it had
+// when the commit began. After a folder was moved with a commit interrupted
+// in it, that path is gone, and SQLite takes the journals for a committed
+// transaction: it deletes them and leaves half of it. The super-journal and
+// its journals found in the folder are pointed at where they are now, under
+// every file's lock, so that opening the files rolls the transaction back
+// whole (done here at once for every file of it).
+bool SqlFile::repointMovedJournals(FileStatus& status) const {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const std::string journal = path_ + "-journal";
+  struct stat st {};
+  if (::stat(journal.c_str(), &st) != 0 || st.st_size == 0) return true;
+  std::string pageNumber;
+  off_t endAt = 0;
+  const std::string super = superJournalOf(journal, pageNumber, endAt);
+  if (super.empty() || fs::exists(super, ec)) return true;
+  const fs::path folder = fs::path(path_).parent_path();
+  const fs::path here = folder / fs::path(super).filename();
+  // No super-journal: the transaction committed; SQLite deletes the rest.
+  if (here.string() == super || !fs::exists(here, ec)) return true;
+  auto inconsistent = [&](const std::string& why) {
+    status = {FileError::Damaged, std::string(fileErrorName(FileError::Damaged)) +
+                                      " (transacción interrumpida: " + why + ")"};
+    return false;
+  };
+  // The journals the super-journal names, by their names in this folder.
+  std::vector<std::string> journals;
+  const std::string list = readAll(here.string());
+  for (std::size_t at = 0; at < list.size();) {
+    std::size_t end = list.find('\0', at);
+    if (end == std::string::npos) end = list.size();
+    if (end > at)
+      journals.push_back((folder / fs::path(list.substr(at, end - at)).filename()).string());
+    at = end + 1;
+  }
+  const std::string suffix = "-journal";
+  std::vector<std::unique_ptr<LockBytes>> locks;
+  for (const std::string& j : journals) {
+    if (j.size() <= suffix.size() ||
+        j.compare(j.size() - suffix.size(), suffix.size(), suffix) != 0)
+      return inconsistent("diario desconocido");
+    const std::string file = j.substr(0, j.size() - suffix.size());
+    if (!fs::exists(file, ec)) continue;
+    // Another program at work on a file waits for it: tried again later.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockWait());
+    for (;;) {
+      auto lock = std::make_unique<LockBytes>(file);
+      if (lock->held()) {
+        locks.push_back(std::move(lock));
+        break;
+      }
+      if (std::chrono::steady_clock::now() >= until) {
+        status = lockedStatus(*this);
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  // The super-journal first: an interruption here leaves journals that are
+  // pointed again at the next start.
+  std::string named;
+  for (const std::string& j : journals) named += j + '\0';
+  const int sfd = ::open(here.c_str(), O_WRONLY | O_CLOEXEC);
+  if (sfd < 0 || !writeAt(sfd, named, 0) ||
+      ::ftruncate(sfd, static_cast<off_t>(named.size())) != 0 || ::fsync(sfd) != 0) {
+    if (sfd >= 0) ::close(sfd);
+    return inconsistent(std::strerror(errno));
+  }
+  ::close(sfd);
+  for (const std::string& j : journals) {
+    off_t at = 0;
+    std::string trailer;  // the page number, kept
+    if (superJournalOf(j, trailer, at) != super) continue;
+    trailer += here.string();
+    putBe32(trailer, static_cast<std::uint32_t>(here.string().size()));
+    putBe32(trailer, nameSum(here.string()));
+    trailer.append(reinterpret_cast<const char*>(kJournalMagic), 8);
+    const int fd = ::open(j.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0 || !writeAt(fd, trailer, at) ||
+        ::ftruncate(fd, at + static_cast<off_t>(trailer.size())) != 0 || ::fsync(fd) != 0) {
+      if (fd >= 0) ::close(fd);
+      return inconsistent(std::strerror(errno));
+    }
+    ::close(fd);
+  }
+  locks.clear();
+  // Each file's first reader rolls its part back.
+  for (const std::string& j : journals) {
+    const std::string file = j.substr(0, j.size() - suffix.size());
+    if (!fs::exists(j, ec)) continue;
+    int rc = SQLITE_OK;
+    sqlite3* db = connect(file, SQLITE_OPEN_READWRITE, rc);
+    if (db) rc = exec(db, "SELECT count(*) FROM sqlite_master");
+    if (db) sqlite3_close_v2(db);
+    if (rc != SQLITE_OK) return inconsistent(sqlite3_errstr(rc));
+  }
+  return true;
+}
+
+// A missing file is made whole under a name of its own and then linked in
+// under its real name, which never replaces a file: a program ended half-way
+// leaves no half-made table file, and of two programs making it at once the
+// second takes the first one's.
+bool SqlFile::build(FileStatus& status) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  static unsigned made = 0;
+  const std::string temp =
+      path_ + ".nuevo-" + std::to_string(::getpid()) + "-" + std::to_string(++made);
+  auto cannot = [&](const std::string& why) {
+    status = {FileError::CannotCreate,
+              std::string(fileErrorName(FileError::CannotCreate)) + " (" + why + ")",
+              {}};
+    fs::remove(temp, ec);
+    return false;
+  };
+  int rc = SQLITE_OK;
+  own_ = connect(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, rc);
+  if (!own_) return cannot(sqlite3_errstr(rc));
+  exec(own_, "PRAGMA journal_mode=DELETE");
+  FileStatus made_;
+  const bool ok = prepareSchema(true, made_);
+  ownCache_.clear();
+  sqlite3_close_v2(own_);
+  own_ = nullptr;
+  if (!ok) return cannot(made_.text);
+  if (::link(temp.c_str(), path_.c_str()) != 0 && errno != EEXIST) {
+    // A file system without hard links.
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) != 0 &&
+        errno != EEXIST)
+      return cannot(std::strerror(errno));
+  }
+  fs::remove(temp, ec);
+  return true;
+}
+
+// What an open file lacks of the table's layout: the statements that add it.
+struct SchemaWork {
+  bool haveTable = false;
+  bool columnsMissing = false;  // the file cannot be used without them
+  std::vector<std::string> sql;
+};
+
+bool SqlFile::planSchema(SchemaWork& out, FileStatus& status) const {
   sqlite3* db = own_;
+  out = SchemaWork{};
   // Reading the schema tells a database from anything else.
   std::map<std::string, std::string> indexes;  // lower-cased name -> sql
-  bool haveTable = false;
-  const std::string& bareTable = bareTable_;
   {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_master", -1, &st,
@@ -862,22 +1266,22 @@ bool SqlFile::prepareSchema(bool created, FileStatus& status) {
           auto p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
           return std::string(p ? p : "");
         };
-        if (type == "table" && equalsIgnoreCase(txt(1), bareTable)) haveTable = true;
-        if (type == "index" && equalsIgnoreCase(txt(2), bareTable))
+        if (type == "table" && equalsIgnoreCase(txt(1), bareTable_)) out.haveTable = true;
+        if (type == "index" && equalsIgnoreCase(txt(2), bareTable_))
           indexes[toLower(txt(1))] = txt(3);
       }
       if (rc == SQLITE_DONE) rc = SQLITE_OK;
     }
     if (st) sqlite3_finalize(st);
     if (rc != SQLITE_OK) {
-      status = sqlStatus(rc, db);
+      status = sqlStatus(rc, *this);
       return false;
     }
   }
   // Columns missing from an existing table (a table file of an older layout).
   std::vector<std::pair<std::string, std::string>> addColumns;  // name, type
   std::vector<const KeyInfo*> refill;
-  if (haveTable) {
+  if (out.haveTable) {
     std::set<std::string> have;
     sqlite3_stmt* st = nullptr;
     std::string sql = "PRAGMA table_info(" + table_ + ")";
@@ -889,7 +1293,7 @@ bool SqlFile::prepareSchema(bool created, FileStatus& status) {
     }
     if (st) sqlite3_finalize(st);
     if (rc != SQLITE_OK) {
-      status = sqlStatus(rc, db);
+      status = sqlStatus(rc, *this);
       return false;
     }
     auto unquoted = [](const std::string& q) {
@@ -903,6 +1307,8 @@ bool SqlFile::prepareSchema(bool created, FileStatus& status) {
     };
     for (const Column& c : columns_)
       if (!have.count(toLower(unquoted(c.name)))) addColumns.emplace_back(c.name, sqlType(c.kind));
+    if (placeholders_ && !have.count(toLower(unquoted(kPlaceholderColumn))))
+      addColumns.emplace_back(kPlaceholderColumn, "INTEGER NOT NULL DEFAULT 0");
     for (const std::string& c : extraColumns_)
       if (!have.count(toLower(unquoted(c)))) {
         addColumns.emplace_back(c, "TEXT NOT NULL DEFAULT ''");
@@ -913,46 +1319,80 @@ bool SqlFile::prepareSchema(bool created, FileStatus& status) {
           }
       }
   }
-  std::vector<std::string> work;
-  if (!haveTable) work.push_back(createTableSql());
+  out.columnsMissing = !out.haveTable || !addColumns.empty();
+  if (!out.haveTable) out.sql.push_back(createTableSql());
   for (auto& [name, type] : addColumns)
-    work.push_back("ALTER TABLE " + table_ + " ADD COLUMN " + name + " " + type);
+    out.sql.push_back("ALTER TABLE " + table_ + " ADD COLUMN " + name + " " + type);
   for (const KeyInfo* k : refill)
-    work.push_back("UPDATE " + table_ + " SET " + k->column + " = vz_keytext(" + k->rawColumn +
-                   ")");
+    out.sql.push_back("UPDATE " + table_ + " SET " + k->column + " = vz_keytext(" + k->rawColumn +
+                      ")");
   for (const KeyInfo& k : keys_) {
     std::string want = createIndexSql(k);
     std::string name = k.indexName.substr(1, k.indexName.size() - 2);
     auto it = indexes.find(toLower(name));
     if (it != indexes.end() && it->second == want) continue;
-    if (it != indexes.end()) work.push_back("DROP INDEX " + k.indexName);
-    work.push_back(want);
+    if (it != indexes.end()) out.sql.push_back("DROP INDEX " + k.indexName);
+    out.sql.push_back(want);
   }
-  if (work.empty()) return true;
+  if (placeholders_) {
+    const std::string want = placeholderIndexSql(table_);
+    auto it = indexes.find("$placeholders");
+    if (it == indexes.end() || it->second != want) {
+      if (it != indexes.end()) out.sql.push_back("DROP INDEX \"$placeholders\"");
+      out.sql.push_back(want);
+    }
+  }
+  return true;
+}
+
+bool SqlFile::prepareSchema(bool created, FileStatus& status) {
+  sqlite3* db = own_;
+  SchemaWork work;
+  if (!planSchema(work, status)) return false;
+  // Only a file made empty now takes the table: an existing file without
+  // it (emptied, or another program's database) is not a table file.
+  if (!work.haveTable && !created) {
+    status = {FileError::Damaged,
+              std::string(fileErrorName(FileError::Damaged)) + " (no contiene la tabla " +
+                  bareTable_ + ")",
+              {}};
+    return false;
+  }
+  if (work.sql.empty()) return true;
   if (readOnly_) {
     // Reads still work without a missing index; not without the table.
-    if (haveTable && addColumns.empty()) return true;
+    if (!work.columnsMissing) return true;
     status = {FileError::Damaged,
               std::string(fileErrorName(FileError::Damaged)) + " (estructura distinta)",
               {}};
     return false;
   }
+  // Another program may be changing the layout too: planned again under
+  // the write lock. Opening never waits for it when only indexes are
+  // missing: they are made at a later open.
+  if (!work.columnsMissing) sqlite3_busy_handler(db, nullptr, nullptr);
   int rc = exec(db, "BEGIN IMMEDIATE");
-  if (rc == SQLITE_OK) {
-    for (const std::string& sql : work)
-      if ((rc = exec(db, sql)) != SQLITE_OK) break;
-    if (rc == SQLITE_OK) rc = exec(db, "COMMIT");
-    if (rc != SQLITE_OK) {
-      FileStatus s = sqlStatus(rc, db);
-      exec(db, "ROLLBACK");
-      status = s;
-      return false;
-    }
-  } else {
-    status = sqlStatus(rc, db);
+  if (!work.columnsMissing) installBusyWait(db, this);
+  if (rc != SQLITE_OK) {
+    if (!work.columnsMissing && (rc & 0xFF) == SQLITE_BUSY) return true;
+    status = sqlStatus(rc, *this);
     return false;
   }
-  (void)created;
+  FileStatus s;
+  if (!planSchema(work, s)) {
+    exec(db, "ROLLBACK");
+    status = s;
+    return false;
+  }
+  for (const std::string& sql : work.sql)
+    if ((rc = exec(db, sql)) != SQLITE_OK) break;
+  if (rc == SQLITE_OK) rc = exec(db, "COMMIT");
+  if (rc != SQLITE_OK) {
+    s = sqlStatus(rc, *this);
+    exec(db, "ROLLBACK");
+    status = s;
+    return false;
+  }
   return true;
 }
 
@@ -960,6 +1400,7 @@ bool SqlFile::upgrade(FileStatus& status) {
   if (!readOnly_) return true;
   int rc = SQLITE_OK;
   sqlite3* db = connect(path_, SQLITE_OPEN_READWRITE, rc);
+  if (db) installBusyWait(db, this);
   if (!db || sqlite3_db_readonly(db, "main") == 1) {
     if (db) sqlite3_close_v2(db);
     status = {FileError::NoAccess, fileErrorName(FileError::NoAccess), {}};
@@ -986,6 +1427,10 @@ bool SqlFile::upgrade(FileStatus& status) {
 }  // namespace rt::detail
 
 namespace rt {
+
+std::uint64_t lockWaits() { return detail::g_lockWaits; }
+
+void beginUserStep() { ++detail::g_step; }
 
 void closeIdleFiles() { detail::g_pool.close(); }
 

@@ -81,6 +81,8 @@ class StmtScope {
   sqlite3_stmt* s_;
 };
 
+struct SchemaWork;
+
 class SqlFile {
  public:
   ~SqlFile();
@@ -120,6 +122,15 @@ class SqlFile {
   // Comma-separated field columns, for SELECT lists.
   const std::string& fieldList() const { return fieldList_; }
 
+  // Placeholders (a table with an auto-numbered key): the column, and the
+  // condition that leaves out other programs' placeholders (empty without).
+  bool placeholders() const { return placeholders_; }
+  const std::string& visibleTest() const { return visibleTest_; }
+  // This program's lock on the file that tells others it holds its
+  // placeholders; whether the program that numbers `station` holds its one.
+  bool holdPlaceholders();
+  bool stationAlive(std::int64_t station);
+
   // Bumped by every write through this process; cursors refetch their page.
   std::uint64_t serial() const { return serial_; }
   void touch() { ++serial_; }
@@ -133,6 +144,11 @@ class SqlFile {
   // Reopens the connection for writing (a read-only file opened again for
   // writing). False with status on failure.
   bool upgrade(FileStatus& status);
+
+  // Whether another program was found holding the file in this step of the
+  // user's (by path: a connection opened again in the step knows it).
+  bool heldNow() const;
+  void markHeld() const;
 
   // A file found damaged is really closed when its last holder lets go.
   void markDamaged() { damaged_ = true; }
@@ -150,6 +166,9 @@ class SqlFile {
   static std::shared_ptr<SqlFile> held(SqlFile* f);
   static SqlFile* takeIdle(const SqlFile& want, OpenMode mode);
   bool sameLayout(const SqlFile& o) const;
+  bool build(FileStatus& status);
+  bool repointMovedJournals(FileStatus& status) const;
+  bool planSchema(SchemaWork& out, FileStatus& status) const;
   bool prepareSchema(bool created, FileStatus& status);
   std::string createTableSql() const;
   std::string createIndexSql(const KeyInfo& k) const;
@@ -164,22 +183,37 @@ class SqlFile {
   std::vector<std::string> extraColumns_;  // quoted "$key" columns
   std::vector<int> extraFields_;
   std::string bareTable_;
+  bool placeholders_ = false;
+  std::string visibleTest_;
   StmtCache ownCache_;
   std::uint64_t serial_ = 0;
   const TableDef* base_ = nullptr;
   bool damaged_ = false;
+  int pid_ = 0;            // the process that opened it
   bool poolable_ = false;  // the file the connection opened is known (opened_)
   Stamp opened_;           // the path's file when the connection opened it
   Stamp idle_;             // the same when the connection went idle
 };
+
+// The placeholder column, and this program's number in it (never 0).
+inline constexpr const char* kPlaceholderColumn = "\"$placeholder\"";
+std::int64_t stationNumber();
 
 // Calls of the SQL function vz_seen() (true) so far: a page query that
 // tests conditions in SQL puts it first among them to count the rows it
 // passed over.
 std::uint64_t rowsSeen();
 
+// Makes the connection wait for other programs' locks as lockWait() says;
+// not at all for a file (when given) found held in the user's step.
+void installBusyWait(sqlite3* db, const SqlFile* file);
+
 // The status a failed SQLite call gives (Locked, Damaged, NoAccess, ...).
 FileStatus sqlStatus(int rc, sqlite3* db);
+// The same for an operation on f: a lock names f's table and marks f held
+// for the rest of the user's step.
+FileStatus sqlStatus(int rc, const SqlFile& f);
+FileStatus lockedStatus(const SqlFile& f);
 // Cell of a key column for a value (the key text for a normalised column).
 Cell keyCell(const KeyInfo& k, const Column& c, const Value& v);
 // The Cell a field's current value is stored as.

@@ -70,7 +70,10 @@ enum Kind {
   kEqAfterB,
   kEqAtB,
   kBeyondF,
-  kBeyondB
+  kBeyondB,
+  kInsertPlaceholder,
+  kSettle,
+  kPlaceholders
 };
 
 int stmtId(int kind, int key) { return kind * 1024 + key + 1; }
@@ -169,11 +172,7 @@ std::string tableFilePath(std::string_view fileName) {
   return (std::filesystem::path(g_folder) / std::filesystem::path(std::string(fileName))).string();
 }
 
-void setLockWait(int milliseconds) {
-  g_wait = milliseconds < 0 ? 0 : milliseconds;
-  for (auto& [path, weak] : g_files)
-    if (auto f = weak.lock()) sqlite3_busy_timeout(f->own(), g_wait);
-}
+void setLockWait(int milliseconds) { g_wait = milliseconds < 0 ? 0 : milliseconds; }
 int lockWait() { return g_wait; }
 
 std::string keyText(std::string_view s) { return toUpper(clipRight(s)); }
@@ -197,7 +196,7 @@ void TableFile::succeed() {
 
 bool TableFile::failSql(int rc, std::string_view what) {
   sqlite3* db = file_ ? file_->db() : nullptr;
-  status_ = detail::sqlStatus(rc, db);
+  status_ = file_ ? detail::sqlStatus(rc, *file_) : detail::sqlStatus(rc, db);
   if (status_.code == FileError::DuplicateKey && file_) {
     std::string msg = db ? sqlite3_errmsg(db) : "";
     auto at = msg.find("failed: ");
@@ -422,6 +421,7 @@ bool TableFile::fetchRow(const Key& key, Row& row) {
         std::string sql =
             "SELECT " + selectList(f) + " FROM " + f.qualified() + " WHERE " + ki.column + " = ?1";
         if (!ki.blankTest.empty()) sql += " AND " + ki.blankTest;
+        if (!f.visibleTest().empty()) sql += " AND " + f.visibleTest();
         return sql + " ORDER BY rowid LIMIT 1";
       },
       rc);
@@ -578,6 +578,7 @@ bool TableFile::readCursor(bool forward) {
           break;
       }
       if (kind != kFirstF && kind != kFirstB && !opt.empty()) where += " AND " + opt;
+      if (!f.visibleTest().empty()) where += (where.empty() ? "" : " AND ") + f.visibleTest();
       bool eq = kind == kEqAfterF || kind == kEqAfterB || kind == kEqAtF || kind == kEqAtB;
       if (eq || !byKey)
         order = std::string("rowid") + dir;
@@ -706,12 +707,19 @@ int bindExpected(sqlite3_stmt* st, const SqlFile& f, const std::vector<Value>& e
 
 }  // namespace
 
-Position TableFile::add() {
+Position TableFile::add() { return addRow(false); }
+
+Position TableFile::addPlaceholder() {
+  // Without its lock others would take it for abandoned: a plain record.
+  return addRow(file_ && file_->placeholders() && file_->holdPlaceholders());
+}
+
+Position TableFile::addRow(bool placeholder) {
   if (!ready(true)) return 0;
   SqlFile& f = *file_;
   int rc;
   sqlite3_stmt* st = f.statement(
-      stmtId(kInsert, -1),
+      stmtId(placeholder ? kInsertPlaceholder : kInsert, -1),
       [&] {
         std::string cols = f.fieldList(), vals;
         int n = 0;
@@ -722,6 +730,10 @@ Position TableFile::add() {
         for (const std::string& c : f.extraColumns()) {
           cols += ", " + c;
           vals += ", " + numbered("?", ++n);
+        }
+        if (placeholder) {
+          cols += std::string(", ") + detail::kPlaceholderColumn;
+          vals += ", " + std::to_string(detail::stationNumber());
         }
         return "INSERT INTO " + f.qualified() + "(" + cols + ") VALUES(" + vals + ")";
       },
@@ -743,10 +755,44 @@ Position TableFile::add() {
   return position_;
 }
 
+bool TableFile::settle(Position pos) { return writeAt(pos, nullptr, true); }
+
+std::vector<Position> TableFile::abandonedPlaceholders() {
+  std::vector<Position> out;
+  if (!ready(false) || !file_->placeholders()) return out;
+  SqlFile& f = *file_;
+  int rc;
+  sqlite3_stmt* st = f.statement(
+      stmtId(kPlaceholders, -1),
+      [&] {
+        return std::string("SELECT rowid, ") + detail::kPlaceholderColumn + " FROM " +
+               f.qualified() + " WHERE " + detail::kPlaceholderColumn + " <> 0";
+      },
+      rc);
+  if (!st) {
+    failSql(rc, "");
+    return out;
+  }
+  std::vector<std::pair<Position, std::int64_t>> found;
+  {
+    StmtScope scope(st);
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+      found.emplace_back(sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1));
+    if (rc != SQLITE_DONE) {
+      failSql(rc, "");
+      return {};
+    }
+  }
+  for (const auto& [pos, station] : found)
+    if (!f.stationAlive(station)) out.push_back(pos);
+  succeed();
+  return out;
+}
+
 bool TableFile::put() { return put(position_); }
-bool TableFile::put(Position pos) { return writeAt(pos, nullptr); }
+bool TableFile::put(Position pos) { return writeAt(pos, nullptr, false); }
 bool TableFile::put(Position pos, const std::vector<Value>& expected) {
-  return writeAt(pos, &expected);
+  return writeAt(pos, &expected, false);
 }
 bool TableFile::remove() { return remove(position_); }
 bool TableFile::remove(Position pos) { return removeAt(pos, nullptr); }
@@ -754,17 +800,22 @@ bool TableFile::remove(Position pos, const std::vector<Value>& expected) {
   return removeAt(pos, &expected);
 }
 
-bool TableFile::writeAt(Position pos, const std::vector<Value>* expected) {
+bool TableFile::writeAt(Position pos, const std::vector<Value>* expected, bool settle) {
   if (!ready(true)) return false;
   if (pos <= 0) return fail(FileError::Invalid, "sin registro actual");
   SqlFile& f = *file_;
   if (expected && expected->size() != f.columns().size())
     return fail(FileError::Invalid, "copia de otro registro");
+  settle = settle && f.placeholders();
   int rc, n = 0;
   sqlite3_stmt* st = f.statement(
-      stmtId(expected ? kUpdateIf : kUpdate, -1),
+      stmtId(expected ? kUpdateIf
+             : settle ? kSettle
+                      : kUpdate,
+             -1),
       [&] {
         std::string sql = "UPDATE " + f.qualified() + " SET " + setList(f, n);
+        if (settle) sql += std::string(", ") + detail::kPlaceholderColumn + " = 0";
         sql += " WHERE rowid = " + numbered("?", n + 1);
         if (expected) sql += sameList(f, n + 2);
         return sql;
@@ -912,7 +963,13 @@ bool TableFile::isEmpty() {
   SqlFile& f = *file_;
   int rc;
   sqlite3_stmt* st = f.statement(
-      stmtId(kIsEmpty, -1), [&] { return "SELECT 1 FROM " + f.qualified() + " LIMIT 1"; }, rc);
+      stmtId(kIsEmpty, -1),
+      [&] {
+        std::string sql = "SELECT 1 FROM " + f.qualified();
+        if (!f.visibleTest().empty()) sql += " WHERE " + f.visibleTest();
+        return sql + " LIMIT 1";
+      },
+      rc);
   if (!st) return failSql(rc, "");
   StmtScope scope(st);
   rc = sqlite3_step(st);
@@ -926,7 +983,13 @@ long long TableFile::count() {
   SqlFile& f = *file_;
   int rc;
   sqlite3_stmt* st = f.statement(
-      stmtId(kCount, -1), [&] { return "SELECT count(*) FROM " + f.qualified(); }, rc);
+      stmtId(kCount, -1),
+      [&] {
+        std::string sql = "SELECT count(*) FROM " + f.qualified();
+        if (!f.visibleTest().empty()) sql += " WHERE " + f.visibleTest();
+        return sql;
+      },
+      rc);
   if (!st) {
     failSql(rc, "");
     return -1;
@@ -1010,6 +1073,27 @@ void endTransaction() {
 
 std::string savepoint(int depth) { return detail::quoteIdent(numbered("vz", depth)); }
 
+// After a transaction's files could not all be locked: the first of them
+// that another program still holds, without waiting (the first file when
+// the lock is gone meanwhile), so that the failure names its table.
+FileStatus lockedAmong(const std::vector<std::shared_ptr<SqlFile>>& files, bool exclusive) {
+  const SqlFile* held = files.front().get();
+  for (const auto& f : files) {
+    sqlite3* db = f->own();
+    if (!sqlite3_get_autocommit(db)) continue;
+    sqlite3_busy_handler(db, nullptr, nullptr);
+    int rc = sqlite3_exec(db, exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE", nullptr, nullptr,
+                          nullptr);
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    detail::installBusyWait(db, f.get());
+    if ((rc & 0xFF) == SQLITE_BUSY) {
+      held = f.get();
+      break;
+    }
+  }
+  return detail::lockedStatus(*held);
+}
+
 }  // namespace
 
 // Lets the transaction code see a handle's file.
@@ -1023,10 +1107,10 @@ FileStatus probeFile(TableFile& file) {
   if (!f) return finish(make(FileError::NotOpen));
   if (!TxAccess::writable(file)) return finish(make(FileError::NoAccess));
   if (f->txSlot >= 0 && g_tx.active) return finish(make(FileError::Transaction));
-  sqlite3_busy_timeout(f->own(), lockWait());
   FileStatus s = execStatus(f->own(), "BEGIN EXCLUSIVE");
   if (!sqlite3_get_autocommit(f->own()))
     sqlite3_exec(f->own(), "ROLLBACK", nullptr, nullptr, nullptr);
+  if (s.code == FileError::Locked) s = detail::lockedStatus(*f);
   return finish(s);
 }
 
@@ -1055,7 +1139,19 @@ FileStatus beginTransaction(const std::vector<TableFile*>& files) {
   if (list.size() > static_cast<std::size_t>(kMaxTransactionFiles))
     return finish(make(FileError::Transaction, "demasiadas tablas"));
   sqlite3* db = list[0]->own();
-  sqlite3_busy_timeout(db, lockWait());
+  // A file found held in this step is tried once, without waiting again.
+  const bool held =
+      std::any_of(list.begin(), list.end(), [](const auto& f) { return f->heldNow(); });
+  if (held)
+    sqlite3_busy_handler(db, nullptr, nullptr);
+  else
+    detail::installBusyWait(db, nullptr);
+  auto failed = [&](FileStatus s, std::size_t attached) {
+    detail::installBusyWait(db, list[0].get());
+    detachAll(db, attached);
+    if (s.code == FileError::Locked) s = lockedAmong(list, false);
+    return finish(s);
+  };
   for (std::size_t i = 1; i < list.size(); ++i) {
     sqlite3_stmt* st = nullptr;
     std::string sql =
@@ -1069,16 +1165,11 @@ FileStatus beginTransaction(const std::vector<TableFile*>& files) {
     }
     FileStatus s = rc == SQLITE_OK ? FileStatus{} : detail::sqlStatus(rc, db);
     if (st) sqlite3_finalize(st);
-    if (!s.ok()) {
-      detachAll(db, i - 1);
-      return finish(s);
-    }
+    if (!s.ok()) return failed(s, i - 1);
   }
   FileStatus s = execStatus(db, "BEGIN IMMEDIATE");
-  if (!s.ok()) {
-    detachAll(db, list.size() - 1);
-    return finish(s);
-  }
+  if (!s.ok()) return failed(s, list.size() - 1);
+  detail::installBusyWait(db, list[0].get());
   g_tx.active = true;
   g_tx.db = db;
   g_tx.depth = 1;
@@ -1105,7 +1196,9 @@ FileStatus commitTransaction() {
   }
   FileStatus s = execStatus(g_tx.db, "COMMIT");
   if (!s.ok()) sqlite3_exec(g_tx.db, "ROLLBACK", nullptr, nullptr, nullptr);
+  std::vector<std::shared_ptr<SqlFile>> files = g_tx.files;
   endTransaction();
+  if (s.code == FileError::Locked) s = lockedAmong(files, true);
   return finish(s);
 }
 

@@ -40,6 +40,12 @@
 // savepoint) when it names only files already in it; naming another file is
 // refused (FileError::Transaction).
 //
+// Placeholders: a table with an auto-numbered key has a column
+// "$placeholder" holding 0 for a record and, for a placeholder, the number
+// of the program that added it, which holds a lock on a byte of the file
+// far beyond its end (numbered by it) for as long as it runs. Reads in key
+// order, by key and through views leave out other programs' placeholders.
+//
 // Optimistic change detection: put() and remove() take the values read
 // before (Record::snapshot()) and refuse with FileError::Changed, writing
 // nothing, when the stored record no longer equals them.
@@ -79,9 +85,14 @@ enum class FileError {
 const char* fileErrorName(FileError e);
 
 struct FileStatus {
+  FileStatus() = default;
+  FileStatus(FileError c, std::string t, std::string k = {})
+      : code(c), text(std::move(t)), key(std::move(k)) {}
+
   FileError code = FileError::None;
-  std::string text;  // the driver's error text (%ErrorText)
-  std::string key;   // DuplicateKey: the key's registered name ("UNI:KeyCodigo")
+  std::string text;   // the driver's error text (%ErrorText)
+  std::string key;    // DuplicateKey: the key's registered name ("UNI:KeyCodigo")
+  std::string table;  // Locked: the table whose file another program holds
   bool ok() const { return code == FileError::None; }
 };
 
@@ -97,6 +108,12 @@ std::string tableFilePath(std::string_view fileName);
 // How long an operation waits for a lock held by another program (ms).
 void setLockWait(int milliseconds);  // default 2000
 int lockWait();
+// Times an operation began to wait for another program's lock.
+std::uint64_t lockWaits();
+// The windows call this each time they wait for the user: a file found held
+// by another program is waited for once in a step of the user's; later
+// operations on it in the same step fail at once.
+void beginUserStep();
 
 inline constexpr int kMaxTransactionFiles = 11;
 
@@ -195,6 +212,15 @@ class TableFile {
   // ADD: the buffer as a new record; returns its position (0 on failure:
   // DuplicateKey, NoAccess, Locked, ...).
   Position add();
+  // Placeholders (tables with an auto-numbered key): a record added to hold
+  // a new record's number while it is entered, this program's until it is
+  // settled (written over and made a record) or removed. Other programs
+  // never read another's placeholder; one whose program has ended is
+  // abandoned.
+  Position addPlaceholder();
+  bool settle(Position pos);
+  // This file's placeholders whose programs have ended.
+  std::vector<Position> abandonedPlaceholders();
   // PUT: the buffer over the record at position() / pos.
   bool put();
   bool put(Position pos);
@@ -241,7 +267,8 @@ class TableFile {
   // The loaders of the buffer's fields from the open file's columns.
   const std::vector<detail::Loader>& loaders();
   void loadRow(const detail::Row& row);
-  bool writeAt(Position pos, const std::vector<Value>* expected);
+  bool writeAt(Position pos, const std::vector<Value>* expected, bool settle);
+  Position addRow(bool placeholder);
   bool removeAt(Position pos, const std::vector<Value>* expected);
 
   TableDef& def_;

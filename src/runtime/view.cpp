@@ -360,6 +360,7 @@ bool View::read(bool forward) {
         if (p->owner() == &rec) s.fields.push_back(p->index());
     }
     std::vector<std::string> exprs, where;
+    if (!f.visibleTest().empty()) where.push_back(f.visibleTest());
     std::vector<bool> desc;
     for (const OrderPart& o : order_) {
       if (o.key) {
@@ -529,7 +530,7 @@ bool View::read(bool forward) {
       }
       if (rc != SQLITE_OK) {
         s.dropPage();
-        status_ = detail::sqlStatus(rc, f.db());
+        status_ = detail::sqlStatus(rc, f);
         return false;
       }
       if (!readJoins()) {
@@ -567,7 +568,7 @@ bool View::readAnchor() {
     sqlite3_stmt* st = f.statement(s.positionSql, rc);
     if (!st) {
       s.anchor = State::Anchor::Error;
-      s.anchorError = detail::sqlStatus(rc, f.db());
+      s.anchorError = detail::sqlStatus(rc, f);
     } else {
       StmtScope scope(st);
       sqlite3_bind_int64(st, 1, s.rowid);
@@ -581,7 +582,7 @@ bool View::readAnchor() {
         s.anchorError =
             rc == SQLITE_DONE
                 ? FileStatus{FileError::NotFound, fileErrorName(FileError::NotFound), {}}
-                : detail::sqlStatus(rc, f.db());
+                : detail::sqlStatus(rc, f);
       }
     }
   }

@@ -6,6 +6,7 @@
 #include "runtime/message.h"
 #include "runtime/picture.h"
 #include "runtime/qtwindow.h"
+#include "runtime/tablefile.h"
 #include "runtime/text.h"
 
 namespace rt {
@@ -653,6 +654,7 @@ void Window::run() {
       stepAcceptAll();
       continue;
     }
+    beginUserStep();
     if (obs && active() == this) {
       // The observer sees the window as the toolkit has drawn it.
       screen_->flush();

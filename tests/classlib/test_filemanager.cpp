@@ -273,23 +273,32 @@ class OpenFailureTest : public mt::ManagersTest {
   mt::Responder answers;
 };
 
-TEST_F(OpenFailureTest, LockedFileIsRetriedThenReportedThenRefused) {
+// Another program holding the file is no failure of the file: the first
+// access waits for it once, says which table is held (31) and fails; the
+// program goes on, and the same access reads once the file is free.
+TEST_F(OpenFailureTest, AFileHeldByAnotherProgramAtItsOpeningIsReportedNotFatal) {
   cl::FileManager& fm = add(unidades);
   ASSERT_EQ(fm.Open(), cl::LevelBenign);
-  veh.ID = 1;
-  ASSERT_EQ(fm.TryFetch(veh.KeyId), cl::LevelNotify);  // creates the file
+  ASSERT_EQ(fm.PrimeRecord(), cl::LevelBenign);  // creates the file
+  ASSERT_EQ(fm.Insert(), cl::LevelBenign);
   fm.Close();
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(path("mq000064.tps").c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
   ASSERT_EQ(fm.Open(), cl::LevelBenign);
-  int rc = fm.TryFetch(veh.KeyId);
+  veh.ID = 1;
+  const std::uint64_t waits = rt::lockWaits();
+  EXPECT_EQ(fm.TryFetch(veh.KeyId), cl::LevelNotify);
+  EXPECT_EQ(rt::lockWaits() - waits, 1u);
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
-  EXPECT_EQ(rc, cl::LevelFatal);
-  EXPECT_EQ(answers.captions(), (std::vector<std::string>{"Acceso Denegado", "Error de Acceso"}));
-  EXPECT_EQ(answers.shown[0].text, "No pudo obtener acceso de escritura en Tabla unidades");
-  EXPECT_EQ(ended_, std::vector<int>{26});
+  EXPECT_EQ(answers.captions(), std::vector<std::string>{"Registro NO leido"});
+  EXPECT_EQ(answers.shown[0].text,
+            "Un registro bloqueado por otra terminal fue encontrado al leer de tabla unidades .");
+  EXPECT_TRUE(ended_.empty());
+  EXPECT_EQ(fm.TryFetch(veh.KeyId), cl::LevelBenign);
+  EXPECT_EQ(answers.shown.size(), 1u);
+  fm.Close();
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "managers_fixture.h"
 
 namespace {
@@ -188,6 +191,39 @@ TEST_F(RelationTest, AbandoningANewDocumentRemovesThePlaceholderAndItsLines) {
   EXPECT_EQ(counts(), (Counts{1, 2, 4, 1, 1, 1}));
   EXPECT_EQ(veh.CODIGO.get(), "B");
   EXPECT_TRUE(answers.shown.empty());
+}
+
+// A program ended while it entered a new vehicle with lines: the next
+// program to open the table removes the placeholder and the rows its delete
+// rules take along, without a word.
+TEST_F(RelationTest, APlaceholderOfAProgramThatEndedGoesWithItsRows) {
+  family("A");
+  const Counts before = counts();
+  for (rt::TableDef* t : {&unidades, &lineas, &sublineas, &accesorios, &notas, &porcodigo})
+    cl::access(*t).closeFile();
+  rt::closeIdleFiles();
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    int rc = cl::relate(unidades).Open();
+    if (rc == cl::LevelBenign) rc = cl::access(unidades).PrimeRecord();
+    const long v = veh.ID;
+    const long l = child(lineas, lin, v);
+    child(sublineas, sub, l);
+    child(accesorios, acc, v);
+    _exit(rc == cl::LevelBenign && l > 0 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  Counts left = before;
+  ++left.veh, ++left.lin, ++left.sub, ++left.acc;
+  ASSERT_EQ(counts(), left);
+  ASSERT_EQ(cl::relate(unidades).Open(), cl::LevelBenign);
+  EXPECT_EQ(cl::access(unidades).TryNext(), cl::LevelBenign);
+  EXPECT_EQ(counts(), before);
+  EXPECT_TRUE(answers.shown.empty());
+  cl::relate(unidades).Close();
 }
 
 TEST_F(RelationTest, UpdateShowsMessage8ForAChangeMadeMeanwhile) {

@@ -33,6 +33,7 @@
 #include "runtime/message.h"
 #include "runtime/tablefile.h"
 #include "testutil/files.h"
+#include "testutil/crashvfs.h"
 
 namespace {
 
@@ -105,110 +106,6 @@ std::string readAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-// A file system under SQLite that kills the process just before its Nth
-// write, sync, truncation or deletion of a file: a crash at that point. A
-// killed process loses nothing the system has already been given, so the
-// syncs themselves are left out (they only guard against power loss).
-namespace crash {
-
-sqlite3_vfs* real = nullptr;
-sqlite3_vfs shim;
-sqlite3_io_methods methods;
-long left = 0;
-std::string trace;  // one letter per point: w(rite), s(ync), t(runcate), d(elete)
-
-struct File {
-  sqlite3_file base;
-  sqlite3_file* real;
-};
-
-sqlite3_file* in(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
-void point(char kind) {
-  trace += kind;
-  if (--left == 0) raise(SIGKILL);
-}
-
-int xClose(sqlite3_file* f) { return in(f)->pMethods->xClose(in(f)); }
-int xRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
-  return in(f)->pMethods->xRead(in(f), b, n, o);
-}
-int xWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-  point('w');
-  return in(f)->pMethods->xWrite(in(f), b, n, o);
-}
-int xTruncate(sqlite3_file* f, sqlite3_int64 n) {
-  point('t');
-  return in(f)->pMethods->xTruncate(in(f), n);
-}
-int xSync(sqlite3_file*, int) {
-  point('s');
-  return SQLITE_OK;
-}
-int xFileSize(sqlite3_file* f, sqlite3_int64* n) { return in(f)->pMethods->xFileSize(in(f), n); }
-int xLock(sqlite3_file* f, int l) { return in(f)->pMethods->xLock(in(f), l); }
-int xUnlock(sqlite3_file* f, int l) { return in(f)->pMethods->xUnlock(in(f), l); }
-int xCheckReservedLock(sqlite3_file* f, int* r) {
-  return in(f)->pMethods->xCheckReservedLock(in(f), r);
-}
-int xFileControl(sqlite3_file* f, int op, void* a) {
-  return in(f)->pMethods->xFileControl(in(f), op, a);
-}
-int xSectorSize(sqlite3_file* f) { return in(f)->pMethods->xSectorSize(in(f)); }
-int xDeviceCharacteristics(sqlite3_file* f) {
-  return in(f)->pMethods->xDeviceCharacteristics(in(f));
-}
-
-int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
-  File* p = reinterpret_cast<File*>(f);
-  p->real = reinterpret_cast<sqlite3_file*>(p + 1);
-  std::memset(p->real, 0, static_cast<std::size_t>(real->szOsFile));
-  int rc = real->xOpen(real, name, p->real, flags, outFlags);
-  p->base.pMethods = p->real->pMethods ? &methods : nullptr;
-  return rc;
-}
-int xDelete(sqlite3_vfs*, const char* name, int) {
-  point('d');
-  return real->xDelete(real, name, 0);
-}
-
-// From now on every connection opened goes through the shim; killAt 0
-// never kills.
-void install(long killAt) {
-  left = killAt;
-  if (real) return;
-  real = sqlite3_vfs_find(nullptr);
-  methods = sqlite3_io_methods{};
-  methods.iVersion = 1;
-  methods.xClose = xClose;
-  methods.xRead = xRead;
-  methods.xWrite = xWrite;
-  methods.xTruncate = xTruncate;
-  methods.xSync = xSync;
-  methods.xFileSize = xFileSize;
-  methods.xLock = xLock;
-  methods.xUnlock = xUnlock;
-  methods.xCheckReservedLock = xCheckReservedLock;
-  methods.xFileControl = xFileControl;
-  methods.xSectorSize = xSectorSize;
-  methods.xDeviceCharacteristics = xDeviceCharacteristics;
-  shim = *real;
-  shim.pNext = nullptr;
-  shim.zName = "vz_crash";
-  shim.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
-  shim.xOpen = xOpen;
-  shim.xDelete = xDelete;
-  sqlite3_vfs_register(&shim, 1);
-}
-
-void uninstall() {
-  if (!real) return;
-  sqlite3_vfs_register(real, 1);
-  sqlite3_vfs_unregister(&shim);
-  real = nullptr;
-}
-
-}  // namespace crash
 
 class Storage : public ::testing::Test {
  protected:
@@ -850,8 +747,9 @@ std::map<std::string, std::string> contents(const std::string& dir) {
   return out;
 }
 
-// A vehicle file that is not a table file or is damaged: the first access
-// ends the program with message 26 naming the table (a damaged key that
+// A vehicle file that is not a table file (emptied, another program's
+// database) or is damaged: the first access ends the program with message
+// 26 naming the table (a damaged key that
 // cannot be rebuilt: 30, then 29), and no file is changed or made.
 TEST_F(Storage, ABadTableFileEndsTheProgramAndTouchesNoFile) {
   ASSERT_EQ(cl::relate(dict::unidades).Open(), cl::LevelBenign);
@@ -878,9 +776,15 @@ TEST_F(Storage, ABadTableFileEndsTheProgramAndTouchesNoFile) {
     std::function<std::string(const std::string&)> damage;
     std::vector<int> messages;
   };
+  // Another program's database, without the vehicles' table.
+  ASSERT_TRUE(exec(path("otra.db"), "CREATE TABLE otra(x); INSERT INTO otra VALUES(1)"));
+  const std::string foreign = readAll(path("otra.db"));
+  fs::remove(path("otra.db"));
   // Read by number first, then in code order.
   const Case cases[] = {
       {"text", [](const std::string&) { return std::string("esto no es una tabla\n"); }, {26}},
+      {"empty", [](const std::string&) { return std::string(); }, {26}},
+      {"another database", [&](const std::string&) { return foreign; }, {26}},
       {"header", [&](const std::string& f) { return scramble(f, 16, 100); }, {26}},
       {"schema page", [&](const std::string& f) { return scramble(f, 100, page); }, {26}},
       {"cut short", [](const std::string& f) { return f.substr(0, f.size() / 2); }, {26}},

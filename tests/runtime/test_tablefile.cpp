@@ -13,6 +13,7 @@
 #include "runtime/tablefile.h"
 #include "runtime/tablefile_testutil.h"
 #include "runtime/text.h"
+#include "runtime/view.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ TEST_F(TableFileTest, OpeningFailuresHaveTheirOwnCodes) {
 
 TEST_F(TableFileTest, AFileThatIsNoDatabaseIsDamaged) {
   const std::vector<std::string> contents = {
+      "",  // emptied: not a new file
       "esto no es una tabla",
       std::string(4096, '\x7f'),
       std::string("SQLite format 3\0", 16) + std::string(200, '\xff'),
@@ -104,6 +106,78 @@ TEST_F(TableFileTest, AFileThatIsNoDatabaseIsDamaged) {
     std::string back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(back, bytes);
   }
+}
+
+// Another program's placeholder is no record here: reads in key order and by
+// key, counts and views leave it out, the numbering counts it; once that
+// program has ended it is abandoned. This program's own are neither.
+TEST_F(TableFileTest, AnotherProgramsPlaceholderIsNoRecordHereAndAbandonedWhenItEnds) {
+  {
+    rt::TableFile f(uniDef);
+    ASSERT_TRUE(f.open());
+    ASSERT_GT(addUnit(f, 1, "U01", "Uno"), 0);
+  }
+  rt::closeIdleFiles();
+  int ready[2], done[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(done), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    rt::TableFile f(uniDef);
+    char c = 'n';
+    if (f.open()) {
+      uni.clear();
+      uni.ID = 2;
+      uni.CODIGO = "U02";
+      uni.NOMBRE = "Dos";
+      if (f.addPlaceholder() > 0) c = 'y';
+    }
+    if (write(ready[1], &c, 1) != 1 || read(done[0], &c, 1) != 1) _exit(1);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  rt::TableFile f(uniDef);
+  ASSERT_TRUE(f.open());
+  EXPECT_EQ(namesInOrder(f, uni.KeyNombre, true), std::vector<std::string>{"Uno"});
+  uni.CODIGO = "U02";
+  EXPECT_FALSE(f.fetch(uni.KeyCodigo));
+  EXPECT_EQ(f.count(), 1);
+  {
+    rt::View v(f);
+    v.setOrder(uni.KeyId);
+    std::vector<std::string> names;
+    v.restart();
+    while (v.next()) names.push_back(uni.NOMBRE.get());
+    EXPECT_EQ(names, std::vector<std::string>{"Uno"});
+  }
+  rt::Decimal last;
+  ASSERT_TRUE(f.lastValue(uni.KeyId, last));
+  EXPECT_EQ(last, rt::Decimal(2));
+  EXPECT_TRUE(f.abandonedPlaceholders().empty()) << "its program runs";
+
+  ASSERT_EQ(write(done[1], "x", 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::vector<rt::Position> gone = f.abandonedPlaceholders();
+  ASSERT_EQ(gone.size(), 1u);
+  EXPECT_TRUE(f.fetch(gone[0]));
+  EXPECT_EQ(uni.NOMBRE.get(), "Dos");
+
+  uni.clear();
+  uni.ID = 3;
+  uni.NOMBRE = "Tres";
+  const rt::Position mine = f.addPlaceholder();
+  ASSERT_GT(mine, 0);
+  EXPECT_EQ(namesInOrder(f, uni.KeyNombre, true), (std::vector<std::string>{"Tres", "Uno"}));
+  EXPECT_EQ(f.abandonedPlaceholders(), gone);
+  ASSERT_TRUE(f.fetch(mine));
+  EXPECT_TRUE(f.settle(mine)) << f.status().text;
+  RawDb raw(pathOf("mq000064.tps"));
+  EXPECT_EQ(raw.scalar("SELECT count(*) FROM unidades WHERE \"$placeholder\" = 0"), 2);
 }
 
 TEST_F(TableFileTest, EveryFieldTypeComesBackAsWritten) {
