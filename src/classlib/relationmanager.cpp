@@ -760,4 +760,52 @@ void Transaction::Rollback() {
   rt::rollbackTransaction();
 }
 
+// --- Postings --------------------------------------------------------------------
+
+namespace {
+
+// read: the manager's quiet read of the record.
+Recheck recheck(FileManager& fm, const std::function<int()>& read,
+                const std::vector<ReadValue>& asRead, int message, bool byPosition) {
+  rt::TableFile* h = fm.handle();
+  if (!h || !h->isOpen() || !rt::inTransaction(*h)) return Recheck::Failed;
+  int rc = read();
+  if (rc != LevelBenign) {
+    if (rc != LevelNotify) return Recheck::Failed;
+    const rt::FileStatus& st = fm.lastStatus();
+    if (st.code == rt::FileError::NotFound) {
+      // The record the form read by position is gone: another station's work.
+      if (!byPosition) return Recheck::Missing;
+      fm.errors().throwFile(message, fm.label());
+      return Recheck::Changed;
+    }
+    // A lock was reported by the read (31).
+    if (st.code != rt::FileError::Locked)
+      fm.errors().throwFile(msg::RetrievalError, fm.label(), fm.errorText());
+    return Recheck::Failed;
+  }
+  for (const ReadValue& r : asRead) {
+    rt::Field& stored = sameField(r.field, fm.record());
+    if (!equalKeyValue(stored, stored.value(), r.value, false)) {
+      fm.errors().throwFile(message, fm.label());
+      return Recheck::Changed;
+    }
+  }
+  return Recheck::Unchanged;
+}
+
+}  // namespace
+
+Recheck RecheckStored(FileManager& fm, rt::Key& key, const std::vector<ReadValue>& asRead,
+                      int message) {
+  return recheck(
+      fm, [&] { return fm.TryFetch(key); }, asRead, message, false);
+}
+
+Recheck RecheckStored(FileManager& fm, FileManager::Position pos,
+                      const std::vector<ReadValue>& asRead, int message) {
+  return recheck(
+      fm, [&] { return fm.TryReget(pos); }, asRead, message, true);
+}
+
 }  // namespace cl

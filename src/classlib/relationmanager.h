@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "classlib/errors.h"
 #include "classlib/filemanager.h"
 #include "runtime/table.h"
 #include "runtime/value.h"
@@ -123,5 +124,45 @@ class Transaction {
   int status_ = 0;
   bool active_ = false;
 };
+
+// A posting that writes a stored value worked out from what a form read (an
+// odometer, a stock, a balance, a count) first reads the record again inside
+// its Transaction and compares each value with what the form read: when
+// another station changed it meanwhile nothing may be written.
+//
+//   cl::Transaction tx({&car, &uni});
+//   if (tx.status() != cl::LevelBenign) return failed();
+//   UNI.CODIGO = CAR.UNIDAD.get();
+//   switch (cl::RecheckStored(uni, UNI.KeyCodigo,
+//                             {{UNI.KILOMETRAJE, CAR.KILOMETRAJE_ANTERIOR.get()}})) {
+//     case cl::Recheck::Unchanged:  // the buffer holds the stored record
+//       UNI.KILOMETRAJE = CAR.KILOMETRAJE_ACTUAL.get();
+//       if (uni.Update() != cl::LevelBenign) return failed();
+//       break;
+//     case cl::Recheck::Missing:    // quiet: the caller says what its form says
+//       ...
+//     default:                      // message 7 (or 8) or the read's error shown
+//       return failed();            // the Transaction rolls back
+//   }
+struct ReadValue {
+  rt::Field& field;  // a field of the posted record
+  rt::Value value;   // what the form read from it
+};
+
+enum class Recheck {
+  Unchanged,  // read again; every value still holds; the buffer holds the record
+  Changed,    // another station changed (or deleted) it: `message` was shown
+  Missing,    // no record holds the key's value (quiet)
+  Failed      // the read failed (reported: 31 for a lock, 1 otherwise), or no transaction
+};
+
+// Reads again the first record of fm whose `key` field holds the buffer's
+// value (the form's read), or the record at `pos`, inside the active
+// transaction over fm's file. After Changed the buffer holds the stored
+// record, so that the form can show it.
+Recheck RecheckStored(FileManager& fm, rt::Key& key, const std::vector<ReadValue>& asRead,
+                      int message = msg::ChangedByOther);
+Recheck RecheckStored(FileManager& fm, FileManager::Position pos,
+                      const std::vector<ReadValue>& asRead, int message = msg::ChangedByOther);
 
 }  // namespace cl

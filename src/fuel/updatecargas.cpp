@@ -238,34 +238,29 @@ class CargasWindow : private LocalVariables, public cl::FormWindow {
     FormWindow::Reset(force);
   }
 
-  // The vehicle's odometer and the load are written together: a failure
-  // writes neither, and the vehicle's buffer is read again so that a second
-  // OK starts from what is stored.
+  // The vehicle's buffer is read again after a refused save, so that a
+  // second OK starts from what is stored.
   int CompleteInsert() override {
-    cl::FileManager& car = cl::access(dict::cargas);
-    cl::FileManager& uni = cl::access(dict::unidades);
-    cl::Transaction tx({&car, &uni});
-    if (tx.status() != cl::LevelBenign) return failed(tx, uni);
-    UNI.CODIGO = CAR.UNIDAD.get();
-    if (!CAR.UNIDAD.isBlank() && uni.TryFetch(UNI.KeyCodigo) == cl::LevelBenign) {
-      UNI.KILOMETRAJE = CAR.KILOMETRAJE_ACTUAL.get();
-      if (uni.Update() != cl::LevelBenign) return failed(tx, uni);
+    switch (PostNewLoad()) {
+      case LoadPosting::Saved:
+        Completed();
+        return cl::LevelBenign;
+      case LoadPosting::NotStarted:
+        // Nothing was read: the buffers stay as they are.
+        FocusFirstField();
+        return cl::LevelNotify;
+      case LoadPosting::Refused:
+        break;
     }
-    if (car.Insert() != cl::LevelBenign) return failed(tx, uni);
-    if (tx.Commit() != cl::LevelBenign) return failed(tx, uni);
-    Completed();
-    return cl::LevelBenign;
-  }
-
- private:
-  int failed(cl::Transaction& tx, cl::FileManager& uni) {
-    tx.Rollback();
     UNI.CODIGO = CAR.UNIDAD.get();
-    uni.FetchOrClear(UNI.KeyCodigo);
+    cl::access(dict::unidades).FetchOrClear(UNI.KeyCodigo);
+    CAR.KILOMETRAJE_ANTERIOR = UNI.KILOMETRAJE.get();
+    CalculaRecorrido();
     FocusFirstField();
     return cl::LevelNotify;
   }
 
+ private:
   void MuestraMedicion() {
     window().setProp(control("?GROUP1"), rt::Prop::Text,
                      rt::Value(std::string(rt::clipRight(UNI.MEDICION.get())) + ":"));
@@ -301,6 +296,37 @@ class CargasWindow : private LocalVariables, public cl::FormWindow {
 };
 
 }  // namespace
+
+// The odometer moves only from the reading the form showed: another
+// station's load meanwhile refuses the save (message 7). A code of no
+// vehicle saves the load alone (message 28).
+LoadPosting PostNewLoad() {
+  cl::FileManager& car = cl::access(dict::cargas);
+  cl::FileManager& uni = cl::access(dict::unidades);
+  cl::Transaction tx({&car, &uni});
+  if (tx.status() != cl::LevelBenign) return LoadPosting::NotStarted;
+  UNI.CODIGO = CAR.UNIDAD.get();
+  switch (
+      cl::RecheckStored(uni, UNI.KeyCodigo, {{UNI.KILOMETRAJE, CAR.KILOMETRAJE_ANTERIOR.get()}})) {
+    case cl::Recheck::Unchanged:
+      UNI.KILOMETRAJE = CAR.KILOMETRAJE_ACTUAL.get();
+      if (uni.Update() != cl::LevelBenign) return LoadPosting::Refused;
+      break;
+    case cl::Recheck::Missing:
+      uni.record().clear();
+      uni.errors().throwFile(cl::msg::PutFailed, uni.label(), uni.errorText());
+      break;
+    default:
+      return LoadPosting::Refused;
+  }
+  if (car.Insert() != cl::LevelBenign) return LoadPosting::Refused;
+  if (tx.Commit() != cl::LevelBenign) {
+    const rt::FileStatus& st = rt::lastFileStatus();
+    car.errors().throwFile(cl::msg::PutFailed, st.table.empty() ? car.label() : st.table, st.text);
+    return LoadPosting::Refused;
+  }
+  return LoadPosting::Saved;
+}
 
 void UpdateCargas() {
   CargasWindow w;

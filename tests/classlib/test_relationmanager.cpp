@@ -237,6 +237,91 @@ TEST_F(RelationTest, UpdateShowsMessage8ForAChangeMadeMeanwhile) {
   EXPECT_EQ(veh.DESCRIPCION.get(), "otra");
 }
 
+// A posting reads its record again inside its transaction and goes on only
+// while the value the form read is still stored; another program's change
+// or delete meanwhile is refused with the message given, and the buffer
+// shows what is stored.
+TEST_F(RelationTest, APostingGoesOnOnlyOverTheValueTheFormRead) {
+  struct Case {
+    const char* name;
+    const char* other;  // what another program does meanwhile
+    bool byPosition;
+    int message;
+    cl::Recheck want;
+    std::vector<std::string> captions;
+    const char* buffer;  // the description in the buffer afterwards
+  };
+  const std::string changed = "UPDATE unidades SET DESCRIPCION = 'otra'";
+  const std::string deleted = "DELETE FROM unidades";
+  const std::string other = "UPDATE unidades SET ESTATUS = 'otro'";
+  const Case cases[] = {
+      {"unchanged", "", false, cl::msg::ChangedByOther, cl::Recheck::Unchanged, {}, "leida"},
+      {"another field changed",
+       other.c_str(),
+       true,
+       cl::msg::ChangedByOther,
+       cl::Recheck::Unchanged,
+       {},
+       "leida"},
+      {"changed",
+       changed.c_str(),
+       false,
+       cl::msg::ChangedByOther,
+       cl::Recheck::Changed,
+       {"Registro no fue Actualizado"},
+       "otra"},
+      {"changed, by position",
+       changed.c_str(),
+       true,
+       cl::msg::RecordChanged,
+       cl::Recheck::Changed,
+       {"Registro no Actualizado"},
+       "otra"},
+      {"deleted, by key",
+       deleted.c_str(),
+       false,
+       cl::msg::ChangedByOther,
+       cl::Recheck::Missing,
+       {},
+       "leida"},
+      {"deleted, by position",
+       deleted.c_str(),
+       true,
+       cl::msg::ChangedByOther,
+       cl::Recheck::Changed,
+       {"Registro no fue Actualizado"},
+       "leida"},
+  };
+  cl::FileManager& fm = cl::access(unidades);
+  ASSERT_EQ(fm.TryNext(), cl::LevelNotify);  // the file, empty
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(exec("u.tps", "DELETE FROM unidades"));
+    readVehicle(vehicle("A"));
+    ASSERT_TRUE(exec("u.tps", "UPDATE unidades SET DESCRIPCION = 'leida'"));
+    ASSERT_EQ(fm.TryReget(fm.position()), cl::LevelBenign);
+    const cl::FileManager::Position pos = fm.position();
+    if (*c.other) {
+      ASSERT_TRUE(exec("u.tps", c.other));
+    }
+    answers.shown.clear();
+    cl::Transaction tx({&fm});
+    ASSERT_EQ(tx.status(), cl::LevelBenign);
+    veh.CODIGO = "A";
+    const std::vector<cl::ReadValue> read = {{veh.DESCRIPCION, rt::Value("leida")}};
+    EXPECT_EQ(c.byPosition ? cl::RecheckStored(fm, pos, read, c.message)
+                           : cl::RecheckStored(fm, veh.KeyCodigo, read, c.message),
+              c.want);
+    EXPECT_EQ(answers.captions(), c.captions);
+    EXPECT_EQ(veh.DESCRIPCION.get(), c.buffer);
+  }
+  // Outside a transaction nothing is read: a posting cannot go on from it.
+  answers.shown.clear();
+  EXPECT_EQ(cl::RecheckStored(fm, veh.KeyCodigo, {{veh.DESCRIPCION, rt::Value("leida")}}),
+            cl::Recheck::Failed);
+  EXPECT_TRUE(answers.shown.empty());
+}
+
 TEST_F(RelationTest, ChangingAParentCodeWithoutAnUpdateRuleMovesNoChild) {
   long a = family("A");
   readVehicle(a);

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "classlib/procframe.h"
@@ -305,6 +307,176 @@ TEST_F(UpdateCargasTest, FailedInsertPostsNothing) {
                                       "Registro no fue Borrado"}));
   EXPECT_EQ(loads(), 0);
   EXPECT_EQ(odometer(), Decimal(10000));
+}
+
+// Another station saved a load of the vehicle while the form was open: OK
+// takes the odometer stored now as the previous reading, and the load is
+// posted over it (a change between that reading and the posting is refused
+// inside the posting's transaction: see the two stations' test).
+TEST_F(UpdateCargasTest, AnOdometerMovedByAnotherStationIsTheLoadsPreviousReading) {
+  rt::TestDriver d;
+  d.wait("UpdateCargas")
+      .set("?CAR:UNIDAD", "U01")
+      .set("?CAR:CANTIDAD", "45")
+      .set("?CAR:KILOMETRAJE_ACTUAL", "10450")
+      .expect("value", "?CAR:KILOMETRAJE_ANTERIOR", "10,000")
+      .check([this](rt::Window&) {
+        ASSERT_TRUE(exec("mq000064.tps", "UPDATE unidades SET KILOMETRAJE = 10300"));
+      })
+      .press("?OK");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_TRUE(d.messages().empty());
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+  ASSERT_EQ(loads(), 1);
+  loadFolio(1);
+  EXPECT_EQ(CAR.KILOMETRAJE_ANTERIOR.get(), Decimal(10300));
+  EXPECT_EQ(CAR.RECORRIDO.get(), Decimal(150));
+  EXPECT_EQ(odometer(), Decimal(10450));
+}
+
+// A code of no vehicle: the odometer cannot move (message 28) and the load
+// is saved all the same, with no previous reading.
+TEST_F(UpdateCargasTest, AVehicleCodeOfNoVehicleIsReportedAndTheLoadSaved) {
+  for (const char* code : {"U99", ""}) {
+    SCOPED_TRACE(code);
+    rt::TestDriver d;
+    d.wait("UpdateCargas")
+        .set("?CAR:UNIDAD", code)
+        .set("?CAR:CANTIDAD", "45")
+        .set("?CAR:KILOMETRAJE_ACTUAL", "450")
+        .press("?OK")
+        .answer("Aceptar",
+                "Un error (Registro no encontrado) fue experimentado al realizar cambioses to the "
+                "unidades file.");
+    ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+    EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+    EXPECT_EQ(rows("mq000007.tps", "cargas",
+                   "UNIDAD = '" + std::string(code) +
+                       "' AND KILOMETRAJE_ANTERIOR = 0 AND "
+                       "KILOMETRAJE_ACTUAL = 450"),
+              1);
+  }
+  EXPECT_EQ(odometer(), Decimal(10000));
+}
+
+// Another program holding a table file: a connection of its own with a
+// transaction begun on it.
+class Holder {
+ public:
+  Holder(const std::string& path, const char* begin) {
+    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK ||
+        sqlite3_exec(db_, begin, nullptr, nullptr, nullptr) != SQLITE_OK)
+      ADD_FAILURE() << "cannot hold " << path << ": " << sqlite3_errmsg(db_);
+    // An exclusive lock is taken by the first write.
+    if (std::string(begin) == "BEGIN EXCLUSIVE")
+      sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS otro(x)", nullptr, nullptr, nullptr);
+  }
+  ~Holder() { release(); }
+  void release() {
+    if (!db_) return;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// The new load's number and OK, with the loads' or the vehicles' file held
+// by another program: each waits once, says which table is busy, and the
+// form stays open with what was typed; once the file is free the load saves
+// once with its odometer.
+TEST_F(UpdateCargasTest, AFileHeldByAnotherProgramIsWaitedForOnceAndNamed) {
+  struct Case {
+    const char* name;
+    const char* file;
+    const char* table;
+    const char* begin;
+  };
+  const Case cases[] = {
+      {"loads written", "mq000007.tps", "cargas", "BEGIN IMMEDIATE"},
+      {"vehicles written", "mq000064.tps", "unidades", "BEGIN IMMEDIATE"},
+      {"vehicles read", "mq000064.tps", "unidades", "BEGIN EXCLUSIVE"},
+  };
+  rt::setLockWait(300);
+  int saved = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool loadsHeld = std::string(c.table) == "cargas";
+    const bool exclusive = std::string(c.begin) == "BEGIN EXCLUSIVE";
+    const std::string busy = std::string("tabla ") + c.table;
+    std::unique_ptr<Holder> holder;
+    std::uint64_t waits = 0;
+    {
+      // Both files exist: a connection would make an empty file.
+      cl::FileManager& fm = cl::access(dict::cargas);
+      fm.Open();
+      fm.TryNext();
+      fm.Close();
+    }
+    auto waitedOnce = [&waits](const char* step) {
+      EXPECT_EQ(rt::lockWaits() - waits, 1u) << step;
+      waits = rt::lockWaits();
+    };
+    if (loadsHeld) {
+      // The new load's number.
+      holder = std::make_unique<Holder>(path(c.file), c.begin);
+      waits = rt::lockWaits();
+      rt::TestDriver d;
+      d.answer("No", busy);
+      ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+      EXPECT_EQ(captions(d), std::vector<std::string>{"Error AutoNumeración"});
+      EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
+      waitedOnce("number");
+      holder.reset();
+    }
+    rt::TestDriver d;
+    d.wait("UpdateCargas").check([&](rt::Window&) {
+      if (!holder) holder = std::make_unique<Holder>(path(c.file), c.begin);
+      waits = rt::lockWaits();
+    });
+    if (exclusive) {
+      d.set("?CAR:UNIDAD", "U01")
+          .answer("Aceptar",
+                  "Un registro bloqueado por otra terminal fue encontrado al leer de "
+                  "tabla unidades")
+          .check([&](rt::Window&) { waitedOnce("reading the vehicle"); });
+    } else {
+      d.set("?CAR:UNIDAD", "U01").expect("value", "?CAR:KILOMETRAJE_ANTERIOR", "10,000");
+    }
+    d.set("?CAR:REFERENCIA", "FACT-1")
+        .set("?CAR:CANTIDAD", "45")
+        .set("?CAR:KILOMETRAJE_ACTUAL", "10450")
+        .check([&](rt::Window&) { waits = rt::lockWaits(); })
+        .press("?OK");
+    // OK takes the vehicle again before it posts: one wait, for the read.
+    if (exclusive) d.answer("Aceptar", "al leer de tabla unidades");
+    d.answer("Aceptar", "Error: (Archivo bloqueado por otro programa (" + busy +
+                            ")) al intentar enmarcar una transacción sobre " + busy + ".")
+        .expect("value", "?CAR:REFERENCIA", "FACT-1")
+        .expect("value", "?CAR:CANTIDAD", "45.00")
+        .expect("value", "?CAR:KILOMETRAJE_ACTUAL", "10,450")
+        .check([&](rt::Window&) {
+          waitedOnce("OK");
+          EXPECT_EQ(loads() - saved, 1) << "the placeholder alone";
+          holder.reset();
+        });
+    // The vehicle, unread while it was held, is picked again.
+    if (exclusive) d.set("?CAR:UNIDAD", "").set("?CAR:UNIDAD", "U01");
+    d.expect("value", "?CAR:KILOMETRAJE_ANTERIOR", "10,000").press("?OK");
+    ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+    EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+    EXPECT_TRUE(ended_.empty());
+    EXPECT_EQ(loads(), ++saved);
+    EXPECT_EQ(rows("mq000007.tps", "cargas",
+                   "REFERENCIA = 'FACT-1' AND KILOMETRAJE_ANTERIOR = 10000 AND "
+                   "KILOMETRAJE_ACTUAL = 10450"),
+              saved);
+    EXPECT_EQ(odometer(), Decimal(10450));
+    ASSERT_TRUE(exec("mq000064.tps", "UPDATE unidades SET KILOMETRAJE = 10000"));
+  }
+  rt::setLockWait(2000);
 }
 
 TEST_F(UpdateCargasTest, SecondOkCannotPostTwice) {

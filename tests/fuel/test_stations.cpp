@@ -1,0 +1,470 @@
+// Two programs on one working folder saving fuel loads of the same vehicle
+// at once: no odometer step is lost or taken from a stale reading. And the
+// program killed anywhere in a save: the next start finds the load with its
+// posting or neither, also after the folder was moved, and no placeholder.
+//
+// Each station is this test executable started again on the child test
+// below, which runs the real load form in a loop.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "classlib/errors.h"
+#include "classlib/procframe.h"
+#include "classlib/registry.h"
+#include "dictionary/dictionary.h"
+#include "dictionary/operations.h"
+#include "dictionary/shelltables.h"
+#include "dictionary/vehicles.h"
+#include "fuel/updatecargas.h"
+#include "runtime/datetime.h"
+#include "runtime/message.h"
+#include "runtime/tablefile.h"
+#include "runtime/text.h"
+#include "runtime/window.h"
+#include "shell/globals.h"
+#include "testutil/crashvfs.h"
+#include "testutil/qtapp.h"
+
+extern char** environ;
+
+namespace {
+
+using dict::CAR;
+using dict::UNI;
+using rt::Decimal;
+
+constexpr const char* kChildVariable = "VZ_STATION";
+constexpr int kSaves = 100;
+constexpr int kStartOdometer = 1000;
+const char* const kChanged = "El registro puede haber sido fue modificado por otra estación.";
+
+// Enters loads of vehicle U01 into the open load form: the vehicle, a
+// quantity, a reading a little above the previous one shown, OK. A form
+// left open after OK was refused: what was typed must still be there; the
+// reading is entered again over the previous one shown now.
+class Station : public rt::WindowObserver {
+ public:
+  explicit Station(int seed) : seed_(seed) {}
+
+  void start() {
+    step_ = 0;
+    refusedNow_ = false;
+  }
+
+  bool idle(rt::Window& w) override {
+    if (w.procedure() != "UpdateCargas" || !w.running()) return false;
+    switch (step_) {
+      case 0:
+        w.input(w.control("?CAR:UNIDAD"), "U01");
+        step_ = 1;
+        return true;
+      case 1:
+        w.input(w.control("?CAR:REFERENCIA"), reference());
+        w.input(w.control("?CAR:CANTIDAD"), "10");
+        enterReading(w);
+        step_ = 2;
+        return true;
+      default:
+        // Still open after OK: the save was refused.
+        ++refused;
+        if (rt::clipRight(CAR.REFERENCIA.get()) != reference() || CAR.CANTIDAD.get() != Decimal(10))
+          problems.push_back("what was typed was lost");
+        if (!refusedNow_) problems.push_back("OK refused without a message");
+        refusedNow_ = false;
+        enterReading(w);
+        return true;
+    }
+  }
+
+  unsigned answer(const rt::MessageRequest& r) {
+    captions.push_back(r.caption);
+    texts.push_back(r.text);
+    refusedNow_ = true;
+    // Another station's load met at OK: refused, or stopped by the reading
+    // check when the previous reading shown moved past the one entered.
+    if ((r.caption == "Registro no fue Actualizado" && r.text != kChanged) ||
+        (r.caption.empty() && r.text != "El recorrido actual debe ser mayor al anterior"))
+      problems.push_back("message: " + r.text);
+    return (r.buttons & rt::ButtonYes) ? rt::ButtonYes : rt::ButtonOk;
+  }
+
+  int saved = 0, refused = 0;
+  std::vector<std::string> captions, texts, problems;
+
+ private:
+  std::string reference() const {
+    return "R" + std::to_string(seed_) + "-" + std::to_string(saved);
+  }
+
+  void enterReading(rt::Window& w) {
+    const long step = 1 + (saved * 7 + seed_) % 13;
+    const Decimal reading = CAR.KILOMETRAJE_ANTERIOR.get() + Decimal(step);
+    w.input(w.control("?CAR:KILOMETRAJE_ACTUAL"), reading.toString());
+    w.click(w.control("?OK"));
+  }
+
+  int seed_;
+  int step_ = 0;
+  bool refusedNow_ = false;
+};
+
+// The station's side: kSaves loads through the form; what happened goes to
+// a report file that the test reads.
+TEST(StationChild, SavesLoadsOfOneVehicle) {
+  const char* spec = std::getenv(kChildVariable);
+  if (!spec) GTEST_SKIP() << "run by TwoStations";
+  std::string s(spec);
+  const std::string dir = s.substr(0, s.find('|'));
+  const int seed = std::stoi(s.substr(s.find('|') + 1));
+  testutil::app();
+  crash::install(0);  // no syncs: the stations take more turns
+  rt::setWorkingFolder(dir);
+  std::vector<int> ended;
+  cl::errors().setEndHook([&](int id) { ended.push_back(id); });
+  dict::DictionaryInit();
+  shell::GLO.FECHA = *rt::dateFromYmd(2024, 3, 15);
+  Station station(seed);
+  rt::setWindowObserver(&station);
+  auto old =
+      rt::setMessageResponder([&](const rt::MessageRequest& r) { return station.answer(r); });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (station.saved < kSaves && std::chrono::steady_clock::now() < deadline && ended.empty()) {
+    station.start();
+    cl::RequestCode = cl::InsertRecord;
+    fuel::UpdateCargas();
+    if (cl::ResponseCode == cl::RequestCompleted)
+      ++station.saved;
+    else
+      station.problems.push_back("the form ended without saving");
+  }
+  rt::setMessageResponder(old);
+  rt::setWindowObserver(nullptr);
+  dict::DictionaryKill();
+  std::ofstream out(dir + "/station" + std::to_string(seed) + ".txt");
+  out << "saved " << station.saved << "\nrefused " << station.refused << "\n";
+  for (const auto& c : station.captions) out << "caption " << c << "\n";
+  for (const auto& t : station.texts) out << "text " << t << "\n";
+  for (const auto& p : station.problems) out << "problem " << p << "\n";
+  for (int id : ended) out << "problem ended with message " << id << "\n";
+}
+
+class TwoStations : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vz_stations_XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    rt::setWorkingFolder(dir_);
+    dict::DictionaryInit();
+    add(dict::unidades, [] {
+      UNI.CODIGO = "U01";
+      UNI.KILOMETRAJE = Decimal(kStartOdometer);
+      UNI.MEDICION = "KM";
+    });
+    add(dict::default_, [] { dict::DEF.UNIDADCARGA = "Litros"; });
+    dict::DictionaryKill();
+    rt::closeIdleFiles();
+  }
+  void TearDown() override {
+    rt::setWorkingFolder("");
+    std::filesystem::remove_all(dir_);
+  }
+
+  static void add(rt::TableDef& t, const std::function<void()>& fill) {
+    cl::FileManager& fm = cl::access(t);
+    ASSERT_EQ(fm.Open(), cl::LevelBenign);
+    ASSERT_EQ(fm.PrimeRecord(), cl::LevelBenign);
+    fill();
+    ASSERT_EQ(fm.Insert(), cl::LevelBenign);
+    fm.Close();
+  }
+
+  pid_t spawnStation(int seed) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.push_back(std::string(kChildVariable) + "=" + dir_ + "|" + std::to_string(seed));
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=StationChild.SavesLoadsOfOneVehicle";
+    char* argv[] = {exe.data(), filter.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
+    return pid;
+  }
+
+  std::string report(int seed) const {
+    std::ifstream in(dir_ + "/station" + std::to_string(seed) + ".txt");
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  std::string dir_;
+};
+
+struct StoredLoad {
+  long long previous, current;
+};
+
+std::vector<StoredLoad> loadsByPrevious(const std::string& file) {
+  std::vector<StoredLoad> out;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT KILOMETRAJE_ANTERIOR, KILOMETRAJE_ACTUAL FROM cargas "
+                           "WHERE UNIDAD = 'U01' ORDER BY KILOMETRAJE_ANTERIOR, rowid",
+                           -1, &st, nullptr) == SQLITE_OK)
+      while (sqlite3_step(st) == SQLITE_ROW)
+        out.push_back({sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1)});
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+std::string scalar(const std::string& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  std::string out = "?";
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return out;
+}
+
+// Every load's previous reading is the odometer it was posted over, so the
+// loads chain from the first odometer to the last one stored; the saves
+// refused on the way got message 7 and kept what was typed.
+TEST_F(TwoStations, SavingLoadsOfOneVehicleLosesNoOdometerStep) {
+  const pid_t a = spawnStation(1), b = spawnStation(2);
+  ASSERT_GT(a, 0);
+  ASSERT_GT(b, 0);
+  for (pid_t pid : {a, b}) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  int refused = 0;
+  for (int seed : {1, 2}) {
+    const std::string r = report(seed);
+    SCOPED_TRACE("station " + std::to_string(seed) + ":\n" + r);
+    EXPECT_NE(r.find("saved " + std::to_string(kSaves) + "\n"), std::string::npos);
+    EXPECT_EQ(r.find("problem"), std::string::npos);
+    std::istringstream lines(r);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("refused ", 0) == 0) refused += std::stoi(line.substr(8));
+      if (line.rfind("caption ", 0) == 0) {
+        EXPECT_TRUE(line == "caption Registro no fue Actualizado" ||
+                    line == "caption Transacción Cancelada" ||
+                    line == "caption Error AutoNumeración" || line == "caption Registro NO leido" ||
+                    line == "caption ")
+            << line;
+      }
+    }
+  }
+  const std::string loads = dir_ + "/mq000007.tps", vehicles = dir_ + "/mq000064.tps";
+  EXPECT_EQ(scalar(loads, "PRAGMA integrity_check"), "ok");
+  EXPECT_EQ(scalar(vehicles, "PRAGMA integrity_check"), "ok");
+  const std::vector<StoredLoad> chain = loadsByPrevious(loads);
+  ASSERT_EQ(chain.size(), 2u * kSaves);
+  long long odometer = kStartOdometer;
+  for (std::size_t i = 0; i < chain.size(); ++i) {
+    ASSERT_EQ(chain[i].previous, odometer) << "load " << i << " of the chain";
+    ASSERT_GE(chain[i].current, chain[i].previous);
+    odometer = chain[i].current;
+  }
+  EXPECT_EQ(scalar(vehicles, "SELECT KILOMETRAJE FROM unidades WHERE CODIGO = 'U01'"),
+            std::to_string(odometer));
+  EXPECT_EQ(scalar(loads, "SELECT count(*) FROM cargas"), std::to_string(2 * kSaves));
+  // The two stations met: some saves were refused and entered again.
+  RecordProperty("refused", refused);
+}
+
+// What a start finds after the program was killed saving a new load: the
+// odometer moved with the load, or neither; sound files; no placeholder.
+struct Found {
+  std::string integrity;
+  long long loads = -1, odometer = -1, posted = -1;
+  std::vector<std::string> leftovers;  // journals to roll back
+};
+
+class KilledSave : public TwoStations {
+ protected:
+  // The save in a process of its own, killed before its file point n (0:
+  // never): the folio's placeholder when the form opens, then the posting.
+  std::string run(long n, int& status) {
+    int out[2];
+    if (pipe(out) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+      close(out[0]);
+      crash::left = n;
+      crash::trace.clear();
+      rt::setMessageResponder([](const rt::MessageRequest& r) {
+        std::fprintf(stderr, "killed save: %s\n", r.text.c_str());
+        return rt::ButtonOk;
+      });
+      dict::DictionaryInit();
+      cl::FileManager& car = cl::access(dict::cargas);
+      cl::FileManager& uni = cl::access(dict::unidades);
+      int rc = car.Open() | uni.Open();
+      if (rc == cl::LevelBenign) rc = car.PrimeRecord();
+      UNI.CODIGO = "U01";
+      if (rc == cl::LevelBenign) rc = uni.TryFetch(UNI.KeyCodigo);
+      CAR.UNIDAD = "U01";
+      CAR.CANTIDAD = Decimal(40);
+      CAR.KILOMETRAJE_ANTERIOR = UNI.KILOMETRAJE.get();
+      CAR.KILOMETRAJE_ACTUAL = UNI.KILOMETRAJE.get() + Decimal(100);
+      if (rc == cl::LevelBenign) rc = fuel::PostNewLoad() == fuel::LoadPosting::Saved ? 0 : 97;
+      if (write(out[1], crash::trace.data(), crash::trace.size()) < 0) rc = 98;
+      _exit(rc);
+    }
+    close(out[1]);
+    std::string got;
+    char buf[512];
+    for (ssize_t k; (k = read(out[0], buf, sizeof buf)) > 0;)
+      got.append(buf, static_cast<std::size_t>(k));
+    close(out[0]);
+    waitpid(pid, &status, 0);
+    return got;
+  }
+
+  // The next start in `folder`: the program opens both tables, then what
+  // their files hold.
+  Found start(const std::string& folder) {
+    rt::setWorkingFolder(folder);
+    std::vector<std::string> shown;
+    auto old = rt::setMessageResponder([&](const rt::MessageRequest& r) {
+      shown.push_back(r.text);
+      return rt::ButtonOk;
+    });
+    dict::DictionaryInit();
+    for (rt::TableDef* t : {&dict::cargas, &dict::unidades}) {
+      cl::FileManager& fm = cl::access(*t);
+      fm.Open();
+      fm.TryNext();
+      fm.Close();
+    }
+    dict::DictionaryKill();
+    rt::closeIdleFiles();
+    rt::setMessageResponder(old);
+    for (const std::string& m : shown) ADD_FAILURE() << "message at the start: " << m;
+    Found f;
+    const std::string loads = folder + "/mq000007.tps", vehicles = folder + "/mq000064.tps";
+    f.integrity =
+        scalar(loads, "PRAGMA integrity_check") + " " + scalar(vehicles, "PRAGMA integrity_check");
+    f.loads = std::stoll(scalar(loads, "SELECT count(*) FROM cargas"));
+    f.posted = std::stoll(scalar(loads,
+                                 "SELECT count(*) FROM cargas WHERE UNIDAD = 'U01' AND "
+                                 "KILOMETRAJE_ACTUAL = " +
+                                     std::to_string(kStartOdometer + 100)));
+    f.odometer = std::stoll(scalar(vehicles, "SELECT KILOMETRAJE FROM unidades"));
+    // A journal left to roll back (one never begun, its first byte 0, is
+    // no journal to SQLite).
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+      if (e.path().filename().string().find("-journal") == std::string::npos) continue;
+      char first = 0;
+      std::ifstream(e.path(), std::ios::binary).get(first);
+      if (first != 0) f.leftovers.push_back(e.path().filename().string());
+    }
+    return f;
+  }
+};
+
+// Killed at every point where the save deletes a file (the commits) and the
+// one after, and at points spread over the rest; every other time the
+// folder is moved before the next start, as when it is copied to another
+// machine.
+TEST_F(KilledSave, TheNextStartFindsTheLoadWithItsOdometerOrNeither) {
+  crash::install(0);
+  {
+    // Every file the save touches exists.
+    dict::DictionaryInit();
+    cl::FileManager& car = cl::access(dict::cargas);
+    car.Open();
+    car.TryNext();
+    car.Close();
+    dict::DictionaryKill();
+    rt::closeIdleFiles();
+  }
+  namespace fs = std::filesystem;
+  const std::string pristine = dir_ + ".orig", moved = dir_ + ".movida";
+  fs::create_directory(pristine);
+  for (const auto& e : fs::directory_iterator(dir_))
+    fs::copy_file(e.path(), pristine / e.path().filename());
+  auto restore = [&] {
+    rt::setWorkingFolder(dir_);
+    fs::remove_all(dir_);
+    fs::remove_all(moved);
+    fs::create_directory(dir_);
+    for (const auto& e : fs::directory_iterator(pristine))
+      fs::copy_file(e.path(), fs::path(dir_) / e.path().filename());
+  };
+  int status = 0;
+  restore();
+  const std::string points = run(0, status);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ASSERT_GT(points.size(), 10u);
+  std::set<long> at;
+  const std::size_t stride = std::max<std::size_t>(1, points.size() / 16);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const long n = static_cast<long>(i) + 1;
+    if (points[i] == 'd') at.insert({n, n + 1});
+    if (i % stride == stride / 2) at.insert(n);
+  }
+  int kills = 0, saved = 0, nothing = 0, round = 0;
+  for (long n : at) {
+    if (HasFailure()) break;
+    const bool move = ++round % 2 == 0;
+    SCOPED_TRACE("killed at point " + std::to_string(n) + " of " + std::to_string(points.size()) +
+                 (move ? ", folder moved" : ""));
+    restore();
+    run(n, status);
+    const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+    kills += killed;
+    if (move) fs::rename(dir_, moved);
+    const Found f = start(move ? moved : dir_);
+    EXPECT_EQ(f.integrity, "ok ok");
+    EXPECT_TRUE(f.leftovers.empty()) << f.leftovers.front();
+    if (f.posted == 0) {
+      EXPECT_EQ(f.loads, 0) << "a placeholder was left";
+      EXPECT_EQ(f.odometer, kStartOdometer) << "an odometer posted without its load";
+      ++nothing;
+    } else {
+      EXPECT_EQ(f.loads, 1) << "a placeholder was left";
+      EXPECT_EQ(f.odometer, kStartOdometer + 100) << "a load saved without its odometer";
+      ++saved;
+    }
+  }
+  EXPECT_GT(kills, 5);
+  EXPECT_GT(saved, 0);
+  EXPECT_GT(nothing, 0);
+  crash::uninstall();
+  fs::remove_all(pristine);
+  fs::remove_all(moved);
+}
+
+}  // namespace
