@@ -409,28 +409,16 @@ TEST_F(Storage, AVehicleDeleteKilledAnywhereCanBeCompleted) {
     for (const std::string& name : files()) fs::remove(path(name));
     for (const auto& e : fs::directory_iterator(pristine))
       fs::copy_file(e.path(), path(e.path().filename().string()));
-    int out[2];
-    if (pipe(out) != 0) return std::string();
-    pid_t pid = fork();
-    if (pid == 0) {
-      close(out[0]);
-      crash::left = n;
-      crash::trace.clear();
-      dict::DictionaryInit();
-      int rc = cl::relate(dict::unidades).Open();
-      if (rc == cl::LevelBenign) rc = readVehicle("A1") ? 0 : 99;
-      if (rc == cl::LevelBenign) rc = cl::relate(dict::unidades).Delete(false);
-      if (write(out[1], crash::trace.data(), crash::trace.size()) < 0) rc = 98;
-      _exit(rc);
-    }
-    close(out[1]);
-    std::string got;
-    char buf[512];
-    for (ssize_t k; (k = read(out[0], buf, sizeof buf)) > 0;)
-      got.append(buf, static_cast<std::size_t>(k));
-    close(out[0]);
-    waitpid(pid, &status, 0);
-    return got;
+    return crash::runKilledAt(
+        n,
+        [&] {
+          dict::DictionaryInit();
+          int rc = cl::relate(dict::unidades).Open();
+          if (rc == cl::LevelBenign) rc = readVehicle("A1") ? 0 : 99;
+          if (rc == cl::LevelBenign) rc = cl::relate(dict::unidades).Delete(false);
+          return rc;
+        },
+        status);
   };
   // The points where a change commits (a journal deleted: the master's
   // commits the files of a step together, each file's ends its part) and

@@ -315,40 +315,28 @@ class KilledSave : public TwoStations {
   // The save in a process of its own, killed before its file point n (0:
   // never): the folio's placeholder when the form opens, then the posting.
   std::string run(long n, int& status) {
-    int out[2];
-    if (pipe(out) != 0) return {};
-    pid_t pid = fork();
-    if (pid == 0) {
-      close(out[0]);
-      crash::left = n;
-      crash::trace.clear();
-      rt::setMessageResponder([](const rt::MessageRequest& r) {
-        std::fprintf(stderr, "killed save: %s\n", r.text.c_str());
-        return rt::ButtonOk;
-      });
-      dict::DictionaryInit();
-      cl::FileManager& car = cl::access(dict::cargas);
-      cl::FileManager& uni = cl::access(dict::unidades);
-      int rc = car.Open() | uni.Open();
-      if (rc == cl::LevelBenign) rc = car.PrimeRecord();
-      UNI.CODIGO = "U01";
-      if (rc == cl::LevelBenign) rc = uni.TryFetch(UNI.KeyCodigo);
-      CAR.UNIDAD = "U01";
-      CAR.CANTIDAD = Decimal(40);
-      CAR.KILOMETRAJE_ANTERIOR = UNI.KILOMETRAJE.get();
-      CAR.KILOMETRAJE_ACTUAL = UNI.KILOMETRAJE.get() + Decimal(100);
-      if (rc == cl::LevelBenign) rc = fuel::PostNewLoad() == fuel::LoadPosting::Saved ? 0 : 97;
-      if (write(out[1], crash::trace.data(), crash::trace.size()) < 0) rc = 98;
-      _exit(rc);
-    }
-    close(out[1]);
-    std::string got;
-    char buf[512];
-    for (ssize_t k; (k = read(out[0], buf, sizeof buf)) > 0;)
-      got.append(buf, static_cast<std::size_t>(k));
-    close(out[0]);
-    waitpid(pid, &status, 0);
-    return got;
+    return crash::runKilledAt(
+        n,
+        [] {
+          rt::setMessageResponder([](const rt::MessageRequest& r) {
+            std::fprintf(stderr, "killed save: %s\n", r.text.c_str());
+            return rt::ButtonOk;
+          });
+          dict::DictionaryInit();
+          cl::FileManager& car = cl::access(dict::cargas);
+          cl::FileManager& uni = cl::access(dict::unidades);
+          int rc = car.Open() | uni.Open();
+          if (rc == cl::LevelBenign) rc = car.PrimeRecord();
+          UNI.CODIGO = "U01";
+          if (rc == cl::LevelBenign) rc = uni.TryFetch(UNI.KeyCodigo);
+          CAR.UNIDAD = "U01";
+          CAR.CANTIDAD = Decimal(40);
+          CAR.KILOMETRAJE_ANTERIOR = UNI.KILOMETRAJE.get();
+          CAR.KILOMETRAJE_ACTUAL = UNI.KILOMETRAJE.get() + Decimal(100);
+          if (rc != cl::LevelBenign) return rc;
+          return fuel::PostNewLoad() == fuel::LoadPosting::Saved ? 0 : 97;
+        },
+        status);
   }
 
   // The next start in `folder`: the program opens both tables, then what

@@ -4,8 +4,11 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 // A file system under SQLite that kills the process just before its Nth
@@ -110,6 +113,31 @@ inline void uninstall() {
   sqlite3_vfs_register(real, 1);
   sqlite3_vfs_unregister(&shim);
   real = nullptr;
+}
+
+// Runs body in a process of its own, killed before point n (0: never); its
+// result is the exit status. Returns the points it passed, with the status
+// of its end in `status`.
+inline std::string runKilledAt(long n, const std::function<int()>& body, int& status) {
+  int out[2];
+  if (pipe(out) != 0) return {};
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(out[0]);
+    left = n;
+    trace.clear();
+    int rc = body();
+    if (write(out[1], trace.data(), trace.size()) < 0) rc = 98;
+    _exit(rc);
+  }
+  close(out[1]);
+  std::string got;
+  char buf[512];
+  for (ssize_t k; (k = read(out[0], buf, sizeof buf)) > 0;)
+    got.append(buf, static_cast<std::size_t>(k));
+  close(out[0]);
+  waitpid(pid, &status, 0);
+  return got;
 }
 
 }  // namespace crash
