@@ -129,6 +129,7 @@ TEST_F(UpdateaceitesTest, FailedInsertOfTheLoadLeavesTheStockAsItWas) {
 // Another station holds the ledger while OK is pressed: nothing is posted;
 // the second OK posts the load once.
 TEST_F(UpdateaceitesTest, RefusedOkPostsNothingAndTheNextOkPostsOnce) {
+  ledger();  // the ledger's file exists: an empty file is no table file
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(path("mq000030.tps").c_str(), &other), SQLITE_OK);
   rt::TestDriver d;

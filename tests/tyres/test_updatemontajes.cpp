@@ -183,6 +183,7 @@ TEST_F(UpdateMontajesTest, RefusedOkPostsNothingAndTheNextOkPostsOnce) {
         ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
       })
       .press("?OK")
+      .answer("Aceptar", "al leer de tabla llanUnid")
       .answer("Aceptar", "al intentar enmarcar una transacción")
       .check([other](rt::Window& w) {
         sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
