@@ -6,6 +6,7 @@
 #include "oils/registeroils.h"
 #include "people/registerpeople.h"
 #include "planning/registerplanning.h"
+#include "purchasing/registerorders.h"
 #include "repairs/registerrepairs.h"
 #include "shell/procedures.h"
 #include "trips/registertrips.h"
@@ -25,6 +26,7 @@ void RegisterAllProcedures() {
   fuel::RegisterFuelProcedures();
   tyres::RegisterTyreProcedures();
   oils::RegisterOilProcedures();
+  purchasing::RegisterPurchaseOrderProcedures();
   logbook::RegisterLogbookProcedures();
   trips::RegisterTripProcedures();
   claims::RegisterClaimProcedures();

@@ -65,4 +65,10 @@ TEST(RegisterAll, RegistersTheTyreProcedures) {
   for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
 }
 
+TEST(RegisterAll, RegistersThePurchaseOrderProcedures) {
+  app::RegisterAllProcedures();
+  const char* const names[] = {"updateOrdenCompra", "UpdateRefaccionOrden", "UpdateLlantaOrden"};
+  for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
+}
+
 }  // namespace

@@ -1,0 +1,102 @@
+#pragma once
+// What the purchasing documents (purchase orders and purchases) share: the
+// line lists of their forms, the spare-part line form with its part code
+// and picker, the code-list boxes of the tyre lines, the defaults of a new
+// document and the amount arithmetic.
+//
+//   // A spare-part line form.
+//   const purchasing::PartLineMember& member() {
+//     static const purchasing::PartLineMember m{"UpdateRefaccionOrden", &dict::ordComChild,
+//         declaration, settings(), &ORR.REFACCION, &ORR.CANTIDAD, &ORR.PRECIOUNITARIO,
+//         &ORR.IMPORTE, "?ORR:REFACCION", "?LOOKUP", "?ORR:CANTIDAD", "?ORR:PRECIOUNITARIO"};
+//     return m;
+//   }
+//   void UpdateRefaccionOrden() { purchasing::RunPartLine(member()); }
+
+#include <functional>
+#include <string>
+
+#include "classlib/filedrop.h"
+#include "classlib/formfamily.h"
+#include "runtime/decimal.h"
+#include "runtime/field.h"
+#include "runtime/table.h"
+#include "shell/listwindow.h"
+
+namespace purchasing {
+
+// quantity x price into `amount`, rounded half away from zero to its
+// places; false (the amount left as it was) when the product does not fit.
+bool SetLineAmount(rt::DecimalField& amount, const rt::Decimal& quantity, const rt::Decimal& price);
+
+// `rate` percent of `base`, rounded once to 2 places.
+rt::Decimal TaxOf(const rt::Decimal& base, const rt::Decimal& rate);
+
+// The working date and the tax rate of the defaults row (its first row in
+// record order); both 0 when the table has no row.
+void ReadDefaults(rt::DateField& date, rt::DecimalField& rate);
+
+// A line list of a document form: its sums go into the header
+// (`summed` runs after they were stored), and a line form that answered 1
+// runs `linesChanged` (the form stores its totals then).
+class LineList : public shell::ListBrowse {
+ public:
+  using ListBrowse::ListBrowse;
+
+  std::function<void()> summed;
+  std::function<void()> linesChanged;
+
+  void SumsStored() override;
+  void ResetAfterAsk(int request, int response) override;
+};
+
+// A drop box over one code list (chtablas or one of its aliases). With
+// `defaultFill` (the family's default) a value no entry holds takes the
+// first entry; without it such a value is cleared. `striped`: odd rows
+// E7F2D5.
+class CodeListBox : public cl::FileDropCombo {
+ public:
+  bool striped = false;
+  void ResetQueue() override;
+};
+
+// Sets the box up over the entries of `source` that pass `filter`, in
+// `order` (text order), one column `header` showing `concepto`, whose text
+// a choice copies into `target`.
+void SetupCodeListBox(CodeListBox& box, cl::WindowManager& w, int control, rt::Field& target,
+                      rt::TableDef& source, rt::Key& order, rt::Field& concepto,
+                      const std::string& filter, const std::string& header, bool firstRow);
+
+// What one spare-part line form declares: its procedure, its line table,
+// the window and the form's settings, the line's code, quantity, price and
+// amount, and the controls that edit them (the lookup button beside the
+// code). `header`/`link`: the document's folio copied into the line's link
+// field whatever the request (nullptr: the list primed it).
+struct PartLineMember {
+  const char* name;
+  rt::TableDef* table;
+  rt::WindowDecl (*declaration)();
+  cl::FormSettings settings;
+  rt::StringField* code;
+  rt::DecimalField* quantity;
+  rt::DecimalField* price;
+  rt::DecimalField* amount;
+  const char* codeControl;
+  const char* lookupControl;
+  const char* quantityControl;
+  const char* priceControl;
+  rt::LongField* header = nullptr;
+  rt::LongField* link = nullptr;
+  // The amount follows every event of the price entry too (else only its
+  // acceptance).
+  bool amountOnPriceEvents = false;
+};
+
+// Runs the line form and leaves its answer in ResponseCode. A blank code is
+// accepted; a code no part has opens the part picker (the spare-parts
+// catalogue with request 4): a choice replaces it, closing the picker
+// keeps the focus on the code (OK then does not complete). The description
+// shows the part of the code, or nothing.
+void RunPartLine(const PartLineMember& member);
+
+}  // namespace purchasing

@@ -1,0 +1,14 @@
+#pragma once
+// The forms of a purchase order's lines: each writes its own line of the
+// order held in the ordComParent buffer (RequestCode 1, 2, 3 or 6;
+// ResponseCode 1 when the line was stored or deleted).
+
+namespace purchasing {
+
+// A spare part (ordComChild): its code, checked against the catalogue, and
+// its amount, quantity x unit cost.
+void UpdateRefaccionOrden();
+// Tyres (llantasOC) of a brand, size and type: amount = quantity x cost.
+void UpdateLlantaOrden();
+
+}  // namespace purchasing
