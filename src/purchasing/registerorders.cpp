@@ -2,8 +2,10 @@
 
 #include "classlib/procframe.h"
 #include "purchasing/browseordenescompra.h"
+#include "purchasing/consultaordenc.h"
 #include "purchasing/lineasordencompra.h"
 #include "purchasing/reporteformaoc.h"
+#include "purchasing/reportesoc.h"
 #include "purchasing/updateordencompra.h"
 
 namespace purchasing {
@@ -16,6 +18,14 @@ void RegisterPurchaseOrderProcedures() {
   // By name, the printout is of the order in the buffer, from the lines
   // last written to datosoc.
   cl::RegisterProcedure("reporteFormaOC", reporteFormaOC);
+  // By name, the queries and reports take every order, the two-level
+  // queries every creditor and every order status.
+  cl::RegisterProcedure("BrowseConsultaOrdenC", BrowseConsultaOrdenC, {"Fecha", ""});
+  cl::RegisterProcedure("consultaOcEstatus", consultaOcEstatus, {"", "EOC:TIPO = 3200"});
+  cl::RegisterProcedure("consultaOcAcreedor", consultaOcAcreedor, {"", "COM:TIPO = 'ACREEDOR'"});
+  cl::RegisterProcedure("ReporteOCFecha", ReporteOCFecha);
+  cl::RegisterProcedure("ReporteOCAcreedor", ReporteOCAcreedor);
+  cl::RegisterProcedure("ReporteOCestatus", ReporteOCestatus);
 }
 
 }  // namespace purchasing
