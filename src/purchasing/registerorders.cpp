@@ -3,6 +3,7 @@
 #include "classlib/procframe.h"
 #include "purchasing/browseordenescompra.h"
 #include "purchasing/consultaordenc.h"
+#include "purchasing/filtroordenc.h"
 #include "purchasing/lineasordencompra.h"
 #include "purchasing/reporteformaoc.h"
 #include "purchasing/reportesoc.h"
@@ -13,6 +14,7 @@ namespace purchasing {
 void RegisterPurchaseOrderProcedures() {
   cl::RegisterProcedure("BrowseOrdenesCompra", BrowseOrdenesCompra);
   cl::RegisterProcedure("updateOrdenCompra", updateOrdenCompra);
+  cl::RegisterProcedure("filtroOrdenC", filtroOrdenC);
   cl::RegisterProcedure("UpdateRefaccionOrden", UpdateRefaccionOrden);
   cl::RegisterProcedure("UpdateLlantaOrden", UpdateLlantaOrden);
   // By name, the printout is of the order in the buffer, from the lines

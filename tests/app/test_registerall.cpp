@@ -67,7 +67,10 @@ TEST(RegisterAll, RegistersTheTyreProcedures) {
 
 TEST(RegisterAll, RegistersThePurchaseOrderProcedures) {
   app::RegisterAllProcedures();
-  const char* const names[] = {"updateOrdenCompra", "UpdateRefaccionOrden", "UpdateLlantaOrden"};
+  const char* const names[] = {"BrowseOrdenesCompra",  "updateOrdenCompra", "UpdateRefaccionOrden",
+                               "UpdateLlantaOrden",    "reporteFormaOC",    "filtroOrdenC",
+                               "BrowseConsultaOrdenC", "consultaOcEstatus", "consultaOcAcreedor",
+                               "ReporteOCFecha",       "ReporteOCAcreedor", "ReporteOCestatus"};
   for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
 }
 

@@ -1,0 +1,293 @@
+#include "purchasing/filtroordenc.h"
+
+#include "classlib/filedrop.h"
+#include "classlib/registry.h"
+#include "classlib/viewmanager.h"
+#include "dictionary/codelists.h"
+#include "dictionary/people.h"
+#include "dictionary/purchasing.h"
+#include "people/formparts.h"
+#include "people/selectcompania.h"
+#include "purchasing/consultaordenc.h"
+#include "purchasing/reportesoc.h"
+#include "shell/filterwindow.h"
+
+namespace purchasing {
+
+namespace {
+
+using dict::CHT;
+using dict::COM;
+using dict::OCO;
+using dict::PERS;
+using shell::appendCondition;
+using shell::blankText;
+using shell::chosen;
+using shell::dayText;
+using shell::quotedAt;
+
+// The option that owns the purchase orders.
+constexpr int kOption = 25;
+
+}  // namespace
+
+std::string OrderFilter(const FiltroOrdenCCriteria& c) {
+  std::string f;
+  if (chosen(c.fechas, shell::kRango))
+    f = "oco:Fecha >= " + dayText(c.fechaInicial) + " and oco:Fecha <= " + dayText(c.fechaFinal);
+  else if (chosen(c.fechas, shell::kEspecifica))
+    f = "oco:Fecha = " + dayText(c.fechaEspecifica);
+  // Each further condition starts with a blank: two follow each " and ".
+  if (chosen(c.acreedores, shell::kRango))
+    appendCondition(f, " oco:Acreedor >= " + quotedAt(c.acreedorInicial) +
+                           " and oco:Acreedor <= " + quotedAt(c.acreedorFinal));
+  else if (chosen(c.acreedores, shell::kEspecifico))
+    appendCondition(f, " oco:Acreedor = " + quotedAt(c.acreedorEspecifico));
+  if (!blankText(c.estatus)) appendCondition(f, " oco:estatus = " + quotedAt(c.estatus));
+  return f;
+}
+
+std::string CreditorMasterFilter(const FiltroOrdenCCriteria& c) {
+  if (chosen(c.acreedores, shell::kTodos)) return "COM:TIPO = 'ACREEDOR'";
+  if (chosen(c.acreedores, shell::kRango))
+    return "COM:CODIGO >= " + quotedAt(c.acreedorInicial) +
+           " and COM:CODIGO <= " + quotedAt(c.acreedorFinal) + " AND COM:TIPO = 'ACREEDOR'";
+  if (chosen(c.acreedores, shell::kEspecifico))
+    return "COM:CODIGO = " + quotedAt(c.acreedorEspecifico) + " AND COM:TIPO = 'ACREEDOR'";
+  return {};
+}
+
+std::string StatusMasterFilter(const FiltroOrdenCCriteria& c) {
+  if (blankText(c.estatus)) return "EOC:TIPO = 3200";
+  return "EOC:CONCEPTO = " + quotedAt(c.estatus) + " AND EOC:TIPO = 3200";
+}
+
+namespace {
+
+struct LocRecord : rt::Record {
+  LocRecord() : rt::Record("LOC") {}
+  rt::CStringField FECHAS{this, "FECHAS", 20};
+  rt::CStringField ACREEDORES{this, "ACREEDORES", 20};
+  rt::CStringField TIPOG{this, "TIPOG", 41};
+  rt::CStringField ORDEN{this, "ORDEN", 20};
+  rt::DateField FECHAINICIAL{this, "FECHAINICIAL"};
+  rt::DateField FECHAFINAL{this, "FECHAFINAL"};
+  rt::DateField FECHAESPECIFICA{this, "FECHAESPECIFICA"};
+  rt::CStringField ACREEDORINICIAL{this, "ACREEDORINICIAL", 11};
+  rt::CStringField ACREEDORFINAL{this, "ACREEDORFINAL", 11};
+  rt::CStringField ACREEDORESPECIFICO{this, "ACREEDORESPECIFICO", 11};
+};
+
+rt::WindowDecl declaration(LocRecord& LOC) {
+  rt::WindowDecl d;
+  d.procedure = "filtroOrdenC";
+  d.caption = "Consulta de órdenes de compra";
+  d.controls = {
+      rt::sheet("?Sheet1"),
+      rt::tab("?Tab1", "Filtro").in("?Sheet1"),
+      rt::dropList("?LOC:FECHAS", "&Fechas:", LOC.FECHAS)
+          .in("?Tab1")
+          .withPicture("@s10")
+          .withFrom(shell::kCriterionValues),
+      rt::dropList("?LOC:ACREEDORES", "&Acreedores:", LOC.ACREEDORES)
+          .in("?Tab1")
+          .withPicture("@s10")
+          .withFrom(shell::kCriterionValuesMasculine),
+      rt::dropCombo("?LOC:TIPOG", "&Estatus:", "@s40", LOC.TIPOG).in("?Tab1"),
+      rt::dropList("?LOC:ORDEN", "O&rden:", LOC.ORDEN)
+          .in("?Tab1")
+          .withPicture("@s10")
+          .withFrom("Fecha|Acreedor|Estatus"),
+      rt::group("?RANGOFECHAS", "Rango de fechas:").in("?Tab1").hidden(),
+      rt::entry("?LOC:FECHAINICIAL", "F&echa inicial:", "@d6", LOC.FECHAINICIAL).in("?RANGOFECHAS"),
+      rt::button("?CALENDAR", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
+      rt::entry("?LOC:FECHAFINAL", "Fe&cha final:", "@d6", LOC.FECHAFINAL).in("?RANGOFECHAS"),
+      rt::button("?CALENDAR:2", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
+      rt::group("?FECHAESPECIFICA", "Fec&ha específica:").in("?Tab1").hidden(),
+      rt::entry("?LOC:FECHAESPECIFICA", "&Fecha:", "@d6", LOC.FECHAESPECIFICA)
+          .in("?FECHAESPECIFICA"),
+      rt::button("?CALENDAR:3", "...").in("?FECHAESPECIFICA").beside().withTip("Buscar fecha"),
+      rt::group("?RANGOACREEDORES", "Acreedores:").in("?Tab1").hidden(),
+      rt::entry("?LOC:ACREEDORINICIAL", "&Inicial:", "@s10", LOC.ACREEDORINICIAL)
+          .in("?RANGOACREEDORES"),
+      rt::button("?CALLLOOKUP", "...").in("?RANGOACREEDORES").beside().withTip("Buscar acreedor"),
+      rt::entry("?LOC:ACREEDORFINAL", "&Final:", "@s10", LOC.ACREEDORFINAL).in("?RANGOACREEDORES"),
+      rt::button("?CALLLOOKUP:2", "...").in("?RANGOACREEDORES").beside().withTip("Buscar acreedor"),
+      rt::group("?ACREEDORESPECIFICO", "Acreedor específico:").in("?Tab1").hidden(),
+      rt::entry("?LOC:ACREEDORESPECIFICO", "&Código:", "@s10", LOC.ACREEDORESPECIFICO)
+          .in("?ACREEDORESPECIFICO"),
+      rt::button("?CALLLOOKUP:3", "...")
+          .in("?ACREEDORESPECIFICO")
+          .beside()
+          .withTip("Buscar acreedor"),
+      rt::button("?VER", "Consultar"),
+      rt::button("?CANCEL", "&Ignorar").beside(),
+      rt::button("?REPORTE", "Reportes").beside(),
+      rt::button("?EXCEL", "Excel").beside(),
+  };
+  return d;
+}
+
+// The creditors' lookup (kind 5).
+bool lookUpCreditor(std::string& code) { return people::EligeCompania(5, code); }
+
+struct Locals {
+  LocRecord LOC;
+};
+
+class Filtro : private Locals, public shell::FilterWindow {
+ public:
+  Filtro() : FilterWindow("filtroOrdenC", declaration(LOC), kOption) {}
+
+ protected:
+  void Setup() override {
+    for (rt::TableDef* t :
+         {&dict::ordComParent, &dict::companias, &dict::personas, &dict::chtablas})
+      OpenTable(cl::relate(*t), true);
+    LOC.FECHAS = shell::kTodas;
+    LOC.ACREEDORES = shell::kTodos;
+    LOC.ORDEN = "Fecha";
+    AddCriterion("?LOC:FECHAS", LOC.FECHAS, "?RANGOFECHAS", "?FECHAESPECIFICA");
+    AddCriterion("?LOC:ACREEDORES", LOC.ACREEDORES, "?RANGOACREEDORES", "?ACREEDORESPECIFICO");
+    AddCalendar("?CALENDAR", LOC.FECHAINICIAL);
+    AddCalendar("?CALENDAR:2", LOC.FECHAFINAL);
+    AddCalendar("?CALENDAR:3", LOC.FECHAESPECIFICA);
+    AddCodeEntry("?LOC:ACREEDORINICIAL", "?CALLLOOKUP", LOC.ACREEDORINICIAL, people::CompaniaExiste,
+                 lookUpCreditor);
+    AddCodeEntry("?LOC:ACREEDORFINAL", "?CALLLOOKUP:2", LOC.ACREEDORFINAL, people::CompaniaExiste,
+                 lookUpCreditor);
+    AddCodeEntry("?LOC:ACREEDORESPECIFICO", "?CALLLOOKUP:3", LOC.ACREEDORESPECIFICO,
+                 people::CompaniaExiste, lookUpCreditor);
+    // The statuses by their text, duplicates kept.
+    people::SetupCodeList(estatus_, *this, control("?LOC:TIPOG"), LOC.TIPOG, dict::chtablas,
+                          nullptr, CHT.CONCEPTO, "cht:tipo = 3200", "Tipo");
+    rt::Window& w = window();
+    for (int c = 1; c <= w.controlCount(); ++c) {
+      switch (w.kind(c)) {
+        case rt::ControlKind::Entry:
+        case rt::ControlKind::DropList:
+        case rt::ControlKind::DropCombo:
+          w.setProp(c, rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));
+          break;
+        case rt::ControlKind::Prompt:
+          w.setProp(c, rt::Prop::Trn, 1);
+          break;
+        default:
+          break;
+      }
+    }
+    firstField = control("?LOC:FECHAS");
+    w.display();
+  }
+
+  void Review() override {
+    const FiltroOrdenCCriteria c = criteria();
+    const std::string f = OrderFilter(c);
+    if (chosen(c.orden, "Fecha"))
+      BrowseConsultaOrdenC(c.orden, f);
+    else if (chosen(c.orden, "Acreedor"))
+      consultaOcAcreedor(f, CreditorMasterFilter(c));
+    else if (chosen(c.orden, "Estatus"))
+      consultaOcEstatus(f, StatusMasterFilter(c));
+  }
+
+  void Report() override {
+    const FiltroOrdenCCriteria c = criteria();
+    const std::string f = OrderFilter(c);
+    if (chosen(c.orden, "Fecha"))
+      ReporteOCFecha(f);
+    else if (chosen(c.orden, "Acreedor"))
+      ReporteOCAcreedor(f);
+    else if (chosen(c.orden, "Estatus"))
+      ReporteOCestatus(f);
+  }
+
+  void Export() override;
+
+ private:
+  FiltroOrdenCCriteria criteria() const {
+    FiltroOrdenCCriteria c;
+    c.fechas = LOC.FECHAS.get();
+    c.acreedores = LOC.ACREEDORES.get();
+    c.estatus = LOC.TIPOG.get();
+    c.orden = LOC.ORDEN.get();
+    c.fechaInicial = LOC.FECHAINICIAL;
+    c.fechaFinal = LOC.FECHAFINAL;
+    c.fechaEspecifica = LOC.FECHAESPECIFICA;
+    c.acreedorInicial = LOC.ACREEDORINICIAL.get();
+    c.acreedorFinal = LOC.ACREEDORFINAL.get();
+    c.acreedorEspecifico = LOC.ACREEDORESPECIFICO.get();
+    return c;
+  }
+
+  cl::StripedDropCombo estatus_;
+};
+
+// The sheet "ordeccompras.xls": one row per order that passes the filter,
+// in the chosen order, with its requester's and its creditor's names.
+void Filtro::Export() {
+  const FiltroOrdenCCriteria c = criteria();
+  const char* order = nullptr;
+  if (chosen(c.orden, "Fecha"))
+    order = "oco:Fecha";
+  else if (chosen(c.orden, "Acreedor"))
+    order = "oco:Acreedor";
+  else if (chosen(c.orden, "Estatus"))
+    order = "oco:Estatus";
+  cl::ViewManager view(cl::access(dict::ordComParent));
+  view.AddJoin(cl::access(dict::companias), COM.KeyCodigo, OCO.ACREEDOR);
+  view.AddJoin(cl::access(dict::personas), PERS.KeyId, OCO.SOLICITA);
+  view.AddSortOrder();
+  if (order) view.AppendOrder(order);
+  const bool ready = view.SetFilter(OrderFilter(c)) == cl::LevelBenign &&
+                     view.Open() == cl::LevelBenign && view.Restart() == cl::LevelBenign;
+  if (ready) {
+    using XW = shell::XlsWriter;
+    using SC = shell::SheetCell;
+    const XW::Align L = XW::AlignLeft, R = XW::AlignRight;
+    shell::SheetLayout layout;
+    layout.fileName = "ordeccompras.xls";
+    layout.title = "Ordenes de compra";
+    layout.headerRow = 4;
+    layout.skipEmptyCells = true;
+    for (auto [heading, align] : {std::pair{"Folio", R},
+                                  {"Fecha", R},
+                                  {"Solicita", L},
+                                  {"Acreedor", L},
+                                  {"Estatus", L},
+                                  {"Refacciones", R},
+                                  {"Llantas", R},
+                                  {"% Impuestos", R},
+                                  {"Subtotal", R},
+                                  {"Impuestos", R},
+                                  {"Total", R}})
+      layout.columns.push_back({heading, align, align});
+    layout.widths = [](XW& x) { x.SetColumnWidth(1, 11, 25); };
+    shell::ExportSheet(layout, [&view](std::vector<SC>& cells) {
+      if (view.Next() != cl::LevelBenign) return false;
+      auto number = [](const rt::Decimal& d) { return SC::ofNumber(d.toDouble()); };
+      cells = {SC::ofNumber(OCO.FOLIO.get()),
+               SC::ofDate(OCO.FECHA),
+               SC::ofText(PERS.NOMBRE.get()),
+               SC::ofText(COM.NOMBRE.get()),
+               SC::ofText(OCO.ESTATUS.get()),
+               number(OCO.SUMAREFACCIONES),
+               number(OCO.SUMALLANTAS),
+               number(OCO.PORCIMPUESTOS),
+               number(OCO.SUBTOTAL),
+               number(OCO.IMPUESTOS),
+               number(OCO.TOTAL)};
+      return true;
+    });
+  }
+  view.Close();
+}
+
+}  // namespace
+
+void filtroOrdenC() {
+  Filtro w;
+  cl::ResponseCode = w.Run();
+}
+
+}  // namespace purchasing
