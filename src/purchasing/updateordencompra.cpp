@@ -44,15 +44,18 @@ cl::HistoryRecord& history() {
   return h;
 }
 
+// A line list with its buttons under it, kept together in a group.
 std::vector<rt::ControlDecl> lineList(const char* id, const char* label, const char* tip,
                                       const char* suffix, const char* insertTip,
                                       const char* changeTip, const char* deleteTip) {
-  rt::ControlDecl l = rt::list(id).in("?Tab:1").immediate().withTip(tip);
-  l.prompt = label;
   const std::string s = suffix;
-  return {l, rt::button("?Insert" + s, "&Agregar").in("?Tab:1").withTip(insertTip),
-          rt::button("?Change" + s, "&Cambiar").in("?Tab:1").beside().withTip(changeTip),
-          rt::button("?Delete" + s, "&Eliminar").in("?Tab:1").beside().withTip(deleteTip)};
+  const std::string g = "?Group" + s;
+  rt::ControlDecl l = rt::list(id).in(g).immediate().withTip(tip);
+  l.prompt = label;
+  return {rt::group(g, "").in("?Tab:1"), l,
+          rt::button("?Insert" + s, "&Agregar").in(g).withTip(insertTip),
+          rt::button("?Change" + s, "&Cambiar").in(g).beside().withTip(changeTip),
+          rt::button("?Delete" + s, "&Eliminar").in(g).beside().withTip(deleteTip)};
 }
 
 rt::WindowDecl declaration() {
