@@ -217,6 +217,8 @@ class DosNiveles : private Locals, public shell::TwoLevelQuery {
 
   // A lower list without rows shows no order's notes or requester.
   int TakeEvent() override {
+    const rt::Event& e = event();
+    if (e.event == rt::EventHeaderPressed && e.control == upper().listControl()) showFilters();
     const int rc = TwoLevelQuery::TakeEvent();
     if (!killed() && lower().Records() == 0 && (!OCO.NOTAS.isBlank() || !PERS.NOMBRE.isBlank())) {
       OCO.NOTAS.clear();
@@ -257,14 +259,17 @@ class DosNiveles : private Locals, public shell::TwoLevelQuery {
     if (m_.byCreditor) b.AddField(PERS.NOMBRE);
   }
 
-  // The query by creditor shows the two filters it was given.
-  void WindowReady() override {
+  void WindowReady() override { showFilters(); }
+
+ private:
+  // The query by creditor shows the two filters it was given whenever its
+  // upper list takes its order.
+  void showFilters() {
     if (!m_.byCreditor) return;
     rt::message(master_, "");
     rt::message(detail_, "");
   }
 
- private:
   const Member& m_;
   std::string detail_;
   std::string master_;

@@ -98,6 +98,12 @@ TEST_F(ConsultaOCTest, ByCreditorShowsItsFiltersThenOnlyCreditorsAndOpensAnOrder
       .expect("value", "?OCO:FOLIO", "3")
       .press("?OK")
       .wait("consultaOcAcreedor")
+      .header("?BROWSE:1", 2)
+      .answer("Aceptar", master)
+      .answer("Aceptar", "oco:Total > 1")
+      .check([](rt::Window& w) {
+        EXPECT_EQ(column(w, "?BROWSE:1", 1), "Llantera Alfa,Refacciones Beta");
+      })
       .press("?CLOSE");
   ASSERT_TRUE(d.run([&master] { purchasing::consultaOcAcreedor("oco:Total > 1", master); }))
       << d.error();

@@ -194,4 +194,28 @@ TEST_F(UpdateOrdenCompraTest, DeletingAnOrderAsksFirstThenTakesItsLinesAndLeaves
   EXPECT_EQ(rows("mq000012.tps", "compras", "ORDENCOMPRA = " + std::to_string(folio)), 1);
 }
 
+TEST_F(UpdateOrdenCompraTest, EnterPressesThePartListsButtonsButMovesOnFromTheTyreLists) {
+  rt::TestDriver d;
+  d.wait("updateOrdenCompra")
+      .select("?InsertRefaccion")
+      .key(rt::KeyEnter)
+      .wait("UpdateRefaccionOrden")
+      .press("?CANCEL")
+      .wait("updateOrdenCompra")
+      .select("?InsertLlanta")
+      .key(rt::KeyEnter)
+      .expect("focus", "?OCO:PORCIMPUESTOS")
+      .select("?OCO:NOTAS")
+      .type("uno")
+      .key(rt::KeyEnter)
+      .type("dos")
+      .expect("focus", "?OCO:NOTAS")
+      .press("?OK");
+  ASSERT_TRUE(d.run([] { run(cl::InsertRecord); })) << d.error();
+  ASSERT_TRUE(stored(1));
+  EXPECT_NE(OCO.NOTAS.get().find("uno"), std::string::npos);
+  EXPECT_NE(OCO.NOTAS.get().find('\n'), std::string::npos) << OCO.NOTAS.get();
+  EXPECT_EQ(linesOf(1), 0);
+}
+
 }  // namespace
