@@ -121,6 +121,25 @@ TEST_F(LineasOrdenTest, TyreAmountsUpToWhatTheFieldHolds) {
   EXPECT_TRUE(LLO.MARCA.isBlank());
 }
 
+TEST_F(LineasOrdenTest, TheSpinArrowsStepTheTyreAmountWithoutLeavingTheBox) {
+  rt::TestDriver d;
+  d.wait("UpdateLlantaOrden")
+      .set("?LLO:COSTO", "150.00")
+      .set("?LLO:CANTIDAD", "1")
+      .expect("value", "?LLO:IMPORTE", "150.00")
+      .select("?LLO:CANTIDAD")
+      .check([](rt::Window& w) { w.screenSpin(w.control("?LLO:CANTIDAD"), 2); })
+      .expect("value", "?LLO:IMPORTE", "450.00")
+      .expect("focus", "?LLO:CANTIDAD")
+      .press("?OK");
+  ASSERT_TRUE(d.run(insert(dict::llantasOC, LLO.FOLIOORDEN, folio_, purchasing::UpdateLlantaOrden)))
+      << d.error();
+  LLO.ID = 1;
+  ASSERT_TRUE(fetch(dict::llantasOC, LLO.KeyId));
+  EXPECT_EQ(LLO.CANTIDAD.get(), dec("3"));
+  EXPECT_EQ(LLO.IMPORTE.get(), dec("450.00"));
+}
+
 TEST_F(LineasOrdenTest, ABrandNoLongerListedIsClearedASizeOrTypeTakesTheFirstEntry) {
   tyreLine(folio_, "Goodyear", "315/80R22.5", "2", "10.00", "20.00");
   rt::TestDriver d;
