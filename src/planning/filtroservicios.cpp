@@ -223,6 +223,7 @@ class FiltroServicios : private Locals, public shell::FilterWindow {
       layout.fileName = "serviciosPendientes.xls";
       layout.title = "Servicios pendientes";
       layout.headerRow = 4;
+      layout.notes = {{4, 3, "Próximo"}};
       layout.columns = {{"Servicio", L, L},  {"Unidad", L, L},   {"Fecha", R, R},
                         {"Distancia", R, R}, {"Medición", L, L}, {"Tipo", L, L},
                         {"Prioridad", L, L}};

@@ -65,6 +65,9 @@ SheetResult ExportSheet(const SheetLayout& layout, const SheetRows& rows) {
   keep(xls.WriteCell(XlsWriter::Label, kFontBits, XlsWriter::AlignLeft, 0,
                      trimRight(GLO.EMPRESA.get()), 1, 1));
   keep(xls.WriteCell(XlsWriter::Label, kFontBits, XlsWriter::AlignLeft, 0, layout.title, 1, 2));
+  for (const SheetLayout::Note& n : layout.notes)
+    keep(xls.WriteCell(XlsWriter::Label, kFontBits, XlsWriter::AlignLeft, 0, n.text, n.column,
+                       n.row));
   for (std::size_t c = 0; c < layout.columns.size(); ++c)
     keep(xls.WriteCell(XlsWriter::Label, kFontBits, layout.columns[c].headerAlign, 0,
                        layout.columns[c].header, static_cast<int>(c) + 1, layout.headerRow));

@@ -80,6 +80,13 @@ struct SheetLayout {
   std::string title;     // row 2 (row 1 holds the company's name)
   int headerRow = 3;     // the headings; the data starts on the next row
   std::vector<SheetColumn> columns;
+  // Texts of their own, at (column, row), written before the headings.
+  struct Note {
+    int column;
+    int row;
+    std::string text;
+  };
+  std::vector<Note> notes;
   // No cell for a zero number or a blank text either (a zero date never
   // writes one).
   bool skipEmptyCells = false;

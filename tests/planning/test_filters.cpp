@@ -324,6 +324,7 @@ TEST_F(FilterWindowsTest, PendingServicesSheetFromRow5WithNoCellForAnEmptyDate) 
   const char* headers[] = {"Servicio", "Unidad", "Fecha",    "Distancia",
                            "Medición", "Tipo",   "Prioridad"};
   for (int c = 1; c <= 7; ++c) EXPECT_EQ(text(4, c), headers[c - 1]) << c;
+  EXPECT_EQ(text(3, 4), "Próximo");  // over the next-distance column
   EXPECT_EQ(s.lastRow, 7);
   // U1 (no date), U2, U9 (no such vehicle).
   EXPECT_EQ(text(5, 1), "Cambio de aceite");
