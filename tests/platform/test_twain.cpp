@@ -24,11 +24,18 @@ namespace fs = std::filesystem;
 // asynchronously when the page ends: the thread may leak its buffers, and a
 // cancel that lands inside malloc would hang the process. The fixture's read
 // delay keeps the thread asleep at the end of a page (and no test makes a
-// page fail midway); the leaks are the backend's own, so the fixture keeps
-// the backend loaded to the end for the leak checker to see and skip them.
+// page fail midway). The leaks are the backend's own: the leak checker skips
+// them by the backend's name, which it finds only while the backend is
+// loaded where it allocated them, so the fixture keeps every backend it
+// loaded to the end of the process (see keepTestBackend).
 extern "C" const char* __lsan_default_suppressions() { return "leak:libsane-test.so\n"; }
 
 namespace {
+
+// Makes the test backend, when loaded, stay loaded to the end of the process.
+// Unloaded, it could come back at another address, and the leaks of its
+// earlier pages would have no module the leak checker can name.
+void keepTestBackend() { dlopen("libsane-test.so.1", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE); }
 
 // SANE reads the configuration folder's name once per process: every test
 // points this one link at a folder of its own.
@@ -57,7 +64,7 @@ class Twain : public ::testing::Test {
     });
   }
   void TearDown() override {
-    dlopen("libsane-test.so.1", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    keepTestBackend();
     pf::TWAIN_UnloadSourceManager();
     rt::setMessageResponder(std::move(oldResponder_));
     if (oldConfig_)
@@ -67,7 +74,9 @@ class Twain : public ::testing::Test {
     fs::remove(saneConfigLink());
     fs::remove_all(dir_);
   }
-  // Writes the configuration and starts the source manager over again.
+  // Writes the configuration and starts the source manager over again. The
+  // backend stays loaded, and a setting its file leaves out keeps the value
+  // the last file gave it: the file names every setting a test changes.
   void configure(bool withDevice, const std::string& extra = {}) {
     std::ofstream(dir_ / "dll.conf") << (withDevice ? "test\n" : "");
     std::ofstream(dir_ / "test.conf") << "number_of_devices 1\n"
@@ -77,7 +86,14 @@ class Twain : public ::testing::Test {
                                          "test-picture \"Color pattern\"\n"
                                          "read-delay true\n"
                                          "read-delay-duration 1000\n"
+                                         "mode Gray\n"
+                                         "depth 8\n"
+                                         "three-pass false\n"
+                                         "three-pass-order RGB\n"
+                                         "hand-scanner false\n"
+                                         "ppl-loss 0\n"
                                       << extra << "\n";
+    keepTestBackend();
     pf::TWAIN_UnloadSourceManager();
   }
   // The same page as scanimage reads it; a null image when it cannot run.
