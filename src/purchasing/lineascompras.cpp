@@ -1,0 +1,263 @@
+#include "purchasing/lineascompras.h"
+
+#include <string>
+#include <vector>
+
+#include "classlib/formfamily.h"
+#include "classlib/registry.h"
+#include "dictionary/catalogues.h"
+#include "dictionary/codelists.h"
+#include "dictionary/purchasing.h"
+#include "people/formparts.h"
+#include "people/refacciones.h"
+
+namespace purchasing {
+
+rt::Decimal ComputeLineAmount(const rt::Decimal& quantity, const rt::Decimal& price) {
+  return (quantity * price).rounded(2);
+}
+
+namespace {
+
+using dict::CHT;
+using dict::COCH;
+using dict::COMP;
+using dict::LLC;
+using dict::MED;
+using dict::REF;
+using dict::TIP1;
+
+constexpr int kPartPicker = 1;
+
+std::vector<rt::ControlDecl> frame(const char* title) {
+  return {rt::sheet("?CurrentTab"), rt::tab("?Tab:1", "Datos").in("?CurrentTab"),
+          rt::staticText("?Titulo", title).in("?Tab:1")};
+}
+
+void closing(rt::WindowDecl& d) {
+  d.controls.push_back(rt::button("?OK", "Aceptar"));
+  d.controls.push_back(rt::button("?CANCEL", "Ignorar").beside());
+}
+
+// --- Spare part --------------------------------------------------------------------
+
+cl::HistoryRecord& refaccionHistory() {
+  static cl::HistoryRecord h;
+  return h;
+}
+
+rt::WindowDecl refaccionDeclaration() {
+  rt::WindowDecl d;
+  d.procedure = "UpdateRefaccionCompra";
+  d.id = "P38$QUICKWINDOW";
+  d.caption = "Form ComprasChild";
+  d.controls = frame("Refacción comprada");
+  d.controls.insert(
+      d.controls.end(),
+      {rt::group("?Grupo", "Refacción:").in("?Tab:1"),
+       rt::entry("?COCH:REFACCION", "&Código:", "@s16", COCH.REFACCION)
+           .in("?Grupo")
+           .withTip("Código de refacción"),
+       rt::button("?BuscarRefaccion", "...").in("?Grupo").beside().withTip("Buscar refacción"),
+       rt::entry("?REF:DESCRIPCION", "Descripción:", "@s40", REF.DESCRIPCION)
+           .in("?Grupo")
+           .readOnly()
+           .skip()
+           .withTip("Descripción de la refacción"),
+       rt::spin("?COCH:CANTIDAD", "C&antidad:", "@n13.2", COCH.CANTIDAD)
+           .in("?Tab:1")
+           .withRange(0, 999999, "1")
+           .withTip("Cantidad solicitada"),
+       rt::entry("?COCH:PRECIOUNITARIO", "C&osto:", "@n13.2", COCH.PRECIOUNITARIO)
+           .in("?Tab:1")
+           .withTip("Precio unitario"),
+       rt::entry("?COCH:IMPORTE", "Importe:", "@n13.2", COCH.IMPORTE)
+           .in("?Tab:1")
+           .readOnly()
+           .skip()
+           .withTip("Importe total")});
+  closing(d);
+  return d;
+}
+
+cl::FormSettings refaccionSettings() {
+  cl::FormSettings s;
+  s.historyControls = {"?COCH:REFACCION", "?COCH:CANTIDAD", "?COCH:PRECIOUNITARIO",
+                       "?COCH:IMPORTE"};
+  s.focusColour = false;
+  s.viewLock = cl::FormSettings::ViewLock::Listed;
+  s.viewReadOnly = {"?COCH:REFACCION", "?REF:DESCRIPCION", "?COCH:PRECIOUNITARIO", "?COCH:IMPORTE"};
+  s.viewDisabled = {"?BuscarRefaccion"};
+  s.whiteControls = {"?COCH:REFACCION", "?REF:DESCRIPCION", "?COCH:PRECIOUNITARIO",
+                     "?COCH:IMPORTE"};
+  return s;
+}
+
+class RefaccionForm : public cl::FormWindow {
+ public:
+  RefaccionForm()
+      : FormWindow("UpdateRefaccionCompra", refaccionDeclaration(), cl::access(dict::comprasChild),
+                   refaccionHistory(), refaccionSettings()) {}
+
+ protected:
+  int OpenTables() override {
+    OpenTable(cl::relate(dict::comprasChild), false);
+    UseTable(cl::access(dict::refacciones));
+    SetPrimary(cl::relate(dict::comprasChild));
+    return cl::LevelBenign;
+  }
+
+  // The line belongs to the purchase the purchase form holds.
+  int PrimeUpdate() override {
+    if (request != cl::DeleteRecord && request != cl::ViewRecord) COCH.COMPRA = COMP.FOLIO.get();
+    return FormWindow::PrimeUpdate();
+  }
+
+  void SetupControls() override { AddProcedure(kPartPicker, people::BrowseCatalogoRefacciones); }
+
+  int TakeAccepted() override {
+    const int c = field();
+    if (c == control("?COCH:REFACCION")) {
+      if (!COCH.REFACCION.isBlank()) {
+        REF.CODIGO = COCH.REFACCION.get();
+        if (cl::access(dict::refacciones).TryFetch(REF.KeyCodigo) != cl::LevelBenign) {
+          if (RunProcedure(kPartPicker, cl::SelectRecord) != cl::RequestCompleted) {
+            window().select(c);
+            return cl::LevelNotify;
+          }
+          COCH.REFACCION = REF.CODIGO.get();
+        }
+      }
+      Reset(false);
+    } else if (c == control("?BuscarRefaccion")) {
+      Update();
+      REF.CODIGO = COCH.REFACCION.get();
+      if (RunProcedure(kPartPicker, cl::SelectRecord) == cl::RequestCompleted)
+        COCH.REFACCION = REF.CODIGO.get();
+      Reset(true);
+    } else if (c == control("?COCH:PRECIOUNITARIO")) {
+      amount();
+    }
+    return FormWindow::TakeAccepted();
+  }
+
+  // Every step of the spin arrows moves the amount.
+  int TakeFieldEvent() override {
+    if (field() == control("?COCH:CANTIDAD") && event().event != rt::EventRejected) amount();
+    return FormWindow::TakeFieldEvent();
+  }
+
+  void Reset(bool force) override {
+    if (!AcceptAll()) {
+      REF.CODIGO = COCH.REFACCION.get();
+      if (COCH.REFACCION.isBlank())
+        REF.clear();
+      else
+        cl::access(dict::refacciones).FetchOrClear(REF.KeyCodigo);
+    }
+    FormWindow::Reset(force);
+  }
+
+ private:
+  void amount() {
+    COCH.IMPORTE = ComputeLineAmount(COCH.CANTIDAD.get(), COCH.PRECIOUNITARIO.get());
+    window().display();
+  }
+};
+
+// A code-list box that empties its field when its list holds no row of
+// that text (a text no longer in the list), also when the form opens.
+class CodeListCombo : public people::StripedCombo {
+ public:
+  void ResetQueue() override {
+    people::StripedCombo::ResetQueue();
+    if (!FindTarget() && !target().isBlank()) {
+      target().clear();
+      window().display(control());
+    }
+  }
+};
+
+// --- Tyre --------------------------------------------------------------------------
+
+cl::HistoryRecord& llantaHistory() {
+  static cl::HistoryRecord h;
+  return h;
+}
+
+rt::WindowDecl llantaDeclaration() {
+  rt::WindowDecl d;
+  d.procedure = "UpdateLlantasCompra";
+  d.id = "P102$QUICKWINDOW";
+  d.caption = "Form LlantasCompra";
+  d.controls = frame("Llanta comprada");
+  d.controls.insert(d.controls.end(), {rt::entry("?LLC:SERIE", "&Serie:", "@n_10", LLC.SERIE)
+                                           .in("?Tab:1")
+                                           .withTip("Numero de serie"),
+                                       rt::dropCombo("?LLC:MARCA", "&Marca:", "@s40", LLC.MARCA)
+                                           .in("?Tab:1")
+                                           .withTip("Marca de la llanta"),
+                                       rt::dropCombo("?LLC:MEDIDA", "Medida:", "@s40", LLC.MEDIDA)
+                                           .in("?Tab:1")
+                                           .withTip("Tamaño de la llanta"),
+                                       rt::dropCombo("?LLC:TIPO", "&Tipo:", "@s40", LLC.TIPO)
+                                           .in("?Tab:1")
+                                           .withTip("Tipo de llanta"),
+                                       rt::entry("?LLC:COSTO", "&Costo:", "@n10.2", LLC.COSTO)
+                                           .in("?Tab:1")
+                                           .withTip("Costo unitario")});
+  closing(d);
+  return d;
+}
+
+cl::FormSettings llantaSettings() {
+  cl::FormSettings s;
+  s.historyControls = {"?LLC:SERIE", "?LLC:MARCA", "?LLC:MEDIDA", "?LLC:TIPO", "?LLC:COSTO"};
+  s.viewLock = cl::FormSettings::ViewLock::Listed;
+  s.viewReadOnly = {"?LLC:SERIE", "?LLC:COSTO"};
+  s.viewDisabled = {"?LLC:MARCA", "?LLC:MEDIDA", "?LLC:TIPO"};
+  return s;
+}
+
+class LlantaForm : public cl::FormWindow {
+ public:
+  LlantaForm()
+      : FormWindow("UpdateLlantasCompra", llantaDeclaration(), cl::access(dict::llantasCompra),
+                   llantaHistory(), llantaSettings()) {}
+
+ protected:
+  int OpenTables() override {
+    OpenTable(cl::relate(dict::MedidaLlanta), false);
+    OpenTable(cl::relate(dict::TiposLlantas), false);
+    OpenTable(cl::relate(dict::chtablas), true);
+    OpenTable(cl::relate(dict::llantasCompra), true);
+    SetPrimary(cl::relate(dict::llantasCompra));
+    return cl::LevelBenign;
+  }
+
+  void SetupControls() override {
+    people::SetupCodeList(marca_, *this, control("?LLC:MARCA"), LLC.MARCA, dict::chtablas,
+                          &CHT.KeyConcepto, CHT.CONCEPTO, "cht:tipo = 1800", "Marca");
+    people::SetupCodeList(medida_, *this, control("?LLC:MEDIDA"), LLC.MEDIDA, dict::MedidaLlanta,
+                          &MED.KeyConcepto, MED.CONCEPTO, "med:tipo = 2000", "Medida");
+    people::SetupCodeList(tipo_, *this, control("?LLC:TIPO"), LLC.TIPO, dict::TiposLlantas,
+                          &TIP1.KeyConcepto, TIP1.CONCEPTO, "tip1:tipo = 2200", "Tipo");
+  }
+
+ private:
+  CodeListCombo marca_, medida_, tipo_;
+};
+
+}  // namespace
+
+void UpdateRefaccionCompra() {
+  RefaccionForm w;
+  cl::ResponseCode = w.Run();
+}
+
+void UpdateLlantasCompra() {
+  LlantaForm w;
+  cl::ResponseCode = w.Run();
+}
+
+}  // namespace purchasing

@@ -1,0 +1,416 @@
+#include "purchasing/updatecompras.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "classlib/filedrop.h"
+#include "classlib/formfamily.h"
+#include "classlib/registry.h"
+#include "classlib/relationmanager.h"
+#include "classlib/sortheader.h"
+#include "dictionary/catalogues.h"
+#include "dictionary/operations.h"
+#include "dictionary/people.h"
+#include "dictionary/purchasing.h"
+#include "dictionary/shelltables.h"
+#include "purchasing/lineascompras.h"
+#include "purchasing/postpurchase.h"
+#include "shell/listwindow.h"
+
+namespace purchasing {
+
+using dict::COMP;
+
+void ComputePurchaseTotals() {
+  COMP.SUBTOTAL = COMP.SUMAREFACCIONES.get() + COMP.SUMALLANTAS.get();
+  const rt::Decimal base = COMP.SUBTOTAL.get() - COMP.DESCUENTO.get();
+  COMP.IMPUESTOS = rt::Decimal::divide(base * COMP.PORCIMPUESTOS.get(), rt::Decimal(100), 2)
+                       .value_or(rt::Decimal());
+  COMP.TOTAL = base + COMP.IMPUESTOS.get();
+}
+
+namespace {
+
+using dict::COCH;
+using dict::COM;
+using dict::DEF;
+using dict::LLC;
+using dict::LLO;
+using dict::OCO;
+using dict::ORR;
+using dict::REF;
+
+enum LineForm { kRefaccion = 1, kLlanta };
+
+struct LocRecord : rt::Record {
+  LocRecord() : rt::Record("LOC") {}
+  rt::DecimalField SUMAREFACCIONES{this, "SUMAREFACCIONES", 11, 2};
+  rt::DecimalField SUMALLANTAS{this, "SUMALLANTAS", 11, 2};
+};
+
+cl::HistoryRecord& history() {
+  static cl::HistoryRecord h;
+  return h;
+}
+
+std::vector<rt::ControlDecl> lineList(const std::string& name, const char* text, const char* tip,
+                                      const char* insertTip, const char* changeTip,
+                                      const char* deleteTip) {
+  return {rt::staticText("?Texto" + name, text).in("?Tab:1"),
+          rt::list("?List" + name).in("?Tab:1").immediate().withTip(tip),
+          rt::button("?Insert" + name, "&Agregar").in("?Tab:1").withTip(insertTip),
+          rt::button("?Change" + name, "&Cambiar").in("?Tab:1").beside().withTip(changeTip),
+          rt::button("?Delete" + name, "&Eliminar").in("?Tab:1").beside().withTip(deleteTip)};
+}
+
+rt::ControlDecl amount(rt::DecimalField& f, const char* prompt, const char* tip,
+                       const char* picture = "@n-14.2") {
+  return rt::entry("?" + f.qualifiedName(), prompt, picture, f).in("?Tab:1").withTip(tip);
+}
+
+rt::WindowDecl declaration() {
+  rt::WindowDecl d;
+  d.procedure = "UpdateCompras";
+  d.id = "P52$QUICKWINDOW";
+  d.caption = "Form Compras";
+  auto add = [&d](std::vector<rt::ControlDecl> controls) {
+    d.controls.insert(d.controls.end(), controls.begin(), controls.end());
+  };
+  add({
+      rt::sheet("?CurrentTab"),
+      rt::tab("?Tab:1", "Datos").in("?CurrentTab"),
+      rt::staticText("?Titulo", "Compra").in("?Tab:1"),
+      rt::staticText("?COMP:FOLIO", "Folio:", "@n_10", COMP.FOLIO).in("?Tab:1").beside(),
+      rt::dropCombo("?COMP:ORDENCOMPRA", "&Orden de compra:", "@n_10", COMP.ORDENCOMPRA)
+          .in("?Tab:1")
+          .withTip("Folio de la orden de compra"),
+      rt::entry("?COMP:FECHA", "&Fecha:", "@d6", COMP.FECHA)
+          .in("?Tab:1")
+          .beside()
+          .withTip("Fecha de compra"),
+      rt::button("?CALENDAR", "...").in("?Tab:1").beside().withTip("Buscar fecha"),
+      rt::group("?GrupoAcreedor", "Acreedor:").in("?Tab:1"),
+      rt::dropCombo("?COMP:ACREEDOR", "&Código:", "@s10", COMP.ACREEDOR)
+          .in("?GrupoAcreedor")
+          .withTip("Código del acreedor"),
+      rt::entry("?COM:NOMBRE", "Nombre:", "@s60", COM.NOMBRE)
+          .in("?GrupoAcreedor")
+          .beside()
+          .readOnly()
+          .skip()
+          .withTip("Nombre de la compañía"),
+  });
+  add(lineList("Refacciones", "Refacciones de la compra:", "Refacciones de la compra",
+               "Agregar refacción a la compra", "Modificar la refacción",
+               "Eliminar la refacción de la compra"));
+  add(lineList("Llantas", "Llantas de la compra:", "Llantas de la compra",
+               "Agregar llanta a la compra", "Modificar llanta", "Eliminar llanta de la compra"));
+  add({
+      amount(COMP.SUMAREFACCIONES, "Suma refacciones:", "Suma de refacciones"),
+      amount(COMP.SUMALLANTAS, "Suma llantas:", "Suma de llantas"),
+      amount(COMP.SUBTOTAL, "Subtotal:", "Subtotal antes de impuestos"),
+      amount(COMP.DESCUENTO, "Descuento:", "Importe del descuento"),
+      amount(COMP.PORCIMPUESTOS, "% Impuestos:", "Porcentaje de impuestos", "@n-7.2"),
+      amount(COMP.IMPUESTOS, "Impuestos:", "Importe de impuestos"),
+      amount(COMP.TOTAL, "Total:", "Importe total"),
+      rt::button("?OK", "Aceptar"),
+      rt::button("?CANCEL", "Ignorar").beside(),
+  });
+  return d;
+}
+
+// The computed amounts only show what the lines and the formula give.
+const std::vector<std::string>& computed() {
+  static const std::vector<std::string> ids = {"?COMP:SUMAREFACCIONES", "?COMP:SUMALLANTAS",
+                                               "?COMP:SUBTOTAL", "?COMP:IMPUESTOS", "?COMP:TOTAL"};
+  return ids;
+}
+
+cl::FormSettings formSettings() {
+  cl::FormSettings s;
+  s.historyControls = {
+      "?COMP:ORDENCOMPRA", "?COMP:FECHA",    "?COMP:ACREEDOR",  "?COMP:SUMAREFACCIONES",
+      "?COMP:SUMALLANTAS", "?COMP:SUBTOTAL", "?COMP:DESCUENTO", "?COMP:PORCIMPUESTOS",
+      "?COMP:IMPUESTOS",   "?COMP:TOTAL"};
+  s.enterPressesButtons = false;
+  s.refuseChange = true;
+  s.refuseDelete = true;
+  s.viewLock = cl::FormSettings::ViewLock::Listed;
+  s.viewReadOnly = {"?COMP:FECHA", "?COM:NOMBRE", "?COMP:DESCUENTO", "?COMP:PORCIMPUESTOS"};
+  for (const std::string& id : computed()) s.viewReadOnly.push_back(id);
+  s.viewDisabled = {"?CALENDAR", "?COMP:ORDENCOMPRA", "?COMP:ACREEDOR"};
+  for (const char* l : {"Refacciones", "Llantas"})
+    for (const char* b : {"?Insert", "?Change", "?Delete"})
+      s.viewDisabled.push_back(std::string(b) + l);
+  return s;
+}
+
+// A list of the purchase's lines with the sum of one field over all of
+// them: `summed` after every new sum, `changed` after a line form changed
+// a line.
+class LineList : public shell::ListBrowse {
+ public:
+  explicit LineList(cl::FileManager& lines) : ListBrowse(lines) {}
+
+  std::function<void()> summed;
+  std::function<void()> changed;
+
+  void SumsStored() override {
+    if (summed) summed();
+  }
+
+  void ResetAfterAsk(int request, int response) override {
+    ListBrowse::ResetAfterAsk(request, response);
+    if (response == cl::RequestCompleted && changed) changed();
+  }
+};
+
+// Built before the window, which binds its fields.
+struct Locals {
+  LocRecord LOC;
+};
+
+class ComprasForm : private Locals, public cl::FormWindow {
+ public:
+  ComprasForm()
+      : FormWindow("UpdateCompras", declaration(), cl::access(dict::compras), history(),
+                   formSettings()),
+        refacciones_(cl::access(dict::comprasChild)),
+        llantas_(cl::access(dict::llantasCompra)) {}
+
+ protected:
+  int OpenTables() override {
+    OpenTable(cl::relate(dict::companias), true);
+    OpenTable(cl::relate(dict::ordComParent), false);
+    OpenTable(cl::relate(dict::kardex), true);
+    OpenTable(cl::relate(dict::llantasOC), true);
+    OpenTable(cl::relate(dict::default_), false);
+    OpenTable(cl::relate(dict::llantas), false);
+    UseTable(cl::access(dict::ordComChild));
+    UseTable(cl::access(dict::refacciones));
+    OpenTable(cl::relate(dict::compras), true);
+    OpenTable(cl::relate(dict::comprasChild), false);
+    OpenTable(cl::relate(dict::llantasCompra), false);
+    SetPrimary(cl::relate(dict::compras));
+    return cl::LevelBenign;
+  }
+
+  // A new purchase takes the date and tax rate of the defaults row.
+  void OpenWindow() override {
+    FormWindow::OpenWindow();
+    if (request != cl::InsertRecord) return;
+    cl::FileManager& def = cl::access(dict::default_);
+    DEF.clear();
+    def.SetRecordOrder();
+    def.TryNext();
+    COMP.FECHA = DEF.FECHAACTUAL.get();
+    COMP.PORCIMPUESTOS = DEF.TASAIVA.get();
+    window().display();
+  }
+
+  void SetupControls() override {
+    AddCalendar("?CALENDAR", COMP.FECHA, "?COMP:FECHA");
+    orden_.unmatched = cl::FileDropCombo::Unmatched::Clear;
+    orden_.Init(*this, control("?COMP:ORDENCOMPRA"), COMP.ORDENCOMPRA,
+                cl::access(dict::ordComParent));
+    orden_.AddSortOrder(OCO.KeyFolio);
+    orden_.AddField(OCO.FOLIO, "Folio", "@n_10", 40);
+    orden_.AddField(OCO.FECHA, "Fecha", "@d6", 40);
+    orden_.AddUpdateField(OCO.FOLIO, COMP.ORDENCOMPRA);
+
+    acreedor_.unmatched = cl::FileDropCombo::Unmatched::Clear;
+    acreedor_.Init(*this, control("?COMP:ACREEDOR"), COMP.ACREEDOR, cl::access(dict::companias));
+    acreedor_.AddSortOrder(COM.KeyCodigo);
+    acreedor_.AddField(COM.CODIGO, "Código", "@s10", 45);
+    acreedor_.AddField(COM.NOMBRE, "Nombre", "@s60", 240);
+    acreedor_.AddUpdateField(COM.CODIGO, COMP.ACREEDOR);
+
+    setupLists();
+    if (request == cl::ViewRecord)
+      for (const std::string& id : computed()) window().setProp(control(id), rt::Prop::Skip, 1);
+  }
+
+  int TakeAccepted() override {
+    const int c = field();
+    if (request == cl::InsertRecord && c == control("?COMP:ORDENCOMPRA")) ImportPurchaseOrder();
+    if (c == control("?COMP:DESCUENTO") || c == control("?COMP:PORCIMPUESTOS")) totals();
+    return FormWindow::TakeAccepted();
+  }
+
+  // The creditor's name.
+  void Reset(bool force) override {
+    if (!AcceptAll()) {
+      COM.CODIGO = COMP.ACREEDOR.get();
+      if (COMP.ACREEDOR.isBlank() ||
+          cl::access(dict::companias).FetchOrClear(COM.KeyCodigo) != cl::LevelBenign)
+        COM.clear();
+    }
+    FormWindow::Reset(force);
+  }
+
+  // The purchase and its postings (stock, kardex, tyres) are written
+  // together: a failure leaves none of them, and OK again posts once.
+  int CompleteInsert() override {
+    cl::FileManager& comp = table();
+    cl::Transaction tx({&comp, &cl::access(dict::refacciones), &cl::access(dict::kardex),
+                        &cl::access(dict::llantas)});
+    if (tx.status() != cl::LevelBenign || !PostPurchase() || comp.Insert() != cl::LevelBenign ||
+        tx.Commit() != cl::LevelBenign) {
+      tx.Rollback();
+      Reset(true);
+      FocusFirstField();
+      return cl::LevelNotify;
+    }
+    Completed();
+    return cl::LevelBenign;
+  }
+
+ private:
+  void lineList(LineList& b, const char* name, rt::TableDef& table, rt::Key& key, int form,
+                const shell::ListSum& sum, const char* find) {
+    b.Init(*this, control(std::string("?List") + name), &cl::relate(table));
+    b.AddSortOrder(nullptr, &key);
+    b.AddRange(key, COMP.FOLIO);
+    b.AddSum(sum);
+    b.summed = [this] { applyTotals(true); };
+    b.changed = [this] { StoreTotals([this] { applyTotals(false); }); };
+    b.askProcedure = form;
+    b.oddBackground = cl::kStripeColour;
+    b.findDescriptor = find;
+    if (request == cl::InsertRecord) {
+      b.insertControl = control(std::string("?Insert") + name);
+      b.changeControl = control(std::string("?Change") + name);
+      b.deleteControl = control(std::string("?Delete") + name);
+    } else {
+      for (const char* btn : {"?Insert", "?Change", "?Delete"})
+        window().disable(control(std::string(btn) + name));
+    }
+  }
+
+  void setupLists() {
+    lineList(refacciones_, "Refacciones", dict::comprasChild, COCH.KeyCompra, kRefaccion,
+             {&COCH.IMPORTE, &LOC.SUMAREFACCIONES},
+             "Código|@s16|coch:Refaccion|Descripción|@s40|ref:Descripcion|Cantidad|@n13.2|"
+             "coch:Cantidad|Costo|@n13.2|coch:PrecioUnitario|Importe|@n13.2|coch:Importe|");
+    refacciones_.AddJoin(cl::access(dict::refacciones), REF.KeyCodigo, COCH.REFACCION);
+    refacciones_.AddField(COCH.REFACCION, {"Código", 67, "@s16", 'L', 2, true, "Refacción"});
+    refacciones_.AddField(REF.DESCRIPCION, {"Descripción", 164, "@s40", 'L', 2, true, "Refacción"});
+    refacciones_.AddField(COCH.CANTIDAD, {"Cantidad", 52, "@n13.2", 'R', 2});
+    refacciones_.AddField(COCH.PRECIOUNITARIO, {"Costo", 54, "@n13.2", 'R', 2});
+    refacciones_.AddField(COCH.IMPORTE, {"Importe", 52, "@n13.2", 'R', 2});
+    refacciones_.AddField(COCH.ID);
+    refacciones_.AddField(COCH.COMPRA);
+    refacciones_.AddField(REF.CODIGO);
+
+    // A tyre line counts once, at its cost.
+    lineList(llantas_, "Llantas", dict::llantasCompra, LLC.KeyCompra, kLlanta,
+             {&LLC.COSTO, &LOC.SUMALLANTAS},
+             "Serie|@n_10|llc:Serie|Marca|@s40|llc:Marca|Medida|@s40|llc:Medida|Tipo|@s40|"
+             "llc:Tipo|Costo|@n10.2|llc:Costo|");
+    llantas_.AddField(LLC.SERIE, {"Serie", 45, "@n_10", 'R', 2, true, "Llanta"});
+    llantas_.AddField(LLC.MARCA, {"Marca", 86, "@s40", 'L', 2, true, "Llanta"});
+    llantas_.AddField(LLC.MEDIDA, {"Medida", 86, "@s40", 'L', 2, true, "Llanta"});
+    llantas_.AddField(LLC.TIPO, {"Tipo", 86, "@s40", 'L', 2, true, "Llanta"});
+    llantas_.AddField(LLC.COSTO, {"Costo", 42, "@n10.2", 'R', 2});
+    llantas_.AddField(LLC.ID);
+    llantas_.AddField(LLC.COMPRA);
+
+    AddProcedure(kRefaccion, UpdateRefaccionCompra);
+    AddProcedure(kLlanta, UpdateLlantasCompra);
+    llantasHeader_.Init(llantas_, "UpdateCompras", "Llantas");
+  }
+
+  // Copies the lines of the purchase order chosen, once: its creditor, and
+  // its part and tyre lines added to those already entered. A folio of no
+  // order copies nothing.
+  void ImportPurchaseOrder() {
+    if (imported_) return;
+    cl::FileManager& oco = cl::access(dict::ordComParent);
+    OCO.FOLIO = COMP.ORDENCOMPRA.get();
+    if (COMP.ORDENCOMPRA.get() == 0 || oco.FetchOrClear(OCO.KeyFolio) != cl::LevelBenign) return;
+    if (!copyOrder()) return;
+    COMP.ACREEDOR = OCO.ACREEDOR.get();
+    for (LineList* b : {&refacciones_, &llantas_}) {
+      b->ResetFromView();
+      b->ResetQueue(cl::BrowseManager::Fill::Top);
+    }
+    window().disable(control("?COMP:ORDENCOMPRA"));
+    imported_ = true;
+    Reset(true);
+    StoreTotals([this] { applyTotals(false); });
+    rt::message("Registre los números de serie de las llantes antes de guardar la compra");
+  }
+
+  // The order's lines, read by its folio, written as lines of this purchase
+  // together: a station that holds the tables meanwhile (message 24) leaves
+  // the purchase as it was. A line whose insert fails was reported and is
+  // left out.
+  bool copyOrder() {
+    cl::FileManager& orr = cl::access(dict::ordComChild);
+    cl::FileManager& llo = cl::access(dict::llantasOC);
+    cl::FileManager& coch = cl::access(dict::comprasChild);
+    cl::FileManager& llc = cl::access(dict::llantasCompra);
+    cl::Transaction tx({&coch, &llc});
+    if (tx.status() != cl::LevelBenign) return false;
+    const std::int32_t folio = COMP.ORDENCOMPRA.get();
+    ORR.clear();
+    ORR.ORDEN = folio;
+    orr.SetOrderFrom(ORR.KeyOrden);
+    while (orr.TryNext() == cl::LevelBenign && ORR.ORDEN.get() == folio) {
+      COCH.clear();
+      COCH.COMPRA = COMP.FOLIO.get();
+      COCH.REFACCION = ORR.REFACCION.get();
+      COCH.CANTIDAD = ORR.CANTIDAD.get();
+      COCH.PRECIOUNITARIO = ORR.PRECIOUNITARIO.get();
+      COCH.IMPORTE = ORR.IMPORTE.get();
+      coch.Insert();
+    }
+    LLO.clear();
+    LLO.FOLIOORDEN = folio;
+    llo.SetOrderFrom(LLO.KeyOrden);
+    while (llo.TryNext() == cl::LevelBenign && LLO.FOLIOORDEN.get() == folio) {
+      LLC.clear();
+      LLC.COMPRA = COMP.FOLIO.get();
+      LLC.SERIE = 0;
+      LLC.MARCA = LLO.MARCA.get();
+      LLC.MEDIDA = LLO.MEDIDA.get();
+      LLC.TIPO = LLO.TIPO.get();
+      LLC.CANTIDAD = LLO.CANTIDAD.get();
+      LLC.COSTO = LLO.COSTO.get();
+      LLC.IMPORTE = LLO.IMPORTE.get();
+      llc.Insert();
+    }
+    return tx.Commit() == cl::LevelBenign;
+  }
+
+  // The header's sums from the lists, then its formula.
+  void applyTotals(bool show) {
+    COMP.SUMAREFACCIONES = LOC.SUMAREFACCIONES.get();
+    COMP.SUMALLANTAS = LOC.SUMALLANTAS.get();
+    if (show)
+      totals();
+    else
+      ComputePurchaseTotals();
+  }
+
+  void totals() {
+    ComputePurchaseTotals();
+    window().display();
+  }
+
+  cl::StripedDropCombo orden_, acreedor_;
+  cl::SortHeader llantasHeader_;
+  LineList refacciones_;
+  LineList llantas_;
+  bool imported_ = false;
+};
+
+}  // namespace
+
+void UpdateCompras() {
+  ComprasForm w;
+  cl::ResponseCode = w.Run();
+}
+
+}  // namespace purchasing
