@@ -7,6 +7,7 @@
 #include "people/registerpeople.h"
 #include "planning/registerplanning.h"
 #include "purchasing/registerorders.h"
+#include "purchasing/registerpurchases.h"
 #include "repairs/registerrepairs.h"
 #include "shell/procedures.h"
 #include "trips/registertrips.h"
@@ -27,6 +28,7 @@ void RegisterAllProcedures() {
   tyres::RegisterTyreProcedures();
   oils::RegisterOilProcedures();
   purchasing::RegisterPurchaseOrderProcedures();
+  purchasing::RegisterPurchaseProcedures();
   logbook::RegisterLogbookProcedures();
   trips::RegisterTripProcedures();
   claims::RegisterClaimProcedures();

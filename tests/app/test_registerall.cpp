@@ -74,4 +74,11 @@ TEST(RegisterAll, RegistersThePurchaseOrderProcedures) {
   for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
 }
 
+TEST(RegisterAll, RegistersThePurchaseProcedures) {
+  app::RegisterAllProcedures();
+  const char* const names[] = {"BrowseCompras", "UpdateCompras", "UpdateRefaccionCompra",
+                               "UpdateLlantasCompra", "reporteFormaCompra"};
+  for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
+}
+
 }  // namespace
