@@ -4,6 +4,7 @@
 #include "classlib/registry.h"
 #include "dictionary/catalogues.h"
 #include "dictionary/purchasing.h"
+#include "runtime/text.h"
 
 namespace purchasing {
 
@@ -52,6 +53,30 @@ Posting PostStock(const StockMovement& m) {
       kar.Insert() != cl::LevelBenign)
     return Posting::Failed;
   return tx.Commit() == cl::LevelBenign ? Posting::Posted : Posting::Failed;
+}
+
+StockMovement::Direction DirectionOf(std::string_view type) {
+  return rt::clipRight(type) == "ENTRADA" ? StockMovement::Direction::Entry
+                                          : StockMovement::Direction::Exit;
+}
+
+bool PostOpeningBalance(rt::DayNumber date) {
+  cl::FileManager& ref = cl::access(dict::refacciones);
+  cl::FileManager& kar = cl::access(dict::kardex);
+  const rt::Decimal opening = REF.EXISTENCIA.get();
+  REF.INICIAL = opening;
+  REF.ENTRADAS = rt::Decimal();
+  REF.SALIDAS = rt::Decimal();
+  if (ref.Update() != cl::LevelBenign) return false;
+  KAR.clear();
+  KAR.FECHA = date;
+  KAR.CONCEPTO = "EXISTENCIA INICIAL";
+  KAR.REFACCION = REF.CODIGO.get();
+  KAR.ENTRADA = opening;
+  KAR.EXISTENCIA = opening;
+  KAR.COSTO = REF.COSTO.get();
+  if (!put(KAR.IMPORTE, opening * REF.COSTO.get(), kar)) return false;
+  return kar.Insert() == cl::LevelBenign;
 }
 
 }  // namespace purchasing

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "runtime/datetime.h"
 #include "runtime/decimal.h"
@@ -40,5 +41,16 @@ enum class Posting {
 // a transaction of its own when the caller has none. The REF and KAR buffers
 // are left holding the part and the row as written.
 Posting PostStock(const StockMovement& movement);
+
+// The direction of a movement by its type text: exactly "ENTRADA" (case
+// counts, trailing blanks do not) is an entry, any other text an exit.
+StockMovement::Direction DirectionOf(std::string_view type);
+
+// Starts a new stock period for the part in the REF buffer: its stock
+// becomes its opening stock (REF:INICIAL), its entries and exits 0, and one
+// kardex row "EXISTENCIA INICIAL" dated `date` records it (also for a stock
+// of 0 or below). Within the caller's transaction over refacciones and
+// kardex; false when a write failed (it was reported).
+bool PostOpeningBalance(rt::DayNumber date);
 
 }  // namespace purchasing
