@@ -2,9 +2,12 @@
 
 #include "classlib/procframe.h"
 #include "purchasing/browsecompras.h"
+#include "purchasing/browseesrefacciones.h"
+#include "purchasing/cierreinventario.h"
 #include "purchasing/lineascompras.h"
 #include "purchasing/reporteformacompra.h"
 #include "purchasing/updatecompras.h"
+#include "purchasing/updateensarefa.h"
 
 namespace purchasing {
 
@@ -14,6 +17,10 @@ void RegisterPurchaseProcedures() {
   cl::RegisterProcedure("UpdateRefaccionCompra", UpdateRefaccionCompra);
   cl::RegisterProcedure("UpdateLlantasCompra", UpdateLlantasCompra);
   cl::RegisterProcedure("reporteFormaCompra", reporteFormaCompra);
+  cl::RegisterProcedure("browseESrefacciones", browseESrefacciones);
+  cl::RegisterProcedure("Updateensarefa", Updateensarefa);
+  cl::RegisterProcedure("reporteEnSal", reporteEnSal);
+  cl::RegisterProcedure("cierreInventario", cierreInventario);
 }
 
 }  // namespace purchasing

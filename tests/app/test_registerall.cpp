@@ -76,8 +76,9 @@ TEST(RegisterAll, RegistersThePurchaseOrderProcedures) {
 
 TEST(RegisterAll, RegistersThePurchaseProcedures) {
   app::RegisterAllProcedures();
-  const char* const names[] = {"BrowseCompras", "UpdateCompras", "UpdateRefaccionCompra",
-                               "UpdateLlantasCompra", "reporteFormaCompra"};
+  const char* const names[] = {"BrowseCompras",       "UpdateCompras",      "UpdateRefaccionCompra",
+                               "UpdateLlantasCompra", "reporteFormaCompra", "browseESrefacciones",
+                               "Updateensarefa",      "reporteEnSal",       "cierreInventario"};
   for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
 }
 
