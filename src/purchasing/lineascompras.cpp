@@ -8,14 +8,9 @@
 #include "dictionary/catalogues.h"
 #include "dictionary/codelists.h"
 #include "dictionary/purchasing.h"
-#include "people/formparts.h"
-#include "people/refacciones.h"
+#include "purchasing/documentform.h"
 
 namespace purchasing {
-
-rt::Decimal ComputeLineAmount(const rt::Decimal& quantity, const rt::Decimal& price) {
-  return (quantity * price).rounded(2);
-}
 
 namespace {
 
@@ -26,8 +21,6 @@ using dict::LLC;
 using dict::MED;
 using dict::REF;
 using dict::TIP1;
-
-constexpr int kPartPicker = 1;
 
 std::vector<rt::ControlDecl> frame(const char* title) {
   return {rt::sheet("?CurrentTab"), rt::tab("?Tab:1", "Datos").in("?CurrentTab"),
@@ -40,11 +33,6 @@ void closing(rt::WindowDecl& d) {
 }
 
 // --- Spare part --------------------------------------------------------------------
-
-cl::HistoryRecord& refaccionHistory() {
-  static cl::HistoryRecord h;
-  return h;
-}
 
 rt::WindowDecl refaccionDeclaration() {
   rt::WindowDecl d;
@@ -93,90 +81,24 @@ cl::FormSettings refaccionSettings() {
   return s;
 }
 
-class RefaccionForm : public cl::FormWindow {
- public:
-  RefaccionForm()
-      : FormWindow("UpdateRefaccionCompra", refaccionDeclaration(), cl::access(dict::comprasChild),
-                   refaccionHistory(), refaccionSettings()) {}
-
- protected:
-  int OpenTables() override {
-    OpenTable(cl::relate(dict::comprasChild), false);
-    UseTable(cl::access(dict::refacciones));
-    SetPrimary(cl::relate(dict::comprasChild));
-    return cl::LevelBenign;
-  }
-
-  // The line belongs to the purchase the purchase form holds.
-  int PrimeUpdate() override {
-    if (request != cl::DeleteRecord && request != cl::ViewRecord) COCH.COMPRA = COMP.FOLIO.get();
-    return FormWindow::PrimeUpdate();
-  }
-
-  void SetupControls() override { AddProcedure(kPartPicker, people::BrowseCatalogoRefacciones); }
-
-  int TakeAccepted() override {
-    const int c = field();
-    if (c == control("?COCH:REFACCION")) {
-      if (!COCH.REFACCION.isBlank()) {
-        REF.CODIGO = COCH.REFACCION.get();
-        if (cl::access(dict::refacciones).TryFetch(REF.KeyCodigo) != cl::LevelBenign) {
-          if (RunProcedure(kPartPicker, cl::SelectRecord) != cl::RequestCompleted) {
-            window().select(c);
-            return cl::LevelNotify;
-          }
-          COCH.REFACCION = REF.CODIGO.get();
-        }
-      }
-      Reset(false);
-    } else if (c == control("?BuscarRefaccion")) {
-      Update();
-      REF.CODIGO = COCH.REFACCION.get();
-      if (RunProcedure(kPartPicker, cl::SelectRecord) == cl::RequestCompleted)
-        COCH.REFACCION = REF.CODIGO.get();
-      Reset(true);
-    } else if (c == control("?COCH:PRECIOUNITARIO")) {
-      amount();
-    }
-    return FormWindow::TakeAccepted();
-  }
-
-  // Every step of the spin arrows moves the amount.
-  int TakeFieldEvent() override {
-    if (field() == control("?COCH:CANTIDAD") && event().event != rt::EventRejected) amount();
-    return FormWindow::TakeFieldEvent();
-  }
-
-  void Reset(bool force) override {
-    if (!AcceptAll()) {
-      REF.CODIGO = COCH.REFACCION.get();
-      if (COCH.REFACCION.isBlank())
-        REF.clear();
-      else
-        cl::access(dict::refacciones).FetchOrClear(REF.KeyCodigo);
-    }
-    FormWindow::Reset(force);
-  }
-
- private:
-  void amount() {
-    COCH.IMPORTE = ComputeLineAmount(COCH.CANTIDAD.get(), COCH.PRECIOUNITARIO.get());
-    window().display();
-  }
-};
-
-// A code-list box that empties its field when its list holds no row of
-// that text (a text no longer in the list), also when the form opens.
-class CodeListCombo : public people::StripedCombo {
- public:
-  void ResetQueue() override {
-    people::StripedCombo::ResetQueue();
-    if (!FindTarget() && !target().isBlank()) {
-      target().clear();
-      window().display(control());
-    }
-  }
-};
+const PartLineMember& refaccion() {
+  static const PartLineMember m{"UpdateRefaccionCompra",
+                                &dict::comprasChild,
+                                refaccionDeclaration,
+                                refaccionSettings(),
+                                &COCH.REFACCION,
+                                &COCH.CANTIDAD,
+                                &COCH.PRECIOUNITARIO,
+                                &COCH.IMPORTE,
+                                "?COCH:REFACCION",
+                                "?BuscarRefaccion",
+                                "?COCH:CANTIDAD",
+                                "?COCH:PRECIOUNITARIO",
+                                &COMP.FOLIO,
+                                &COCH.COMPRA,
+                                true};
+  return m;
+}
 
 // --- Tyre --------------------------------------------------------------------------
 
@@ -235,25 +157,24 @@ class LlantaForm : public cl::FormWindow {
     return cl::LevelBenign;
   }
 
+  // A text no longer in its code list is emptied by its box.
   void SetupControls() override {
-    people::SetupCodeList(marca_, *this, control("?LLC:MARCA"), LLC.MARCA, dict::chtablas,
-                          &CHT.KeyConcepto, CHT.CONCEPTO, "cht:tipo = 1800", "Marca");
-    people::SetupCodeList(medida_, *this, control("?LLC:MEDIDA"), LLC.MEDIDA, dict::MedidaLlanta,
-                          &MED.KeyConcepto, MED.CONCEPTO, "med:tipo = 2000", "Medida");
-    people::SetupCodeList(tipo_, *this, control("?LLC:TIPO"), LLC.TIPO, dict::TiposLlantas,
-                          &TIP1.KeyConcepto, TIP1.CONCEPTO, "tip1:tipo = 2200", "Tipo");
+    for (CodeListBox* box : {&marca_, &medida_, &tipo_}) box->striped = true;
+    SetupCodeListBox(marca_, *this, control("?LLC:MARCA"), LLC.MARCA, dict::chtablas,
+                     CHT.KeyConcepto, CHT.CONCEPTO, "cht:tipo = 1800", "Marca", false);
+    SetupCodeListBox(medida_, *this, control("?LLC:MEDIDA"), LLC.MEDIDA, dict::MedidaLlanta,
+                     MED.KeyConcepto, MED.CONCEPTO, "med:tipo = 2000", "Medida", false);
+    SetupCodeListBox(tipo_, *this, control("?LLC:TIPO"), LLC.TIPO, dict::TiposLlantas,
+                     TIP1.KeyConcepto, TIP1.CONCEPTO, "tip1:tipo = 2200", "Tipo", false);
   }
 
  private:
-  CodeListCombo marca_, medida_, tipo_;
+  CodeListBox marca_, medida_, tipo_;
 };
 
 }  // namespace
 
-void UpdateRefaccionCompra() {
-  RefaccionForm w;
-  cl::ResponseCode = w.Run();
-}
+void UpdateRefaccionCompra() { RunPartLine(refaccion()); }
 
 void UpdateLlantasCompra() {
   LlantaForm w;

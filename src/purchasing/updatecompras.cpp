@@ -14,6 +14,7 @@
 #include "dictionary/people.h"
 #include "dictionary/purchasing.h"
 #include "dictionary/shelltables.h"
+#include "purchasing/documentform.h"
 #include "purchasing/lineascompras.h"
 #include "purchasing/postpurchase.h"
 #include "shell/listwindow.h"
@@ -25,8 +26,7 @@ using dict::COMP;
 void ComputePurchaseTotals() {
   COMP.SUBTOTAL = COMP.SUMAREFACCIONES.get() + COMP.SUMALLANTAS.get();
   const rt::Decimal base = COMP.SUBTOTAL.get() - COMP.DESCUENTO.get();
-  COMP.IMPUESTOS = rt::Decimal::divide(base * COMP.PORCIMPUESTOS.get(), rt::Decimal(100), 2)
-                       .value_or(rt::Decimal());
+  COMP.IMPUESTOS = TaxOf(base, COMP.PORCIMPUESTOS.get());
   COMP.TOTAL = base + COMP.IMPUESTOS.get();
 }
 
@@ -34,7 +34,6 @@ namespace {
 
 using dict::COCH;
 using dict::COM;
-using dict::DEF;
 using dict::LLC;
 using dict::LLO;
 using dict::OCO;
@@ -146,26 +145,6 @@ cl::FormSettings formSettings() {
   return s;
 }
 
-// A list of the purchase's lines with the sum of one field over all of
-// them: `summed` after every new sum, `changed` after a line form changed
-// a line.
-class LineList : public shell::ListBrowse {
- public:
-  explicit LineList(cl::FileManager& lines) : ListBrowse(lines) {}
-
-  std::function<void()> summed;
-  std::function<void()> changed;
-
-  void SumsStored() override {
-    if (summed) summed();
-  }
-
-  void ResetAfterAsk(int request, int response) override {
-    ListBrowse::ResetAfterAsk(request, response);
-    if (response == cl::RequestCompleted && changed) changed();
-  }
-};
-
 // Built before the window, which binds its fields.
 struct Locals {
   LocRecord LOC;
@@ -197,17 +176,7 @@ class ComprasForm : private Locals, public cl::FormWindow {
   }
 
   // A new purchase takes the date and tax rate of the defaults row.
-  void OpenWindow() override {
-    FormWindow::OpenWindow();
-    if (request != cl::InsertRecord) return;
-    cl::FileManager& def = cl::access(dict::default_);
-    DEF.clear();
-    def.SetRecordOrder();
-    def.TryNext();
-    COMP.FECHA = DEF.FECHAACTUAL.get();
-    COMP.PORCIMPUESTOS = DEF.TASAIVA.get();
-    window().display();
-  }
+  void PrimeDefaults() override { ReadDefaults(COMP.FECHA, COMP.PORCIMPUESTOS); }
 
   void SetupControls() override {
     AddCalendar("?CALENDAR", COMP.FECHA, "?COMP:FECHA");
@@ -274,7 +243,7 @@ class ComprasForm : private Locals, public cl::FormWindow {
     b.AddRange(key, COMP.FOLIO);
     b.AddSum(sum);
     b.summed = [this] { applyTotals(true); };
-    b.changed = [this] { StoreTotals([this] { applyTotals(false); }); };
+    b.linesChanged = [this] { StoreTotals([this] { applyTotals(false); }); };
     b.askProcedure = form;
     b.oddBackground = cl::kStripeColour;
     b.findDescriptor = find;

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "purchases_fixture.h"
+#include "purchasing/documentform.h"
 #include "purchasing/lineascompras.h"
 #include "runtime/qtwindow.h"
 #include "runtime/testdriver.h"
@@ -46,9 +47,11 @@ TEST(LineAmount, QuantityTimesPriceRoundedToCents) {
     const char *quantity, *price, *amount;
   };
   for (Case c : {Case{"3.00", "12.35", "37.05"}, Case{"0.33", "3.33", "1.10"},
-                 Case{"2.5", "10.10", "25.25"}, Case{"0", "99.99", "0.00"}})
-    EXPECT_EQ(purchasing::ComputeLineAmount(dec(c.quantity), dec(c.price)).toString(2), c.amount)
-        << c.quantity << " x " << c.price;
+                 Case{"2.5", "10.10", "25.25"}, Case{"0", "99.99", "0.00"}}) {
+    dict::COCH.clear();
+    EXPECT_TRUE(purchasing::SetLineAmount(COCH.IMPORTE, dec(c.quantity), dec(c.price)));
+    EXPECT_EQ(COCH.IMPORTE.get().toString(2), c.amount) << c.quantity << " x " << c.price;
+  }
 }
 
 // A known code shows its part; a code of no part opens the picker, whose
