@@ -2,6 +2,7 @@
 
 #include "claims/registerclaims.h"
 #include "fuel/registerfuel.h"
+#include "insurance/registerinsurance.h"
 #include "logbook/registerlogbook.h"
 #include "oils/registeroils.h"
 #include "people/registerpeople.h"
@@ -32,6 +33,7 @@ void RegisterAllProcedures() {
   logbook::RegisterLogbookProcedures();
   trips::RegisterTripProcedures();
   claims::RegisterClaimProcedures();
+  insurance::RegisterInsuranceProcedures();
 }
 
 }  // namespace app

@@ -82,4 +82,20 @@ TEST(RegisterAll, RegistersThePurchaseProcedures) {
   for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
 }
 
+TEST(RegisterAll, RegistersTheInsuranceProcedures) {
+  app::RegisterAllProcedures();
+  const char* const names[] = {
+      // lists, forms and printouts
+      "browsePagoSeguros", "UpdatepagoSeguros", "reporteFormaPS", "browsePagoImpuestos",
+      "UpdatepagoImpuestos", "reporteFormaPI", "UpdatePolizas", "UpdateCoberturas",
+      // filter windows, queries and reports
+      "filtroPagoSeguros", "filtroPagoImpuestos", "filtroPolizas", "consultaPagoSeguroFecha",
+      "consultaPagosImpustosFecha", "BrowseConsultaPolizas", "consultaPagoSeguroUnidad",
+      "consultaPagosImpuestosUnidad", "consultaPolizasUnidad", "consultaPolizasAseguradora",
+      "reportePagosSegurosUnidad", "reportePagosSegurosFecha", "reportePagosImpuestosUnidad",
+      "reportePagosImpuestosFecha", "ReportePolizasAseguradora", "ReportePolizasVencimiento",
+      "ReportePolizasUnidades"};
+  for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
+}
+
 }  // namespace

@@ -1,0 +1,205 @@
+#include "insurance/frame.h"
+
+#include "classlib/registry.h"
+#include "dictionary/shelltables.h"
+#include "runtime/text.h"
+#include "shell/filterwindow.h"
+#include "shell/globals.h"
+
+namespace insurance::frame {
+
+rt::WindowDecl recordListDeclaration(const RecordListText& t) {
+  rt::WindowDecl d;
+  d.procedure = t.procedure;
+  d.caption = t.caption;
+  d.dialog = false;
+  d.controls = {
+      rt::list(kList).immediate().withTip(t.listTip),
+      rt::button(kView, "&Ver").withTip("Consultar registro"),
+      rt::button(kInsert, "&Agregar").beside().withTip("Agregar registro"),
+      rt::button(kChange, "&Cambiar").beside().withTip("Modificar registro"),
+      rt::button(kDelete, t.deleteText).beside().withTip("Borrar registro"),
+      rt::staticText("?String1", "Control - F: Buscar"),
+      rt::button(kPrint, "&Imprimir").beside().withIcon("print.ico").withTip(t.printTip),
+      rt::sheet(kSheet),
+      rt::tab("?Tab:1", t.tab).in(kSheet),
+      rt::button(kClose, "Cerrar").withTip("Cierra la ventana"),
+  };
+  return d;
+}
+
+shell::ListSettings recordListSettings(std::string findDescriptor, std::function<void()> form,
+                                       std::function<void()> printout) {
+  shell::ListSettings s;
+  s.list = kList;
+  s.sheet = kSheet;
+  s.viewButton = kView;
+  s.insertButton = kInsert;
+  s.changeButton = kChange;
+  s.deleteButton = kDelete;
+  s.printButton = kPrint;
+  s.closeButton = kClose;
+  s.findDescriptor = std::move(findDescriptor);
+  s.form = std::move(form);
+  s.printout = std::move(printout);
+  return s;
+}
+
+cl::FormSettings formSettings(std::vector<std::string> viewReadOnly,
+                              std::vector<std::string> viewDisabled,
+                              std::vector<std::string> enterButtons) {
+  cl::FormSettings s;
+  s.historyKey = rt::KeyCtrlH;
+  s.cancelAction = cl::action::CancelAsk;
+  s.viewLock = cl::FormSettings::ViewLock::Listed;
+  s.viewReadOnly = std::move(viewReadOnly);
+  s.viewDisabled = std::move(viewDisabled);
+  s.enterPressesButtons = !enterButtons.empty();
+  s.enterButtons = std::move(enterButtons);
+  return s;
+}
+
+rt::DayNumber WorkingDate() {
+  cl::FileManager& def = cl::access(dict::default_);
+  if (def.Open() != cl::LevelBenign) return 0;
+  dict::DEF.clear();
+  def.SetRecordOrder();
+  def.TryNext();
+  const rt::DayNumber day = dict::DEF.FECHAACTUAL.get();
+  def.Close();
+  return day;
+}
+
+cl::ReportStructure recordPrintoutStructure(const RecordPrintout& p) {
+  cl::ReportStructure s;
+  s.jobName = p.jobName;
+  s.title = p.title;
+  s.area = {250, 1000, 8000, 9750};
+  cl::ReportBand header{"?Header", 250, 250, 8000, 700, {}};
+  const int titleY = p.companyFirst ? 250 : 0;
+  const int companyY = p.companyFirst ? 0 : 250;
+  header.controls = {
+      cl::rtext(0, titleY, p.title).width(8000).centred().bold(),
+      cl::rfield(0, companyY, "@s60", cl::valueOf(shell::GLO.EMPRESA)).width(8000).centred(),
+      cl::rhline(0, 560, 8000),
+  };
+  s.pageHeader = header;
+  cl::ReportBand detail{"?Detail", 0, 0, 8000, 0, {}};
+  detail.height = shell::report::AddLabelledValues(detail.controls,
+                                                   {1000, 2600, 0, 104, 250, 1000, 5000}, p.lines) +
+                  104;
+  s.details = {detail};
+  return s;
+}
+
+// --- Filter texts -----------------------------------------------------------------
+
+namespace {
+
+bool specific(std::string_view choice) {
+  return shell::chosen(choice, shell::kEspecifica) || shell::chosen(choice, shell::kEspecifico);
+}
+
+}  // namespace
+
+std::string dateCondition(std::string_view field, std::string_view choice, rt::DayNumber first,
+                          rt::DayNumber last, rt::DayNumber one) {
+  const std::string f(field);
+  if (shell::chosen(choice, shell::kRango))
+    return f + " >= " + shell::dayText(first) + " and " + f + " <= " + shell::dayText(last);
+  if (specific(choice)) return f + " = " + shell::dayText(one);
+  return {};
+}
+
+std::string codeCondition(std::string_view field, std::string_view choice, std::string_view first,
+                          std::string_view last, std::string_view one, int width) {
+  const std::string f(field);
+  if (shell::chosen(choice, shell::kRango))
+    return " " + f + " >= " + shell::quotedAt(first, width) + " and " + f +
+           " <= " + shell::quotedAt(last, width);
+  if (specific(choice)) return " " + f + " = " + shell::quotedAt(one, width);
+  return {};
+}
+
+// --- Filter window controls --------------------------------------------------------
+
+rt::ControlDecl criterionList(std::string id, std::string prompt, rt::TextField& value,
+                              const char* values) {
+  return rt::dropList(std::move(id), std::move(prompt), value)
+      .withFrom(values ? values : shell::kCriterionValues);
+}
+
+std::string calendarButton(const std::string& entry) { return entry + ":CAL"; }
+std::string lookupButton(const std::string& entry) { return entry + ":LOOKUP"; }
+
+std::vector<rt::ControlDecl> dateGroup(std::string id, std::string caption,
+                                       const std::vector<DateEntry>& entries) {
+  std::vector<rt::ControlDecl> out;
+  out.push_back(rt::group(id, std::move(caption)).hidden());
+  for (const DateEntry& e : entries) {
+    out.push_back(rt::entry(e.id, e.prompt, "@d6", *e.field).in(id));
+    out.push_back(rt::button(calendarButton(e.id), "...").in(id).beside().withTip("Buscar fecha"));
+  }
+  return out;
+}
+
+std::vector<rt::ControlDecl> codeGroup(std::string id, std::string caption,
+                                       const std::vector<CodeEntry>& entries,
+                                       const std::string& lookupTip) {
+  std::vector<rt::ControlDecl> out;
+  out.push_back(rt::group(id, std::move(caption)).hidden());
+  for (const CodeEntry& e : entries) {
+    out.push_back(rt::entry(e.id, e.prompt, "@s10", *e.field).in(id));
+    out.push_back(rt::button(lookupButton(e.id), "...").in(id).beside().withTip(lookupTip));
+  }
+  return out;
+}
+
+std::vector<rt::ControlDecl> filterButtons(const std::vector<const char*>& ids) {
+  std::vector<rt::ControlDecl> out;
+  for (const char* id : ids) {
+    rt::ControlDecl b = rt::button(id, "");
+    if (!out.empty()) b.beside();
+    out.push_back(b);
+  }
+  return out;
+}
+
+void WhiteEntries(rt::Window& w) {
+  for (int c = 1; c <= w.controlCount(); ++c) {
+    const rt::ControlKind k = w.kind(c);
+    if (k == rt::ControlKind::Entry || k == rt::ControlKind::DropList ||
+        k == rt::ControlKind::DropCombo)
+      w.setProp(c, rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));
+  }
+}
+
+// --- Query windows -----------------------------------------------------------------
+
+rt::WindowDecl queryDeclaration(const QueryText& t, rt::DecimalField* total) {
+  rt::WindowDecl d;
+  d.procedure = t.procedure;
+  d.caption = t.caption;
+  d.dialog = false;
+  d.controls.push_back(rt::list(kList).immediate().withTip(t.listTip));
+  d.controls.push_back(rt::staticText("?String1", "Control - F: Buscar"));
+  if (t.formButtons) {
+    d.controls.push_back(rt::button(kView, "&Ver").beside().withTip("Consultar registro"));
+    d.controls.push_back(
+        rt::button(kInsert, "&Agregar").beside().hidden().withTip("Agregar registro"));
+    d.controls.push_back(
+        rt::button(kChange, "&Cambiar").beside().hidden().withTip("Modificar registro"));
+    d.controls.push_back(
+        rt::button(kDelete, "&Borrar").beside().hidden().withTip("Borrar registro"));
+  }
+  d.controls.push_back(rt::sheet(kSheet));
+  d.controls.push_back(rt::tab("?Tab:1", t.tab).in(kSheet));
+  if (t.lowerTip) d.controls.push_back(rt::list(kLower).immediate().withTip(t.lowerTip));
+  if (total)
+    d.controls.push_back(
+        rt::entry(kTotal, t.totalPrompt, "@n-14.2", *total).readOnly().skip().withTip("Total"));
+  d.controls.push_back(rt::button(kClose, "Cerrar").withTip("Cierra la ventana"));
+  return d;
+}
+
+}  // namespace insurance::frame

@@ -1,0 +1,154 @@
+#pragma once
+// What the lists, forms, printouts, filter windows and queries of the
+// payment, policy and expense areas share beyond the families of src/shell
+// and src/classlib: the record list's window with its buttons, the forms'
+// settings and the working date of a new record, the one-record printout of
+// labelled values, the filter texts of a date or a code criterion and the
+// filter window's common controls, and the query windows' declarations.
+//
+//   // A list: its declaration and settings, its columns in SetupBrowse.
+//   shell::ListWindow("browsePagoSeguros",
+//                     frame::recordListDeclaration({"browsePagoSeguros", "Pago de pólizas",
+//                                                   "Pagos registrados",
+//                                                   "Imprime los datos del pago"}),
+//                     cl::relate(dict::pagoSeguros),
+//                     frame::recordListSettings(find, UpdatepagoSeguros, reporteFormaPS));
+//   // A filter text.
+//   std::string f = frame::dateCondition("pse:Fecha", LOC.FECHAS, LOC.FECHAINICIAL, ...);
+//   shell::appendCondition(f, frame::codeCondition("pse:Unidad", LOC.UNIDADES, ...));
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "classlib/formfamily.h"
+#include "runtime/datetime.h"
+#include "runtime/field.h"
+#include "runtime/window.h"
+#include "shell/listwindow.h"
+#include "shell/printout.h"
+
+namespace insurance::frame {
+
+// --- Record lists --------------------------------------------------------------
+
+// The controls of a record list: the list, "&Ver", "&Agregar", "&Cambiar",
+// the delete button, the hint "Control - F: Buscar", "&Imprimir", a sheet
+// with one tab and "Cerrar". Ids: kList, kView, kInsert, kChange, kDelete,
+// kPrint, kSheet, kClose.
+struct RecordListText {
+  const char* procedure;
+  const char* caption;
+  const char* listTip;
+  const char* printTip;
+  const char* tab = "Por fecha";
+  const char* deleteText = "&Borrar";
+};
+inline constexpr const char* kList = "?Browse:1";
+inline constexpr const char* kView = "?View";
+inline constexpr const char* kInsert = "?Insert";
+inline constexpr const char* kChange = "?Change";
+inline constexpr const char* kDelete = "?Delete";
+inline constexpr const char* kPrint = "?Print";
+inline constexpr const char* kSheet = "?CurrentTab";
+inline constexpr const char* kClose = "?Close";
+
+rt::WindowDecl recordListDeclaration(const RecordListText& text);
+// The list's buttons, its find columns, the form (procedure 1) and the
+// printout (procedure 2); a column-header sort.
+shell::ListSettings recordListSettings(std::string findDescriptor, std::function<void()> form,
+                                       std::function<void()> printout);
+
+// --- Forms ------------------------------------------------------------------------
+
+// A form of these areas: the history key Ctrl+H, the cancel question, the
+// listed controls locked in a view, Enter moving on also from OK and Cancel
+// (unless `enterButtons` names the buttons on which Enter presses them,
+// OK and Cancel then included).
+cl::FormSettings formSettings(std::vector<std::string> viewReadOnly,
+                              std::vector<std::string> viewDisabled,
+                              std::vector<std::string> enterButtons = {});
+
+// The working date of the defaults row (its first row; none: no date).
+rt::DayNumber WorkingDate();
+
+// --- One-record printouts -------------------------------------------------------
+
+// The record's fields one under the other after their labels, under a page
+// header with the title and the company's name (the title first unless
+// `companyFirst`).
+struct RecordPrintout {
+  const char* jobName;
+  const char* title;
+  std::vector<shell::report::LabelledValue> lines;
+  bool companyFirst = false;
+};
+cl::ReportStructure recordPrintoutStructure(const RecordPrintout& p);
+
+// --- Filter windows -----------------------------------------------------------------
+
+// A date criterion's condition: for "Rango" "<field> >= D1 and <field> <= D2",
+// for "Específica" (or "Específico") "<field> = D"; otherwise empty.
+std::string dateCondition(std::string_view field, std::string_view choice, rt::DayNumber first,
+                          rt::DayNumber last, rt::DayNumber one);
+// A code criterion's condition, beginning with a blank: for "Rango"
+// " <field> >= 'A' and <field> <= 'B'", for "Específica" " <field> = 'C'";
+// the codes quoted with their quotes doubled, blank-padded to `width`
+// characters (0: as typed); otherwise empty.
+std::string codeCondition(std::string_view field, std::string_view choice, std::string_view first,
+                          std::string_view last, std::string_view one, int width = 0);
+
+// The drop list of a criterion ("Todas|Rango|Específica" unless `values`).
+rt::ControlDecl criterionList(std::string id, std::string prompt, rt::TextField& value,
+                              const char* values = nullptr);
+// A group of one or two date entries, each with its calendar button
+// (tip "Buscar fecha"), hidden until its criterion shows it. The buttons'
+// ids are the entries' with ":CAL" appended.
+struct DateEntry {
+  std::string id;
+  std::string prompt;
+  rt::DateField* field;
+};
+std::vector<rt::ControlDecl> dateGroup(std::string id, std::string caption,
+                                       const std::vector<DateEntry>& entries);
+// The same for code entries of 10 characters, each with its lookup button
+// (the entry's id with ":LOOKUP", tip `lookupTip`).
+struct CodeEntry {
+  std::string id;
+  std::string prompt;
+  rt::TextField* field;
+};
+std::vector<rt::ControlDecl> codeGroup(std::string id, std::string caption,
+                                       const std::vector<CodeEntry>& entries,
+                                       const std::string& lookupTip);
+std::string calendarButton(const std::string& entry);
+std::string lookupButton(const std::string& entry);
+// The filter window's buttons by id, in the order given: "?VER", "?REPORTE",
+// "?EXCEL" and "?CANCEL" (the family gives their texts and icons).
+std::vector<rt::ControlDecl> filterButtons(const std::vector<const char*>& ids);
+// Every entry and drop list of the window white (the prompts are
+// transparent as the family leaves them).
+void WhiteEntries(rt::Window& w);
+
+// --- Query windows --------------------------------------------------------------
+
+// A query window: its list(s), the hint, the sheet with its tab, the total
+// bound to `total` (none when null) with its prompt and "Total" as tip, and
+// "Cerrar". Ids: kList for the only or upper list, kLower for the lower one,
+// kTotal, kClose; a flat query that runs a form also has kView, kInsert,
+// kChange and kDelete, the last three hidden.
+inline constexpr const char* kLower = "?Browse:2";
+inline constexpr const char* kTotal = "?LOC:TOTAL";
+struct QueryText {
+  const char* procedure;
+  const char* caption;
+  const char* listTip;
+  const char* tab;
+  const char* lowerTip = nullptr;  // a two-level query's lower list
+  const char* totalPrompt = "Total:";
+  bool formButtons = false;
+};
+rt::WindowDecl queryDeclaration(const QueryText& text, rt::DecimalField* total);
+
+}  // namespace insurance::frame

@@ -1,0 +1,312 @@
+#include "insurance/polizas.h"
+
+#include "classlib/filedrop.h"
+#include "classlib/formfamily.h"
+#include "classlib/registry.h"
+#include "dictionary/codelists.h"
+#include "dictionary/people.h"
+#include "dictionary/purchasing.h"
+#include "dictionary/vehicles.h"
+#include "insurance/frame.h"
+#include "runtime/text.h"
+#include "shell/listwindow.h"
+
+namespace insurance {
+
+namespace {
+
+using dict::ASE;
+using dict::CHT;
+using dict::COB;
+using dict::POL;
+using dict::UNI;
+
+constexpr int kCoberturas = 1;
+constexpr const char* kInsurerKind = "ASEGURADORA";
+
+// --- The policy form ------------------------------------------------------------------
+
+cl::HistoryRecord& policyHistory() {
+  static cl::HistoryRecord h;
+  return h;
+}
+
+struct LocRecord : rt::Record {
+  LocRecord() : rt::Record("LOC") {}
+  rt::DecimalField SUMA{this, "SUMA", 11, 2};
+};
+
+rt::WindowDecl policyDeclaration() {
+  rt::WindowDecl d;
+  d.procedure = "UpdatePolizas";
+  d.caption = "Form polizas";
+  d.controls = {
+      rt::sheet("?CurrentTab"),
+      rt::tab("?Tab:1", "Datos").in("?CurrentTab"),
+      rt::staticText("?Titulo", "Póliza de seguros").in("?Tab:1"),
+      rt::group("?GROUP1", "Aseguradora:").in("?Tab:1"),
+      rt::dropCombo("?POL:ASEGURADORA", "&Código:", "@s10", POL.ASEGURADORA)
+          .in("?GROUP1")
+          .withTip("Código de la aseguradora"),
+      rt::entry("?ASE:NOMBRE", "Nombre:", "@s30", ASE.NOMBRE)
+          .in("?GROUP1")
+          .withTip("Nombre de la compañía aseguradora"),
+      rt::entry("?POL:NUMERO", "&Número:", "@s20", POL.NUMERO)
+          .in("?Tab:1")
+          .withTip("Número de póliza"),
+      rt::entry("?POL:INICIA", "&Inicia:", "@d6", POL.INICIA)
+          .in("?Tab:1")
+          .withTip("Fecha de inicio de la cobertura"),
+      rt::button("?CALENDAR", "...").in("?Tab:1").beside().withTip("Buscar fecha"),
+      rt::entry("?POL:VENCE", "&Vence:", "@d6", POL.VENCE)
+          .in("?Tab:1")
+          .withTip("Fecha de vencimiento de la cobertura"),
+      rt::button("?CALENDAR:2", "...").in("?Tab:1").beside().withTip("Buscar fecha"),
+      rt::dropCombo("?POL:FORMAPAGO", "&Forma de pago:", "@s40", POL.FORMAPAGO)
+          .in("?Tab:1")
+          .withTip("Forma de pago"),
+      rt::entry("?POL:IMPORTE", "Importe:", "@n-14.2", POL.IMPORTE)
+          .in("?Tab:1")
+          .readOnly()
+          .skip()
+          .withTip("Importe total"),
+      rt::staticText("?Coberturas", "Coberturas:").in("?Tab:1"),
+      rt::list("?ListCoberturas").in("?Tab:1").immediate().withTip("Coberturas de la póliza"),
+      rt::button("?InsertCobertura", "Agregar").in("?Tab:1").withTip("Agregar nueva cobertura"),
+      rt::button("?ChangeCobertura", "Cambiar")
+          .in("?Tab:1")
+          .beside()
+          .withTip("Modificar cobertura"),
+      rt::button("?DeleteCobertura", "Eliminar")
+          .in("?Tab:1")
+          .beside()
+          .withTip("Eliminar cobertura"),
+      rt::button("?OK", "Aceptar").withTip("Acepta y guarda los datos"),
+      rt::button("?CANCEL", "Cancelar").beside().withTip("Cancela la operación"),
+  };
+  return d;
+}
+
+cl::FormSettings policySettings() {
+  const std::vector<std::string> coverageButtons = {"?InsertCobertura", "?ChangeCobertura",
+                                                    "?DeleteCobertura"};
+  std::vector<std::string> disabled = {"?CALENDAR", "?CALENDAR:2", "?POL:FORMAPAGO"};
+  disabled.insert(disabled.end(), coverageButtons.begin(), coverageButtons.end());
+  cl::FormSettings s = frame::formSettings({"?POL:ASEGURADORA", "?ASE:NOMBRE", "?POL:NUMERO",
+                                            "?POL:INICIA", "?POL:VENCE", "?POL:IMPORTE"},
+                                           disabled, coverageButtons);
+  s.historyControls = {"?POL:ASEGURADORA", "?POL:NUMERO",    "?POL:INICIA",
+                       "?POL:VENCE",       "?POL:FORMAPAGO", "?POL:IMPORTE"};
+  return s;
+}
+
+// The coverage list: its sum is the policy's amount.
+class CoverageList : public shell::ListBrowse {
+ public:
+  using ListBrowse::ListBrowse;
+  std::function<void()> summed;
+  std::function<void()> changed;
+
+  void SumsStored() override {
+    if (summed) summed();
+  }
+  void ResetAfterAsk(int request, int response) override {
+    ListBrowse::ResetAfterAsk(request, response);
+    if (response == cl::RequestCompleted && changed) changed();
+  }
+};
+
+struct Locals {
+  LocRecord LOC;
+};
+
+class PolicyForm : private Locals, public cl::FormWindow {
+ public:
+  PolicyForm()
+      : FormWindow("UpdatePolizas", policyDeclaration(), cl::access(dict::polizas), policyHistory(),
+                   policySettings()),
+        vehicle_(UNI.CODIGO.get()),
+        coverages_(cl::access(dict::coberturas)) {}
+
+ protected:
+  // The policy belongs to the vehicle the calling list holds.
+  int OpenTables() override {
+    POL.UNIDAD = vehicle_;
+    OpenTable(cl::relate(dict::Aseguradoras), false);
+    OpenTable(cl::relate(dict::chtablas), false);
+    OpenTable(cl::relate(dict::coberturas), false);
+    UseTable(cl::access(dict::unidades));
+    OpenTable(cl::relate(dict::polizas), false);
+    SetPrimary(cl::relate(dict::polizas));
+    return cl::LevelBenign;
+  }
+
+  void PrimeDefaults() override { POL.UNIDAD = vehicle_; }
+
+  void SetupControls() override {
+    if (request == cl::ChangeRecord) POL.UNIDAD = vehicle_;
+    AddCalendar("?CALENDAR", POL.INICIA, "?POL:INICIA");
+    AddCalendar("?CALENDAR:2", POL.VENCE, "?POL:VENCE");
+
+    aseguradora_.Init(*this, control("?POL:ASEGURADORA"), POL.ASEGURADORA,
+                      cl::access(dict::Aseguradoras));
+    aseguradora_.AddSortOrder(ASE.KeyCodigo);
+    aseguradora_.SetFilter("ASE:TIPO = 'ASEGURADORA'");
+    aseguradora_.AddField(ASE.CODIGO, "Código", "@s10", 45);
+    aseguradora_.AddField(ASE.NOMBRE, "Nombre", "@s60", 240);
+    aseguradora_.AddUpdateField(ASE.CODIGO, POL.ASEGURADORA);
+    AddItem(aseguradora_);
+
+    formaPago_.Init(*this, control("?POL:FORMAPAGO"), POL.FORMAPAGO, cl::access(dict::chtablas));
+    formaPago_.AddSortOrder(CHT.KeyConcepto);
+    formaPago_.SetFilter("cht:tipo = 1500");
+    formaPago_.AddField(CHT.CONCEPTO, "Forma de pago", "@s40", 160);
+    formaPago_.AddUpdateField(CHT.CONCEPTO, POL.FORMAPAGO);
+    AddItem(formaPago_);
+
+    CoverageList& b = coverages_;
+    b.Init(*this, control("?ListCoberturas"), &cl::relate(dict::coberturas));
+    b.AddSortOrder(nullptr, &COB.KeyPoliza);
+    b.AddRange(COB.KeyPoliza, POL.NUMERO);
+    b.AddField(COB.COBERTURA, {"Cobertura", 95, "@s20", 'L', 2});
+    b.AddField(COB.DEDUCIBLE, {"Deducible", 40, "@n5.2", 'R', 2});
+    b.AddField(COB.LIMITEMAXIMO, {"Límite máximo", 60, "@n-15.2", 'R', 2});
+    b.AddField(COB.PRIMA, {"Prima", 60, "@n-15.2", 'R', 2});
+    b.AddField(COB.ID);
+    b.AddSum({&COB.PRIMA, &LOC.SUMA});
+    b.findDescriptor =
+        "Cobertura|@s20|Cob:Cobertura|Deducible|@n5.2|Cob:Deducible|Límite máximo|@n-15.2|"
+        "Cob:LimiteMaximo|Prima|@n-15.2|Cob:Prima|";
+    b.oddBackground = cl::kStripeColour;
+    if (request != cl::ViewRecord) {
+      b.insertControl = control("?InsertCobertura");
+      b.changeControl = control("?ChangeCobertura");
+      b.deleteControl = control("?DeleteCobertura");
+      b.askProcedure = kCoberturas;
+    } else {
+      b.PrepareListControl(false, false);
+    }
+    b.summed = [this] {
+      POL.IMPORTE = LOC.SUMA.get();
+      window().display();
+    };
+    b.changed = [this] { storeAmount(); };
+    AddProcedure(kCoberturas, UpdateCoberturas);
+  }
+
+  // The insurer's name beside its code: blank for a code of no insurer.
+  void Reset(bool force) override {
+    if (!AcceptAll()) {
+      ASE.CODIGO = POL.ASEGURADORA.get();
+      if (cl::access(dict::Aseguradoras).FetchOrClear(ASE.KeyCodigo) == cl::LevelBenign &&
+          rt::compareText(ASE.TIPO.get(), kInsurerKind) != 0)
+        ASE.clear();
+    }
+    FormWindow::Reset(force);
+  }
+
+ private:
+  // A coverage form stores its coverage at once: the stored policy's amount
+  // follows, so that leaving the form without saving keeps it equal to its
+  // coverages' premiums. Not while the screen shows another number than the
+  // stored one (its coverages are not the stored policy's).
+  void storeAmount() {
+    const std::string number = POL.NUMERO.get();
+    StoreTotals([this, number] {
+      if (rt::compareText(POL.NUMERO.get(), number) == 0) POL.IMPORTE = LOC.SUMA.get();
+    });
+  }
+
+  std::string vehicle_;
+  cl::StripedDropCombo aseguradora_, formaPago_;
+  CoverageList coverages_;
+};
+
+// --- The coverage form ------------------------------------------------------------------
+
+cl::HistoryRecord& coverageHistory() {
+  static cl::HistoryRecord h;
+  return h;
+}
+
+rt::WindowDecl coverageDeclaration() {
+  rt::WindowDecl d;
+  d.procedure = "UpdateCoberturas";
+  d.caption = "Form coberturas";
+  d.controls = {
+      rt::sheet("?CurrentTab"),
+      rt::tab("?Tab:1", "Datos").in("?CurrentTab"),
+      rt::staticText("?Titulo", "Cobertura de la póliza de seguros").in("?Tab:1"),
+      rt::dropCombo("?COB:COBERTURA", "&Cobertura:", "@s40", COB.COBERTURA)
+          .in("?Tab:1")
+          .withTip("Descripción de la cobertura"),
+      rt::entry("?COB:DEDUCIBLE", "&Deducible:", "@n5.2", COB.DEDUCIBLE)
+          .in("?Tab:1")
+          .withTip("Porcentaje deducible"),
+      rt::entry("?COB:LIMITEMAXIMO", "&Límite máximo:", "@n-15.2", COB.LIMITEMAXIMO)
+          .in("?Tab:1")
+          .withTip("Importe máximo cubierto"),
+      rt::entry("?COB:PRIMA", "&Prima:", "@n-15.2", COB.PRIMA)
+          .in("?Tab:1")
+          .withTip("Importe de la prima"),
+      rt::button("?OK", "Aceptar").withTip("Acepta y guarda los datos"),
+      rt::button("?CANCEL", "Cancelar").beside().withTip("Cancela la operación"),
+  };
+  return d;
+}
+
+cl::FormSettings coverageSettings() {
+  cl::FormSettings s =
+      frame::formSettings({"?COB:COBERTURA", "?COB:DEDUCIBLE", "?COB:LIMITEMAXIMO", "?COB:PRIMA"},
+                          {"?COB:COBERTURA"}, {"?OK", "?CANCEL"});
+  s.historyControls = {"?COB:COBERTURA", "?COB:DEDUCIBLE", "?COB:LIMITEMAXIMO", "?COB:PRIMA"};
+  return s;
+}
+
+class CoverageForm : public cl::FormWindow {
+ public:
+  CoverageForm()
+      : FormWindow("UpdateCoberturas", coverageDeclaration(), cl::access(dict::coberturas),
+                   coverageHistory(), coverageSettings()),
+        policy_(POL.NUMERO.get()) {}
+
+ protected:
+  // The coverage belongs to the policy on the policy form.
+  int OpenTables() override {
+    COB.POLIZA = policy_;
+    OpenTable(cl::relate(dict::chtablas), false);
+    OpenTable(cl::relate(dict::coberturas), false);
+    SetPrimary(cl::relate(dict::coberturas));
+    return cl::LevelBenign;
+  }
+
+  void PrimeDefaults() override { COB.POLIZA = policy_; }
+
+  void SetupControls() override {
+    if (request == cl::ChangeRecord) COB.POLIZA = policy_;
+    cobertura_.Init(*this, control("?COB:COBERTURA"), COB.COBERTURA, cl::access(dict::chtablas));
+    cobertura_.AddSortOrder(CHT.KeyConcepto);
+    cobertura_.SetFilter("cht:tipo = 1510");
+    cobertura_.AddField(CHT.CONCEPTO, "Cobertura", "@s40", 160);
+    cobertura_.AddUpdateField(CHT.CONCEPTO, COB.COBERTURA);
+    AddItem(cobertura_);
+  }
+
+ private:
+  std::string policy_;
+  cl::StripedDropCombo cobertura_;
+};
+
+}  // namespace
+
+void UpdatePolizas() {
+  PolicyForm w;
+  cl::ResponseCode = w.Run();
+}
+
+void UpdateCoberturas() {
+  CoverageForm w;
+  cl::ResponseCode = w.Run();
+}
+
+}  // namespace insurance

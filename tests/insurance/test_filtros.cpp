@@ -1,0 +1,261 @@
+// The filter windows of insurance payments, tax payments and policies: the
+// exact filter texts, the groups their criteria show, the code checks, the
+// buttons by the user's rights, the query of the order and the worksheets.
+
+#include <gtest/gtest.h>
+
+#include "insurance/filtros.h"
+#include "insurance_fixture.h"
+#include "testutil/sheet.h"
+
+namespace {
+
+using insurance::CodeChoice;
+using insurance::PagosCriteria;
+using insurance::PolizasCriteria;
+using insurancetest::day;
+
+TEST(InsuranceFilters, PaymentTexts) {
+  struct Case {
+    const char* what;
+    PagosCriteria c;
+    const char* seguros;
+    const char* impuestos;
+    const char* master;
+  };
+  PagosCriteria january;
+  january.fechas = {"Rango", day(2014, 1, 1), day(2014, 1, 31), 0};
+  PagosCriteria oneVehicle;
+  oneVehicle.unidades = {"Específica", "", "", "U01"};
+  PagosCriteria dayAndRange;
+  dayAndRange.fechas = {"Específica", 0, 0, day(2014, 1, 1)};
+  dayAndRange.unidades = {"Rango", "A'1", "B", "hidden"};
+  PagosCriteria emptyRange;
+  emptyRange.fechas = {"Rango", 0, 0, 0};
+  const Case cases[] = {
+      {"nothing restricted", {}, "", "", ""},
+      {"January", january, "pse:Fecha >= 77801 and pse:Fecha <= 77831",
+       "pim:Fecha >= 77801 and pim:Fecha <= 77831", ""},
+      {"one vehicle", oneVehicle, " pse:Unidad = 'U01'", " pim:unidad = 'U01'",
+       " UNI:CODIGO = 'U01'"},
+      {"a day and a range of vehicles", dayAndRange,
+       "pse:Fecha = 77801 and  pse:Unidad >= 'A''1' and pse:Unidad <= 'B'",
+       "pim:Fecha = 77801 and  pim:unidad >= 'A''1' and pim:unidad <= 'B'",
+       " UNI:CODIGO >= 'A''1' and UNI:CODIGO <= 'B'"},
+      {"an empty range of dates", emptyRange, "pse:Fecha >= 0 and pse:Fecha <= 0",
+       "pim:Fecha >= 0 and pim:Fecha <= 0", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(insurance::pagoSegurosFilter(c.c), c.seguros) << c.what;
+    EXPECT_EQ(insurance::pagoImpuestosFilter(c.c), c.impuestos) << c.what;
+    EXPECT_EQ(insurance::vehicleMasterFilter(c.c.unidades), c.master) << c.what;
+  }
+}
+
+TEST(InsuranceFilters, PolicyTextsPadTheInsurerCodes) {
+  struct Case {
+    const char* what;
+    PolizasCriteria c;
+    const char* filter;
+    const char* master;
+  };
+  PolizasCriteria expiring;
+  expiring.vencimientos = {"Específico", 0, 0, day(2014, 1, 31)};
+  expiring.aseguradoras = {"Específica", "", "", "ASE01"};
+  PolizasCriteria ranges;
+  ranges.vencimientos = {"Rango", day(2014, 1, 1), day(2014, 1, 31), 0};
+  ranges.unidades = {"Rango", "U01", "U02", ""};
+  ranges.aseguradoras = {"Rango", "A", "B'", ""};
+  const Case cases[] = {
+      {"nothing restricted", {}, "", "ASE:Tipo = 'ASEGURADORA'"},
+      {"one day, one insurer", expiring, "pol:vence = 77831 and  pol:aseguradora = 'ASE01     '",
+       " ASE:Codigo = 'ASE01     ' AND ASE:Tipo = 'ASEGURADORA'"},
+      {"ranges", ranges,
+       "pol:vence >= 77801 and pol:vence <= 77831 and  pol:unidad >= 'U01' and pol:unidad <= "
+       "'U02' and  pol:aseguradora >= 'A         ' and pol:aseguradora <= 'B''        '",
+       " ASE:Codigo >= 'A         ' and ASE:Codigo <= 'B''        ' AND ASE:Tipo = "
+       "'ASEGURADORA'"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(insurance::polizasFilter(c.c), c.filter) << c.what;
+    EXPECT_EQ(insurance::insurerMasterFilter(c.c.aseguradoras), c.master) << c.what;
+  }
+}
+
+// A text cell's text; "" for none.
+std::string cell(const testutil::Sheet& s, int row, int col) {
+  auto it = s.texts.find({row, col});
+  return it == s.texts.end() ? "" : it->second;
+}
+
+class FiltrosTest : public insurancetest::InsuranceTest {
+ protected:
+  void SetUp() override {
+    InsuranceTest::SetUp();
+    oldOpen_ = pf::setOpenHook([this](const std::string& what) {
+      opened_.push_back(what);
+      return true;
+    });
+    payment(day(2014, 1, 1), "U01", "P-1", "Prima", "100");
+    payment(day(2014, 1, 31), "U02", "P-2", "Prima", "250.50");
+    payment(day(2014, 2, 1), "U01", "P-1", "Deducible", "-5");
+    payment(day(2014, 1, 15), "U09", "P-9", "Prima", "7");
+  }
+  void TearDown() override {
+    pf::setOpenHook(oldOpen_);
+    InsuranceTest::TearDown();
+  }
+  std::vector<std::string> opened_;
+  pf::OpenHook oldOpen_;
+};
+
+// January by date: the query lists the month's payments with their total;
+// by vehicle, the upper list keeps to the chosen vehicle.
+TEST_F(FiltrosTest, QueriesOfTheOrderShowTheSelectedPayments) {
+  rt::TestDriver d;
+  d.wait("filtroPagoSeguros")
+      .expect("caption", "Consulta de pagos de seguros")
+      .expect("hidden", "?RANGOFECHAS")
+      .expect("hidden", "?FECHAESPECIFICA")
+      .expect("value", "?VER", "Revisar")
+      .expect("icon", "?EXCEL", "excel.ico")
+      .set("?LOC:FECHAS", "Rango")
+      .expect("visible", "?RANGOFECHAS")
+      .expect("hidden", "?FECHAESPECIFICA")
+      .set("?LOC:FECHAINICIAL", "01/01/2014")
+      .set("?LOC:FECHAFINAL", "31/01/2014")
+      .press("?VER")
+      .wait("consultaPagoSeguroFecha")
+      .expect("rows", "?Browse:1", "3")
+      .expect("row", "?Browse:1", "2: 15/01/2014 | U09 |  | P-9 | Prima | 7.00")
+      .expect("value", "?LOC:TOTAL", "357.50")
+      .press("?Close")
+      .wait("filtroPagoSeguros")
+      .set("?LOC:UNIDADES", "Específica")
+      .set("?LOC:UNIDADESPECIFICA", "U01")
+      .set("?LOC:ORDEN", "Unidad")
+      .press("?VER")
+      .wait("consultaPagoSeguroUnidad")
+      .expect("rows", "?Browse:1", "1")
+      .expect("rows", "?Browse:2", "1")
+      .expect("value", "?LOC:TOTAL", "100.00")
+      .press("?Close")
+      .wait("filtroPagoSeguros")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(insurance::filtroPagoSeguros)) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
+}
+
+TEST_F(FiltrosTest, AnUnknownVehicleOpensTheLookupAndAKnownOrBlankOneDoesNot) {
+  rt::TestDriver d;
+  d.wait("filtroPagoImpuestos")
+      .expect("caption", "Consulta de pagos de impuestos")
+      .set("?LOC:UNIDADES", "Rango")
+      .set("?LOC:UNIDADINICIAL", "ZZZ")
+      .wait("SelectUnidad")
+      .close()
+      .wait("filtroPagoImpuestos")
+      .expect("value", "?LOC:UNIDADINICIAL", "ZZZ")
+      .set("?LOC:UNIDADFINAL", "U02")
+      .expect("value", "?LOC:UNIDADFINAL", "U02")
+      .set("?LOC:UNIDADINICIAL", "")
+      .set("?LOC:UNIDADES", "Todas")
+      .expect("hidden", "?RANGOUNIDADES")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(insurance::filtroPagoImpuestos)) << d.error() << "\n" << d.transcriptText();
+}
+
+TEST_F(FiltrosTest, ButtonsFollowTheRightsOfEachWindowsOption) {
+  struct Window {
+    const char* name;
+    void (*open)();
+    int option;
+  };
+  for (Window w : {Window{"filtroPagoSeguros", insurance::filtroPagoSeguros, 23},
+                   Window{"filtroPagoImpuestos", insurance::filtroPagoImpuestos, 24},
+                   Window{"filtroPolizas", insurance::filtroPolizas, 1}}) {
+    shell::ResetSession();
+    shell::IsAdministrator = 0;
+    shell::CanView[w.option] = 1;
+    shell::CanPrint[w.option] = 1;
+    shell::CanExport[2] = 1;  // another option's right counts for nothing
+    rt::TestDriver d;
+    d.wait(w.name)
+        .expect("enabled", "?VER")
+        .expect("enabled", "?REPORTE")
+        .expect("disabled", "?EXCEL")
+        .expect("enabled", "?CANCEL")
+        .press("?CANCEL");
+    EXPECT_TRUE(d.run(w.open)) << w.name << ": " << d.error();
+  }
+}
+
+TEST_F(FiltrosTest, PaymentWorksheetInVehicleOrderFromRowFour) {
+  rt::TestDriver d;
+  d.wait("filtroPagoSeguros")
+      .set("?LOC:ORDEN", "Unidad")
+      .press("?EXCEL")
+      .answer("Aceptar", "Conversión finalizada")
+      .wait("filtroPagoSeguros")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(insurance::filtroPagoSeguros)) << d.error();
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_NE(opened_[0].find("pagoSeguros.xls"), std::string::npos);
+  const testutil::Sheet s = testutil::readSheet(path("pagoSeguros.xls"));
+  EXPECT_EQ(s.texts.at({1, 1}), "Transportes del Norte");
+  EXPECT_EQ(s.texts.at({2, 1}), "Pago de seguros");
+  EXPECT_EQ(s.texts.at({3, 3}), "Póliza");
+  EXPECT_EQ(s.lastRow, 7);
+  EXPECT_EQ(s.texts.at({4, 2}), "Camión de reparto");
+  EXPECT_EQ(s.texts.at({6, 2}), "Camioneta");
+  EXPECT_EQ(cell(s, 7, 2), "") << "a payment of no vehicle has no description";
+  EXPECT_EQ(s.numbers.at({4, 1}), 41640);
+  EXPECT_EQ(s.formats.at({4, 1}), 12);
+  EXPECT_EQ(s.numbers.at({6, 5}), 250.5);
+}
+
+TEST_F(FiltrosTest, PolicyWorksheetLeavesOutEmptyDatesAndMissingInsurers) {
+  policy("U01", "ASE01", "P-1", 0, day(2014, 3, 1), "10");
+  policy("U02", "GONE", "P-2", day(2014, 1, 1), day(2014, 2, 1), "20");
+  rt::TestDriver d;
+  d.wait("filtroPolizas")
+      .expect("caption", "Consulta de pólizas de seguro")
+      .expect("value", "?LOC:VENCIMIENTOS", "Todos")
+      .press("?EXCEL")
+      .answer("Aceptar", "Conversión finalizada")
+      .wait("filtroPolizas")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(insurance::filtroPolizas)) << d.error();
+  const testutil::Sheet s = testutil::readSheet(path("polizas.xls"));
+  EXPECT_EQ(s.texts.at({2, 1}), "Pólizas");
+  EXPECT_FALSE(s.has(3, 1));
+  EXPECT_EQ(s.texts.at({4, 6}), "Pago");
+  // By expiry: P-2 first.
+  EXPECT_EQ(s.texts.at({5, 3}), "P-2");
+  EXPECT_EQ(cell(s, 5, 2), "");
+  EXPECT_EQ(s.texts.at({6, 2}), "Seguros Atlas");
+  EXPECT_FALSE(s.has(6, 4)) << "no start date, no cell";
+  EXPECT_EQ(s.numbers.at({6, 7}), 10);
+}
+
+// The insurer query of "Todas" lists the insurers only.
+TEST_F(FiltrosTest, InsurerQueryListsOnlyInsurers) {
+  policy("U01", "ASE02", "P-1", day(2014, 1, 1), day(2014, 3, 1), "10");
+  policy("U02", "TAL01", "P-2", day(2014, 1, 1), day(2014, 2, 1), "20");
+  rt::TestDriver d;
+  d.wait("filtroPolizas")
+      .set("?LOC:ORDEN", "Aseguradora")
+      .press("?VER")
+      .wait("consultaPolizasAseguradora")
+      .expect("rows", "?Browse:1", "2")
+      .expect("row", "?Browse:1", "2: ASE02 | Aseguradora del Golfo")
+      .pick("?Browse:1", 2)
+      .expect("rows", "?Browse:2", "1")
+      .expect("value", "?LOC:TOTAL", "10.00")
+      .press("?Close")
+      .wait("filtroPolizas")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(insurance::filtroPolizas)) << d.error() << "\n" << d.transcriptText();
+}
+
+}  // namespace

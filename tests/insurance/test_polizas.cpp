@@ -1,0 +1,211 @@
+// The policy form with its coverage list and the real coverage form: the
+// amount as the sum of the premiums, the coverages filed under the number,
+// the vehicle taken from the caller, the insurer's name, view and delete.
+
+#include <gtest/gtest.h>
+
+#include "insurance/polizas.h"
+#include "insurance_fixture.h"
+
+namespace {
+
+using dict::COB;
+using dict::POL;
+using dict::UNI;
+using insurancetest::day;
+using insurancetest::dec;
+
+constexpr const char* kCoverages = "?ListCoberturas";
+
+class PolizasTest : public insurancetest::InsuranceTest {
+ protected:
+  // As a calling list does: the vehicle in its buffer, the policy (for a
+  // change, view or delete) read by its number.
+  static std::function<void()> form(int request, const char* unit, int id = 0) {
+    return [=] {
+      UNI.CODIGO = unit;
+      if (id) {
+        POL.ID = id;
+        cl::FileManager& fm = cl::access(dict::polizas);
+        fm.Open();
+        ASSERT_EQ(fm.TryFetch(POL.keyId), cl::LevelBenign);
+        fm.Close();
+      } else {
+        POL.clear();
+      }
+      cl::RequestCode = request;
+      insurance::UpdatePolizas();
+    };
+  }
+
+  // A coverage added through the coverage form.
+  static rt::TestDriver& addCoverage(rt::TestDriver& d, const char* kind, const char* premium) {
+    return d.press("?InsertCobertura")
+        .wait("UpdateCoberturas")
+        .expect("caption", "Altas")
+        .set("?COB:COBERTURA", kind)
+        .set("?COB:PRIMA", premium)
+        .press("?OK")
+        .wait("UpdatePolizas");
+  }
+
+  rt::Decimal storedAmount(int id) {
+    POL.ID = id;
+    EXPECT_TRUE(fetch(dict::polizas, POL.keyId));
+    return POL.IMPORTE.get();
+  }
+};
+
+TEST_F(PolizasTest, NewPolicysAmountFollowsTheCoveragesAddedAndDeleted) {
+  rt::TestDriver d;
+  d.wait("UpdatePolizas")
+      .expect("caption", "Altas")
+      .expect("value", "?POL:IMPORTE", "0.00")
+      .expect("rows", kCoverages, "0")
+      .expect("value", "?InsertCobertura", "Agregar")
+      .set("?POL:ASEGURADORA", "ASE01")
+      .expect("value", "?ASE:NOMBRE", "Seguros Atlas")
+      .set("?POL:NUMERO", "P-9")
+      .set("?POL:FORMAPAGO", "SEMESTRAL");
+  addCoverage(d, "ROBO TOTAL", "100");
+  d.expect("value", "?POL:IMPORTE", "100.00");
+  addCoverage(d, "RESPONSABILIDAD CIVIL", "250.50");
+  d.expect("value", "?POL:IMPORTE", "350.50")
+      .expect("rows", kCoverages, "2")
+      .pick(kCoverages, 1)
+      .press("?DeleteCobertura")
+      .answer("Sí", "¿ Está seguro que desea eliminar el registro seleccionado?")
+      .expect("rows", kCoverages, "1")
+      .expect("value", "?POL:IMPORTE", "250.50")
+      .press("?OK");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord, "U02"))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+  ASSERT_EQ(count("mq000052.tps", "polizas"), 1);
+  EXPECT_EQ(count("mq000052.tps", "polizas",
+                  "UNIDAD = 'U02' AND NUMERO = 'P-9' AND ASEGURADORA = 'ASE01' AND "
+                  "FORMAPAGO = 'SEMESTRAL' AND IMPORTE = 25050"),
+            1);
+  EXPECT_EQ(count("mq000010.tps", "coberturas", "POLIZA = 'P-9'"), 1);
+}
+
+// Policies of two vehicles under one number share their coverages; a new
+// number empties the list (the old coverages stay under the old number).
+TEST_F(PolizasTest, CoveragesFollowTheNumberOnScreen) {
+  policy("U01", "ASE01", "P-1", day(2024, 1, 1), day(2024, 12, 31), "0");
+  policy("U02", "ASE02", "P-1", day(2024, 1, 1), day(2024, 12, 31), "0");
+  coverage("P-1", "ROBO TOTAL", "80.25");
+  coverage("P-1", "DAÑOS MATERIALES", "19.75");
+  coverage("P-2", "ROBO TOTAL", "7");
+  rt::TestDriver d;
+  d.wait("UpdatePolizas")
+      .expect("caption", "Modificaciones")
+      .expect("rows", kCoverages, "2")
+      .expect("value", "?POL:IMPORTE", "100.00")
+      .set("?POL:NUMERO", "P-3")
+      .expect("rows", kCoverages, "0")
+      .expect("value", "?POL:IMPORTE", "0.00")
+      .set("?POL:NUMERO", "P-2")
+      .expect("rows", kCoverages, "1")
+      .expect("value", "?POL:IMPORTE", "7.00")
+      .press("?OK");
+  ASSERT_TRUE(d.run(form(cl::ChangeRecord, "U02", 2))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(storedAmount(2), dec("7.00"));
+  EXPECT_EQ(count("mq000010.tps", "coberturas", "POLIZA = 'P-1'"), 2);
+
+  rt::TestDriver other;
+  other.wait("UpdatePolizas")
+      .expect("value", "?POL:IMPORTE", "100.00")
+      .press("?CANCEL")
+      .answer("Sí", "¿Desea Ud.cancelar?");
+  ASSERT_TRUE(other.run(form(cl::ChangeRecord, "U01", 1))) << other.error();
+}
+
+// A coverage is stored as soon as its form is accepted: leaving the policy
+// without saving still leaves the stored amount equal to the premiums.
+TEST_F(PolizasTest, StoredAmountFollowsACoverageAddedToAPolicyThatIsThenNotSaved) {
+  policy("U01", "ASE01", "P-1", day(2024, 1, 1), day(2024, 12, 31), "10.00");
+  coverage("P-1", "ROBO TOTAL", "10");
+  rt::TestDriver d;
+  d.wait("UpdatePolizas");
+  addCoverage(d, "DAÑOS MATERIALES", "5.50");
+  d.expect("value", "?POL:IMPORTE", "15.50").press("?CANCEL").answer("Sí", "¿Desea Ud.cancelar?");
+  ASSERT_TRUE(d.run(form(cl::ChangeRecord, "U01", 1))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(storedAmount(1), dec("15.50"));
+}
+
+TEST_F(PolizasTest, InsurerOfAnotherKindShowsNoNameAndViewOnlyCloses) {
+  policy("U01", "TAL01", "P-1", day(2024, 6, 1), day(2024, 1, 1), "0");
+  coverage("P-1", "ROBO TOTAL", "10");
+  rt::TestDriver d;
+  d.wait("UpdatePolizas")
+      .expect("caption", "Consulta")
+      .expect("value", "?POL:ASEGURADORA", "TAL01")
+      .expect("value", "?ASE:NOMBRE", "")
+      .expect("value", "?POL:VENCE", "01/01/2024")
+      .expect("readonly", "?POL:NUMERO")
+      .expect("readonly", "?POL:INICIA")
+      .expect("disabled", "?CALENDAR")
+      .expect("disabled", "?POL:FORMAPAGO")
+      .expect("disabled", "?InsertCobertura")
+      .expect("disabled", "?ChangeCobertura")
+      .expect("disabled", "?DeleteCobertura")
+      .activate(kCoverages, 1)
+      .press("?OK");
+  ASSERT_TRUE(d.run(form(cl::ViewRecord, "U01", 1))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
+  EXPECT_EQ(storedAmount(1), dec("0.00"));
+}
+
+// Deleting a policy deletes the coverages of its number, also those the
+// other policy of that number shows.
+TEST_F(PolizasTest, DeleteAsksAndTakesTheCoveragesOfItsNumber) {
+  policy("U01", "ASE01", "P-1", day(2024, 1, 1), day(2024, 12, 31), "10");
+  policy("U02", "ASE01", "P-1", day(2024, 1, 1), day(2024, 12, 31), "10");
+  coverage("P-1", "ROBO TOTAL", "10");
+  coverage("P-7", "ROBO TOTAL", "3");
+  rt::TestDriver d;
+  d.answer("Sí", "¿ Está seguro que desea eliminar el registro seleccionado?");
+  ASSERT_TRUE(d.run(form(cl::DeleteRecord, "U01", 1))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+  EXPECT_EQ(count("mq000052.tps", "polizas"), 1);
+  EXPECT_EQ(count("mq000010.tps", "coberturas"), 1);
+}
+
+TEST_F(PolizasTest, PaymentFormKeepsItsFirst19CharactersAndAReversedPeriodIsSaved) {
+  rt::TestDriver d;
+  d.wait("UpdatePolizas")
+      .set("?POL:NUMERO", "P-5")
+      .set("?POL:INICIA", "01/06/2024")
+      .set("?POL:VENCE", "01/01/2024")
+      .set("?POL:FORMAPAGO", "PAGOS MENSUALES SIN INTERES")
+      .press("?OK");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord, "U01"))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(count("mq000052.tps", "polizas",
+                  "FORMAPAGO = 'PAGOS MENSUALES SIN' AND UNIDAD = 'U01' AND VENCE < INICIA"),
+            1);
+}
+
+// The coverage form: a deductible of 12.5 shows as 12.50 and a changed
+// premium changes the policy's amount at once.
+TEST_F(PolizasTest, ChangedPremiumChangesTheAmountWhenTheCoverageFormReturns) {
+  policy("U01", "ASE01", "P-1", day(2024, 1, 1), day(2024, 12, 31), "10");
+  coverage("P-1", "ROBO TOTAL", "10");
+  rt::TestDriver d;
+  d.wait("UpdatePolizas")
+      .pick(kCoverages, 1)
+      .press("?ChangeCobertura")
+      .wait("UpdateCoberturas")
+      .expect("caption", "Modificaciones")
+      .set("?COB:DEDUCIBLE", "12.5")
+      .expect("value", "?COB:DEDUCIBLE", "12.50")
+      .set("?COB:PRIMA", "-4")
+      .press("?OK")
+      .wait("UpdatePolizas")
+      .expect("value", "?POL:IMPORTE", "-4.00")
+      .press("?OK");
+  ASSERT_TRUE(d.run(form(cl::ChangeRecord, "U01", 1))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(storedAmount(1), dec("-4.00"));
+  EXPECT_EQ(count("mq000010.tps", "coberturas", "DEDUCIBLE = 1250 AND POLIZA = 'P-1'"), 1);
+}
+
+}  // namespace
