@@ -190,7 +190,7 @@ class PolicyForm : private Locals, public cl::FormWindow {
       POL.IMPORTE = LOC.SUMA.get();
       window().display();
     };
-    b.changed = [this] { storeAmount(); };
+    if (request == cl::ChangeRecord) b.changed = [this] { storeAmount(); };
     AddProcedure(kCoberturas, UpdateCoberturas);
   }
 
@@ -206,7 +206,7 @@ class PolicyForm : private Locals, public cl::FormWindow {
   }
 
  private:
-  // A coverage form stores its coverage at once: the stored policy's amount
+  // A coverage form stores its coverage at once: a stored policy's amount
   // follows, so that leaving the form without saving keeps it equal to its
   // coverages' premiums. Not while the screen shows another number than the
   // stored one (its coverages are not the stored policy's).

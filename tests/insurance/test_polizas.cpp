@@ -133,6 +133,19 @@ TEST_F(PolizasTest, StoredAmountFollowsACoverageAddedToAPolicyThatIsThenNotSaved
   EXPECT_EQ(storedAmount(1), dec("15.50"));
 }
 
+// A new policy left without saving is not stored; its coverage, stored by
+// its own form, stays under the number.
+TEST_F(PolizasTest, AbandonedNewPolicyIsNotStored) {
+  rt::TestDriver d;
+  d.wait("UpdatePolizas").set("?POL:NUMERO", "P-8");
+  addCoverage(d, "ROBO TOTAL", "9");
+  d.press("?CANCEL").answer("Sí", "¿Desea Ud.cancelar?");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord, "U01"))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
+  EXPECT_EQ(count("mq000052.tps", "polizas"), 0);
+  EXPECT_EQ(count("mq000010.tps", "coberturas", "POLIZA = 'P-8'"), 1);
+}
+
 TEST_F(PolizasTest, InsurerOfAnotherKindShowsNoNameAndViewOnlyCloses) {
   policy("U01", "TAL01", "P-1", day(2024, 6, 1), day(2024, 1, 1), "0");
   coverage("P-1", "ROBO TOTAL", "10");
