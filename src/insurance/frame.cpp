@@ -45,6 +45,29 @@ shell::ListSettings recordListSettings(std::string findDescriptor, std::function
   return s;
 }
 
+DateList::DateList(const RecordListText& text, rt::TableDef& table, shell::ListSettings settings,
+                   DateListSetup setup)
+    : ListWindow(text.procedure, recordListDeclaration(text), cl::relate(table),
+                 std::move(settings)),
+      setup_(std::move(setup)) {}
+
+int DateList::OpenTables() {
+  for (const shell::report::Join& j : setup_.joins)
+    if (UseTable(cl::access(*j.table)) != cl::LevelBenign) return cl::LevelFatal;
+  return cl::LevelBenign;
+}
+
+void DateList::SetupBrowse() {
+  shell::ListBrowse& b = browse();
+  for (const shell::report::Join& j : setup_.joins)
+    b.AddJoin(cl::access(*j.table), *j.key, *j.link);
+  step_.Init();
+  b.AddSortOrder(&step_, setup_.dateKey);
+  locator_.Init(0, *setup_.date);
+  b.AddLocator(&locator_);
+  setup_.columns(b);
+}
+
 cl::FormSettings formSettings(std::vector<std::string> viewReadOnly,
                               std::vector<std::string> viewDisabled,
                               std::vector<std::string> enterButtons) {

@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "classlib/formfamily.h"
+#include "classlib/locator.h"
+#include "classlib/scrollstep.h"
 #include "runtime/datetime.h"
 #include "runtime/field.h"
 #include "runtime/window.h"
@@ -59,6 +61,31 @@ rt::WindowDecl recordListDeclaration(const RecordListText& text);
 // printout (procedure 2); a column-header sort.
 shell::ListSettings recordListSettings(std::string findDescriptor, std::function<void()> form,
                                        std::function<void()> printout);
+
+// A record list in date order: its table with its outer joins (their
+// tables open for the window's life), read by `dateKey` with the
+// one-keystroke locator on `date`; `columns` adds the shown and hidden
+// fields.
+struct DateListSetup {
+  rt::Key* dateKey;
+  rt::Field* date;
+  std::vector<shell::report::Join> joins;
+  void (*columns)(shell::ListBrowse&);
+};
+class DateList : public shell::ListWindow {
+ public:
+  DateList(const RecordListText& text, rt::TableDef& table, shell::ListSettings settings,
+           DateListSetup setup);
+
+ protected:
+  int OpenTables() override;
+  void SetupBrowse() override;
+
+ private:
+  DateListSetup setup_;
+  cl::LongScrollStep step_;
+  cl::StepLocator locator_;
+};
 
 // --- Forms ------------------------------------------------------------------------
 

@@ -1,9 +1,7 @@
 #include "insurance/pagoimpuestos.h"
 
 #include "classlib/filedrop.h"
-#include "classlib/locator.h"
 #include "classlib/registry.h"
-#include "classlib/scrollstep.h"
 #include "dictionary/codelists.h"
 #include "dictionary/purchasing.h"
 #include "dictionary/shelltables.h"
@@ -22,42 +20,15 @@ using dict::UNI;
 
 // --- The list ------------------------------------------------------------------------
 
-class Lista : public shell::ListWindow {
- public:
-  Lista()
-      : ListWindow(
-            "browsePagoImpuestos",
-            frame::recordListDeclaration({"browsePagoImpuestos", "Pagos de impuestos",
-                                          "Pagos registrados", "Imprime los datos del pago"}),
-            cl::relate(dict::pagoImpuestos),
-            frame::recordListSettings(
-                "Fecha|@d6|pim:Fecha|Código|@s10|pim:Unidad|Descripción|@s30|"
-                "UNI:Descripcion|Tipo|@s40|pim:Tipo|Importe|@n10.2|pim:Importe|",
-                UpdatepagoImpuestos, reporteFormaPI)) {}
-
- protected:
-  int OpenTables() override { return UseTable(cl::access(dict::unidades)); }
-
-  void SetupBrowse() override {
-    shell::ListBrowse& b = browse();
-    b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, PIM.UNIDAD);
-    step_.Init();
-    b.AddSortOrder(&step_, &PIM.keyFecha);
-    locator_.Init(0, PIM.FECHA);
-    b.AddLocator(&locator_);
-    b.AddField(PIM.FECHA, {"Fecha", 47, "@d6", 'R', 2});
-    b.AddField(PIM.UNIDAD, {"Código", 44, "@s10", 'L', 2, true, "Unidad"});
-    b.AddField(UNI.DESCRIPCION, {"Descripción", 126, "@s30", 'L', 2, true, "Unidad"});
-    b.AddField(PIM.TIPO, {"Tipo", 165, "@s40", 'L', 2});
-    b.AddField(PIM.IMPORTE, {"Importe", 44, "@n10.2", 'R', 2});
-    b.AddField(PIM.ID);
-    b.AddField(UNI.CODIGO);
-  }
-
- private:
-  cl::LongScrollStep step_;
-  cl::StepLocator locator_;
-};
+void columns(shell::ListBrowse& b) {
+  b.AddField(PIM.FECHA, {"Fecha", 47, "@d6", 'R', 2});
+  b.AddField(PIM.UNIDAD, {"Código", 44, "@s10", 'L', 2, true, "Unidad"});
+  b.AddField(UNI.DESCRIPCION, {"Descripción", 126, "@s30", 'L', 2, true, "Unidad"});
+  b.AddField(PIM.TIPO, {"Tipo", 165, "@s40", 'L', 2});
+  b.AddField(PIM.IMPORTE, {"Importe", 44, "@n10.2", 'R', 2});
+  b.AddField(PIM.ID);
+  b.AddField(UNI.CODIGO);
+}
 
 // --- The form ------------------------------------------------------------------------
 
@@ -156,7 +127,14 @@ cl::ReportStructure printoutStructure() {
 }  // namespace
 
 void browsePagoImpuestos() {
-  Lista w;
+  frame::DateList w(
+      {"browsePagoImpuestos", "Pagos de impuestos", "Pagos registrados",
+       "Imprime los datos del pago"},
+      dict::pagoImpuestos,
+      frame::recordListSettings("Fecha|@d6|pim:Fecha|Código|@s10|pim:Unidad|Descripción|@s30|"
+                                "UNI:Descripcion|Tipo|@s40|pim:Tipo|Importe|@n10.2|pim:Importe|",
+                                UpdatepagoImpuestos, reporteFormaPI),
+      {&PIM.keyFecha, &PIM.FECHA, {{&dict::unidades, &UNI.KeyCodigo, &PIM.UNIDAD}}, columns});
   cl::ResponseCode = w.Run();
 }
 

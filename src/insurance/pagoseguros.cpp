@@ -1,9 +1,7 @@
 #include "insurance/pagoseguros.h"
 
 #include "classlib/filedrop.h"
-#include "classlib/locator.h"
 #include "classlib/registry.h"
-#include "classlib/scrollstep.h"
 #include "dictionary/people.h"
 #include "dictionary/purchasing.h"
 #include "dictionary/shelltables.h"
@@ -24,44 +22,16 @@ using dict::UNI;
 
 // --- The list ------------------------------------------------------------------------
 
-class Lista : public shell::ListWindow {
- public:
-  Lista()
-      : ListWindow(
-            "browsePagoSeguros",
-            frame::recordListDeclaration({"browsePagoSeguros", "Pago de pólizas",
-                                          "Pagos registrados", "Imprime los datos del pago"}),
-            cl::relate(dict::pagoSeguros),
-            frame::recordListSettings(
-                "Fecha|@d6|pse:Fecha|Unidad|@s10|pse:Unidad|Descripción|@s30|"
-                "UNI:Descripcion|Póliza|@s20|pse:Poliza|Tipo|@s10|pse:Tipo|Importe|"
-                "@n-14.2|pse:Importe|",
-                UpdatepagoSeguros, reporteFormaPS)) {}
-
- protected:
-  int OpenTables() override { return UseTable(cl::access(dict::unidades)); }
-
-  void SetupBrowse() override {
-    shell::ListBrowse& b = browse();
-    b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, PSE.UNIDAD);
-    step_.Init();
-    b.AddSortOrder(&step_, &PSE.keyFecha);
-    locator_.Init(0, PSE.FECHA);
-    b.AddLocator(&locator_);
-    b.AddField(PSE.FECHA, {"Fecha", 46, "@d6", 'R', 2});
-    b.AddField(PSE.UNIDAD, {"Unidad", 44, "@s10", 'L', 2, true, "Unidad"});
-    b.AddField(UNI.DESCRIPCION, {"Descripción", 123, "@s30", 'L', 2, true, "Unidad"});
-    b.AddField(PSE.POLIZA, {"Póliza", 85, "@s20", 'L', 2});
-    b.AddField(PSE.TIPO, {"Tipo", 44, "@s10", 'L', 2});
-    b.AddField(PSE.IMPORTE, {"Importe", 64, "@n-14.2", 'R', 2});
-    b.AddField(PSE.ID);
-    b.AddField(UNI.CODIGO);
-  }
-
- private:
-  cl::LongScrollStep step_;
-  cl::StepLocator locator_;
-};
+void columns(shell::ListBrowse& b) {
+  b.AddField(PSE.FECHA, {"Fecha", 46, "@d6", 'R', 2});
+  b.AddField(PSE.UNIDAD, {"Unidad", 44, "@s10", 'L', 2, true, "Unidad"});
+  b.AddField(UNI.DESCRIPCION, {"Descripción", 123, "@s30", 'L', 2, true, "Unidad"});
+  b.AddField(PSE.POLIZA, {"Póliza", 85, "@s20", 'L', 2});
+  b.AddField(PSE.TIPO, {"Tipo", 44, "@s10", 'L', 2});
+  b.AddField(PSE.IMPORTE, {"Importe", 64, "@n-14.2", 'R', 2});
+  b.AddField(PSE.ID);
+  b.AddField(UNI.CODIGO);
+}
 
 // --- The form ------------------------------------------------------------------------
 
@@ -182,7 +152,14 @@ cl::ReportStructure printoutStructure() {
 }  // namespace
 
 void browsePagoSeguros() {
-  Lista w;
+  frame::DateList w(
+      {"browsePagoSeguros", "Pago de pólizas", "Pagos registrados", "Imprime los datos del pago"},
+      dict::pagoSeguros,
+      frame::recordListSettings("Fecha|@d6|pse:Fecha|Unidad|@s10|pse:Unidad|Descripción|@s30|"
+                                "UNI:Descripcion|Póliza|@s20|pse:Poliza|Tipo|@s10|pse:Tipo|Importe|"
+                                "@n-14.2|pse:Importe|",
+                                UpdatepagoSeguros, reporteFormaPS),
+      {&PSE.keyFecha, &PSE.FECHA, {{&dict::unidades, &UNI.KeyCodigo, &PSE.UNIDAD}}, columns});
   cl::ResponseCode = w.Run();
 }
 
