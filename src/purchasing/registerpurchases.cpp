@@ -4,8 +4,12 @@
 #include "purchasing/browsecompras.h"
 #include "purchasing/browseesrefacciones.h"
 #include "purchasing/cierreinventario.h"
+#include "purchasing/consultacompras.h"
+#include "purchasing/filtrocompras.h"
 #include "purchasing/lineascompras.h"
+#include "purchasing/reportecompras.h"
 #include "purchasing/reporteformacompra.h"
+#include "purchasing/selectordencompra.h"
 #include "purchasing/updatecompras.h"
 #include "purchasing/updateensarefa.h"
 
@@ -21,6 +25,16 @@ void RegisterPurchaseProcedures() {
   cl::RegisterProcedure("Updateensarefa", Updateensarefa);
   cl::RegisterProcedure("reporteEnSal", reporteEnSal);
   cl::RegisterProcedure("cierreInventario", cierreInventario);
+  cl::RegisterProcedure("filtroCompras", filtroCompras);
+  cl::RegisterProcedure("SelectOrdenCompra", SelectOrdenCompra);
+  // By name, the queries and reports take every purchase, the query by
+  // creditor every creditor.
+  cl::RegisterProcedure("BrowseConsultaCompras", BrowseConsultaCompras, {"Fecha", ""});
+  cl::RegisterProcedure("consultaCompraAcreedor", consultaCompraAcreedor,
+                        {"", "com:TIPO = 'ACREEDOR'"});
+  cl::RegisterProcedure("ReporteComprasFecha", ReporteComprasFecha);
+  cl::RegisterProcedure("ReporteComprasOrden", ReporteComprasOrden);
+  cl::RegisterProcedure("ReporteComprasAcreedor", ReporteComprasAcreedor);
 }
 
 }  // namespace purchasing

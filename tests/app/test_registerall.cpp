@@ -76,9 +76,13 @@ TEST(RegisterAll, RegistersThePurchaseOrderProcedures) {
 
 TEST(RegisterAll, RegistersThePurchaseProcedures) {
   app::RegisterAllProcedures();
-  const char* const names[] = {"BrowseCompras",       "UpdateCompras",      "UpdateRefaccionCompra",
-                               "UpdateLlantasCompra", "reporteFormaCompra", "browseESrefacciones",
-                               "Updateensarefa",      "reporteEnSal",       "cierreInventario"};
+  const char* const names[] = {
+      "BrowseCompras",          "UpdateCompras",       "UpdateRefaccionCompra",
+      "UpdateLlantasCompra",    "reporteFormaCompra",  "browseESrefacciones",
+      "Updateensarefa",         "reporteEnSal",        "cierreInventario",
+      "filtroCompras",          "SelectOrdenCompra",   "BrowseConsultaCompras",
+      "consultaCompraAcreedor", "ReporteComprasFecha", "ReporteComprasOrden",
+      "ReporteComprasAcreedor"};
   for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
 }
 

@@ -240,6 +240,26 @@ class PurchasesTest : public testutil::FormTest {
     };
   }
 
+  // The texts of one column of a list, comma-separated.
+  static std::string column(rt::Window& w, const char* list, std::size_t col) {
+    std::string out;
+    for (const rt::ListRow& r : w.listRows(w.control(list))) {
+      if (!out.empty()) out += ",";
+      out += col < r.size() ? r[col].text : "?";
+    }
+    return out;
+  }
+
+  // Four purchases: 1 of AC1 on 2/3 (order 7), 2 of AC2 on 1/3 (none),
+  // 3 of ZZZ (no company) without a date (order 7), 4 of AC1 on 5/3
+  // (order 3).
+  void fourPurchases() {
+    addPurchase(day(2024, 3, 2), 7, "AC1", "100.00");
+    addPurchase(day(2024, 3, 1), 0, "AC2", "40.00");
+    addPurchase(0, 7, "ZZZ", "7.00");
+    addPurchase(day(2024, 3, 5), 3, "AC1", "1000.50");
+  }
+
   long long purchases(const std::string& where = "1") const {
     return rows("mq000012.tps", "compras", where);
   }

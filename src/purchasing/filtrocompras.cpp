@@ -1,0 +1,343 @@
+#include "purchasing/filtrocompras.h"
+
+#include "classlib/registry.h"
+#include "classlib/viewmanager.h"
+#include "dictionary/people.h"
+#include "dictionary/purchasing.h"
+#include "people/selectcompania.h"
+#include "purchasing/consultacompras.h"
+#include "purchasing/reportecompras.h"
+#include "purchasing/selectordencompra.h"
+#include "shell/filterwindow.h"
+
+namespace purchasing {
+
+namespace {
+
+using dict::COM;
+using dict::COMP;
+using shell::appendCondition;
+using shell::chosen;
+using shell::dayText;
+using shell::quotedAt;
+
+// The option that owns the purchases.
+constexpr int kOption = 26;
+
+}  // namespace
+
+std::string PurchaseFilter(const FiltroComprasCriteria& c) {
+  std::string f;
+  if (chosen(c.fechas, shell::kRango))
+    f = "comp:Fecha >= " + dayText(c.fechaInicial) + " and comp:Fecha <= " + dayText(c.fechaFinal);
+  else if (chosen(c.fechas, shell::kEspecifica))
+    f = "comp:Fecha = " + dayText(c.fechaEspecifica);
+  // Each further condition starts with a blank: two follow each " and ".
+  if (chosen(c.ordenes, shell::kRango))
+    appendCondition(f, " comp:OrdenCompra >= " + std::to_string(c.ordenInicial) +
+                           " and comp:OrdenCompra <= " + std::to_string(c.ordenFinal));
+  else if (chosen(c.ordenes, shell::kEspecifica))
+    appendCondition(f, " comp:OrdenCompra= " + std::to_string(c.ordenEspecifica));
+  if (chosen(c.acreedores, shell::kRango))
+    appendCondition(f, " comp:Acreedor >= " + quotedAt(c.acreedorInicial) +
+                           " and comp:Acreedor <= " + quotedAt(c.acreedorFinal));
+  else if (chosen(c.acreedores, shell::kEspecifico))
+    appendCondition(f, " comp:Acreedor = " + quotedAt(c.acreedorEspecifico));
+  return f;
+}
+
+std::string PurchaseCreditorFilter(const FiltroComprasCriteria& c) {
+  if (chosen(c.acreedores, shell::kRango))
+    return "com:Codigo >= " + quotedAt(c.acreedorInicial) +
+           " and com:Codigo <= " + quotedAt(c.acreedorFinal) + " and com:TIPO = 'ACREEDOR'";
+  if (chosen(c.acreedores, shell::kEspecifico))
+    return "com:Codigo = " + quotedAt(c.acreedorEspecifico) + " and com:TIPO = 'ACREEDOR'";
+  return "com:TIPO = 'ACREEDOR'";
+}
+
+namespace {
+
+struct LocRecord : rt::Record {
+  LocRecord() : rt::Record("LOC") {}
+  rt::CStringField FECHAS{this, "FECHAS", 20};
+  rt::CStringField ORDENES{this, "ORDENES", 20};
+  rt::CStringField ACREEDORES{this, "ACREEDORES", 20};
+  rt::DateField FECHAINICIAL{this, "FECHAINICIAL"};
+  rt::DateField FECHAFINAL{this, "FECHAFINAL"};
+  rt::DateField FECHAESPECIFICA{this, "FECHAESPECIFICA"};
+  rt::LongField ORDENINICIAL{this, "ORDENINICIAL"};
+  rt::LongField ORDENFINAL{this, "ORDENFINAL"};
+  rt::LongField ORDENESPECIFICA{this, "ORDENESPECIFICA"};
+  rt::CStringField ACREEDORINICIAL{this, "ACREEDORINICIAL", 11};
+  rt::CStringField ACREEDORFINAL{this, "ACREEDORFINAL", 11};
+  rt::CStringField ACREEDORESPECIFICO{this, "ACREEDORESPECIFICO", 11};
+  rt::CStringField ORDEN{this, "ORDEN", 20};
+};
+
+rt::WindowDecl declaration(LocRecord& LOC) {
+  rt::WindowDecl d;
+  d.procedure = "filtroCompras";
+  d.caption = "Consulta de compras";
+  auto lookup = [](const char* id, const char* group) {
+    return rt::button(id, "...").in(group).beside().withTip("Buscar");
+  };
+  d.controls = {
+      rt::sheet("?Sheet1"),
+      rt::tab("?Tab1", "Filtro").in("?Sheet1"),
+      rt::dropList("?LOC:FECHAS", "&Fechas:", LOC.FECHAS)
+          .in("?Tab1")
+          .withPicture("@s10")
+          .withFrom(shell::kCriterionValues)
+          .withTip("Fechas a consultar"),
+      rt::dropList("?LOC:ORDENES", "O. Compra:", LOC.ORDENES)
+          .in("?Tab1")
+          .withPicture("@s10")
+          .withFrom(shell::kCriterionValues)
+          .withTip("Órdenes de compra a consultar"),
+      rt::dropList("?LOC:ACREEDORES", "&Acreedores:", LOC.ACREEDORES)
+          .in("?Tab1")
+          .withPicture("@s10")
+          .withFrom(shell::kCriterionValuesMasculine),
+      rt::group("?RANGOFECHAS", "Rango de fechas:").in("?Tab1").hidden(),
+      rt::entry("?LOC:FECHAINICIAL", "F&echa inicial:", "@d6", LOC.FECHAINICIAL)
+          .in("?RANGOFECHAS")
+          .withTip("Fecha inicial"),
+      rt::button("?CALENDAR", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
+      rt::entry("?LOC:FECHAFINAL", "Fe&cha final:", "@d6", LOC.FECHAFINAL)
+          .in("?RANGOFECHAS")
+          .withTip("Fecha final del rango"),
+      rt::button("?CALENDAR:2", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
+      rt::group("?FECHAESPECIFICA", "Fec&ha específica:").in("?Tab1").hidden(),
+      rt::entry("?LOC:FECHAESPECIFICA", "&Fecha:", "@d6", LOC.FECHAESPECIFICA)
+          .in("?FECHAESPECIFICA")
+          .withTip("Fecha específica"),
+      rt::button("?CALENDAR:3", "...").in("?FECHAESPECIFICA").beside().withTip("Buscar fecha"),
+      rt::group("?RANGOORDENES", "Órdenes de compra:").in("?Tab1").hidden(),
+      rt::entry("?LOC:ORDENINICIAL", "Folio inicial:", "@n_10", LOC.ORDENINICIAL)
+          .in("?RANGOORDENES")
+          .withTip("Folio inicial del rango"),
+      lookup("?LOOKUPORDEN", "?RANGOORDENES"),
+      rt::entry("?LOC:ORDENFINAL", "Folio final:", "@n_10", LOC.ORDENFINAL)
+          .in("?RANGOORDENES")
+          .withTip("Folio final del rango"),
+      lookup("?LOOKUPORDEN:2", "?RANGOORDENES"),
+      rt::group("?ORDENESPECIFICA", "Orden específica:").in("?Tab1").hidden(),
+      rt::entry("?LOC:ORDENESPECIFICA", "Folio:", "@n_10", LOC.ORDENESPECIFICA)
+          .in("?ORDENESPECIFICA")
+          .withTip("Folio específico"),
+      lookup("?LOOKUPORDEN:3", "?ORDENESPECIFICA"),
+      rt::group("?RANGOACREEDORES", "Acreedores:").in("?Tab1").hidden(),
+      rt::entry("?LOC:ACREEDORINICIAL", "&Inicial:", "@s10", LOC.ACREEDORINICIAL)
+          .in("?RANGOACREEDORES")
+          .withTip("Código inicial del rango"),
+      lookup("?CALLLOOKUP", "?RANGOACREEDORES"),
+      rt::entry("?LOC:ACREEDORFINAL", "&Final:", "@s10", LOC.ACREEDORFINAL)
+          .in("?RANGOACREEDORES")
+          .withTip("Código final del rango"),
+      lookup("?CALLLOOKUP:2", "?RANGOACREEDORES"),
+      rt::group("?ACREEDORESPECIFICO", "Acreedor:").in("?Tab1").hidden(),
+      rt::entry("?LOC:ACREEDORESPECIFICO", "&Código:", "@s10", LOC.ACREEDORESPECIFICO)
+          .in("?ACREEDORESPECIFICO")
+          .withTip("Código"),
+      lookup("?CALLLOOKUP:3", "?ACREEDORESPECIFICO"),
+      rt::dropList("?LOC:ORDEN", "&Orden:", LOC.ORDEN)
+          .in("?Tab1")
+          .withPicture("@s19")
+          .withFrom("Fecha|Orden de compra|Acreedor")
+          .withTip("Campo para ordenar la consulta"),
+      rt::button("?VER", "R&evisar"),
+      rt::button("?REPORTE", "&Reporte").beside(),
+      rt::button("?EXCEL", "E&xcel").beside(),
+      rt::button("?CANCEL", "&Volver").beside(),
+  };
+  return d;
+}
+
+// The creditors' lookup (kind 5).
+bool lookUpCreditor(std::string& code) { return people::EligeCompania(5, code); }
+
+struct Locals {
+  LocRecord LOC;
+};
+
+class Filtro : private Locals, public shell::FilterWindow {
+ public:
+  Filtro() : FilterWindow("filtroCompras", declaration(LOC), kOption) {}
+
+  // A folio entry left with a folio of no order opens the lookup: a
+  // choice replaces it, a cancel keeps it and the focus on it. Its button
+  // opens the lookup on the entry's folio. 0 is not looked up.
+  int TakeAccepted() override {
+    const int f = field();
+    for (const OrderEntry& e : orders_) {
+      if (f == control(e.entry)) {
+        Update();
+        std::int32_t folio = e.value->get();
+        if (folio == 0 || OrdenCompraExiste(folio)) break;
+        if (EligeOrdenCompra(folio))
+          *e.value = folio;
+        else
+          window().select(f);
+        window().display();
+        return cl::LevelBenign;
+      }
+      if (f == control(e.button)) {
+        Update();
+        std::int32_t folio = e.value->get();
+        if (EligeOrdenCompra(folio)) *e.value = folio;
+        window().display();
+        return cl::LevelBenign;
+      }
+    }
+    return FilterWindow::TakeAccepted();
+  }
+
+ protected:
+  void Setup() override {
+    for (rt::TableDef* t : {&dict::companias, &dict::compras, &dict::ordComParent})
+      OpenTable(cl::relate(*t), true);
+    LOC.FECHAS = shell::kTodas;
+    LOC.ORDENES = shell::kTodas;
+    LOC.ACREEDORES = shell::kTodos;
+    LOC.ORDEN = "Fecha";
+    AddCriterion("?LOC:FECHAS", LOC.FECHAS, "?RANGOFECHAS", "?FECHAESPECIFICA");
+    AddCriterion("?LOC:ORDENES", LOC.ORDENES, "?RANGOORDENES", "?ORDENESPECIFICA");
+    AddCriterion("?LOC:ACREEDORES", LOC.ACREEDORES, "?RANGOACREEDORES", "?ACREEDORESPECIFICO");
+    AddCalendar("?CALENDAR", LOC.FECHAINICIAL);
+    AddCalendar("?CALENDAR:2", LOC.FECHAFINAL);
+    AddCalendar("?CALENDAR:3", LOC.FECHAESPECIFICA);
+    AddCodeEntry("?LOC:ACREEDORINICIAL", "?CALLLOOKUP", LOC.ACREEDORINICIAL, people::CompaniaExiste,
+                 lookUpCreditor);
+    AddCodeEntry("?LOC:ACREEDORFINAL", "?CALLLOOKUP:2", LOC.ACREEDORFINAL, people::CompaniaExiste,
+                 lookUpCreditor);
+    AddCodeEntry("?LOC:ACREEDORESPECIFICO", "?CALLLOOKUP:3", LOC.ACREEDORESPECIFICO,
+                 people::CompaniaExiste, lookUpCreditor);
+    rt::Window& w = window();
+    for (int c = 1; c <= w.controlCount(); ++c) {
+      switch (w.kind(c)) {
+        case rt::ControlKind::Entry:
+        case rt::ControlKind::DropList:
+          w.setProp(c, rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));
+          break;
+        case rt::ControlKind::Prompt:
+          w.setProp(c, rt::Prop::Trn, 1);
+          break;
+        default:
+          break;
+      }
+    }
+    firstField = control("?LOC:FECHAS");
+    w.display();
+  }
+
+  void Review() override {
+    const FiltroComprasCriteria c = criteria();
+    const std::string f = PurchaseFilter(c);
+    if (chosen(c.orden, "Fecha") || chosen(c.orden, "Orden de compra"))
+      BrowseConsultaCompras(c.orden, f);
+    else if (chosen(c.orden, "Acreedor"))
+      consultaCompraAcreedor(f, PurchaseCreditorFilter(c));
+  }
+
+  void Report() override {
+    const FiltroComprasCriteria c = criteria();
+    const std::string f = PurchaseFilter(c);
+    if (chosen(c.orden, "Fecha"))
+      ReporteComprasFecha(f);
+    else if (chosen(c.orden, "Orden de compra"))
+      ReporteComprasOrden(f);
+    else if (chosen(c.orden, "Acreedor"))
+      ReporteComprasAcreedor(f);
+  }
+
+  void Export() override;
+
+ private:
+  struct OrderEntry {
+    const char* entry;
+    const char* button;
+    rt::LongField* value;
+  };
+  const OrderEntry orders_[3] = {{"?LOC:ORDENINICIAL", "?LOOKUPORDEN", &LOC.ORDENINICIAL},
+                                 {"?LOC:ORDENFINAL", "?LOOKUPORDEN:2", &LOC.ORDENFINAL},
+                                 {"?LOC:ORDENESPECIFICA", "?LOOKUPORDEN:3", &LOC.ORDENESPECIFICA}};
+
+  FiltroComprasCriteria criteria() const {
+    FiltroComprasCriteria c;
+    c.fechas = LOC.FECHAS.get();
+    c.ordenes = LOC.ORDENES.get();
+    c.acreedores = LOC.ACREEDORES.get();
+    c.orden = LOC.ORDEN.get();
+    c.fechaInicial = LOC.FECHAINICIAL;
+    c.fechaFinal = LOC.FECHAFINAL;
+    c.fechaEspecifica = LOC.FECHAESPECIFICA;
+    c.ordenInicial = LOC.ORDENINICIAL.get();
+    c.ordenFinal = LOC.ORDENFINAL.get();
+    c.ordenEspecifica = LOC.ORDENESPECIFICA.get();
+    c.acreedorInicial = LOC.ACREEDORINICIAL.get();
+    c.acreedorFinal = LOC.ACREEDORFINAL.get();
+    c.acreedorEspecifico = LOC.ACREEDORESPECIFICO.get();
+    return c;
+  }
+};
+
+// The sheet "compras.xls": one row per purchase that passes the filter, in
+// the chosen order, with its creditor's name.
+void Filtro::Export() {
+  const FiltroComprasCriteria c = criteria();
+  const char* order = nullptr;
+  if (chosen(c.orden, "Fecha"))
+    order = "comp:Fecha";
+  else if (chosen(c.orden, "Orden de compra"))
+    order = "comp:OrdenCompra";
+  else if (chosen(c.orden, "Acreedor"))
+    order = "comp:Acreedor";
+  cl::ViewManager view(cl::access(dict::compras));
+  view.AddJoin(cl::access(dict::companias), COM.KeyCodigo, COMP.ACREEDOR);
+  view.AddSortOrder();
+  if (order) view.AppendOrder(order);
+  const bool ready = view.SetFilter(PurchaseFilter(c)) == cl::LevelBenign &&
+                     view.Open() == cl::LevelBenign && view.Restart() == cl::LevelBenign;
+  if (ready) {
+    using XW = shell::XlsWriter;
+    using SC = shell::SheetCell;
+    const XW::Align L = XW::AlignLeft, R = XW::AlignRight;
+    shell::SheetLayout layout;
+    layout.fileName = "compras.xls";
+    layout.title = "Compras";
+    layout.headerRow = 4;
+    layout.skipEmptyCells = true;
+    for (auto [heading, align] : {std::pair{"Fecha", R},
+                                  {"Orden de compra", R},
+                                  {"Acreedor", L},
+                                  {"Refacciones", R},
+                                  {"Llantas", R},
+                                  {"% Impuestos", R},
+                                  {"Subtotal", R},
+                                  {"Descuento", R},
+                                  {"Impuestos", R},
+                                  {"Total", R}})
+      layout.columns.push_back({heading, align, align});
+    layout.widths = [](XW& x) { x.SetColumnWidth(1, 10, 25); };
+    shell::ExportSheet(layout, [&view](std::vector<SC>& cells) {
+      if (view.Next() != cl::LevelBenign) return false;
+      auto number = [](const rt::Decimal& d) { return SC::ofNumber(d.toDouble()); };
+      cells = {SC::ofDate(COMP.FECHA),       SC::ofNumber(COMP.ORDENCOMPRA.get()),
+               SC::ofText(COM.NOMBRE.get()), number(COMP.SUMAREFACCIONES),
+               number(COMP.SUMALLANTAS),     number(COMP.PORCIMPUESTOS),
+               number(COMP.SUBTOTAL),        number(COMP.DESCUENTO),
+               number(COMP.IMPUESTOS),       number(COMP.TOTAL)};
+      return true;
+    });
+  }
+  view.Close();
+}
+
+}  // namespace
+
+void filtroCompras() {
+  Filtro w;
+  cl::ResponseCode = w.Run();
+}
+
+}  // namespace purchasing
