@@ -80,7 +80,8 @@ rt::WindowDecl declaration() {
       rt::sheet("?CurrentTab"),
       rt::tab("?Tab:1", "Datos").in("?CurrentTab"),
       rt::staticText("?Titulo", "Compra").in("?Tab:1"),
-      rt::staticText("?COMP:FOLIO", "Folio:", "@n_10", COMP.FOLIO).in("?Tab:1").beside(),
+      rt::staticText("?FolioPrompt", "Folio:").in("?Tab:1").beside(),
+      rt::staticText("?COMP:FOLIO", "", "@n_10", COMP.FOLIO).in("?Tab:1").beside(),
       rt::dropCombo("?COMP:ORDENCOMPRA", "&Orden de compra:", "@n_10", COMP.ORDENCOMPRA)
           .in("?Tab:1")
           .withTip("Folio de la orden de compra"),
