@@ -194,6 +194,8 @@ void WhiteEntries(rt::Window& w) {
     if (k == rt::ControlKind::Entry || k == rt::ControlKind::DropList ||
         k == rt::ControlKind::DropCombo)
       w.setProp(c, rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));
+    else if (k == rt::ControlKind::Prompt)
+      w.setProp(c, rt::Prop::Trn, 1);
   }
 }
 

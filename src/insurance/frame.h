@@ -154,8 +154,7 @@ std::string lookupButton(const std::string& entry);
 // The filter window's buttons by id, in the order given: "?VER", "?REPORTE",
 // "?EXCEL" and "?CANCEL" (the family gives their texts and icons).
 std::vector<rt::ControlDecl> filterButtons(const std::vector<const char*>& ids);
-// Every entry and drop list of the window white (the prompts are
-// transparent as the family leaves them).
+// Every entry and drop list of the window white, every prompt transparent.
 void WhiteEntries(rt::Window& w);
 
 // --- Query windows --------------------------------------------------------------

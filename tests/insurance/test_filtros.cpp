@@ -119,6 +119,10 @@ TEST_F(FiltrosTest, QueriesOfTheOrderShowTheSelectedPayments) {
       .expect("hidden", "?FECHAESPECIFICA")
       .expect("value", "?VER", "Revisar")
       .expect("icon", "?EXCEL", "excel.ico")
+      .check([](rt::Window& w) {
+        EXPECT_EQ(w.prop(w.control("?LOC:FECHAINICIAL"), rt::Prop::Color).toInt(), cl::kWhite);
+        EXPECT_EQ(w.prop(w.control("?LOC:ORDEN"), rt::Prop::Color).toInt(), cl::kWhite);
+      })
       .set("?LOC:FECHAS", "Rango")
       .expect("visible", "?RANGOFECHAS")
       .expect("hidden", "?FECHAESPECIFICA")
