@@ -6,16 +6,17 @@
 // labelled values, the filter texts of a date or a code criterion and the
 // filter window's common controls, and the query windows' declarations.
 //
-//   // A list: its declaration and settings, its columns in SetupBrowse.
-//   shell::ListWindow("browsePagoSeguros",
-//                     frame::recordListDeclaration({"browsePagoSeguros", "Pago de pólizas",
-//                                                   "Pagos registrados",
-//                                                   "Imprime los datos del pago"}),
-//                     cl::relate(dict::pagoSeguros),
-//                     frame::recordListSettings(find, UpdatepagoSeguros, reporteFormaPS));
-//   // A filter text.
+//   // A list in date order with its vehicle joined; `columns` adds the fields.
+//   frame::DateList w({"browsePagoSeguros", "Pago de pólizas", "Pagos registrados",
+//                      "Imprime los datos del pago"},
+//                     dict::pagoSeguros, frame::recordListSettings(find, UpdatepagoSeguros,
+//                                                                  reporteFormaPS),
+//                     {&PSE.keyFecha, &PSE.FECHA, {{&dict::unidades, &UNI.KeyCodigo,
+//                                                   &PSE.UNIDAD}}, columns});
+//   // A filter text: an empty condition is not appended.
 //   std::string f = frame::dateCondition("pse:Fecha", LOC.FECHAS, LOC.FECHAINICIAL, ...);
-//   shell::appendCondition(f, frame::codeCondition("pse:Unidad", LOC.UNIDADES, ...));
+//   const std::string units = frame::codeCondition("pse:Unidad", LOC.UNIDADES, ...);
+//   if (!units.empty()) shell::appendCondition(f, units);
 
 #include <functional>
 #include <string>
