@@ -129,6 +129,44 @@ TEST_F(UpdateComprasTest, PurchaseImportedFromAnOrderIsPostedOnceAtOk) {
                                               "|AC2|1500.00|"});
 }
 
+// Lines entered in the form count at once: a part line by its amount, a
+// tyre line by its cost; dropping the purchase takes them with it.
+TEST_F(UpdateComprasTest, LinesEnteredInTheFormCountInItsTotalsAndGoWithIt) {
+  rt::TestDriver d;
+  d.wait("UpdateCompras")
+      .press("?InsertRefacciones")
+      .wait("UpdateRefaccionCompra")
+      .set("?COCH:REFACCION", "FIL-01")
+      .set("?COCH:CANTIDAD", "3")
+      .set("?COCH:PRECIOUNITARIO", "12.35")
+      .press("?OK")
+      .wait("UpdateCompras")
+      .expect("value", "?COMP:SUMAREFACCIONES", "37.05")
+      .press("?InsertLlantas")
+      .wait("UpdateLlantasCompra")
+      .set("?LLC:SERIE", "777")
+      .set("?LLC:COSTO", "1800")
+      .press("?OK")
+      .wait("UpdateCompras")
+      .expect("row", "?ListLlantas", "1: 777 |  |  |  | 1,800.00")
+      .expect("value", "?COMP:SUMALLANTAS", "1,800.00")
+      .expect("value", "?COMP:SUBTOTAL", "1,837.05")
+      .expect("value", "?COMP:IMPUESTOS", "293.93")
+      .expect("value", "?COMP:TOTAL", "2,130.98")
+      .check([this](rt::Window&) {
+        EXPECT_EQ(partLines("COMPRA = 1"), 1);
+        EXPECT_EQ(tyreLines("COMPRA = 1 AND SERIE = 777"), 1);
+      })
+      .press("?CANCEL")
+      .answer("Sí", "¿Desea Ud.cancelar?");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(purchases(), 0);
+  EXPECT_EQ(partLines(), 0);
+  EXPECT_EQ(tyreLines(), 0);
+  EXPECT_TRUE(ledger().empty());
+  EXPECT_TRUE(tyres().empty());
+}
+
 TEST_F(UpdateComprasTest, FolioOfNoOrderImportsNothingAndSaysNothing) {
   rt::TestDriver d;
   d.wait("UpdateCompras")
