@@ -25,7 +25,7 @@ rt::WindowDecl declaration() {
       rt::staticText("?String1", "Control - F: Buscar"),
       rt::sheet("?CurrentTab"),
       rt::tab("?Tab:1", "Por folio").in("?CurrentTab"),
-      rt::button("?Select:2", "&Elegir"),
+      rt::button("?Select:2", "&Elegir").defaultButton(),
       rt::button("?Close", "Volver").beside(),
   };
   return d;
@@ -46,6 +46,18 @@ class OrdenLookup : public shell::ListWindow {
   OrdenLookup()
       : ListWindow("SelectOrdenCompra", declaration(), cl::relate(dict::ordComParent),
                    listSettings()) {}
+
+  // Enter chooses the selected order while the select button is enabled
+  // (the list has rows).
+  int TakeWindowEvent() override {
+    const rt::Event& e = event();
+    if (e.event == rt::EventAlertKey && e.keyCode == rt::KeyEnter) {
+      const int select = control("?Select:2");
+      if (!window().isDisabled(select)) window().post(rt::EventAccepted, select);
+      return cl::LevelNotify;
+    }
+    return ListWindow::TakeWindowEvent();
+  }
 
  protected:
   int OpenTables() override { return UseTable(cl::access(dict::companias)); }
