@@ -176,6 +176,11 @@ TEST_F(UpdateComprasTest, FolioOfNoOrderImportsNothingAndSaysNothing) {
       .expect("value", "?COMP:ACREEDOR", "")
       .set("?COMP:ACREEDOR", "AC1")
       .expect("value", "?COM:NOMBRE", "Refaccionaria Central")
+      // Enter on "Aceptar" moves on, as on every control of this form.
+      .select("?OK")
+      .key(rt::KeyEnter)
+      .expect("focus", "?CANCEL")
+      .check([this](rt::Window&) { EXPECT_EQ(purchases("ACREEDOR = 'AC1'"), 0); })
       .press("?OK");
   ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
   EXPECT_TRUE(d.messages().empty());
