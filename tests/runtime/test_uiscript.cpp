@@ -310,6 +310,27 @@ TEST_F(UiScriptRun, PlaysAScriptAndWritesItsTranscript) {
   EXPECT_NE(text.find("?LOC:NOMBRE (entry \"Nombre:\") = \"Ana María\""), std::string::npos);
 }
 
+// A message is checked by its caption as well as its text, when answered
+// and afterwards.
+TEST_F(UiScriptRun, MessagesAreCheckedByTheirCaption) {
+  const std::string start = "call Saludo 1\nwait Saludo\npress ?OK\n";
+  const std::pair<const char*, const char*> cases[] = {
+      {"answer Sí caption=Saludo ¿Guardar?\nexpect message caption=Saludo ¿Guardar?\n", ""},
+      {"answer Sí caption=\"Otra cosa\"\n",
+       "line 4: expected a message with the caption \"Otra cosa\", shown \"¿Guardar?\" with the "
+       "caption \"Saludo\""},
+      {"answer Sí caption=\"\" ¿Guardar?\n",
+       "line 4: expected a message with the caption \"\", shown \"¿Guardar?\" with the caption "
+       "\"Saludo\""},
+      {"answer Sí\nexpect message caption=Aviso ¿Guardar?\n",
+       "line 5: expected message caption \"Aviso\", found \"Saludo\""},
+  };
+  for (const auto& [lines, why] : cases) {
+    SCOPED_TRACE(lines);
+    EXPECT_EQ(play(start + lines), why);
+  }
+}
+
 TEST_F(UiScriptRun, AFailingScriptEndsWithItsReasonAndTranscript) {
   std::string out = path("fallo.txt");
   std::string script = write("fallo.txt.script", "transcript " + out +
