@@ -266,6 +266,7 @@ TEST_F(ListsTest, AScriptCallsTheCompanyLookupAsItsCallersDo) {
                              "call SelectCompania 4 4\n"
                              "wait SelectCompania\n"
                              "expect caption Elija un taller\n"
+                             "expect label ?Close Volver\n"
                              "expect selected ?Browse:1 2\n"
                           << c.choice << "\n"
                           << "expect field COM:CODIGO " << c.code << "\n"
