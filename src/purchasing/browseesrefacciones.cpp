@@ -1,7 +1,5 @@
 #include "purchasing/browseesrefacciones.h"
 
-#include <vector>
-
 #include "classlib/locator.h"
 #include "classlib/registry.h"
 #include "classlib/scrollstep.h"
