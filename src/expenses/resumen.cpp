@@ -1,0 +1,315 @@
+#include "expenses/resumen.h"
+
+#include "classlib/filedrop.h"
+#include "classlib/registry.h"
+#include "classlib/relationmanager.h"
+#include "classlib/viewmanager.h"
+#include "dictionary/operations.h"
+#include "dictionary/purchasing.h"
+#include "dictionary/vehicles.h"
+#include "dictionary/workorders.h"
+#include "expenses/consultaresumen.h"
+#include "expenses/sheetview.h"
+#include "shell/filterwindow.h"
+
+namespace expenses {
+
+namespace {
+
+using dict::GRA;
+using dict::UNI;
+using shell::chosen;
+using shell::dayText;
+using shell::kEspecifica;
+using shell::kRango;
+
+constexpr int kCodeWidth = 10;
+constexpr int kOption = 34;
+
+std::string code(const std::string& c) { return shell::quotedAt(c, kCodeWidth); }
+
+// One cost area: its table, the prefix its filter names the fields with,
+// the vehicle and the amount it adds into a field of the summary row.
+struct Area {
+  rt::TableDef* table;
+  const char* prefix;
+  rt::TextField* vehicle;
+  rt::DecimalField* amount;
+  rt::DecimalField* sum;
+};
+
+const std::vector<Area>& areas() {
+  static const std::vector<Area> a = {
+      {&dict::reparaciones, "rep", &dict::REP.UNIDAD, &dict::REP.TOTAL, &GRA.REPARACIONES},
+      {&dict::cargas, "car", &dict::CAR.UNIDAD, &dict::CAR.IMPORTE, &GRA.COMBUSTIBLES},
+      {&dict::aceites, "ace", &dict::ACE.UNIDAD, &dict::ACE.IMPORTE, &GRA.ACEITES},
+      {&dict::montajes, "mon", &dict::MON.UNIDAD, &dict::MON.MANOOBRA, &GRA.MONTAJES},
+      {&dict::infracciones, "inf", &dict::INF.UNIDAD, &dict::INF.IMPORTE, &GRA.INFRACCIONES},
+      {&dict::siniestros, "sin", &dict::SIN.UNIDAD, &dict::SIN.MONTODANOS, &GRA.SINIESTROS},
+      {&dict::pagoImpuestos, "pim", &dict::PIM.UNIDAD, &dict::PIM.IMPORTE, &GRA.IMPUESTOS},
+      {&dict::pagoSeguros, "pse", &dict::PSE.UNIDAD, &dict::PSE.IMPORTE, &GRA.SEGUROS},
+      {&dict::gasdiv, "gdi", &dict::GDI.UNIDAD, &dict::GDI.IMPORTE, &GRA.DIVERSOS},
+  };
+  return a;
+}
+
+std::vector<rt::DecimalField*> sums() {
+  std::vector<rt::DecimalField*> s;
+  for (const Area& a : areas()) s.push_back(a.sum);
+  return s;
+}
+
+}  // namespace
+
+std::string resumenAreaFilter(const std::string& p, const ResumenCriteria& c) {
+  std::string f, connector;
+  if (chosen(c.fechas.choice, kRango)) {
+    f = p + ":Fecha >= " + dayText(c.fechas.first) + " and " + p +
+        ":Fecha <= " + dayText(c.fechas.last);
+    connector = " and ";
+  } else if (chosen(c.fechas.choice, kEspecifica)) {
+    f = p + ":Fecha = " + dayText(c.fechas.one);
+    connector = " and ";
+  }
+  // The repairs' vehicle condition alone begins without a blank.
+  const std::string lead = p == "rep" ? "" : " ";
+  if (chosen(c.unidades.choice, kRango))
+    f += connector + lead + p + ":Unidad >= " + code(c.unidades.first) + " and " + p +
+         ":unidad <= " + code(c.unidades.last);
+  else if (chosen(c.unidades.choice, kEspecifica))
+    f += connector + lead + p + ":unidad = " + code(c.unidades.one);
+  return f;
+}
+
+std::string resumenVehicleFilter(const ResumenCriteria& c) {
+  if (chosen(c.unidades.choice, kRango))
+    return "uni:codigo >= " + code(c.unidades.first) +
+           " and uni:codigo <= " + code(c.unidades.last);
+  if (chosen(c.unidades.choice, kEspecifica)) return " uni:codigo = " + code(c.unidades.one);
+  return {};
+}
+
+namespace {
+
+// Reads the rows of a table's view that pass `filter`, calling `each` for
+// every one; the level of a refused filter or a failed read.
+template <typename Each>
+int readView(cl::FileManager& fm, const std::string& filter, Each each) {
+  cl::ViewManager view(fm);
+  view.AddSortOrder(nullptr);
+  int rc = view.SetFilter(filter);
+  if (rc == cl::LevelBenign) rc = view.Open();
+  if (rc == cl::LevelBenign) rc = view.Restart();
+  while (rc == cl::LevelBenign) {
+    rc = view.Next();
+    if (rc == cl::LevelBenign) each();
+  }
+  view.Close();
+  return rc == cl::LevelNotify ? cl::LevelBenign : rc;
+}
+
+int rebuild(cl::FileManager& gra, const ResumenCriteria& c) {
+  cl::Transaction tx({&gra});
+  if (tx.status() != cl::LevelBenign) return tx.status();
+  GRA.clear();
+  gra.SetRecordOrder();
+  while (gra.Next() == cl::LevelBenign) gra.Delete();
+  int rc = readView(cl::access(dict::unidades), resumenVehicleFilter(c), [&gra] {
+    GRA.clear();
+    GRA.UNIDAD = UNI.CODIGO.get();
+    gra.Insert();
+  });
+  for (const Area& a : areas()) {
+    if (rc != cl::LevelBenign) break;
+    cl::FileManager& fm = cl::access(*a.table);
+    if ((rc = fm.Open()) != cl::LevelBenign) break;
+    rc = readView(fm, resumenAreaFilter(a.prefix, c), [&gra, &a] {
+      GRA.UNIDAD = a.vehicle->get();
+      if (gra.TryFetch(GRA.KeyUnidad) != cl::LevelBenign) return;
+      *a.sum = a.sum->get() + a.amount->get();
+      gra.Update();
+    });
+    fm.Close();
+  }
+  if (rc != cl::LevelBenign) {
+    tx.Rollback();
+    return rc;
+  }
+  return tx.Commit();
+}
+
+}  // namespace
+
+int RebuildResumen(const ResumenCriteria& c) {
+  cl::FileManager& gra = cl::access(dict::gralgastos);
+  cl::FileManager& uni = cl::access(dict::unidades);
+  if (gra.Open() != cl::LevelBenign) return cl::LevelFatal;
+  if (uni.Open() != cl::LevelBenign) {
+    gra.Close();
+    return cl::LevelFatal;
+  }
+  const int rc = rebuild(gra, c);
+  uni.Close();
+  gra.Close();
+  return rc;
+}
+
+namespace {
+
+struct LocRecord : rt::Record {
+  LocRecord() : rt::Record("LOC") {}
+  rt::StringField MENUFECHAS{this, "MENUFECHAS", 10};
+  rt::StringField MENUUNIDADES{this, "MENUUNIDADES", 10};
+  rt::DateField FECHA1{this, "FECHA1"};
+  rt::DateField FECHA2{this, "FECHA2"};
+  rt::DateField FECHAE{this, "FECHAE"};
+  rt::StringField UNIDAD1{this, "UNIDAD1", 10};
+  rt::StringField UNIDAD2{this, "UNIDAD2", 10};
+  rt::StringField UNIDADE{this, "UNIDADE", 10};
+};
+
+rt::WindowDecl declaration(LocRecord& LOC) {
+  rt::WindowDecl d;
+  d.procedure = "filtroResumen";
+  d.caption = "Consulta de resumen de gastos";
+  d.controls = {
+      rt::sheet("?SHEET1"),
+      rt::tab("?TAB1", "Filtro").in("?SHEET1"),
+      rt::option("?MENUFECHAS", "Fechas:", LOC.MENUFECHAS).in("?TAB1"),
+      rt::radio("?MENUFECHAS:RADIO1", "Todas").in("?MENUFECHAS"),
+      rt::radio("?MENUFECHAS:RADIO2", "Rango").in("?MENUFECHAS").beside(),
+      rt::radio("?MENUFECHAS:RADIO3", "Específica").in("?MENUFECHAS").beside(),
+      rt::option("?MENUUNIDADES", "Unidades:", LOC.MENUUNIDADES).in("?TAB1"),
+      rt::radio("?MENUUNIDADES:RADIO1", "Todas").in("?MENUUNIDADES"),
+      rt::radio("?MENUUNIDADES:RADIO2", "Rango").in("?MENUUNIDADES").beside(),
+      rt::radio("?MENUUNIDADES:RADIO3", "Específica").in("?MENUUNIDADES").beside(),
+      rt::group("?RANGOFECHAS", "Rango:").in("?TAB1").hidden(),
+      rt::entry("?FECHA1", "Fecha &inicial:", "@d6", LOC.FECHA1)
+          .in("?RANGOFECHAS")
+          .withTip("Fecha inicial"),
+      rt::button("?CALENDAR", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
+      rt::entry("?FECHA2", "Fecha &final:", "@d6", LOC.FECHA2)
+          .in("?RANGOFECHAS")
+          .withTip("Fecha final"),
+      rt::button("?CALENDAR:2", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
+      rt::group("?FECHAESPECIFICA", "Específica:").in("?TAB1").hidden(),
+      rt::entry("?FECHAE", "&Fecha:", "@d6", LOC.FECHAE)
+          .in("?FECHAESPECIFICA")
+          .withTip("Fecha específica"),
+      rt::button("?CALENDAR:3", "...").in("?FECHAESPECIFICA").beside().withTip("Buscar fecha"),
+      rt::group("?RANGOUNIDADES", "Rango:").in("?TAB1").hidden(),
+      rt::dropCombo("?UNIDAD1", "Unidad &inicial:", "@s10", LOC.UNIDAD1)
+          .in("?RANGOUNIDADES")
+          .withTip("Código de la unidad inicial"),
+      rt::dropCombo("?UNIDAD2", "Unidad &final:", "@s10", LOC.UNIDAD2)
+          .in("?RANGOUNIDADES")
+          .withTip("Código de la unidad final"),
+      rt::group("?UNIDADESPECIFICA", "Específica:").in("?TAB1").hidden(),
+      rt::dropCombo("?UNIDADE", "&Unidad:", "@s10", LOC.UNIDADE)
+          .in("?UNIDADESPECIFICA")
+          .withTip("Unidad específica"),
+      rt::button("?VER", "&Consultar").withTip("Generar consulta"),
+      rt::button("?REPORTE", "Im&primir").beside().withTip("Imprime el reporte"),
+      rt::button("?EXCEL", "E&xcel").beside().withTip("Conversión de datos a Excel"),
+      rt::button("?CANCEL", "&Cancelar").beside().withTip("Cancela la operación"),
+  };
+  return d;
+}
+
+void vehicleCombo(cl::StripedDropCombo& combo, cl::WindowManager& w, const char* id,
+                  rt::Field& target, rt::TableDef& table, dict::UnidadesRecord& u) {
+  combo.Init(w, w.control(id), target, cl::access(table));
+  combo.AddSortOrder(u.KeyCodigo);
+  combo.AddField(u.CODIGO, "Código", "@s10", 45);
+  combo.AddField(u.DESCRIPCION, "Descripción", "@s30", 120);
+  combo.AddUpdateField(u.CODIGO, target);
+  w.AddItem(combo);
+}
+
+struct Locals {
+  LocRecord LOC;
+};
+
+class Filtro : private Locals, public shell::FilterWindow {
+ public:
+  Filtro() : FilterWindow("filtroResumen", declaration(LOC), kOption) {}
+
+ protected:
+  void Setup() override {
+    OpenTable(cl::relate(dict::unidades), false);
+    OpenTable(cl::relate(dict::Unidades2), false);
+    OpenTable(cl::relate(dict::Unidades3), false);
+    LOC.MENUFECHAS = shell::kTodas;
+    LOC.MENUUNIDADES = shell::kTodas;
+    AddCriterion("?MENUFECHAS", LOC.MENUFECHAS, "?RANGOFECHAS", "?FECHAESPECIFICA");
+    AddCriterion("?MENUUNIDADES", LOC.MENUUNIDADES, "?RANGOUNIDADES", "?UNIDADESPECIFICA");
+    AddCalendar("?CALENDAR", LOC.FECHA1);
+    AddCalendar("?CALENDAR:2", LOC.FECHA2);
+    AddCalendar("?CALENDAR:3", LOC.FECHAE);
+    vehicleCombo(unidad1_, *this, "?UNIDAD1", LOC.UNIDAD1, dict::unidades, UNI);
+    vehicleCombo(unidad2_, *this, "?UNIDAD2", LOC.UNIDAD2, dict::Unidades2, dict::UNI2);
+    vehicleCombo(unidadE_, *this, "?UNIDADE", LOC.UNIDADE, dict::Unidades3, dict::UNI3);
+    for (const char* id : {"?FECHA1", "?FECHA2", "?FECHAE", "?UNIDAD1", "?UNIDAD2", "?UNIDADE"})
+      window().setProp(control(id), rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));
+    for (int c = 1; c <= window().controlCount(); ++c)
+      if (window().kind(c) == rt::ControlKind::Prompt) window().setProp(c, rt::Prop::Trn, 1);
+    window().display();
+  }
+
+  void Review() override {
+    if (RebuildResumen(criteria()) == cl::LevelBenign) consultaGeneralGastos();
+  }
+  void Report() override {
+    if (RebuildResumen(criteria()) == cl::LevelBenign) reporteGeneralGastos();
+  }
+  void Export() override {
+    if (RebuildResumen(criteria()) == cl::LevelBenign) exportSummary();
+  }
+
+ private:
+  ResumenCriteria criteria() const {
+    return {{LOC.MENUFECHAS.get(), LOC.FECHA1, LOC.FECHA2, LOC.FECHAE},
+            {LOC.MENUUNIDADES.get(), LOC.UNIDAD1.get(), LOC.UNIDAD2.get(), LOC.UNIDADE.get()}};
+  }
+
+  static void exportSummary() {
+    using XW = shell::XlsWriter;
+    using SC = shell::SheetCell;
+    shell::SheetLayout layout;
+    layout.fileName = "resumengastos.xls";
+    layout.title = "Resumen de gastos";
+    layout.headerRow = 4;
+    layout.columns = {{"Unidad", XW::AlignLeft, XW::AlignLeft}};
+    for (const char* h : {"Reparaciones", "Combustible", "Aceites", "Montajes", "Infracciones",
+                          "Siniestros", "Impuestos", "Seguros", "Diversos", "Total"})
+      layout.columns.push_back({h, XW::AlignRight, XW::AlignRight});
+    layout.widths = [](XW& x) { x.SetColumnWidth(1, 21, 50); };
+    ExportView({&dict::gralgastos,
+                {{&dict::unidades, &UNI.KeyCodigo, &GRA.UNIDAD}},
+                &GRA.KeyUnidad,
+                {},
+                {}},
+               layout, [] {
+                 std::vector<SC> cells{SC::ofText(UNI.DESCRIPCION.get())};
+                 rt::Decimal total;
+                 for (rt::DecimalField* s : sums()) {
+                   const rt::Decimal v = s->get();
+                   total = total + v;
+                   cells.push_back(SC::ofNumber(v.toDouble()));
+                 }
+                 cells.push_back(SC::ofNumber(total.toDouble()));
+                 return cells;
+               });
+  }
+
+  cl::StripedDropCombo unidad1_, unidad2_, unidadE_;
+};
+
+}  // namespace
+
+void filtroResumen() {
+  Filtro w;
+  cl::ResponseCode = w.Run();
+}
+
+}  // namespace expenses

@@ -1,0 +1,227 @@
+// The cost summary: its filter texts, the rebuild of gralgastos (the nine
+// sums per vehicle of a period), and the window's query with its totals,
+// its report and its worksheet.
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include "dictionary/operations.h"
+#include "dictionary/workorders.h"
+#include "expenses/consultaresumen.h"
+#include "expenses/resumen.h"
+#include "expenses_fixture.h"
+#include "testutil/sheet.h"
+
+namespace {
+
+using expenses::ResumenCriteria;
+using expensestest::after;
+using expensestest::day;
+using expensestest::dec;
+
+TEST(ResumenFilters, AreaAndVehicleTexts) {
+  struct Case {
+    const char* what;
+    ResumenCriteria c;
+    const char* gdi;
+    const char* rep;
+    const char* vehicles;
+  };
+  ResumenCriteria january{{"Rango", day(2014, 1, 1), day(2014, 1, 31), 0}, {}};
+  ResumenCriteria dayAndRange{{"Específica", 0, 0, day(2014, 1, 1)}, {"Rango", "U01", "U'2", ""}};
+  ResumenCriteria oneVehicle{{}, {"Específica", "", "", "U01"}};
+  const Case cases[] = {
+      {"nothing restricted", {}, "", "", ""},
+      {"January", january, "gdi:Fecha >= 77801 and gdi:Fecha <= 77831",
+       "rep:Fecha >= 77801 and rep:Fecha <= 77831", ""},
+      {"a day and a range", dayAndRange,
+       "gdi:Fecha = 77801 and  gdi:Unidad >= 'U01       ' and gdi:unidad <= 'U''2       '",
+       "rep:Fecha = 77801 and rep:Unidad >= 'U01       ' and rep:unidad <= 'U''2       '",
+       "uni:codigo >= 'U01       ' and uni:codigo <= 'U''2       '"},
+      {"one vehicle", oneVehicle, " gdi:unidad = 'U01       '", "rep:unidad = 'U01       '",
+       " uni:codigo = 'U01       '"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(expenses::resumenAreaFilter("gdi", c.c), c.gdi) << c.what;
+    EXPECT_EQ(expenses::resumenAreaFilter("rep", c.c), c.rep) << c.what;
+    EXPECT_EQ(expenses::resumenVehicleFilter(c.c), c.vehicles) << c.what;
+  }
+}
+
+// One cost area as the fixture writes its records.
+struct Area {
+  rt::TableDef* table;
+  rt::DateField* date;
+  rt::TextField* vehicle;
+  rt::DecimalField* amount;
+  const char* column;  // in gralgastos
+};
+
+const std::vector<Area>& areas() {
+  static const std::vector<Area> a = {
+      {&dict::reparaciones, &dict::REP.FECHA, &dict::REP.UNIDAD, &dict::REP.TOTAL, "REPARACIONES"},
+      {&dict::cargas, &dict::CAR.FECHA, &dict::CAR.UNIDAD, &dict::CAR.IMPORTE, "COMBUSTIBLES"},
+      {&dict::aceites, &dict::ACE.FECHA, &dict::ACE.UNIDAD, &dict::ACE.IMPORTE, "ACEITES"},
+      {&dict::montajes, &dict::MON.FECHA, &dict::MON.UNIDAD, &dict::MON.MANOOBRA, "MONTAJES"},
+      {&dict::infracciones, &dict::INF.FECHA, &dict::INF.UNIDAD, &dict::INF.IMPORTE,
+       "INFRACCIONES"},
+      {&dict::siniestros, &dict::SIN.FECHA, &dict::SIN.UNIDAD, &dict::SIN.MONTODANOS, "SINIESTROS"},
+      {&dict::pagoImpuestos, &dict::PIM.FECHA, &dict::PIM.UNIDAD, &dict::PIM.IMPORTE, "IMPUESTOS"},
+      {&dict::pagoSeguros, &dict::PSE.FECHA, &dict::PSE.UNIDAD, &dict::PSE.IMPORTE, "SEGUROS"},
+      {&dict::gasdiv, &dict::GDI.FECHA, &dict::GDI.UNIDAD, &dict::GDI.IMPORTE, "DIVERSOS"},
+  };
+  return a;
+}
+
+class ResumenTest : public expensestest::ExpensesTest {
+ protected:
+  void SetUp() override {
+    ExpensesTest::SetUp();
+    vehicle("U03", "Sin movimientos");
+    oldOpen_ = pf::setOpenHook([](const std::string&) { return true; });
+    // In every area: U01 in January (area n adds n + 0.01) and in February
+    // (100), U02 a negative amount in January, and a vehicle of no row.
+    for (std::size_t i = 0; i < areas().size(); ++i) {
+      const Area& a = areas()[i];
+      const std::string n = std::to_string(i + 1) + ".01";
+      record(a, day(2014, 1, 15), "U01", n.c_str());
+      record(a, day(2014, 1, 31), "U01", "1");
+      record(a, day(2014, 2, 1), "U01", "100");
+      record(a, day(2014, 1, 2), "U02", "-2.50");
+      record(a, day(2014, 1, 2), "U99", "1000");
+    }
+    // A previous summary is replaced.
+    add(dict::gralgastos, [] {
+      dict::GRA.UNIDAD = "OLD";
+      dict::GRA.DIVERSOS = dec("5");
+    });
+  }
+  void TearDown() override {
+    pf::setOpenHook(oldOpen_);
+    ExpensesTest::TearDown();
+  }
+  void record(const Area& a, rt::DayNumber date, const char* unit, const char* amount) {
+    add(*a.table, [&] {
+      *a.date = date;
+      *a.vehicle = unit;
+      *a.amount = dec(amount);
+    });
+  }
+  // A summary column of a vehicle's row in hundredths; -1: no row.
+  long long cents(const char* unit, const char* column) const {
+    sqlite3* db = nullptr;
+    long long v = -1;
+    if (sqlite3_open_v2(path("mq000027.tps").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+      const std::string sql =
+          std::string("SELECT ") + column + " FROM gralgastos WHERE UNIDAD = '" + unit + "'";
+      sqlite3_stmt* st = nullptr;
+      if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+          sqlite3_step(st) == SQLITE_ROW)
+        v = sqlite3_column_int64(st, 0);
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return v;
+  }
+  pf::OpenHook oldOpen_;
+};
+
+TEST_F(ResumenTest, RebuildAddsTheNineAreasPerVehicleOfThePeriod) {
+  ASSERT_EQ(expenses::RebuildResumen({{"Rango", day(2014, 1, 1), day(2014, 1, 31), 0}, {}}), 0);
+  EXPECT_EQ(count("mq000027.tps", "gralgastos"), 3) << "one row per vehicle, the old one gone";
+  for (std::size_t i = 0; i < areas().size(); ++i) {
+    const char* col = areas()[i].column;
+    EXPECT_EQ(cents("U01", col), static_cast<long long>(i + 1) * 100 + 1 + 100) << col;
+    EXPECT_EQ(cents("U02", col), -250) << col;
+    EXPECT_EQ(cents("U03", col), 0) << col;
+  }
+
+  // One vehicle on one day: the other vehicles get no row, nor their records.
+  ASSERT_EQ(expenses::RebuildResumen(
+                {{"Específica", 0, 0, day(2014, 2, 1)}, {"Específica", "", "", "U01"}}),
+            0);
+  EXPECT_EQ(count("mq000027.tps", "gralgastos"), 1);
+  for (const Area& a : areas()) EXPECT_EQ(cents("U01", a.column), 10000) << a.column;
+
+  // Every date; a reversed range of vehicles selects none.
+  ASSERT_EQ(expenses::RebuildResumen({{}, {"Rango", "U02", "U01", ""}}), 0);
+  EXPECT_EQ(count("mq000027.tps", "gralgastos"), 0);
+  ASSERT_EQ(expenses::RebuildResumen({}), 0);
+  EXPECT_EQ(cents("U01", "MONTAJES"), 400 + 1 + 100 + 10000);
+}
+
+// The query lists the rows by code with their totals and the ten column
+// totals; the report closes with the same; the worksheet has the
+// descriptions and a total per row.
+TEST_F(ResumenTest, WindowRebuildsThenShowsPrintsAndExportsTheSummary) {
+  rt::TestDriver d;
+  d.wait("filtroResumen")
+      .expect("caption", "Consulta de resumen de gastos")
+      .expect("value", "?MENUFECHAS", "Todas")
+      .expect("hidden", "?RANGOFECHAS")
+      .expect("value", "?VER", "Revisar")
+      .set("?MENUFECHAS", "Rango")
+      .expect("visible", "?RANGOFECHAS")
+      .set("?FECHA1", "01/01/2014")
+      .set("?FECHA2", "31/01/2014")
+      .set("?MENUUNIDADES", "Rango")
+      .expect("visible", "?RANGOUNIDADES")
+      .expect("rows", "?UNIDAD2", "3")
+      .set("?UNIDAD1", "U01")
+      .set("?UNIDAD2", "U02")
+      .press("?VER")
+      .wait("consultaGeneralGastos")
+      .expect("caption", "Resumen de gastos")
+      .expect("value", "?Close", "Volver")
+      .expect("rows", "?Browse:1", "2")
+      .expect(
+          "row", "?Browse:1",
+          "1: U01 | Camión de reparto | 2.01 | 3.01 | 4.01 | 5.01 | 6.01 | 7.01 | 8.01 | 9.01 | "
+          "10.01 | 54.09")
+      .expect("row", "?Browse:1",
+              "2: U02 | Camioneta | -2.50 | -2.50 | -2.50 | -2.50 | -2.50 | -2.50 | -2.50 | -2.50 "
+              "| -2.50 | -22.50")
+      .expect("value", "?LOC:TREP", "-0.49")
+      .expect("value", "?LOC:TDIV", "7.51")
+      .expect("value", "?LOC:ZTOTAL", "31.59")
+      .press("?Close")
+      .wait("filtroResumen")
+      .press("?EXCEL")
+      .answer("Aceptar", "Conversión finalizada")
+      .wait("filtroResumen")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(expenses::filtroResumen)) << d.error() << "\n" << d.transcriptText();
+
+  const testutil::Sheet s = testutil::readSheet(path("resumengastos.xls"));
+  EXPECT_EQ(s.texts.at({1, 1}), "Transportes del Norte");
+  EXPECT_EQ(s.texts.at({2, 1}), "Resumen de gastos");
+  EXPECT_EQ(s.texts.at({4, 2}), "Reparaciones");
+  EXPECT_EQ(s.texts.at({4, 11}), "Total");
+  EXPECT_EQ(s.texts.at({5, 1}), "Camión de reparto");
+  EXPECT_DOUBLE_EQ(s.numbers.at({5, 10}), 10.01);
+  EXPECT_DOUBLE_EQ(s.numbers.at({5, 11}), 54.09);
+  EXPECT_DOUBLE_EQ(s.numbers.at({6, 11}), -22.5);
+  EXPECT_EQ(s.lastRow, 6);
+
+  const std::string text = printed(expenses::reporteGeneralGastos, "resumen.txt");
+  EXPECT_NE(text.find("Resumen de gastos"), std::string::npos) << text;
+  EXPECT_NE(text.find("54.09"), std::string::npos) << text;
+  EXPECT_EQ(text.find("U01"), std::string::npos) << "the vehicle prints by description";
+  const std::string totals = after(text, "Total:");
+  EXPECT_NE(totals.find("-0.49"), std::string::npos) << text;
+  EXPECT_EQ(totals.substr(totals.rfind(' ') + 1), "31.59") << text;
+}
+
+TEST_F(ResumenTest, AnEmptySummaryShowsNoRowsAndZeroTotals) {
+  ASSERT_EQ(expenses::RebuildResumen({{}, {"Específica", "", "", "NADIE"}}), 0);
+  rt::TestDriver d;
+  d.wait("consultaGeneralGastos")
+      .expect("rows", "?Browse:1", "0")
+      .expect("value", "?LOC:ZTOTAL", "0.00")
+      .press("?Close");
+  ASSERT_TRUE(d.run(expenses::consultaGeneralGastos)) << d.error();
+  expectNoPreview(expenses::reporteGeneralGastos);
+}
+
+}  // namespace
