@@ -1,6 +1,7 @@
 #include "app/registerall.h"
 
 #include "claims/registerclaims.h"
+#include "expenses/registerexpenses.h"
 #include "fuel/registerfuel.h"
 #include "insurance/registerinsurance.h"
 #include "logbook/registerlogbook.h"
@@ -34,6 +35,7 @@ void RegisterAllProcedures() {
   trips::RegisterTripProcedures();
   claims::RegisterClaimProcedures();
   insurance::RegisterInsuranceProcedures();
+  expenses::RegisterExpenseProcedures();
 }
 
 }  // namespace app

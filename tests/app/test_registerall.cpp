@@ -103,3 +103,14 @@ TEST(RegisterAll, RegistersTheInsuranceProcedures) {
 }
 
 }  // namespace
+
+TEST(RegisterAll, RegistersTheExpenseProcedures) {
+  app::RegisterAllProcedures();
+  const char* const names[] = {
+      "BrowseGastosDiversos", "Updategasdiv",          "reporteFormaGD",
+      "filtroGastos",         "BrowseConsultaGastosD", "consultaGDtipo",
+      "consultaGDAcreedor",   "consultaGDunidad",      "ReporteGastosUnidad",
+      "ReporteGastosTipo",    "ReporteGastosFecha",    "ReporteGastosAcreedor",
+      "filtroResumen",        "consultaGeneralGastos", "reporteGeneralGastos"};
+  for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
+}
