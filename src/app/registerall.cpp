@@ -1,5 +1,6 @@
 #include "app/registerall.h"
 
+#include "charts/registercharts.h"
 #include "claims/registerclaims.h"
 #include "expenses/registerexpenses.h"
 #include "fuel/registerfuel.h"
@@ -36,6 +37,7 @@ void RegisterAllProcedures() {
   claims::RegisterClaimProcedures();
   insurance::RegisterInsuranceProcedures();
   expenses::RegisterExpenseProcedures();
+  charts::RegisterChartProcedures();
 }
 
 }  // namespace app

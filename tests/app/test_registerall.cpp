@@ -114,3 +114,18 @@ TEST(RegisterAll, RegistersTheExpenseProcedures) {
       "filtroResumen",        "consultaGeneralGastos", "reporteGeneralGastos"};
   for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
 }
+
+TEST(RegisterAll, RegistersTheChartMenuAndTheNineCharts) {
+  app::RegisterAllProcedures();
+  const char* const names[] = {"menuGraficos",
+                               "graficoAnualCargas",
+                               "GraficoInfraccionesAnual",
+                               "GraficoSiniestrosAnual",
+                               "graficoAnualSeguros",
+                               "graficoAnualImpuestos",
+                               "graficoAnualGastosDiversos",
+                               "graficoAnualReparaciones",
+                               "graficoAnualAceites",
+                               "graficoAnualMontajes"};
+  for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
+}
