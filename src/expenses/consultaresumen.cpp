@@ -161,6 +161,8 @@ class Query : private Locals, public cl::ProcedureWindow {
     for (const Sum& s : sums()) rows_.AddField(*s.field, {s.heading, s.width, "@n-14.2", 'R', 2});
     rows_.AddField(LOC.TOTAL, {"Total", 55, "@n-14.2", 'R', 2});
     rows_.AddField(UNI.CODIGO);
+    // The find also searches the row total.
+    rows_.view().bindings().bindRecord(LOC);
     InitResizer();
     SetAlerts();
     header_.Init(rows_);
