@@ -77,6 +77,7 @@ TEST_F(ChartsTest, ExpensesChartAddsUpTheChosenYearByMonth) {
       })
       .set("?LOC:ANO:2", "2014")
       .press("?BUTTON1")
+      .press("?BUTTON1")
       .check([&](rt::Window&) { second = values(); })
       .expect("value", "?LOC:AVISO", "")
       .check([](rt::Window& w) { w.screenSpin(w.control("?LOC:ANO:2"), 1); })
@@ -92,6 +93,26 @@ TEST_F(ChartsTest, ExpensesChartAddsUpTheChosenYearByMonth) {
   for (std::size_t m = 0; m < 12; ++m) EXPECT_DOUBLE_EQ(second[m], want[m]) << m + 1;
   EXPECT_EQ(pf::chartState(10)->labels.size(), 12u);
   EXPECT_EQ(pf::chartState(10)->labels[1], "Feb");
+}
+
+// A record without a date comes first: it makes the year 0, in which it
+// counts nowhere, and a real year passes over it.
+TEST_F(ChartsTest, ARecordWithoutADateGivesYearZeroAndCountsInNoMonth) {
+  expense(0, "U01", "ACR01", "PEAJE", "70");
+  expense(day(2014, 5, 5), "U01", "ACR01", "PEAJE", "30");
+  rt::TestDriver d;
+  d.wait("graficoAnualGastosDiversos")
+      .expect("value", "?LOC:ANO:2", "0")
+      .check([](rt::Window&) { EXPECT_EQ(values(), std::vector<double>(12, 0.0)); })
+      .set("?LOC:ANO:2", "2014")
+      .press("?BUTTON1")
+      .check([](rt::Window&) {
+        std::vector<double> want(12, 0.0);
+        want[4] = 30;
+        EXPECT_EQ(values(), want);
+      })
+      .close();
+  ASSERT_TRUE(d.run(charts::graficoAnualGastosDiversos)) << d.error() << "\n" << d.transcriptText();
 }
 
 // An empty table charts year 0; the claims chart does not redraw on the
