@@ -1,5 +1,9 @@
 #include "expenses/resumen.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "classlib/filedrop.h"
 #include "classlib/registry.h"
 #include "classlib/relationmanager.h"
@@ -10,6 +14,8 @@
 #include "dictionary/workorders.h"
 #include "expenses/consultaresumen.h"
 #include "expenses/sheetview.h"
+#include "runtime/message.h"
+#include "runtime/tablefile.h"
 #include "shell/filterwindow.h"
 
 namespace expenses {
@@ -25,6 +31,7 @@ using shell::kRango;
 
 constexpr int kCodeWidth = 10;
 constexpr int kOption = 34;
+constexpr const char* kSummaryLockFile = "mq000027.lck";
 
 std::string code(const std::string& c) { return shell::quotedAt(c, kCodeWidth); }
 
@@ -156,6 +163,27 @@ int RebuildResumen(const ResumenCriteria& c) {
 
 namespace {
 
+// Held from the start of a rebuild to the end of its result, so that no
+// other station replaces the rows meanwhile; the system releases it also
+// when the program ends.
+class SummaryLock {
+ public:
+  SummaryLock() {
+    fd_ = ::open(rt::tableFilePath(kSummaryLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+  }
+  ~SummaryLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  SummaryLock(const SummaryLock&) = delete;
+  SummaryLock& operator=(const SummaryLock&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
 struct LocRecord : rt::Record {
   LocRecord() : rt::Record("LOC") {}
   rt::StringField MENUFECHAS{this, "MENUFECHAS", 10};
@@ -256,17 +284,22 @@ class Filtro : private Locals, public shell::FilterWindow {
     window().display();
   }
 
-  void Review() override {
-    if (RebuildResumen(criteria()) == cl::LevelBenign) consultaGeneralGastos();
-  }
-  void Report() override {
-    if (RebuildResumen(criteria()) == cl::LevelBenign) reporteGeneralGastos();
-  }
-  void Export() override {
-    if (RebuildResumen(criteria()) == cl::LevelBenign) exportSummary();
-  }
+  void Review() override { rebuildThen(consultaGeneralGastos); }
+  void Report() override { rebuildThen(reporteGeneralGastos); }
+  void Export() override { rebuildThen(exportSummary); }
 
  private:
+  void rebuildThen(void (*result)()) {
+    SummaryLock lock;
+    if (!lock.held()) {
+      rt::message(
+          "Otra estación está generando el resumen de gastos. Intente de nuevo en un momento.",
+          "Resumen de gastos", rt::MessageIcon::Exclamation);
+      return;
+    }
+    if (RebuildResumen(criteria()) == cl::LevelBenign) result();
+  }
+
   ResumenCriteria criteria() const {
     return {{LOC.MENUFECHAS.get(), LOC.FECHA1, LOC.FECHA2, LOC.FECHAE},
             {LOC.MENUUNIDADES.get(), LOC.UNIDAD1.get(), LOC.UNIDAD2.get(), LOC.UNIDADE.get()}};

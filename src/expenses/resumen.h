@@ -28,7 +28,9 @@ std::string resumenVehicleFilter(const ResumenCriteria& c);
 int RebuildResumen(const ResumenCriteria& c);
 
 // The window: each result button rebuilds the summary, then opens the
-// query, the report or writes "resumengastos.xls".
+// query, the report or writes "resumengastos.xls", holding the lock file
+// "mq000027.lck" in the working folder from the rebuild to the end of the
+// result; while another station holds it, nothing is rebuilt.
 void filtroResumen();
 
 }  // namespace expenses

@@ -2,8 +2,11 @@
 // sums per vehicle of a period), and the window's query with its totals,
 // its report and its worksheet.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "dictionary/operations.h"
 #include "dictionary/workorders.h"
@@ -218,6 +221,29 @@ TEST_F(ResumenTest, WindowRebuildsThenShowsPrintsAndExportsTheSummary) {
   const std::string totals = after(text, "Total:");
   EXPECT_NE(totals.find("-0.49"), std::string::npos) << text;
   EXPECT_EQ(totals.substr(totals.rfind(' ') + 1), "31.59") << text;
+}
+
+// While another station rebuilds or reads the summary, the window rebuilds
+// nothing and says so; once it is done, the rebuild runs.
+TEST_F(ResumenTest, AnotherStationsSummaryIsLeftAloneUntilItIsDone) {
+  const int other = ::open(path("mq000027.lck").c_str(), O_RDWR | O_CREAT, 0666);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  rt::TestDriver d;
+  d.wait("filtroResumen")
+      .press("?VER")
+      .answer("Aceptar", "Otra estación está generando el resumen de gastos", "Resumen de gastos")
+      .check([this, other](rt::Window&) {
+        EXPECT_EQ(count("mq000027.tps", "gralgastos", "UNIDAD = 'OLD'"), 1);
+        ::close(other);
+      })
+      .press("?VER")
+      .wait("consultaGeneralGastos")
+      .expect("rows", "?Browse:1", "3")
+      .press("?Close")
+      .wait("filtroResumen")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(expenses::filtroResumen)) << d.error() << "\n" << d.transcriptText();
 }
 
 TEST_F(ResumenTest, AnEmptySummaryShowsNoRowsAndZeroTotals) {
