@@ -194,7 +194,11 @@ class TwoLevel : private Locals, public shell::TwoLevelQuery {
         m_(m) {}
 
  protected:
-  void SetupUpper(shell::ListBrowse& b) override { m_.masterColumns(b); }
+  void SetupUpper(shell::ListBrowse& b) override {
+    // The master list has no locator.
+    b.AddLocator(nullptr);
+    m_.masterColumns(b);
+  }
   void SetupLower(shell::ListBrowse& b) override {
     // The expenses show in the list's own colours.
     b.oddBackground = -1;
