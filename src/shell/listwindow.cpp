@@ -98,6 +98,7 @@ void ListBrowse::ResetFromView() {
 // The sums follow every change the form made; the buffers then hold the
 // selected row again.
 void ListBrowse::ResetAfterAsk(int request, int response) {
+  ++asks_;
   BrowseManager::ResetAfterAsk(request, response);
   if (sums_.empty()) return;
   ResetFromView();

@@ -85,6 +85,10 @@ class ListBrowse : public cl::BrowseManager {
   // F3: searches after the selected row with the kept expression.
   void FindNext();
 
+  // How many times its form returned: a list that follows this one's
+  // selected row refills then, also when the row stayed.
+  int asks() const { return asks_; }
+
   int Open() override;
   int TakeKey() override;
   void SetAlerts() override;
@@ -93,6 +97,8 @@ class ListBrowse : public cl::BrowseManager {
 
  private:
   void search(bool fromSelected);
+
+  int asks_ = 0;
 
   std::string expression_;
   std::string column_;
