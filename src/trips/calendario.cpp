@@ -12,7 +12,13 @@ namespace trips {
 using dict::CHO;
 using dict::COP;
 using dict::CVI;
+using dict::SCL;
 using dict::UNI;
+
+const char* const kTripListFind =
+    "Fecha|@d6|cvi:Fecha|Hora|@t1|cvi:Hora|Código|@s10|cvi:Unidad|Descripción|@s30|"
+    "UNI:Descripcion|Origen|@s40|cvi:Origen|Destino|@s40|cvi:Destino|Fecha|@d6|cvi:FechaLlegada|"
+    "Hora|@t1|cvi:HoraLlegada|Distancia|@n-14.2|cvi:Distancia|";
 
 void SetupTripList(shell::ListBrowse& b, const TripColumns& c) {
   b.AddJoin(cl::access(dict::copilotos), COP.KeyCodigo, CVI.COPILOTO);
@@ -112,6 +118,35 @@ std::vector<rt::ControlDecl> TripDetails(const std::string& parent, bool vehicle
                   .readOnly()
                   .withTip("Notas adicionales"));
   return c;
+}
+
+StopOverList::StopOverList() : list_(cl::access(dict::escalas)) {}
+
+void StopOverList::Init(cl::ProcedureWindow& w, const std::string& list, shell::ListBrowse& trips,
+                        int closeButton) {
+  w.OpenTable(cl::relate(dict::escalas), false);
+  // The header sees the window's events before the list.
+  w.AddItem(header_);
+  shell::FollowingList& b = list_;
+  b.Init(w, w.control(list), &cl::relate(dict::escalas));
+  b.closeButton = closeButton;
+  b.PrepareListControl(false, false);
+  b.oddBackground = cl::kStripeColour;
+  b.findDescriptor = "Ciudad|@s40|scl:Ciudad|Fecha|@d6|scl:Fecha|Hora|@t1|scl:Hora|";
+  b.noMatchIcon = rt::MessageIcon::Information;
+  b.AddSortOrder(nullptr, &SCL.KeyViaje);
+  b.Follow(trips, CVI.ID, SCL.KeyViaje);
+  locator_.Init(0, SCL.VIAJE);
+  b.AddLocator(&locator_);
+  b.AddField(SCL.CIUDAD, {"Ciudad", 165, "@s40", 'L', 2});
+  b.AddField(SCL.FECHA, {"Fecha", 47, "@d6", 'R', 2});
+  b.AddField(SCL.HORA, {"Hora", 20, "@t1", 'L', 2});
+  b.AddField(SCL.ID);
+  b.AddField(SCL.VIAJE);
+  rt::Window& win = w.window();
+  win.setProp(b.listControl(), rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));
+  win.setProp(b.listControl(), "VCR", rt::Value(1));
+  header_.Init(b);
 }
 
 }  // namespace trips

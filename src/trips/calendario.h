@@ -6,10 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "classlib/locator.h"
+#include "classlib/procframe.h"
+#include "classlib/sortheader.h"
 #include "runtime/window.h"
+#include "shell/followinglist.h"
 #include "shell/listwindow.h"
 
 namespace trips {
+
+// The find columns of a list of scheduled trips.
+extern const char* const kTripListFind;
 
 // The columns a trip list shows: date and time, the vehicle (code and
 // description) unless the list is a vehicle's, the origin unless it is an
@@ -31,5 +38,24 @@ void SetupTripList(shell::ListBrowse& b, const TripColumns& columns);
 // `stopOvers`, stands among them.
 std::vector<rt::ControlDecl> TripDetails(const std::string& parent, bool vehicleFirst,
                                          const std::string& stopOvers);
+
+// The stop-over list beside a window's trip list: the selected trip's
+// stop-overs in stored order, sorted by a click on a heading, with its own
+// find.
+class StopOverList {
+ public:
+  StopOverList();
+  // Over the list control `list` of the open window, following `trips`
+  // (initialised before); `closeButton` is dressed with it. A table that
+  // does not open is reported, and the list then ends the window.
+  void Init(cl::ProcedureWindow& window, const std::string& list, shell::ListBrowse& trips,
+            int closeButton);
+  shell::FollowingList& list() { return list_; }
+
+ private:
+  cl::SortHeader header_;
+  cl::StepLocator locator_;
+  shell::FollowingList list_;
+};
 
 }  // namespace trips

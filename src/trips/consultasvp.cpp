@@ -26,11 +26,6 @@ using dict::UNI;
 // The option that owns the trip calendar.
 constexpr int kOption = 17;
 
-const char* const kTripFind =
-    "Fecha|@d6|cvi:Fecha|Hora|@t1|cvi:Hora|Código|@s10|cvi:Unidad|Descripción|@s30|"
-    "UNI:Descripcion|Origen|@s40|cvi:Origen|Destino|@s40|cvi:Destino|Fecha|@d6|cvi:FechaLlegada|"
-    "Hora|@t1|cvi:HoraLlegada|Distancia|@n-14.2|cvi:Distancia|";
-
 void addAll(std::vector<rt::ControlDecl>& to, std::vector<rt::ControlDecl> more) {
   for (rt::ControlDecl& c : more) to.push_back(std::move(c));
 }
@@ -52,7 +47,7 @@ rt::WindowDecl orderDeclaration() {
       rt::sheet("?CurrentTab"),
       rt::tab("?TAB:2", "Por fecha").in("?CurrentTab"),
   };
-  addAll(d.controls, TripDetails("?TAB:2", false, ""));
+  addAll(d.controls, TripDetails("?TAB:2", false, "?LIST"));
   d.controls.push_back(rt::button("?VIEW:2", "&Ver").withTip("Consultar registro"));
   d.controls.push_back(rt::button("?CLOSE", "Cerrar").beside().withTip("Cierra la ventana"));
   return d;
@@ -65,7 +60,7 @@ shell::FlatQuerySettings orderSettings() {
   s.changeButton = "?CHANGE:3";
   s.closeButton = "?CLOSE";
   s.actionKeys = s.editViaPopup = false;
-  s.findDescriptor = kTripFind;
+  s.findDescriptor = kTripListFind;
   s.noMatchIcon = rt::MessageIcon::Information;
   s.form = Updatecalviajes;
   s.option = kOption;
@@ -100,9 +95,12 @@ class PorOrden : public shell::FlatQuery {
     SetupTripList(b, {});
   }
 
+  void WindowReady() override { stopOvers_.Init(*this, "?LIST", browse(), control("?CLOSE")); }
+
  private:
   cl::LongScrollStep step_;
   cl::StepLocator locator_;
+  StopOverList stopOvers_;
 };
 
 // --- Beside the vehicle, the origin or the driver ------------------------------------
@@ -166,7 +164,7 @@ rt::WindowDecl groupedDeclaration(const Member& m) {
       rt::list("?Upper").in("?Tab:1").immediate().withTip(m.upperTip),
       rt::list("?Lower").in("?Tab:1").beside().immediate().withTip("Calendario de viajes"),
   };
-  addAll(d.controls, TripDetails("?Tab:1", m.grouping == Grouping::Driver, ""));
+  addAll(d.controls, TripDetails("?Tab:1", m.grouping == Grouping::Driver, "?LIST"));
   addAll(d.controls,
          {
              rt::staticText("?String1", "Control - F: Buscar"),
@@ -228,8 +226,19 @@ class Agrupada : public shell::TwoLevelQuery {
     SetupTripList(b, {byOrigin, !byOrigin, 43, 120});
   }
 
+  void WindowReady() override { stopOvers_.Init(*this, "?LIST", lower(), control("?Close")); }
+
+  // The trip list follows the master row outside the window's reset; the
+  // stop-overs follow the trip list then.
+  int TakeEvent() override {
+    int rc = TwoLevelQuery::TakeEvent();
+    if (!killed()) stopOvers_.list().Refollow();
+    return rc;
+  }
+
  private:
   const Member& m_;
+  StopOverList stopOvers_;
 };
 
 void grouped(const Member& m, std::string filter, std::string master) {

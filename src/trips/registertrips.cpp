@@ -3,6 +3,7 @@
 #include "classlib/procframe.h"
 #include "trips/consultas.h"
 #include "trips/filtros.h"
+#include "trips/listas.h"
 #include "trips/reporteformaviaje.h"
 #include "trips/reportes.h"
 #include "trips/updatecalviajes.h"
@@ -11,6 +12,8 @@
 namespace trips {
 
 void RegisterTripProcedures() {
+  cl::RegisterProcedure("browseCV", browseCV);
+  cl::RegisterProcedure("BrowseViajes", BrowseViajes);
   cl::RegisterProcedure("Updatecalviajes", Updatecalviajes);
   cl::RegisterProcedure("updateEscalaVP", updateEscalaVP);
   cl::RegisterProcedure("UpdateViajes", UpdateViajes);
