@@ -20,6 +20,13 @@ const char* const kTripListFind =
     "UNI:Descripcion|Origen|@s40|cvi:Origen|Destino|@s40|cvi:Destino|Fecha|@d6|cvi:FechaLlegada|"
     "Hora|@t1|cvi:HoraLlegada|Distancia|@n-14.2|cvi:Distancia|";
 
+void DateOrder::Add(shell::ListBrowse& b, rt::Key& key, rt::Field& date) {
+  step_.Init();
+  b.AddSortOrder(&step_, &key);
+  locator_.Init(0, date);
+  b.AddLocator(&locator_);
+}
+
 void SetupTripList(shell::ListBrowse& b, const TripColumns& c) {
   b.AddJoin(cl::access(dict::copilotos), COP.KeyCodigo, CVI.COPILOTO);
   b.AddJoin(cl::access(dict::choferes), CHO.KeyCodigo, CVI.CHOFER);

@@ -1,13 +1,14 @@
 #pragma once
-// What the windows that list scheduled trips share: the trip list's
-// columns, joins and hidden fields, and the controls that show the selected
-// trip's details beside it.
+// What the windows that list trips share: the order by date; for scheduled
+// trips the trip list's columns, joins and hidden fields, the controls that
+// show the selected trip's details beside it and its stop-over list.
 
 #include <string>
 #include <vector>
 
 #include "classlib/locator.h"
 #include "classlib/procframe.h"
+#include "classlib/scrollstep.h"
 #include "classlib/sortheader.h"
 #include "runtime/window.h"
 #include "shell/followinglist.h"
@@ -17,6 +18,17 @@ namespace trips {
 
 // The find columns of a list of scheduled trips.
 extern const char* const kTripListFind;
+
+// A trip list's order by its date key, with the thumb's step over the dates
+// and the one-keystroke locator on the date.
+class DateOrder {
+ public:
+  void Add(shell::ListBrowse& b, rt::Key& key, rt::Field& date);
+
+ private:
+  cl::LongScrollStep step_;
+  cl::StepLocator locator_;
+};
 
 // The columns a trip list shows: date and time, the vehicle (code and
 // description) unless the list is a vehicle's, the origin unless it is an

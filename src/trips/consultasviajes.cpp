@@ -10,6 +10,7 @@
 #include "dictionary/vehicles.h"
 #include "shell/flatquery.h"
 #include "shell/twolevelquery.h"
+#include "trips/calendario.h"
 #include "trips/consultas.h"
 #include "trips/updateviajes.h"
 
@@ -85,10 +86,7 @@ class PorOrden : public shell::FlatQuery {
     shell::ListBrowse& b = browse();
     b.AddJoin(cl::access(dict::choferes), CHO.KeyCodigo, VIA.CHOFER);
     b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, VIA.UNIDAD);
-    step_.Init();
-    b.AddSortOrder(&step_, &VIA.keyFecha);
-    locator_.Init(0, VIA.INICIO);
-    b.AddLocator(&locator_);
+    dates_.Add(b, VIA.keyFecha, VIA.INICIO);
     b.AddField(VIA.INICIO, {"Inicio", 47, "@d6", 'R', 2});
     b.AddField(VIA.HORA, {"Hora", 25, "@t1", 'L', 2});
     b.AddField(VIA.UNIDAD, {"Unidad", 44, "@s10", 'L', 2, true, "Unidad"});
@@ -103,8 +101,7 @@ class PorOrden : public shell::FlatQuery {
   }
 
  private:
-  cl::LongScrollStep step_;
-  cl::StepLocator locator_;
+  DateOrder dates_;
 };
 
 // --- Beside the vehicle, the origin or the driver ------------------------------------

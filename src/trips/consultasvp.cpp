@@ -88,18 +88,14 @@ class PorOrden : public shell::FlatQuery {
 
   void SetupBrowse() override {
     shell::ListBrowse& b = browse();
-    step_.Init();
-    b.AddSortOrder(&step_, &CVI.keyFecha);
-    locator_.Init(0, CVI.FECHA);
-    b.AddLocator(&locator_);
+    dates_.Add(b, CVI.keyFecha, CVI.FECHA);
     SetupTripList(b, {});
   }
 
   void WindowReady() override { stopOvers_.Init(*this, "?LIST", browse(), control("?CLOSE")); }
 
  private:
-  cl::LongScrollStep step_;
-  cl::StepLocator locator_;
+  DateOrder dates_;
   StopOverList stopOvers_;
 };
 

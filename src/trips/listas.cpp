@@ -72,18 +72,14 @@ class Calendario : public shell::ListWindow {
  protected:
   void SetupBrowse() override {
     shell::ListBrowse& b = browse();
-    step_.Init();
-    b.AddSortOrder(&step_, &CVI.keyFecha);
-    locator_.Init(0, CVI.FECHA);
-    b.AddLocator(&locator_);
+    dates_.Add(b, CVI.keyFecha, CVI.FECHA);
     SetupTripList(b, {});
   }
 
   void WindowReady() override { stopOvers_.Init(*this, "?LIST", browse(), control("?CLOSE")); }
 
  private:
-  cl::LongScrollStep step_;
-  cl::StepLocator locator_;
+  DateOrder dates_;
   StopOverList stopOvers_;
 };
 
@@ -139,10 +135,7 @@ class Realizados : public shell::ListWindow {
     shell::ListBrowse& b = browse();
     b.AddJoin(cl::access(dict::choferes), CHO.KeyCodigo, VIA.CHOFER);
     b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, VIA.UNIDAD);
-    step_.Init();
-    b.AddSortOrder(&step_, &VIA.keyFecha);
-    locator_.Init(0, VIA.INICIO);
-    b.AddLocator(&locator_);
+    dates_.Add(b, VIA.keyFecha, VIA.INICIO);
     b.AddField(VIA.INICIO, {"Inicio", 46, "@d6", 'R', 2});
     b.AddField(VIA.HORA, {"Hora", 25, "@t1", 'R', 2});
     b.AddField(VIA.UNIDAD, {"Código", 44, "@s10", 'L', 2, true, "Unidad"});
@@ -193,8 +186,7 @@ class Realizados : public shell::ListWindow {
   }
 
  private:
-  cl::LongScrollStep step_;
-  cl::StepLocator locator_;
+  DateOrder dates_;
   cl::SortHeader stopsHeader_;
   cl::StepLocator stopsLocator_;
   shell::FollowingList stops_{cl::access(dict::viaparadas)};
