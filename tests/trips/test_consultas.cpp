@@ -115,4 +115,33 @@ TEST_F(ConsultasTest, TheTripsMadeFollowTheirDriverWithinTheFilter) {
   })) << d.error();
 }
 
+// The sort text of "Origen" is written in lower case; the column is found
+// all the same. "Ver" views the trip, a double click changes it.
+TEST_F(ConsultasTest, TheTripsMadeQuerySortsByOriginAndOpensTheTripForm) {
+  tripMade("U01", "C01", day(2024, 3, 1), "Torreón");
+  tripMade("U02", "C99", day(2024, 3, 2), "Monterrey");
+  tripMade("U99", "C02", day(2024, 3, 3), "Saltillo");
+  rt::TestDriver d;
+  d.wait("BrowseConsultaViajes")
+      .expect("label", "?Tab:1", "Por Origen")
+      .check([](rt::Window& w) {
+        EXPECT_EQ(column(w, "?Browse:1", 6), "Monterrey,Saltillo,Torreón");
+        EXPECT_EQ(column(w, "?Browse:1", 3), "Camioneta,,Camión de reparto");
+        EXPECT_EQ(column(w, "?Browse:1", 5), ",Ana López,Juan Pérez");
+      })
+      .press("?View:2")
+      .wait("UpdateViajes")
+      .expect("caption", "Consulta")
+      .expect("value", "?VIA:ORIGEN", "Monterrey")
+      .press("?OK")
+      .wait("BrowseConsultaViajes")
+      .activate("?Browse:1", 3)
+      .wait("UpdateViajes")
+      .expect("caption", "Modificaciones")
+      .press("?CANCEL")
+      .wait("BrowseConsultaViajes")
+      .press("?Close");
+  ASSERT_TRUE(d.run([] { trips::BrowseConsultaViajes("Origen", ""); })) << d.error();
+}
+
 }  // namespace

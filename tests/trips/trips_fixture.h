@@ -156,8 +156,10 @@ class TripsTest : public testutil::FormTest {
   // A list's column, its rows joined by ",".
   static std::string column(rt::Window& w, const char* list, std::size_t col) {
     std::string out;
+    bool first = true;
     for (const rt::ListRow& r : w.listRows(w.control(list))) {
-      if (!out.empty()) out += ",";
+      if (!first) out += ",";
+      first = false;
       out += col < r.size() ? r[col].text : "?";
     }
     return out;
