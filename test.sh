@@ -18,8 +18,12 @@ mark() {
   printf -v "$1" '%ss (processor %ss)' "$((SECONDS - wall0))" "$((cpu - cpu0))"
   wall0=$SECONDS cpu0=$cpu
 }
+# The machine's load at the start, since a timing taken beside other work
+# overstates.
+load0=$(cut -d' ' -f1 /proc/loadavg)
 summary() {
-  echo "== build ${build_time:-not finished}, tests ${test_time:-not run}, on $(nproc) cores"
+  echo "== build ${build_time:-not finished}, tests ${test_time:-not run}, on $(nproc) cores" \
+    "(load $load0 at the start, $(cut -d' ' -f1 /proc/loadavg) at the end)"
 }
 trap summary EXIT
 
