@@ -40,6 +40,11 @@ int ListBrowse::Open() {
   return rc;
 }
 
+void ListBrowse::SetQueueRecord() {
+  if (computeRow) computeRow();
+  BrowseManager::SetQueueRecord();
+}
+
 void ListBrowse::SetAlerts() {
   BrowseManager::SetAlerts();
   if (!listControl()) return;
@@ -212,6 +217,7 @@ int ListWindow::Init() {
   b.pageRows = s.pageRows;
   b.findDescriptor = s.findDescriptor;
   b.noMatchIcon = s.noMatchIcon;
+  b.computeRow = s.computeRow;
   for (const ListSum& sum : s.sums) b.AddSum(sum);
   if (s.form) {
     AddProcedure(1, s.form);

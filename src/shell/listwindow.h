@@ -73,6 +73,9 @@ class ListBrowse : public cl::BrowseManager {
   rt::MessageIcon noMatchIcon = rt::MessageIcon::Exclamation;
   int closeButton = 0;  // dressed with the list's buttons
   bool dressButtons = true;
+  // Works out the row's computed columns before its fields are copied (the
+  // find and the sums read it too).
+  std::function<void()> computeRow;
 
   // --- The find state (lives as long as the window) ------------------------
   const std::string& findExpression() const { return expression_; }
@@ -90,6 +93,7 @@ class ListBrowse : public cl::BrowseManager {
   int asks() const { return asks_; }
 
   int Open() override;
+  void SetQueueRecord() override;
   int TakeKey() override;
   void SetAlerts() override;
   void ResetFromView() override;
@@ -137,14 +141,15 @@ struct ListSettings {
   std::int64_t oddBackground = cl::kStripeColour;
   std::int64_t evenBackground = -1;
   bool sortHeader = true;
-  bool actionKeys = true;          // Insert, Delete, Ctrl+Enter, Shift+Enter
-  bool editViaPopup = true;        // the edit entries of the popup
-  bool forceOpen = true;           // the related tables opened at once
-  bool selectLoadsRecord = false;  // a choice reads the whole record
-  int pageRows = 0;                // rows of a page; 0: what the list shows
-  std::function<void()> form;      // procedure 1: requests 1, 2, 3 and 6
-  std::function<void()> printout;  // procedure 2: request 5
-  std::vector<ListSum> sums;       // under the list
+  bool actionKeys = true;            // Insert, Delete, Ctrl+Enter, Shift+Enter
+  bool editViaPopup = true;          // the edit entries of the popup
+  bool forceOpen = true;             // the related tables opened at once
+  bool selectLoadsRecord = false;    // a choice reads the whole record
+  int pageRows = 0;                  // rows of a page; 0: what the list shows
+  std::function<void()> form;        // procedure 1: requests 1, 2, 3 and 6
+  std::function<void()> printout;    // procedure 2: request 5
+  std::vector<ListSum> sums;         // under the list
+  std::function<void()> computeRow;  // the row's computed columns, before it is filled
 };
 
 class ListWindow : public cl::ProcedureWindow {
