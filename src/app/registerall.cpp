@@ -11,6 +11,7 @@
 #include "planning/registerplanning.h"
 #include "purchasing/registerorders.h"
 #include "purchasing/registerpurchases.h"
+#include "purchasing/registerstock.h"
 #include "repairs/registerrepairs.h"
 #include "shell/procedures.h"
 #include "trips/registertrips.h"
@@ -32,6 +33,7 @@ void RegisterAllProcedures() {
   oils::RegisterOilProcedures();
   purchasing::RegisterPurchaseOrderProcedures();
   purchasing::RegisterPurchaseProcedures();
+  purchasing::RegisterStockProcedures();
   logbook::RegisterLogbookProcedures();
   trips::RegisterTripProcedures();
   claims::RegisterClaimProcedures();

@@ -102,6 +102,14 @@ TEST(RegisterAll, RegistersTheInsuranceProcedures) {
   for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
 }
 
+TEST(RegisterAll, RegistersTheSparePartStockProcedures) {
+  app::RegisterAllProcedures();
+  const char* const names[] = {
+      "BrowseConsultaInventarioRefacciones", "browseKardexRefacciones", "reporteKardex",
+      "filtroInventarioRefacciones",         "ConsultaInvRef",          "reporteInvRef"};
+  for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
+}
+
 }  // namespace
 
 TEST(RegisterAll, RegistersTheExpenseProcedures) {
