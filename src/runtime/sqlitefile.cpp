@@ -447,17 +447,25 @@ bool bindValue(sqlite3_stmt* st, int idx, const Value& v, const Column& c) {
 
 // --- Errors ------------------------------------------------------------------
 
-// The user's step (beginUserStep()), and the step in which each file was
-// last found held by another program.
+// The user's step (beginUserStep()), and when each file was last found
+// held by another program. While no window waits for the user a file is
+// not waited for again within the wait that found it held.
 static std::uint64_t g_step = 1;
-static std::map<std::string, std::uint64_t> g_held;
+static bool g_steps = false;
+struct HeldMark {
+  std::uint64_t step = 0;
+  std::chrono::steady_clock::time_point when;
+};
+static std::map<std::string, HeldMark> g_held;
 
 bool SqlFile::heldNow() const {
   auto it = g_held.find(path_);
-  return it != g_held.end() && it->second == g_step;
+  if (it == g_held.end() || it->second.step != g_step) return false;
+  return g_steps ||
+         std::chrono::steady_clock::now() - it->second.when < std::chrono::milliseconds(lockWait());
 }
 
-void SqlFile::markHeld() const { g_held[path_] = g_step; }
+void SqlFile::markHeld() const { g_held[path_] = {g_step, std::chrono::steady_clock::now()}; }
 
 FileStatus sqlStatus(int rc, sqlite3* db) {
   FileStatus s;
@@ -1430,7 +1438,15 @@ namespace rt {
 
 std::uint64_t lockWaits() { return detail::g_lockWaits; }
 
-void beginUserStep() { ++detail::g_step; }
+void beginUserStep() {
+  ++detail::g_step;
+  detail::g_steps = true;
+}
+
+void endUserSteps() {
+  ++detail::g_step;
+  detail::g_steps = false;
+}
 
 void closeIdleFiles() { detail::g_pool.close(); }
 

@@ -114,6 +114,9 @@ std::uint64_t lockWaits();
 // by another program is waited for once in a step of the user's; later
 // operations on it in the same step fail at once.
 void beginUserStep();
+// The last window stopped waiting for the user: from here on a file found
+// held is not waited for again only within the wait that found it held.
+void endUserSteps();
 
 inline constexpr int kMaxTransactionFiles = 11;
 

@@ -670,6 +670,7 @@ void Window::run() {
   queueHead_ = 0;
   auto& s = runningStack();
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
+  if (s.empty()) endUserSteps();
   screen_->setTimer(0);
   screen_->hide();
   if (WindowObserver* o = windowObserver()) o->closed(*this);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include "runtime/tablefile.h"
 #include "runtime/tablefile_testutil.h"
@@ -751,6 +752,38 @@ TEST_F(TableFileTest, ALockHeldByAnotherProgramGivesLockedAfterTheWait) {
   // Free again.
   EXPECT_GT(addUnit(f, 2, "U02"), 0) << f.status().text;
   for (int p : {ready[0], ready[1], done[0], done[1]}) ::close(p);
+}
+
+// While no window waits for the user (none ran, or the last one ended) a
+// file found held is not waited for again within the wait that found it;
+// after that wait another program's short hold is waited out again.
+TEST_F(TableFileTest, WithoutWindowsAFileFoundHeldIsWaitedForAgainOnceThatWaitIsOver) {
+  rt::beginUserStep();
+  rt::endUserSteps();
+  rt::setLockWait(300);
+  rt::TableFile f(uniDef);
+  ASSERT_TRUE(f.open());
+  addUnit(f, 1, "U01");
+  RawDb other(pathOf("mq000064.tps"));
+  ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK) << other.errmsg();
+  std::uint64_t waits = rt::lockWaits();
+  EXPECT_FALSE(f.fetch(1));
+  EXPECT_EQ(f.error(), FileError::Locked);
+  EXPECT_EQ(rt::lockWaits() - waits, 1u);
+  EXPECT_FALSE(f.fetch(1));
+  EXPECT_EQ(rt::lockWaits() - waits, 1u) << "waited again within the first wait";
+  ASSERT_EQ(other.exec("ROLLBACK"), SQLITE_OK);
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK) << other.errmsg();
+  std::thread release([&other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    other.exec("ROLLBACK");
+  });
+  waits = rt::lockWaits();
+  EXPECT_TRUE(f.fetch(1)) << f.status().text;
+  EXPECT_EQ(rt::lockWaits() - waits, 1u);
+  release.join();
 }
 
 TEST_F(TableFileTest, AnInterruptedReadHoldsNoLock) {
