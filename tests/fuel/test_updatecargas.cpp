@@ -1,10 +1,16 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "classlib/procframe.h"
 #include "dictionary/codelists.h"
@@ -359,34 +365,60 @@ TEST_F(UpdateCargasTest, AVehicleCodeOfNoVehicleIsReportedAndTheLoadSaved) {
   EXPECT_EQ(odometer(), Decimal(10000));
 }
 
-// Another program holding a table file: a connection of its own with a
-// transaction begun on it.
+// Another program holding a table file: the sqlite3 shell with a
+// transaction begun, until it is let go.
 class Holder {
  public:
-  Holder(const std::string& path, const char* begin) {
-    if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK ||
-        sqlite3_exec(db_, begin, nullptr, nullptr, nullptr) != SQLITE_OK)
-      ADD_FAILURE() << "cannot hold " << path << ": " << sqlite3_errmsg(db_);
-    // An exclusive lock is taken by the first write.
-    if (std::string(begin) == "BEGIN EXCLUSIVE")
-      sqlite3_exec(db_, "CREATE TABLE IF NOT EXISTS otro(x)", nullptr, nullptr, nullptr);
+  Holder(const std::string& path, const char* begin) : marker_(path + ".held") {
+    int in[2];
+    if (pipe(in) != 0) {
+      ADD_FAILURE() << "no pipe";
+      return;
+    }
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, in[0], 0);
+    posix_spawn_file_actions_addclose(&fa, in[1]);
+    posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+    std::string exe = "sqlite3", file = path;
+    char* argv[] = {exe.data(), file.data(), nullptr};
+    if (posix_spawnp(&pid_, "sqlite3", &fa, nullptr, argv, environ) != 0) pid_ = 0;
+    posix_spawn_file_actions_destroy(&fa);
+    close(in[0]);
+    fd_ = in[1];
+    // The marker is made once the transaction has begun.
+    send(std::string(begin) + ";\n.system touch '" + marker_ + "'\n");
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (pid_ > 0 && !std::filesystem::exists(marker_) &&
+           std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!std::filesystem::exists(marker_)) ADD_FAILURE() << "the shell does not hold " << path;
   }
   ~Holder() { release(); }
   void release() {
-    if (!db_) return;
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db_);
-    db_ = nullptr;
+    if (fd_ < 0) return;
+    send("ROLLBACK;\n");
+    close(fd_);
+    fd_ = -1;
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    std::filesystem::remove(marker_);
   }
 
  private:
-  sqlite3* db_ = nullptr;
+  void send(const std::string& text) {
+    if (write(fd_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+      ADD_FAILURE() << "the shell took no input";
+  }
+
+  std::string marker_;
+  pid_t pid_ = 0;
+  int fd_ = -1;
 };
 
 // The new load's number and OK, with the loads' or the vehicles' file held
-// by another program: each waits once, says which table is busy, and the
-// form stays open with what was typed; once the file is free the load saves
-// once with its odometer.
+// by another program: each waits the 2 s once, says which table is busy,
+// and the form stays open with what was typed; once the file is free the
+// load saves once with its odometer.
 TEST_F(UpdateCargasTest, AFileHeldByAnotherProgramIsWaitedForOnceAndNamed) {
   struct Case {
     const char* name;
@@ -399,7 +431,6 @@ TEST_F(UpdateCargasTest, AFileHeldByAnotherProgramIsWaitedForOnceAndNamed) {
       {"vehicles written", "mq000064.tps", "unidades", "BEGIN IMMEDIATE"},
       {"vehicles read", "mq000064.tps", "unidades", "BEGIN EXCLUSIVE"},
   };
-  rt::setLockWait(300);
   int saved = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -408,6 +439,11 @@ TEST_F(UpdateCargasTest, AFileHeldByAnotherProgramIsWaitedForOnceAndNamed) {
     const std::string busy = std::string("tabla ") + c.table;
     std::unique_ptr<Holder> holder;
     std::uint64_t waits = 0;
+    std::chrono::steady_clock::time_point since;
+    auto mark = [&] {
+      waits = rt::lockWaits();
+      since = std::chrono::steady_clock::now();
+    };
     {
       // Both files exist: a connection would make an empty file.
       cl::FileManager& fm = cl::access(dict::cargas);
@@ -415,14 +451,19 @@ TEST_F(UpdateCargasTest, AFileHeldByAnotherProgramIsWaitedForOnceAndNamed) {
       fm.TryNext();
       fm.Close();
     }
-    auto waitedOnce = [&waits](const char* step) {
+    // Once, the whole wait (2 s) and no longer.
+    auto waitedOnce = [&](const char* step) {
+      const double s =
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
       EXPECT_EQ(rt::lockWaits() - waits, 1u) << step;
-      waits = rt::lockWaits();
+      EXPECT_GE(s, 1.95) << step;
+      EXPECT_LT(s, 4.0) << step;
+      mark();
     };
     if (loadsHeld) {
       // The new load's number.
       holder = std::make_unique<Holder>(path(c.file), c.begin);
-      waits = rt::lockWaits();
+      mark();
       rt::TestDriver d;
       d.answer("No", busy);
       ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
@@ -434,7 +475,7 @@ TEST_F(UpdateCargasTest, AFileHeldByAnotherProgramIsWaitedForOnceAndNamed) {
     rt::TestDriver d;
     d.wait("UpdateCargas").check([&](rt::Window&) {
       if (!holder) holder = std::make_unique<Holder>(path(c.file), c.begin);
-      waits = rt::lockWaits();
+      mark();
     });
     if (exclusive) {
       d.set("?CAR:UNIDAD", "U01")
@@ -448,7 +489,7 @@ TEST_F(UpdateCargasTest, AFileHeldByAnotherProgramIsWaitedForOnceAndNamed) {
     d.set("?CAR:REFERENCIA", "FACT-1")
         .set("?CAR:CANTIDAD", "45")
         .set("?CAR:KILOMETRAJE_ACTUAL", "10450")
-        .check([&](rt::Window&) { waits = rt::lockWaits(); })
+        .check([&](rt::Window&) { mark(); })
         .press("?OK");
     // OK takes the vehicle again before it posts: one wait, for the read.
     if (exclusive) d.answer("Aceptar", "al leer de tabla unidades");
@@ -476,7 +517,6 @@ TEST_F(UpdateCargasTest, AFileHeldByAnotherProgramIsWaitedForOnceAndNamed) {
     EXPECT_EQ(odometer(), Decimal(10450));
     ASSERT_TRUE(exec("mq000064.tps", "UPDATE unidades SET KILOMETRAJE = 10000"));
   }
-  rt::setLockWait(2000);
 }
 
 TEST_F(UpdateCargasTest, SecondOkCannotPostTwice) {
