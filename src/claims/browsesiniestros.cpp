@@ -67,20 +67,10 @@ class SiniestrosList : public shell::ListWindow {
       : ListWindow("BrowseSiniestros", declaration(), cl::relate(dict::siniestros),
                    listSettings()) {}
 
-  // A list without rows leaves the description of the last claim it read
-  // in the buffer: the box is blanked.
-  int TakeEvent() override {
-    const int rc = ListWindow::TakeEvent();
-    if (!killed() && browse().Records() == 0 && !SIN.DESCRIPCION.isBlank()) {
-      SIN.DESCRIPCION.clear();
-      window().display(control("?SIN:DESCRIPCION"));
-    }
-    return rc;
-  }
-
  protected:
   void SetupBrowse() override {
     shell::ListBrowse& b = browse();
+    b.clearWhenEmpty = true;
     b.AddJoin(cl::access(dict::choferes), CHO.KeyCodigo, SIN.CHOFER);
     b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, SIN.UNIDAD);
     step_.Init();

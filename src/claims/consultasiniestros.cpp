@@ -219,23 +219,11 @@ class TwoLevel : private Locals, public shell::TwoLevelQuery {
                       std::move(detail), std::move(master)),
         m_(m) {}
 
-  // A detail list without rows leaves the insurer and the description of
-  // the last claim it read in the buffers: they are blanked.
-  int TakeEvent() override {
-    const int rc = TwoLevelQuery::TakeEvent();
-    if (!killed() && lower().Records() == 0 &&
-        !(SIN.DESCRIPCION.isBlank() && COM.NOMBRE.isBlank())) {
-      SIN.DESCRIPCION.clear();
-      COM.NOMBRE.clear();
-      window().display();
-    }
-    return rc;
-  }
-
  protected:
   void SetupUpper(shell::ListBrowse& b) override { m_.upperColumns(b); }
 
   void SetupLower(shell::ListBrowse& b) override {
+    b.clearWhenEmpty = true;
     b.AddField(SIN.FECHA, {"Fecha", 47, "@d6", 'R', 2});
     b.AddField(SIN.HORA, {"Hora", 25, "@t1", 'R', 2});
     m_.middleColumns(b);

@@ -376,6 +376,11 @@ void BrowseManager::showQueue() {
   if (BrowseLocator* l = locator()) l->UpdateWindow(w);
   UpdateWindow();
   UpdateBuffer();
+  if (rows_.empty() && clearWhenEmpty) {
+    primaryFile().record().clear();
+    for (rt::Record* r : joined_) r->clear();
+    w.display();
+  }
   if (editInPlace_) editInPlace_->RowsChanged();
 }
 

@@ -115,6 +115,10 @@ class BrowseManager : public WindowComponent {
   // Row stripes by screen position (both -1: the rows keep their colours).
   std::int64_t oddBackground = -1;
   std::int64_t evenBackground = -1;
+  // Whenever the list is left without rows, the buffers of its table and
+  // joins are cleared and the window shown again, so that controls bound
+  // to them show no row's values.
+  bool clearWhenEmpty = false;
   void SetUsePopup(bool on) { editViaPopup = on; }
   // PrepareListControl: the action keys and the popup on or off.
   void PrepareListControl(bool keys, bool popup) {

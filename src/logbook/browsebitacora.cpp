@@ -59,15 +59,10 @@ class BitacoraList : public shell::ListWindow {
   BitacoraList()
       : ListWindow("BrowseBitacora", declaration(), cl::relate(dict::bitacora), listSettings()) {}
 
-  int TakeEvent() override {
-    const int rc = ListWindow::TakeEvent();
-    if (!killed()) BlankNoteOfEmptyList(browse(), window());
-    return rc;
-  }
-
  protected:
   void SetupBrowse() override {
     shell::ListBrowse& b = browse();
+    b.clearWhenEmpty = true;
     JoinVehicleAndDriver(b);
     step_.Init();
     b.AddSortOrder(&step_, &BIT.keyFecha);

@@ -73,24 +73,10 @@ class ByDate : public shell::FlatQuery {
       : FlatQuery("BrowseConsultaBitacora", flatDeclaration(), cl::relate(dict::bitacora),
                   flatSettings(), std::move(filter), std::move(order)) {}
 
-  // The change button is never shown; a double click still changes the
-  // entry through it while it has an action and rows to act on.
-  int TakeEvent() override {
-    const rt::Event& e = event();
-    shell::ListBrowse& b = browse();
-    if (e.control && e.control == b.listControl() && e.event == rt::EventAccepted &&
-        e.keyCode == rt::KeyMouseLeft2) {
-      if (b.changeControl && !window().isDisabled(b.changeControl)) b.AskRecord(cl::ChangeRecord);
-      return cl::LevelNotify;
-    }
-    const int rc = FlatQuery::TakeEvent();
-    if (!killed()) BlankNoteOfEmptyList(b, window());
-    return rc;
-  }
-
  protected:
   void SetupBrowse() override {
     shell::ListBrowse& b = browse();
+    b.clearWhenEmpty = true;
     JoinVehicleAndDriver(b);
     step_.Init();
     b.AddSortOrder(&step_, &BIT.keyId);
@@ -167,15 +153,12 @@ class TwoLevel : public shell::TwoLevelQuery {
                       std::move(master)),
         m_(m) {}
 
-  int TakeEvent() override {
-    const int rc = TwoLevelQuery::TakeEvent();
-    if (!killed()) BlankNoteOfEmptyList(lower(), window());
-    return rc;
-  }
-
  protected:
   void SetupUpper(shell::ListBrowse& b) override { m_.upperColumns(b); }
-  void SetupLower(shell::ListBrowse& b) override { m_.lowerColumns(b); }
+  void SetupLower(shell::ListBrowse& b) override {
+    b.clearWhenEmpty = true;
+    m_.lowerColumns(b);
+  }
 
  private:
   const Member& m_;

@@ -29,10 +29,4 @@ void AddEntryColumns(cl::BrowseManager& b, int dateWidth, int timeWidth) {
   b.AddField(UNI.CODIGO);
 }
 
-void BlankNoteOfEmptyList(const cl::BrowseManager& b, rt::Window& w) {
-  if (b.Records() > 0 || BIT.NOTA.isBlank()) return;
-  BIT.NOTA.clear();
-  w.display(w.control("?BIT:NOTA"));
-}
-
 }  // namespace logbook

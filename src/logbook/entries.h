@@ -4,7 +4,6 @@
 // hidden.
 
 #include "classlib/browse.h"
-#include "runtime/window.h"
 
 namespace logbook {
 
@@ -18,8 +17,5 @@ void JoinVehicleAndDriver(cl::BrowseManager& browse);
 // The columns (the date's and the time's widths apart), then the hidden
 // note and codes.
 void AddEntryColumns(cl::BrowseManager& browse, int dateWidth, int timeWidth);
-// An empty list leaves the buffers of the last row it read: its note box is
-// blanked (until the list family clears them itself).
-void BlankNoteOfEmptyList(const cl::BrowseManager& browse, rt::Window& window);
 
 }  // namespace logbook

@@ -101,12 +101,11 @@ void ListBrowse::ResetFromView() {
 }
 
 // The sums follow every change the form made; the buffers then hold the
-// selected row again.
+// selected row again, and the window shows it.
 void ListBrowse::ResetAfterAsk(int request, int response) {
   ++asks_;
   BrowseManager::ResetAfterAsk(request, response);
-  if (sums_.empty()) return;
-  ResetFromView();
+  if (!sums_.empty()) ResetFromView();
   UpdateBuffer();
   window().display();
 }

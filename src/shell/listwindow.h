@@ -57,7 +57,8 @@ struct ListSum {
 // A browse of the list family: its buttons dressed each time its view
 // opens, Ctrl+F (the find window) and F3 (find the next) on its list, and
 // its sums, if any, taken again at every full refill and after its form
-// returns (a failed read keeps the old sums).
+// returns (a failed read keeps the old sums). After the form the window
+// shows the selected row's fields.
 class ListBrowse : public cl::BrowseManager {
  public:
   explicit ListBrowse(cl::FileManager& primary) : BrowseManager(primary) {}

@@ -583,6 +583,39 @@ TEST_F(BrowseTest, PrintRunsTheSecondProcedureOnTheSelectedRecord) {
   EXPECT_EQ(p.printed, std::vector<int>{3});
 }
 
+// A list asked to clear its buffers leaves no row's values in them while
+// it has no rows: when it opens empty, and when its last row is deleted.
+TEST_F(BrowseTest, AnEmptyListClearsItsTableAndJoinBuffersWhenAsked) {
+  addLoads(1);
+  for (const char* filter : {"CAR:IMPORTE > 100", ""}) {
+    ProbeList p(load, veh, *car, *uni);
+    p.filter = filter;
+    p.brw.clearWhenEmpty = true;
+    p.form = [&](int) {
+      cl::ResponseCode = cl::relate(cargas).Delete(false) == cl::LevelBenign ? cl::RequestCompleted
+                                                                             : cl::RequestCancelled;
+    };
+    load.NOTA = "antes";
+    veh.DESCRIPCION = "antes";
+    rt::TestDriver d;
+    d.wait("BrowseProbe");
+    if (*filter == 0) {
+      d.check([this](rt::Window&) {
+         EXPECT_EQ(load.NOTA.get(), "nota 1");
+         EXPECT_EQ(veh.DESCRIPCION.get(), "Unidad C1");
+       }).press("?Delete");
+    }
+    d.check([this, filter](rt::Window& w) {
+       EXPECT_EQ(column(w), "") << filter;
+       EXPECT_TRUE(load.NOTA.isBlank()) << filter;
+       EXPECT_TRUE(load.FOLIO.get() == 0) << filter;
+       EXPECT_TRUE(veh.DESCRIPCION.isBlank()) << filter;
+     }).press("?Close");
+    ASSERT_TRUE(run(d, p)) << filter << d.error();
+  }
+  EXPECT_EQ(rows("cargas.tps", "cargas"), 0);
+}
+
 TEST_F(BrowseTest, ViewRequestAttachesNoUpdateButtons) {
   addLoads(2);
   ProbeList p(load, veh, *car, *uni);

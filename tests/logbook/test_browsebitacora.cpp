@@ -159,6 +159,7 @@ TEST_F(BrowseBitacoraTest, AgregarEditarAndBorrarGoThroughTheForm) {
       .expect("rows", kList, "5")
       .expect("selected", kList, "5")
       .expect("row", kList, "5: 5 | 14/03/2024 |  | U03 | Tractocamión |  | ")
+      .expect("value", "?BIT:NOTA", "Nueva")
       .pick(kList, 4)
       .pick(kList, 5)
       .expect("value", "?BIT:NOTA", "Nueva")
