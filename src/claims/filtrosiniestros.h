@@ -3,20 +3,13 @@
 
 #include <string>
 
-#include "runtime/datetime.h"
+#include "logbook/registerfilter.h"
 
 namespace claims {
 
-// The window's choices.
-struct FiltroSiniestrosCriteria {
-  std::string fechas = "Todas";  // "Todas", "Rango" or "Específica"
-  std::string unidades = "Todas";
-  std::string choferes = "Todos";  // "Todos", "Rango" or "Específico"
-  rt::DayNumber fechaInicial = 0, fechaFinal = 0, fechaEspecifica = 0;
-  std::string unidadInicial, unidadFinal, unidadEspecifica;
-  std::string choferInicial, choferFinal, choferEspecifico;
-  std::string tipo;             // a claim type's text; blank: every type
-  std::string orden = "Fecha";  // "Fecha", "Unidad", "Chofer" or "Tipo"
+// The window's choices; the order is "Fecha", "Unidad", "Chofer" or "Tipo".
+struct FiltroSiniestrosCriteria : logbook::RegisterCriteria {
+  std::string tipo;  // a claim type's text; blank: every type
 };
 
 // The filter over siniestros: dates as day numbers, codes and the type

@@ -3,20 +3,12 @@
 
 #include <string>
 
-#include "runtime/datetime.h"
+#include "logbook/registerfilter.h"
 
 namespace logbook {
 
-// The window's choices.
-struct FiltroBitacoraCriteria {
-  std::string fechas = "Todas";  // "Todas", "Rango" or "Específica"
-  std::string unidades = "Todas";
-  std::string choferes = "Todos";  // "Todos", "Rango" or "Específico"
-  rt::DayNumber fechaInicial = 0, fechaFinal = 0, fechaEspecifica = 0;
-  std::string unidadInicial, unidadFinal, unidadEspecifica;
-  std::string choferInicial, choferFinal, choferEspecifico;
-  std::string orden = "Fecha";  // "Fecha", "Unidad" or "Chofer"
-};
+// The window's choices; the order is "Fecha", "Unidad" or "Chofer".
+using FiltroBitacoraCriteria = RegisterCriteria;
 
 // The filter over bitacora: dates as day numbers, codes quoted with their
 // quotes doubled, conditions joined by " and "; empty when nothing is
