@@ -3,6 +3,7 @@
 #include "charts/registercharts.h"
 #include "claims/registerclaims.h"
 #include "expenses/registerexpenses.h"
+#include "fines/registerfines.h"
 #include "fuel/registerfuel.h"
 #include "insurance/registerinsurance.h"
 #include "logbook/registerlogbook.h"
@@ -40,6 +41,7 @@ void RegisterAllProcedures() {
   insurance::RegisterInsuranceProcedures();
   expenses::RegisterExpenseProcedures();
   charts::RegisterChartProcedures();
+  fines::RegisterFineProcedures();
 }
 
 }  // namespace app

@@ -110,7 +110,16 @@ TEST(RegisterAll, RegistersTheSparePartStockProcedures) {
   for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
 }
 
-}  // namespace
+TEST(RegisterAll, RegistersTheFineProcedures) {
+  app::RegisterAllProcedures();
+  const char* const names[] = {
+      "BrowseInfracciones",         "UpdateInfracciones",         "reportFormaInfraccion",
+      "filtroInfracciones",         "BrowseConsultaInfracciones", "consultaInfraccionesPagadas",
+      "consultaInfraccionesUnidad", "consultaInfraccionesMotivo", "consultaInfraccionesChofer",
+      "ReporteInfraccionesFecha",   "ReporteInfraccionesChofer",  "ReporteInfraccionesUnidad",
+      "ReporteInfraccionesPagadas", "ReporteInfraccionesMotivo"};
+  for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
+}
 
 TEST(RegisterAll, RegistersTheExpenseProcedures) {
   app::RegisterAllProcedures();
@@ -137,3 +146,5 @@ TEST(RegisterAll, RegistersTheChartMenuAndTheNineCharts) {
                                "graficoAnualMontajes"};
   for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
 }
+
+}  // namespace
