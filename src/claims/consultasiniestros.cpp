@@ -9,8 +9,8 @@
 #include "dictionary/operations.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
+#include "logbook/registerquery.h"
 #include "shell/flatquery.h"
-#include "shell/twolevelquery.h"
 
 namespace claims {
 
@@ -120,26 +120,7 @@ struct Locals {
   LocRecord LOC;
 };
 
-// What sets the three two-level queries apart.
-struct Member {
-  const char* name;
-  const char* upperTip;
-  const char* tab;
-  rt::TableDef* upper;
-  rt::Key* upperKey;
-  rt::Field* upperLink;
-  rt::Key* lowerKey;
-  std::vector<rt::TableDef*> joined;
-  const char* upperFind;
-  const char* lowerFind;
-  void (*upperColumns)(shell::ListBrowse&);
-  // The joins and the columns between "Hora" and "Lugar".
-  void (*middleColumns)(shell::ListBrowse&);
-  // The hidden fields after those the three share.
-  void (*hidden)(shell::ListBrowse&);
-};
-
-rt::WindowDecl twoLevelDeclaration(const Member& m, LocRecord& LOC) {
+rt::WindowDecl twoLevelDeclaration(const logbook::RegisterQuery& m, LocRecord& LOC) {
   rt::WindowDecl d;
   d.procedure = m.name;
   d.caption = "Siniestros";
@@ -185,60 +166,41 @@ rt::WindowDecl twoLevelDeclaration(const Member& m, LocRecord& LOC) {
   return d;
 }
 
-shell::TwoLevelSettings twoLevelSettings(const Member& m, LocRecord& LOC) {
-  shell::TwoLevelSettings s;
-  s.upperList = "?BROWSE:1";
-  s.lowerList = "?LIST";
-  s.closeButton = "?CLOSE";
+shell::TwoLevelSettings twoLevelSettings(const logbook::RegisterQuery& m, LocRecord& LOC) {
+  shell::TwoLevelSettings s = logbook::RegisterQuerySettings(m, dict::siniestros);
   s.viewButton = "?VIEW";
   s.insertButton = "?INSERT";
   s.changeButton = "?CHANGE";
   s.deleteButton = "?DELETE";
-  s.upperTable = m.upper;
-  s.upperKey = m.upperKey;
-  s.upperLink = m.upperLink;
-  s.upperFind = m.upperFind;
-  s.lowerTable = &dict::siniestros;
-  s.lowerKey = m.lowerKey;
-  s.lowerFind = m.lowerFind;
-  s.sortHeader = true;
   s.sums = {{&SIN.MONTODANOS, &LOC.TOTALDANOS},
             {&SIN.MONTOCUBIERTO, &LOC.TOTALCUBIERTO},
             {&SIN.MONTODEDUCIBLE, &LOC.TOTALDEDUCIBLE}};
-  s.tables = m.joined;
   s.form = UpdateSiniestros;
   s.option = kOption;
   s.actionKeys = true;
   return s;
 }
 
-class TwoLevel : private Locals, public shell::TwoLevelQuery {
+// The detail list's columns around the member's.
+void frame(const logbook::RegisterQuery& m, shell::ListBrowse& b) {
+  b.AddField(SIN.FECHA, {"Fecha", 47, "@d6", 'R', 2});
+  b.AddField(SIN.HORA, {"Hora", 25, "@t1", 'R', 2});
+  m.lowerColumns(b);
+  b.AddField(SIN.LUGAR, {"Lugar", 164, "@s60", 'L', 2});
+  b.AddField(SIN.MONTODANOS, {"Daños", 44, "@n-11.2", 'R', 2});
+  b.AddField(SIN.MONTOCUBIERTO, {"Cubierto", 44, "@n-11.2", 'R', 2});
+  b.AddField(SIN.MONTODEDUCIBLE, {"Deducible", 44, "@n-11.2", 'R', 2});
+  b.AddField(SIN.DESCRIPCION);
+  b.AddField(COM.NOMBRE);
+  b.AddField(SIN.ID);
+  m.hidden(b);
+}
+
+class TwoLevel : private Locals, public logbook::RegisterTwoLevel {
  public:
-  TwoLevel(const Member& m, std::string detail, std::string master)
-      : TwoLevelQuery(m.name, twoLevelDeclaration(m, LOC), twoLevelSettings(m, LOC),
-                      std::move(detail), std::move(master)),
-        m_(m) {}
-
- protected:
-  void SetupUpper(shell::ListBrowse& b) override { m_.upperColumns(b); }
-
-  void SetupLower(shell::ListBrowse& b) override {
-    b.clearWhenEmpty = true;
-    b.AddField(SIN.FECHA, {"Fecha", 47, "@d6", 'R', 2});
-    b.AddField(SIN.HORA, {"Hora", 25, "@t1", 'R', 2});
-    m_.middleColumns(b);
-    b.AddField(SIN.LUGAR, {"Lugar", 164, "@s60", 'L', 2});
-    b.AddField(SIN.MONTODANOS, {"Daños", 44, "@n-11.2", 'R', 2});
-    b.AddField(SIN.MONTOCUBIERTO, {"Cubierto", 44, "@n-11.2", 'R', 2});
-    b.AddField(SIN.MONTODEDUCIBLE, {"Deducible", 44, "@n-11.2", 'R', 2});
-    b.AddField(SIN.DESCRIPCION);
-    b.AddField(COM.NOMBRE);
-    b.AddField(SIN.ID);
-    m_.hidden(b);
-  }
-
- private:
-  const Member& m_;
+  TwoLevel(const logbook::RegisterQuery& m, std::string detail, std::string master)
+      : RegisterTwoLevel(m, twoLevelDeclaration(m, LOC), twoLevelSettings(m, LOC),
+                         std::move(detail), std::move(master), frame) {}
 };
 
 void joinInsurer(shell::ListBrowse& b) {
@@ -249,112 +211,115 @@ constexpr const char* kAmountsFind =
     "Lugar|@s60|sin:Lugar|Daños|@n-11.2|sin:MontoDanos|Cubierto|@n-11.2|sin:MontoCubierto|"
     "Deducible|@n-11.2|sin:MontoDeducible|";
 
-const Member& byVehicle() {
+const logbook::RegisterQuery& byVehicle() {
   static const std::string find =
       std::string(
           "Fecha|@d6|sin:Fecha|Hora|@t1|sin:Hora|Chofer|@s30|CHO:Nombre|Tipo|@s40|"
           "sin:Tipo|") +
       kAmountsFind;
-  static const Member m{"consultaSiniestrosUnidad",
-                        "Unidades registradas",
-                        "Por unidad",
-                        &dict::unidades,
-                        &UNI.KeyCodigo,
-                        &UNI.CODIGO,
-                        &SIN.keyUnidad,
-                        {&dict::choferes, &dict::companias},
-                        "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
-                        find.c_str(),
-                        [](shell::ListBrowse& b) {
-                          b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
-                          b.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2});
-                          b.AddField(UNI.ID);
-                        },
-                        [](shell::ListBrowse& b) {
-                          b.AddJoin(cl::access(dict::choferes), CHO.KeyCodigo, SIN.CHOFER);
-                          joinInsurer(b);
-                          b.AddField(CHO.NOMBRE, {"Chofer", 120, "@s30", 'L', 2});
-                          b.AddField(SIN.TIPO, {"Tipo", 113, "@s40", 'L', 2});
-                        },
-                        [](shell::ListBrowse& b) {
-                          b.AddField(SIN.UNIDAD);
-                          b.AddField(CHO.CODIGO);
-                          b.AddField(COM.CODIGO);
-                        }};
+  static const logbook::RegisterQuery m{
+      "consultaSiniestrosUnidad",
+      "Unidades registradas",
+      "Por unidad",
+      &dict::unidades,
+      &UNI.KeyCodigo,
+      &UNI.CODIGO,
+      &SIN.keyUnidad,
+      {&dict::choferes, &dict::companias},
+      "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+      find.c_str(),
+      [](shell::ListBrowse& b) {
+        b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
+        b.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2});
+        b.AddField(UNI.ID);
+      },
+      [](shell::ListBrowse& b) {
+        b.AddJoin(cl::access(dict::choferes), CHO.KeyCodigo, SIN.CHOFER);
+        joinInsurer(b);
+        b.AddField(CHO.NOMBRE, {"Chofer", 120, "@s30", 'L', 2});
+        b.AddField(SIN.TIPO, {"Tipo", 113, "@s40", 'L', 2});
+      },
+      [](shell::ListBrowse& b) {
+        b.AddField(SIN.UNIDAD);
+        b.AddField(CHO.CODIGO);
+        b.AddField(COM.CODIGO);
+      }};
   return m;
 }
 
-const Member& byType() {
+const logbook::RegisterQuery& byType() {
   static const std::string find =
       std::string(
           "Fecha|@d6|sin:Fecha|Hora|@t1|sin:Hora|Chofer|@s30|CHO:Nombre|Unidad|@s30|"
           "UNI:Descripcion|") +
       kAmountsFind;
-  static const Member m{"consultaSiniestrosTipo",
-                        "Tipos de siniestros",
-                        "Por tipo",
-                        &dict::tipoSiniestro,
-                        &TSI.KeyConcepto,
-                        &TSI.CONCEPTO,
-                        &SIN.keyTipo,
-                        {&dict::unidades, &dict::choferes, &dict::companias},
-                        "Tipo de siniestro|@s40|tsi:Concepto|",
-                        find.c_str(),
-                        [](shell::ListBrowse& b) {
-                          b.AddField(TSI.CONCEPTO, {"Tipo de siniestro", 160, "@s40", 'L', 2});
-                        },
-                        [](shell::ListBrowse& b) {
-                          b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, SIN.UNIDAD);
-                          b.AddJoin(cl::access(dict::choferes), CHO.KeyCodigo, SIN.CHOFER);
-                          joinInsurer(b);
-                          b.AddField(CHO.NOMBRE, {"Chofer", 120, "@s30", 'L', 2});
-                          b.AddField(UNI.DESCRIPCION, {"Unidad", 120, "@s30", 'L', 2});
-                        },
-                        [](shell::ListBrowse& b) {
-                          b.AddField(SIN.TIPO);
-                          b.AddField(UNI.CODIGO);
-                          b.AddField(CHO.CODIGO);
-                          b.AddField(COM.CODIGO);
-                        }};
+  static const logbook::RegisterQuery m{
+      "consultaSiniestrosTipo",
+      "Tipos de siniestros",
+      "Por tipo",
+      &dict::tipoSiniestro,
+      &TSI.KeyConcepto,
+      &TSI.CONCEPTO,
+      &SIN.keyTipo,
+      {&dict::unidades, &dict::choferes, &dict::companias},
+      "Tipo de siniestro|@s40|tsi:Concepto|",
+      find.c_str(),
+      [](shell::ListBrowse& b) {
+        b.AddField(TSI.CONCEPTO, {"Tipo de siniestro", 160, "@s40", 'L', 2});
+      },
+      [](shell::ListBrowse& b) {
+        b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, SIN.UNIDAD);
+        b.AddJoin(cl::access(dict::choferes), CHO.KeyCodigo, SIN.CHOFER);
+        joinInsurer(b);
+        b.AddField(CHO.NOMBRE, {"Chofer", 120, "@s30", 'L', 2});
+        b.AddField(UNI.DESCRIPCION, {"Unidad", 120, "@s30", 'L', 2});
+      },
+      [](shell::ListBrowse& b) {
+        b.AddField(SIN.TIPO);
+        b.AddField(UNI.CODIGO);
+        b.AddField(CHO.CODIGO);
+        b.AddField(COM.CODIGO);
+      }};
   return m;
 }
 
-const Member& byDriver() {
+const logbook::RegisterQuery& byDriver() {
   static const std::string find =
       std::string(
           "Fecha|@d6|sin:Fecha|Hora|@t1|sin:Hora|Unidad|@s30|UNI:Descripcion|Tipo|@s40|"
           "sin:Tipo|") +
       kAmountsFind;
-  static const Member m{"consultaSiniestrosChoder",
-                        "Choferes registrados",
-                        "Por chofer",
-                        &dict::choferes,
-                        &CHO.KeyCodigo,
-                        &CHO.CODIGO,
-                        &SIN.keyChofer,
-                        {&dict::companias, &dict::unidades},
-                        "Código|@s10|CHO:Codigo|Nombre|@s30|CHO:Nombre|",
-                        find.c_str(),
-                        [](shell::ListBrowse& b) {
-                          b.AddField(CHO.CODIGO, {"Código", 45, "@s10", 'L', 2});
-                          b.AddField(CHO.NOMBRE, {"Nombre", 120, "@s30", 'L', 2});
-                          b.AddField(CHO.ID);
-                        },
-                        [](shell::ListBrowse& b) {
-                          joinInsurer(b);
-                          b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, SIN.UNIDAD);
-                          b.AddField(UNI.DESCRIPCION, {"Unidad", 126, "@s30", 'L', 2});
-                          b.AddField(SIN.TIPO, {"Tipo", 113, "@s40", 'L', 2});
-                        },
-                        [](shell::ListBrowse& b) {
-                          b.AddField(SIN.CHOFER);
-                          b.AddField(COM.CODIGO);
-                          b.AddField(UNI.CODIGO);
-                        }};
+  static const logbook::RegisterQuery m{
+      "consultaSiniestrosChoder",
+      "Choferes registrados",
+      "Por chofer",
+      &dict::choferes,
+      &CHO.KeyCodigo,
+      &CHO.CODIGO,
+      &SIN.keyChofer,
+      {&dict::companias, &dict::unidades},
+      "Código|@s10|CHO:Codigo|Nombre|@s30|CHO:Nombre|",
+      find.c_str(),
+      [](shell::ListBrowse& b) {
+        b.AddField(CHO.CODIGO, {"Código", 45, "@s10", 'L', 2});
+        b.AddField(CHO.NOMBRE, {"Nombre", 120, "@s30", 'L', 2});
+        b.AddField(CHO.ID);
+      },
+      [](shell::ListBrowse& b) {
+        joinInsurer(b);
+        b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, SIN.UNIDAD);
+        b.AddField(UNI.DESCRIPCION, {"Unidad", 126, "@s30", 'L', 2});
+        b.AddField(SIN.TIPO, {"Tipo", 113, "@s40", 'L', 2});
+      },
+      [](shell::ListBrowse& b) {
+        b.AddField(SIN.CHOFER);
+        b.AddField(COM.CODIGO);
+        b.AddField(UNI.CODIGO);
+      }};
   return m;
 }
 
-void run(const Member& m, std::string detail, std::string master) {
+void run(const logbook::RegisterQuery& m, std::string detail, std::string master) {
   cl::TraceCall(m.name, detail, master);
   TwoLevel w(m, std::move(detail), std::move(master));
   cl::ResponseCode = w.Run();

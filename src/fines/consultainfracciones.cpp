@@ -9,8 +9,8 @@
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
 #include "fines/updateinfracciones.h"
+#include "logbook/registerquery.h"
 #include "shell/flatquery.h"
-#include "shell/twolevelquery.h"
 
 namespace fines {
 
@@ -163,26 +163,7 @@ struct Locals {
   LocRecord LOC;
 };
 
-// What sets the three two-level queries apart.
-struct Member {
-  const char* name;
-  const char* upperTip;
-  const char* tab;
-  rt::TableDef* upper;
-  rt::Key* upperKey;
-  rt::Field* upperLink;
-  rt::Key* lowerKey;
-  std::vector<rt::TableDef*> joined;
-  const char* upperFind;
-  const char* lowerFind;
-  void (*upperColumns)(shell::ListBrowse&);
-  // The joins and the columns between "Fecha" and "Agente".
-  void (*middleColumns)(shell::ListBrowse&);
-  // The hidden fields after the notes, the place and the number.
-  void (*hidden)(shell::ListBrowse&);
-};
-
-rt::WindowDecl twoLevelDeclaration(const Member& m, LocRecord& LOC) {
+rt::WindowDecl twoLevelDeclaration(const logbook::RegisterQuery& m, LocRecord& LOC) {
   rt::WindowDecl d;
   d.procedure = m.name;
   d.caption = "Infracciones";
@@ -214,55 +195,36 @@ rt::WindowDecl twoLevelDeclaration(const Member& m, LocRecord& LOC) {
   return d;
 }
 
-shell::TwoLevelSettings twoLevelSettings(const Member& m, LocRecord& LOC) {
-  shell::TwoLevelSettings s;
-  s.upperList = "?BROWSE:1";
-  s.lowerList = "?LIST";
-  s.closeButton = "?CLOSE";
+shell::TwoLevelSettings twoLevelSettings(const logbook::RegisterQuery& m, LocRecord& LOC) {
+  shell::TwoLevelSettings s = logbook::RegisterQuerySettings(m, dict::infracciones);
   s.viewButton = "?VIEW";
   s.insertButton = "?INSERT";
   s.changeButton = "?CHANGE";
   s.deleteButton = "?DELETE";
-  s.upperTable = m.upper;
-  s.upperKey = m.upperKey;
-  s.upperLink = m.upperLink;
-  s.upperFind = m.upperFind;
-  s.lowerTable = &dict::infracciones;
-  s.lowerKey = m.lowerKey;
-  s.lowerFind = m.lowerFind;
-  s.sortHeader = true;
   s.sums = {{&INF.IMPORTE, &LOC.TOTALIMPORTE}};
-  s.tables = m.joined;
   s.form = UpdateInfracciones;
   s.option = kOption;
   s.actionKeys = true;
   return s;
 }
 
-class TwoLevel : private Locals, public shell::TwoLevelQuery {
+// The detail list's columns around the member's.
+void frame(const logbook::RegisterQuery& m, shell::ListBrowse& b) {
+  b.AddField(INF.FECHA, {"Fecha", 45, "@d6", 'R', 2});
+  m.lowerColumns(b);
+  b.AddField(INF.AGENTE, {"Agente", 168, "@s40", 'L', 2});
+  b.AddField(INF.IMPORTE, {"Importe", 56, "@n-14.2", 'R', 2});
+  b.AddField(INF.NOTAS);
+  b.AddField(INF.LUGAR);
+  b.AddField(INF.ID);
+  m.hidden(b);
+}
+
+class TwoLevel : private Locals, public logbook::RegisterTwoLevel {
  public:
-  TwoLevel(const Member& m, std::string detail, std::string master)
-      : TwoLevelQuery(m.name, twoLevelDeclaration(m, LOC), twoLevelSettings(m, LOC),
-                      std::move(detail), std::move(master)),
-        m_(m) {}
-
- protected:
-  void SetupUpper(shell::ListBrowse& b) override { m_.upperColumns(b); }
-
-  void SetupLower(shell::ListBrowse& b) override {
-    b.clearWhenEmpty = true;
-    b.AddField(INF.FECHA, {"Fecha", 45, "@d6", 'R', 2});
-    m_.middleColumns(b);
-    b.AddField(INF.AGENTE, {"Agente", 168, "@s40", 'L', 2});
-    b.AddField(INF.IMPORTE, {"Importe", 56, "@n-14.2", 'R', 2});
-    b.AddField(INF.NOTAS);
-    b.AddField(INF.LUGAR);
-    b.AddField(INF.ID);
-    m_.hidden(b);
-  }
-
- private:
-  const Member& m_;
+  TwoLevel(const logbook::RegisterQuery& m, std::string detail, std::string master)
+      : RegisterTwoLevel(m, twoLevelDeclaration(m, LOC), twoLevelSettings(m, LOC),
+                         std::move(detail), std::move(master), frame) {}
 };
 
 void joinDriver(shell::ListBrowse& b) {
@@ -274,99 +236,102 @@ void joinVehicle(shell::ListBrowse& b) {
 
 constexpr const char* kTailFind = "Agente|@s40|inf:Agente|Importe|@n-14.2|inf:Importe|";
 
-const Member& byVehicle() {
+const logbook::RegisterQuery& byVehicle() {
   static const std::string find =
       std::string("Fecha|@d6|inf:Fecha|Chofer|@s30|CHO:Nombre|Motivo|@s40|inf:Motivo|") + kTailFind;
-  static const Member m{"consultaInfraccionesUnidad",
-                        "Unidades registradas",
-                        "Por unidad",
-                        &dict::unidades,
-                        &UNI.KeyCodigo,
-                        &UNI.CODIGO,
-                        &INF.keyUnidad,
-                        {&dict::choferes},
-                        "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
-                        find.c_str(),
-                        [](shell::ListBrowse& b) {
-                          b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
-                          b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
-                          b.AddField(UNI.ID);
-                        },
-                        [](shell::ListBrowse& b) {
-                          joinDriver(b);
-                          b.AddField(CHO.NOMBRE, {"Chofer", 125, "@s30", 'L', 2});
-                          b.AddField(INF.MOTIVO, {"Motivo", 164, "@s40", 'L', 2});
-                        },
-                        [](shell::ListBrowse& b) {
-                          b.AddField(INF.UNIDAD);
-                          b.AddField(CHO.CODIGO);
-                        }};
+  static const logbook::RegisterQuery m{
+      "consultaInfraccionesUnidad",
+      "Unidades registradas",
+      "Por unidad",
+      &dict::unidades,
+      &UNI.KeyCodigo,
+      &UNI.CODIGO,
+      &INF.keyUnidad,
+      {&dict::choferes},
+      "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+      find.c_str(),
+      [](shell::ListBrowse& b) {
+        b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
+        b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
+        b.AddField(UNI.ID);
+      },
+      [](shell::ListBrowse& b) {
+        joinDriver(b);
+        b.AddField(CHO.NOMBRE, {"Chofer", 125, "@s30", 'L', 2});
+        b.AddField(INF.MOTIVO, {"Motivo", 164, "@s40", 'L', 2});
+      },
+      [](shell::ListBrowse& b) {
+        b.AddField(INF.UNIDAD);
+        b.AddField(CHO.CODIGO);
+      }};
   return m;
 }
 
-const Member& byReason() {
+const logbook::RegisterQuery& byReason() {
   static const std::string find =
       std::string("Fecha|@d6|inf:Fecha|Unidad|@s30|UNI:Descripcion|Chofer|@s30|CHO:Nombre|") +
       kTailFind;
-  static const Member m{"consultaInfraccionesMotivo",
-                        "Motivos de infracciones",
-                        "Por motivo",
-                        &dict::motivoInfraccion,
-                        &MOI.KeyConcepto,
-                        &MOI.CONCEPTO,
-                        &INF.keyMotivo,
-                        {&dict::choferes, &dict::unidades},
-                        "Motivos|@s40|moi:Concepto|",
-                        find.c_str(),
-                        [](shell::ListBrowse& b) {
-                          b.AddField(MOI.CONCEPTO, {"Motivos", 160, "@s40", 'L', 2});
-                        },
-                        [](shell::ListBrowse& b) {
-                          joinDriver(b);
-                          joinVehicle(b);
-                          b.AddField(UNI.DESCRIPCION, {"Unidad", 125, "@s30", 'L', 2});
-                          b.AddField(CHO.NOMBRE, {"Chofer", 125, "@s30", 'L', 2});
-                        },
-                        [](shell::ListBrowse& b) {
-                          b.AddField(INF.MOTIVO);
-                          b.AddField(CHO.CODIGO);
-                          b.AddField(UNI.CODIGO);
-                        }};
+  static const logbook::RegisterQuery m{
+      "consultaInfraccionesMotivo",
+      "Motivos de infracciones",
+      "Por motivo",
+      &dict::motivoInfraccion,
+      &MOI.KeyConcepto,
+      &MOI.CONCEPTO,
+      &INF.keyMotivo,
+      {&dict::choferes, &dict::unidades},
+      "Motivos|@s40|moi:Concepto|",
+      find.c_str(),
+      [](shell::ListBrowse& b) {
+        b.AddField(MOI.CONCEPTO, {"Motivos", 160, "@s40", 'L', 2});
+      },
+      [](shell::ListBrowse& b) {
+        joinDriver(b);
+        joinVehicle(b);
+        b.AddField(UNI.DESCRIPCION, {"Unidad", 125, "@s30", 'L', 2});
+        b.AddField(CHO.NOMBRE, {"Chofer", 125, "@s30", 'L', 2});
+      },
+      [](shell::ListBrowse& b) {
+        b.AddField(INF.MOTIVO);
+        b.AddField(CHO.CODIGO);
+        b.AddField(UNI.CODIGO);
+      }};
   return m;
 }
 
-const Member& byDriver() {
+const logbook::RegisterQuery& byDriver() {
   static const std::string find =
       std::string("Fecha|@d6|inf:Fecha|Unidad|@s30|UNI:Descripcion|Motivo|@s40|inf:Motivo|") +
       kTailFind;
-  static const Member m{"consultaInfraccionesChofer",
-                        "Choferes registrados",
-                        "Por chofer",
-                        &dict::choferes,
-                        &CHO.KeyCodigo,
-                        &CHO.CODIGO,
-                        &INF.keyChofer,
-                        {&dict::unidades},
-                        "Código|@s10|CHO:Codigo|Nombre|@s30|CHO:Nombre|",
-                        find.c_str(),
-                        [](shell::ListBrowse& b) {
-                          b.AddField(CHO.CODIGO, {"Código", 46, "@s10", 'L', 2});
-                          b.AddField(CHO.NOMBRE, {"Nombre", 120, "@s30", 'L', 2});
-                          b.AddField(CHO.ID);
-                        },
-                        [](shell::ListBrowse& b) {
-                          joinVehicle(b);
-                          b.AddField(UNI.DESCRIPCION, {"Unidad", 120, "@s30", 'L', 2});
-                          b.AddField(INF.MOTIVO, {"Motivo", 164, "@s40", 'L', 2});
-                        },
-                        [](shell::ListBrowse& b) {
-                          b.AddField(INF.CHOFER);
-                          b.AddField(UNI.CODIGO);
-                        }};
+  static const logbook::RegisterQuery m{
+      "consultaInfraccionesChofer",
+      "Choferes registrados",
+      "Por chofer",
+      &dict::choferes,
+      &CHO.KeyCodigo,
+      &CHO.CODIGO,
+      &INF.keyChofer,
+      {&dict::unidades},
+      "Código|@s10|CHO:Codigo|Nombre|@s30|CHO:Nombre|",
+      find.c_str(),
+      [](shell::ListBrowse& b) {
+        b.AddField(CHO.CODIGO, {"Código", 46, "@s10", 'L', 2});
+        b.AddField(CHO.NOMBRE, {"Nombre", 120, "@s30", 'L', 2});
+        b.AddField(CHO.ID);
+      },
+      [](shell::ListBrowse& b) {
+        joinVehicle(b);
+        b.AddField(UNI.DESCRIPCION, {"Unidad", 120, "@s30", 'L', 2});
+        b.AddField(INF.MOTIVO, {"Motivo", 164, "@s40", 'L', 2});
+      },
+      [](shell::ListBrowse& b) {
+        b.AddField(INF.CHOFER);
+        b.AddField(UNI.CODIGO);
+      }};
   return m;
 }
 
-void run(const Member& m, std::string detail, std::string master) {
+void run(const logbook::RegisterQuery& m, std::string detail, std::string master) {
   cl::TraceCall(m.name, detail, master);
   TwoLevel w(m, std::move(detail), std::move(master));
   cl::ResponseCode = w.Run();

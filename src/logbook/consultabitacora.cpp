@@ -8,6 +8,7 @@
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
 #include "logbook/entries.h"
+#include "logbook/registerquery.h"
 #include "logbook/updatebitacora.h"
 #include "shell/flatquery.h"
 #include "shell/twolevelquery.h"
@@ -92,23 +93,7 @@ class ByDate : public shell::FlatQuery {
 
 // --- By vehicle and by driver -----------------------------------------------------
 
-// What sets the two two-level queries apart.
-struct Member {
-  const char* name;
-  const char* upperTip;
-  const char* tab;
-  rt::TableDef* upper;
-  rt::Key* upperKey;
-  rt::Field* upperLink;
-  rt::Key* lowerKey;
-  rt::TableDef* joined;
-  const char* upperFind;
-  const char* lowerFind;
-  void (*upperColumns)(shell::ListBrowse&);
-  void (*lowerColumns)(shell::ListBrowse&);
-};
-
-rt::WindowDecl twoLevelDeclaration(const Member& m) {
+rt::WindowDecl twoLevelDeclaration(const RegisterQuery& m) {
   rt::WindowDecl d;
   d.procedure = m.name;
   d.caption = "Bitácora";
@@ -129,99 +114,65 @@ rt::WindowDecl twoLevelDeclaration(const Member& m) {
   return d;
 }
 
-shell::TwoLevelSettings twoLevelSettings(const Member& m) {
-  shell::TwoLevelSettings s;
-  s.upperList = "?BROWSE:1";
-  s.lowerList = "?LIST";
-  s.closeButton = "?CLOSE";
-  s.upperTable = m.upper;
-  s.upperKey = m.upperKey;
-  s.upperLink = m.upperLink;
-  s.upperFind = m.upperFind;
-  s.lowerTable = &dict::bitacora;
-  s.lowerKey = m.lowerKey;
-  s.lowerFind = m.lowerFind;
-  s.sortHeader = true;
-  s.tables = {m.joined};
-  return s;
-}
-
-class TwoLevel : public shell::TwoLevelQuery {
- public:
-  TwoLevel(const Member& m, std::string detail, std::string master)
-      : TwoLevelQuery(m.name, twoLevelDeclaration(m), twoLevelSettings(m), std::move(detail),
-                      std::move(master)),
-        m_(m) {}
-
- protected:
-  void SetupUpper(shell::ListBrowse& b) override { m_.upperColumns(b); }
-  void SetupLower(shell::ListBrowse& b) override {
-    b.clearWhenEmpty = true;
-    m_.lowerColumns(b);
-  }
-
- private:
-  const Member& m_;
-};
-
 void dateAndTime(shell::ListBrowse& b) {
   b.AddField(BIT.FECHA, {"Fecha", 46, "@d6", 'R', 0});
   b.AddField(BIT.HORA, {"Hora", 27, "@t1", 'R', 2});
 }
 
-const Member kByVehicle{"consultaBitacoraUnidad",
-                        "Unidades registradas",
-                        "Por unidad",
-                        &dict::unidades,
-                        &UNI.KeyCodigo,
-                        &UNI.CODIGO,
-                        &BIT.keyUnidad,
-                        &dict::choferes,
-                        "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
-                        "Fecha|@d6|bit:Fecha|Hora|@t1|bit:Hora|Chofer|@s30|CHO:Nombre|",
-                        [](shell::ListBrowse& b) {
-                          b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
-                          b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
-                          b.AddField(UNI.ID);
-                        },
-                        [](shell::ListBrowse& b) {
-                          b.AddJoin(cl::access(dict::choferes), CHO.KeyCodigo, BIT.CHOFER);
-                          dateAndTime(b);
-                          b.AddField(CHO.NOMBRE, {"Chofer", 120, "@s30", 'L', 2});
-                          b.AddField(BIT.NOTA);
-                          b.AddField(BIT.ID);
-                          b.AddField(BIT.UNIDAD);
-                          b.AddField(CHO.CODIGO);
-                        }};
+const RegisterQuery kByVehicle{"consultaBitacoraUnidad",
+                               "Unidades registradas",
+                               "Por unidad",
+                               &dict::unidades,
+                               &UNI.KeyCodigo,
+                               &UNI.CODIGO,
+                               &BIT.keyUnidad,
+                               {&dict::choferes},
+                               "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+                               "Fecha|@d6|bit:Fecha|Hora|@t1|bit:Hora|Chofer|@s30|CHO:Nombre|",
+                               [](shell::ListBrowse& b) {
+                                 b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
+                                 b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
+                                 b.AddField(UNI.ID);
+                               },
+                               [](shell::ListBrowse& b) {
+                                 b.AddJoin(cl::access(dict::choferes), CHO.KeyCodigo, BIT.CHOFER);
+                                 dateAndTime(b);
+                                 b.AddField(CHO.NOMBRE, {"Chofer", 120, "@s30", 'L', 2});
+                                 b.AddField(BIT.NOTA);
+                                 b.AddField(BIT.ID);
+                                 b.AddField(BIT.UNIDAD);
+                                 b.AddField(CHO.CODIGO);
+                               }};
 
-const Member kByDriver{"consultaBitacoraChofer",
-                       "Choferes registrados",
-                       "Por chofer",
-                       &dict::choferes,
-                       &CHO.KeyCodigo,
-                       &CHO.CODIGO,
-                       &BIT.keyChofer,
-                       &dict::unidades,
-                       "Código|@s10|CHO:Codigo|Nombre|@s30|CHO:Nombre|",
-                       "Fecha|@d6|bit:Fecha|Hora|@t1|bit:Hora|Unidad|@s30|UNI:Descripcion|",
-                       [](shell::ListBrowse& b) {
-                         b.AddField(CHO.CODIGO, {"Código", 45, "@s10", 'L', 2});
-                         b.AddField(CHO.NOMBRE, {"Nombre", 120, "@s30", 'L', 2});
-                         b.AddField(CHO.ID);
-                       },
-                       [](shell::ListBrowse& b) {
-                         b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, BIT.UNIDAD);
-                         dateAndTime(b);
-                         b.AddField(UNI.DESCRIPCION, {"Unidad", 120, "@s30", 'L', 2});
-                         b.AddField(BIT.NOTA);
-                         b.AddField(BIT.ID);
-                         b.AddField(BIT.CHOFER);
-                         b.AddField(UNI.CODIGO);
-                       }};
+const RegisterQuery kByDriver{"consultaBitacoraChofer",
+                              "Choferes registrados",
+                              "Por chofer",
+                              &dict::choferes,
+                              &CHO.KeyCodigo,
+                              &CHO.CODIGO,
+                              &BIT.keyChofer,
+                              {&dict::unidades},
+                              "Código|@s10|CHO:Codigo|Nombre|@s30|CHO:Nombre|",
+                              "Fecha|@d6|bit:Fecha|Hora|@t1|bit:Hora|Unidad|@s30|UNI:Descripcion|",
+                              [](shell::ListBrowse& b) {
+                                b.AddField(CHO.CODIGO, {"Código", 45, "@s10", 'L', 2});
+                                b.AddField(CHO.NOMBRE, {"Nombre", 120, "@s30", 'L', 2});
+                                b.AddField(CHO.ID);
+                              },
+                              [](shell::ListBrowse& b) {
+                                b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, BIT.UNIDAD);
+                                dateAndTime(b);
+                                b.AddField(UNI.DESCRIPCION, {"Unidad", 120, "@s30", 'L', 2});
+                                b.AddField(BIT.NOTA);
+                                b.AddField(BIT.ID);
+                                b.AddField(BIT.CHOFER);
+                                b.AddField(UNI.CODIGO);
+                              }};
 
-void run(const Member& m, std::string detail, std::string master) {
+void run(const RegisterQuery& m, std::string detail, std::string master) {
   cl::TraceCall(m.name, detail, master);
-  TwoLevel w(m, std::move(detail), std::move(master));
+  RegisterTwoLevel w(m, twoLevelDeclaration(m), RegisterQuerySettings(m, dict::bitacora),
+                     std::move(detail), std::move(master));
   cl::ResponseCode = w.Run();
 }
 
