@@ -938,47 +938,59 @@ std::optional<Decimal> literalNumber(const Scalar& s) {
   return std::nullopt;
 }
 
-void collectConditions(const Node& n, std::vector<FieldCondition>& out) {
+// Adds the conditions the node requires; true when the node is nothing but
+// them.
+bool collectConditions(const Node& n, std::vector<FieldCondition>& out) {
   if (n.op == Op::And) {
-    for (const auto& k : n.kids) collectConditions(*k, out);
-    return;
+    bool all = true;
+    for (const auto& k : n.kids) all = collectConditions(*k, out) && all;
+    return all;
   }
-  if (n.op != Op::Compare || n.ops.size() != 1) return;
+  if (n.op != Op::Compare || n.ops.size() != 1) return false;
   const Node* field = n.kids[0].get();
   const Node* literal = n.kids[1].get();
   BinOp op = n.ops[0];
   const bool flipped = field->op == Op::Literal;
   if (flipped) std::swap(field, literal);
-  if (field->op != Op::Source || !field->field || !numericSource(field->src) ||
-      literal->op != Op::Literal)
-    return;
-  std::optional<Decimal> v = literalNumber(literal->literal);
-  if (!v || v->isOverflow()) return;
+  if (field->op != Op::Source || !field->field || literal->op != Op::Literal) return false;
+  FieldCondition fc;
+  fc.field = field->field;
+  if (numericSource(field->src)) {
+    std::optional<Decimal> v = literalNumber(literal->literal);
+    if (!v || v->isOverflow()) return false;
+    fc.value = *v;
+  } else if (field->src == SrcKind::Text && literal->literal.kind == Scalar::Text) {
+    // Two texts compare as texts, whatever they hold.
+    fc.isText = true;
+    fc.text = std::string(clipRight(literal->literalText));
+  } else {
+    return false;
+  }
   using C = FieldCondition::Op;
-  C c;
   switch (op) {
     case BinOp::Eq:
-      c = C::Eq;
+      fc.op = C::Eq;
       break;
     case BinOp::Ne:
-      c = C::Ne;
+      fc.op = C::Ne;
       break;
     case BinOp::Lt:
-      c = flipped ? C::Gt : C::Lt;
+      fc.op = flipped ? C::Gt : C::Lt;
       break;
     case BinOp::Le:
-      c = flipped ? C::Ge : C::Le;
+      fc.op = flipped ? C::Ge : C::Le;
       break;
     case BinOp::Gt:
-      c = flipped ? C::Lt : C::Gt;
+      fc.op = flipped ? C::Lt : C::Gt;
       break;
     case BinOp::Ge:
-      c = flipped ? C::Le : C::Ge;
+      fc.op = flipped ? C::Le : C::Ge;
       break;
     default:
-      return;
+      return false;
   }
-  out.push_back({field->field, c, *v});
+  out.push_back(std::move(fc));
+  return true;
 }
 
 Value toValue(const Scalar& s) {
@@ -1026,6 +1038,11 @@ std::vector<FieldCondition> Expression::requiredConditions() const {
   std::vector<FieldCondition> out;
   if (program_) collectConditions(*program_->root, out);
   return out;
+}
+
+bool Expression::onlyConditions() const {
+  std::vector<FieldCondition> out;
+  return !program_ || collectConditions(*program_->root, out);
 }
 
 const std::string& Expression::text() const {

@@ -65,15 +65,18 @@ struct ExprError {
 
 class ExprResult;
 
-// A comparison of a numeric field (integer, date, time or decimal) with a
-// number that the whole expression requires: the expression itself or a
-// term of its top-level `and`s, written `field op number` or `number op
-// field`. It holds for a record exactly when the field's value compares so.
+// A comparison that the whole expression requires: the expression itself or
+// a term of its top-level `and`s, written `field op literal` or `literal op
+// field`, of a numeric field (integer, date, time or decimal) with a number,
+// or of a text field with a text (byte by byte, trailing blanks ignored). It
+// holds for a record exactly when the field's value compares so.
 struct FieldCondition {
   enum class Op { Eq, Ne, Lt, Le, Gt, Ge };
   const Field* field = nullptr;
   Op op = Op::Eq;
   Decimal value;
+  bool isText = false;
+  std::string text;  // without trailing blanks
 };
 
 // A compiled expression. Copies share the compiled form. Evaluation does not
@@ -94,6 +97,8 @@ class Expression {
   // What test() needs besides the rest of the expression: a record it
   // accepts meets every condition listed.
   std::vector<FieldCondition> requiredConditions() const;
+  // Whether the expression is nothing but those conditions (or empty).
+  bool onlyConditions() const;
 
   struct Program;
 

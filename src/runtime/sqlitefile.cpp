@@ -685,6 +685,12 @@ static std::string placeholderIndexSql(const std::string& table) {
          ") WHERE " + kPlaceholderColumn + " <> 0";
 }
 
+const IndexInfo* SqlFile::readIndex(int key, int field) const {
+  for (const IndexInfo& x : readIndexes_)
+    if (x.key == key && x.field == field) return x.present ? &x : nullptr;
+  return nullptr;
+}
+
 std::string SqlFile::createIndexSql(const KeyInfo& k) const {
   std::string sql = k.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ";
   sql += k.indexName + " ON " + table_ + "(" + k.column + ")";
@@ -776,6 +782,9 @@ bool SqlFile::sameLayout(const SqlFile& o) const {
     if (a.name != b.name || a.kind != b.kind || a.type != b.type || a.places != b.places)
       return false;
   }
+  if (readIndexes_.size() != o.readIndexes_.size()) return false;
+  for (std::size_t i = 0; i < readIndexes_.size(); ++i)
+    if (readIndexes_[i].sql != o.readIndexes_[i].sql) return false;
   for (std::size_t i = 0; i < keys_.size(); ++i) {
     const KeyInfo &a = keys_[i], &b = o.keys_[i];
     if (a.indexName != b.indexName || a.column != b.column || a.rawColumn != b.rawColumn ||
@@ -937,6 +946,8 @@ std::shared_ptr<SqlFile> SqlFile::open(const std::string& path, const TableDef& 
   if (f->placeholders_)
     f->visibleTest_ =
         std::string(kPlaceholderColumn) + " IN (0, " + std::to_string(stationNumber()) + ")";
+
+  f->readIndexes_ = f->readIndexesOf(base);
 
   if (SqlFile* idle = takeIdle(*f, mode)) return held(idle);
 
@@ -1256,13 +1267,14 @@ struct SchemaWork {
   bool haveTable = false;
   bool columnsMissing = false;  // the file cannot be used without them
   std::vector<std::string> sql;
+  std::map<std::string, std::string> indexes;  // lower-cased name -> sql
 };
 
 bool SqlFile::planSchema(SchemaWork& out, FileStatus& status) const {
   sqlite3* db = own_;
   out = SchemaWork{};
   // Reading the schema tells a database from anything else.
-  std::map<std::string, std::string> indexes;  // lower-cased name -> sql
+  std::map<std::string, std::string>& indexes = out.indexes;
   {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_master", -1, &st,
@@ -1366,10 +1378,10 @@ bool SqlFile::prepareSchema(bool created, FileStatus& status) {
               {}};
     return false;
   }
-  if (work.sql.empty()) return true;
+  if (work.sql.empty()) return prepareReadIndexes(work.indexes);
   if (readOnly_) {
     // Reads still work without a missing index; not without the table.
-    if (!work.columnsMissing) return true;
+    if (!work.columnsMissing) return prepareReadIndexes(work.indexes);
     status = {FileError::Damaged,
               std::string(fileErrorName(FileError::Damaged)) + " (estructura distinta)",
               {}};
@@ -1382,7 +1394,7 @@ bool SqlFile::prepareSchema(bool created, FileStatus& status) {
   int rc = exec(db, "BEGIN IMMEDIATE");
   if (!work.columnsMissing) installBusyWait(db, this);
   if (rc != SQLITE_OK) {
-    if (!work.columnsMissing && (rc & 0xFF) == SQLITE_BUSY) return true;
+    if (!work.columnsMissing && (rc & 0xFF) == SQLITE_BUSY) return prepareReadIndexes(work.indexes);
     status = sqlStatus(rc, *this);
     return false;
   }
@@ -1401,6 +1413,66 @@ bool SqlFile::prepareSchema(bool created, FileStatus& status) {
     status = s;
     return false;
   }
+  return prepareReadIndexes(work.indexes);
+}
+
+std::vector<IndexInfo> SqlFile::readIndexesOf(const TableDef& base) const {
+  std::vector<IndexInfo> out;
+  const Record& rec = *base.record;
+  for (const ReadIndex& r : base.indexes) {
+    if (!r.key || !r.field || r.key->owner() != &rec || r.field->owner() != &rec) continue;
+    IndexInfo x;
+    x.key = r.key->index();
+    x.field = r.field->index();
+    const KeyInfo& k = keys_.at(static_cast<std::size_t>(x.key));
+    x.name = quoteIdent(k.indexName.substr(1, k.indexName.size() - 2) + "+" + r.field->name());
+    x.sql = "CREATE INDEX " + x.name + " ON " + table_ + "(" + k.column + ", " +
+            columns_.at(static_cast<std::size_t>(x.field)).name + ")";
+    if (!k.blankTest.empty()) x.sql += " WHERE " + k.blankTest;
+    out.push_back(std::move(x));
+  }
+  return out;
+}
+
+void SqlFile::adoptReadIndexes(const TableDef& base) {
+  std::vector<IndexInfo> want = readIndexesOf(base);
+  auto sameSql = [](const IndexInfo& a, const IndexInfo& b) { return a.sql == b.sql; };
+  if (std::equal(want.begin(), want.end(), readIndexes_.begin(), readIndexes_.end(), sameSql) ||
+      txSlot >= 0)
+    return;
+  readIndexes_ = std::move(want);
+  SchemaWork work;
+  FileStatus ignored;
+  if (planSchema(work, ignored)) prepareReadIndexes(work.indexes);
+}
+
+// Makes the read indexes the file lacks, in a transaction of their own and
+// without waiting for the write lock: reads do without one that could not
+// be made (a file opened for reading, another program writing it). Always
+// true.
+bool SqlFile::prepareReadIndexes(const std::map<std::string, std::string>& indexes) {
+  std::vector<IndexInfo*> missing;
+  for (IndexInfo& x : readIndexes_) {
+    auto it = indexes.find(toLower(x.name.substr(1, x.name.size() - 2)));
+    x.present = it != indexes.end() && it->second == x.sql;
+    if (!x.present) missing.push_back(&x);
+  }
+  if (missing.empty() || readOnly_) return true;
+  sqlite3_busy_handler(own_, nullptr, nullptr);
+  int rc = exec(own_, "BEGIN IMMEDIATE");
+  installBusyWait(own_, this);
+  if (rc != SQLITE_OK) return true;
+  for (IndexInfo* x : missing) {
+    rc = exec(own_, "DROP INDEX IF EXISTS " + x->name);
+    if (rc == SQLITE_OK) rc = exec(own_, x->sql);
+    if (rc != SQLITE_OK) break;
+  }
+  if (rc == SQLITE_OK) rc = exec(own_, "COMMIT");
+  if (rc != SQLITE_OK) {
+    exec(own_, "ROLLBACK");
+    return true;
+  }
+  for (IndexInfo* x : missing) x->present = true;
   return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,6 +41,15 @@ struct KeyInfo {
   bool normalised = false;  // case-insensitive text: the "$key" column
   bool text = false;
   bool unique = false;
+};
+
+// A read index of the table (TableDef::indexes).
+struct IndexInfo {
+  std::string name;      // quoted
+  int key = -1;          // the key whose column comes first
+  int field = -1;        // the field of the second column
+  std::string sql;       // CREATE INDEX ...
+  bool present = false;  // the file holds it
 };
 
 // A value as SQLite holds it.
@@ -98,6 +108,12 @@ class SqlFile {
   bool readOnly() const { return readOnly_; }
   const std::vector<Column>& columns() const { return columns_; }
   const std::vector<KeyInfo>& keys() const { return keys_; }
+  // The read index over key k's column then the field's, when the file
+  // holds it; nullptr otherwise.
+  const IndexInfo* readIndex(int key, int field) const;
+  // Takes the read indexes the table asks for since the file opened (made
+  // now when it can), outside a transaction.
+  void adoptReadIndexes(const TableDef& base);
   const std::string& tableName() const { return table_; }  // quoted, unqualified
 
   // The connection and schema operations go through now: the file's own, or
@@ -170,6 +186,8 @@ class SqlFile {
   bool repointMovedJournals(FileStatus& status) const;
   bool planSchema(SchemaWork& out, FileStatus& status) const;
   bool prepareSchema(bool created, FileStatus& status);
+  std::vector<IndexInfo> readIndexesOf(const TableDef& base) const;
+  bool prepareReadIndexes(const std::map<std::string, std::string>& indexes);
   std::string createTableSql() const;
   std::string createIndexSql(const KeyInfo& k) const;
 
@@ -180,6 +198,7 @@ class SqlFile {
   std::string fieldList_;
   std::vector<Column> columns_;
   std::vector<KeyInfo> keys_;
+  std::vector<IndexInfo> readIndexes_;
   std::vector<std::string> extraColumns_;  // quoted "$key" columns
   std::vector<int> extraFields_;
   std::string bareTable_;

@@ -10,13 +10,23 @@
 
 namespace rt {
 
+// An index beyond the keys, for reads whose range fixes the key's field and
+// whose filter bounds `field` (a vehicle's loads of a month): over the key's
+// column, then the field's. It changes no record and no order.
+struct ReadIndex {
+  const Key* key = nullptr;
+  const Field* field = nullptr;
+};
+
 struct TableDef {
-  std::string label;     // "unidades": the name messages use
-  std::string fileName;  // "mq000064.tps": a bare name in the working folder
-  Record* record = nullptr;    // the table's buffer (fields and keys)
-  TableDef* base = nullptr;    // for an alias, the table whose file it shares
+  std::string label;         // "unidades": the name messages use
+  std::string fileName;      // "mq000064.tps": a bare name in the working folder
+  Record* record = nullptr;  // the table's buffer (fields and keys)
+  TableDef* base = nullptr;  // for an alias, the table whose file it shares
   // Initial values of a new record (may be empty).
   std::function<void(Record&)> primeFields;
+  // Of the file's own table (an alias uses its base's).
+  std::vector<ReadIndex> indexes;
 
   bool isAlias() const { return base != nullptr; }
   const TableDef& file() const { return base ? *base : *this; }

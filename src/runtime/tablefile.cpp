@@ -177,6 +177,24 @@ int lockWait() { return g_wait; }
 
 std::string keyText(std::string_view s) { return toUpper(clipRight(s)); }
 
+void addReadIndex(TableDef& table, const Key& key, const Field& field) {
+  TableDef& base = table.base ? *table.base : table;
+  if (!base.record || (key.owner() != table.record && key.owner() != base.record) ||
+      field.owner() != key.owner())
+    return;
+  const auto& keys = base.record->keys();
+  const auto& fields = base.record->fields();
+  if (key.index() < 0 || static_cast<std::size_t>(key.index()) >= keys.size() ||
+      field.index() < 0 || static_cast<std::size_t>(field.index()) >= fields.size() ||
+      field.index() == key.component().index())
+    return;
+  const Key* k = keys[static_cast<std::size_t>(key.index())];
+  const Field* f = fields[static_cast<std::size_t>(field.index())];
+  for (const ReadIndex& r : base.indexes)
+    if (r.key == k && r.field == f) return;
+  base.indexes.push_back({k, f});
+}
+
 // --- Handle ------------------------------------------------------------------
 
 TableFile::TableFile(TableDef& def) : def_(def), cursor_(std::make_unique<Cursor>()) {}
@@ -296,6 +314,8 @@ bool TableFile::open(OpenMode mode) {
     for (auto it = g_files.begin(); it != g_files.end();)
       it = it->second.expired() ? g_files.erase(it) : std::next(it);
     g_files[id] = sf;
+  } else {
+    sf->adoptReadIndexes(base);
   }
   file_ = std::move(sf);
   mode_ = mode;

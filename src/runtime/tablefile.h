@@ -120,6 +120,13 @@ void endUserSteps();
 
 inline constexpr int kMaxTransactionFiles = 11;
 
+// Asks for a read index (TableDef::indexes) over the key's column then the
+// field's, in the file of the table (an alias's key and field name its
+// base's): made when the file next opens for writing, then used by the views
+// whose range is on that key and whose filter bounds that field. A field
+// that is the key's own adds none.
+void addReadIndex(TableDef& table, const Key& key, const Field& field);
+
 // The connection of a file whose last handle closed stays open, idle (no
 // statement, transaction or lock held), for the next open of the same file,
 // which keeps its prepared statements and page cache; at most kIdleFiles of

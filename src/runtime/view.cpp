@@ -27,6 +27,8 @@ struct View::State {
   std::vector<int> fields;  // primary fields read, by index
   std::size_t orderCount = 0;
   std::string select;                               // "SELECT rowid, ..., order values FROM t"
+  std::string from;                                 // " FROM t [INDEXED BY i]"
+  std::vector<std::string> where;                   // the terms every page query has
   std::string start[2], eq[2], eqAt[2], beyond[2];  // [forward]
   std::string positionSql;
   FileStatus buildError;
@@ -340,12 +342,9 @@ void View::resetTo(Position pos) {
 bool View::next() { return read(true); }
 bool View::previous() { return read(false); }
 
-bool View::read(bool forward) {
-  if (!primary_.file_) return fail(FileError::NotOpen, fileErrorName(FileError::NotOpen));
-  if (filterRefused_) return fail(FileError::Invalid, filterError_);
+bool View::build() {
   SqlFile& f = *primary_.file_;
   State& s = *state_;
-
   if (!s.built || s.file != &f || s.schema != f.schema()) {
     s.built = false;
     s.file = &f;
@@ -390,17 +389,31 @@ bool View::read(bool forward) {
     // Rows the filter's comparisons of read numbers refuse are left out in
     // SQL (the filter is still tested on every row returned). The unary plus
     // keeps SQLite off the index of the compared column: the plan and the
-    // rows passed over (counted by vz_seen()) stay those of the order.
+    // rows passed over (counted by vz_seen()) stay those of the order. A
+    // read index over the range's key and a compared field serves both
+    // instead: the rows passed over are then those of the range that the
+    // field's comparisons let through.
     s.pushed.clear();
     std::vector<std::string> pushedTerms;
-    for (const FieldCondition& c : filter_.requiredConditions()) {
-      if (c.field->owner() != &rec ||
+    const std::vector<FieldCondition> conditions = filter_.requiredConditions();
+    auto pushable = [&](const FieldCondition& c) -> std::optional<std::int64_t> {
+      if (c.isText || c.field->owner() != &rec ||
           std::find(s.fields.begin(), s.fields.end(), c.field->index()) == s.fields.end())
-        continue;
-      const Column& col = f.columns()[static_cast<std::size_t>(c.field->index())];
-      std::optional<std::int64_t> bound = storedBound(col, c.value);
+        return std::nullopt;
+      return storedBound(f.columns()[static_cast<std::size_t>(c.field->index())], c.value);
+    };
+    const detail::IndexInfo* served = nullptr;
+    if (rangeKey_)
+      for (const FieldCondition& c : conditions)
+        if (pushable(c) && (served = f.readIndex(primary_.keyIndex(*rangeKey_), c.field->index())))
+          break;
+    for (const FieldCondition& c : conditions) {
+      std::optional<std::int64_t> bound = pushable(c);
       if (!bound) continue;
-      pushedTerms.push_back("+" + col.name + sqlOperator(c.op) + param(m + 4 + s.pushed.size()));
+      const Column& col = f.columns()[static_cast<std::size_t>(c.field->index())];
+      const bool indexed = served && served->field == c.field->index();
+      pushedTerms.push_back((indexed ? "" : "+") + col.name + sqlOperator(c.op) +
+                            param(m + 4 + s.pushed.size()));
       s.pushed.push_back(*bound);
     }
     if (!pushedTerms.empty()) {
@@ -410,7 +423,10 @@ bool View::read(bool forward) {
     std::string sel = "SELECT rowid";
     for (int i : s.fields) sel += ", " + f.columns()[static_cast<std::size_t>(i)].name;
     for (const std::string& e : exprs) sel += ", " + e;
-    sel += " FROM " + f.qualified();
+    s.from = " FROM " + f.qualified();
+    if (served) s.from += " INDEXED BY " + served->name;
+    s.where = where;
+    sel += s.from;
     s.select = sel;
     const bool rowDescBase = m ? desc.back() : false;
     for (int fw = 0; fw < 2; ++fw) {
@@ -452,6 +468,12 @@ bool View::read(bool forward) {
     s.dropPage();
   }
 
+  return true;
+}
+
+void View::followRange() {
+  SqlFile& f = *primary_.file_;
+  State& s = *state_;
   // A relation's range follows its link.
   if (rangeLink_ && rangeKey_ && s.hasRange) {
     int k = primary_.keyIndex(*rangeKey_);
@@ -462,6 +484,15 @@ bool View::read(bool forward) {
   } else if (rangeKey_ && !s.hasRange) {
     restart();
   }
+}
+
+bool View::read(bool forward) {
+  if (!primary_.file_) return fail(FileError::NotOpen, fileErrorName(FileError::NotOpen));
+  if (filterRefused_) return fail(FileError::Invalid, filterError_);
+  if (!build()) return false;
+  SqlFile& f = *primary_.file_;
+  State& s = *state_;
+  followRange();
 
   Record& rec = primary_.record();
   const std::size_t nf = s.fields.size();
@@ -691,6 +722,69 @@ bool View::readJoins() {
       c.missing.insert(std::move(key));
     }
   }
+  return true;
+}
+
+bool View::sum(const std::vector<const Field*>& fields, std::vector<Decimal>& sums) {
+  if (!primary_.file_ || filterRefused_ || !filter_.onlyConditions() || !build()) return false;
+  followRange();
+  SqlFile& f = *primary_.file_;
+  State& s = *state_;
+  const Record& rec = primary_.record();
+  const auto& cols = f.columns();
+  std::string sql = "SELECT ";
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const Field* fd = fields[i];
+    if (!fd || fd->owner() != &rec) return false;
+    const Column& c = cols[static_cast<std::size_t>(fd->index())];
+    if (c.kind != detail::ColKind::DecUnits && c.kind != detail::ColKind::Int) return false;
+    sql += (i ? ", sum(" : "sum(") + c.name + ")";
+  }
+  // The page queries test the filter's numbers; its texts are tested here.
+  std::vector<std::string> where = s.where;
+  std::vector<std::string> texts;
+  std::size_t numbers = 0;
+  for (const FieldCondition& c : filter_.requiredConditions()) {
+    if (c.field->owner() != &rec ||
+        std::find(s.fields.begin(), s.fields.end(), c.field->index()) == s.fields.end())
+      return false;
+    const Column& col = cols[static_cast<std::size_t>(c.field->index())];
+    if (!c.isText) {
+      if (!storedBound(col, c.value)) return false;
+      ++numbers;
+      continue;
+    }
+    if (col.kind != detail::ColKind::Text) return false;
+    where.push_back(col.name + sqlOperator(c.op) +
+                    param(s.orderCount + 4 + s.pushed.size() + texts.size()));
+    texts.push_back(c.text);
+  }
+  if (numbers != s.pushed.size()) return false;
+  sql += s.from;
+  for (std::size_t i = 0; i < where.size(); ++i) sql += (i ? " AND " : " WHERE ") + where[i];
+  int rc;
+  sqlite3_stmt* st = f.statement(sql, rc);
+  if (!st) return false;
+  StmtScope scope(st);
+  const std::size_t m = s.orderCount;
+  if (s.hasRange) detail::bindCell(st, static_cast<int>(m + 2), s.range);
+  for (std::size_t k = 0; k < s.pushed.size(); ++k)
+    sqlite3_bind_int64(st, static_cast<int>(m + 4 + k), s.pushed[k]);
+  for (std::size_t k = 0; k < texts.size(); ++k)
+    sqlite3_bind_text(st, static_cast<int>(m + 4 + s.pushed.size() + k), texts[k].data(),
+                      static_cast<int>(texts[k].size()), SQLITE_TRANSIENT);
+  if (sqlite3_step(st) != SQLITE_ROW) return false;
+  std::vector<Decimal> out(fields.size());
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const int type = sqlite3_column_type(st, static_cast<int>(i));
+    if (type == SQLITE_NULL) continue;  // no rows
+    if (type != SQLITE_INTEGER) return false;
+    const Column& c = cols[static_cast<std::size_t>(fields[i]->index())];
+    const std::int64_t v = sqlite3_column_int64(st, static_cast<int>(i));
+    out[i] = c.kind == detail::ColKind::DecUnits ? Decimal::fromUnits(v, c.places)
+                                                 : Decimal(static_cast<long long>(v));
+  }
+  sums = std::move(out);
   return true;
 }
 

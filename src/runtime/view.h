@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/decimal.h"
 #include "runtime/expr.h"
 #include "runtime/field.h"
 #include "runtime/tablefile.h"
@@ -96,6 +97,14 @@ class View {
   // The primary's position of the row read last.
   Position position() const { return position_; }
 
+  // The sums of number fields of the primary over every row the view reads
+  // (its range and filter), worked out by SQLite in one statement. False,
+  // the sums untouched, when the view cannot: a filter of other terms than
+  // comparisons of the read fields of the primary with literals, a field
+  // that is not a stored number, a sum past SQLite's integers; the caller
+  // then reads the rows.
+  bool sum(const std::vector<const Field*>& fields, std::vector<Decimal>& sums);
+
   void setPageSize(int rows);
   int pageSize() const { return pageSize_; }
   // Primary rows the page queries read from the table so far, those the
@@ -118,6 +127,10 @@ class View {
   struct State;
 
   void invalidate();
+  // The SQL of the current settings (again when the file's schema moved).
+  bool build();
+  // A relation's range follows its link's value.
+  void followRange();
   bool read(bool forward);
   // The order values of the record resetTo() named (once).
   bool readAnchor();

@@ -85,7 +85,14 @@ void ListBrowse::ResetFromView() {
   rt::setCursor(rt::Cursor::Wait);
   std::vector<rt::Decimal> sums(sums_.size());
   int rc = view().Restart();
-  if (rc == cl::LevelBenign) {
+  // SQLite sums the stored amounts when the view can say which rows it
+  // reads in SQL; else the rows are read.
+  std::vector<const rt::Field*> sources;
+  for (const Sum& s : sums_) sources.push_back(s.sum.source);
+  if (rc == cl::LevelBenign && !computedSums_ && view().view() &&
+      view().view()->sum(sources, sums)) {
+    rc = cl::LevelNotify;
+  } else if (rc == cl::LevelBenign) {
     while ((rc = Next()) == cl::LevelBenign) {
       if (computedSums_) SetQueueRecord();
       for (std::size_t i = 0; i < sums_.size(); ++i) {

@@ -1,6 +1,8 @@
 #include "shell/twolevelquery.h"
 
 #include "classlib/registry.h"
+#include "runtime/expr.h"
+#include "runtime/tablefile.h"
 
 namespace shell {
 
@@ -60,6 +62,18 @@ int TwoLevelQuery::Init() {
   const int close = id(s.closeButton);
   AddResponseButton(close, cl::RequestCancelled);
   if (OpenTable(cl::relate(*s.upperTable), false) != cl::LevelBenign) return cl::LevelFatal;
+  // The lower list's range fixes its key's field: an index over it and the
+  // field the detail filter bounds (a date) serves the list and its sums.
+  {
+    rt::Bindings b;
+    b.bindRecord(*s.lowerTable->record);
+    if (rt::ExprResult r = rt::Expression::compile(detail_, b))
+      for (const rt::FieldCondition& c : r.expression().requiredConditions())
+        if (!c.isText) {
+          rt::addReadIndex(*s.lowerTable, *s.lowerKey, *c.field);
+          break;
+        }
+  }
   if (OpenTable(cl::relate(*s.lowerTable), false) != cl::LevelBenign) return cl::LevelFatal;
   for (rt::TableDef* t : s.tables)
     if (UseTable(cl::access(*t)) != cl::LevelBenign) return cl::LevelFatal;

@@ -1,6 +1,7 @@
 // The filter's comparisons of numbers that a view also tests in the SQL of
 // its page reads: the rows read must be exactly those the filter accepts,
-// in order, in both directions, across pages.
+// in order, in both directions, across pages; with a read index over the
+// range's key and a compared field; and the sums SQLite works out for them.
 
 #include <algorithm>
 #include <string>
@@ -44,6 +45,23 @@ class ViewSqlConditionsTest : public tftest::WorkFolder {
     while (forward ? v.next() : v.previous()) out.push_back(car.FOLIO);
     EXPECT_EQ(v.status().code, FileError::EndOfFile) << v.status().text;
     return out;
+  }
+
+  // The index names the file holds for the loads.
+  std::vector<std::string> indexes() {
+    std::vector<std::string> out;
+    tftest::RawDb db(pathOf("mq000010.tps"));
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db.db(), "SELECT name FROM sqlite_master WHERE type = 'index'", -1, &st,
+                       nullptr);
+    while (st && sqlite3_step(st) == SQLITE_ROW)
+      out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return out;
+  }
+  bool hasReadIndex() {
+    const std::vector<std::string> names = indexes();
+    return std::find(names.begin(), names.end(), "KeyUnidad+FECHA") != names.end();
   }
 
   // The folios the filter accepts, tested on every record in C++ alone.
@@ -120,6 +138,119 @@ TEST_F(ViewSqlConditionsTest, WithinARangeInOrderAndFromAPosition) {
   EXPECT_EQ(car.FOLIO.get(), after[0]);
   ASSERT_TRUE(v.next());
   EXPECT_EQ(car.FOLIO.get(), after[1]);
+}
+
+// The vehicle's loads of some days: with the index over vehicle and date
+// the page reads pass over those loads alone, and read what they read
+// without it; a file without the index (opened for reading only) is read
+// as before.
+TEST_F(ViewSqlConditionsTest, AReadIndexServesTheRangeAndTheBoundField) {
+  const char* days = "CAR:FECHA >= 103 and CAR:FECHA <= 104";
+  const char* lastDay = "CAR:FECHA >= 106";  // fewer loads than a page
+  const std::vector<int> want = accepted(days, "U01");
+  ASSERT_GE(want.size(), 4u);
+  const std::size_t last = accepted(lastDay, "U01").size();
+  ASSERT_GE(last, 2u);
+  auto setUp = [&](rt::View& v, const char* filter) {
+    v.setPageSize(filter == lastDay ? 4 : 3);
+    v.setOrder(car.KeyUnidad);
+    v.setRangeValue(car.KeyUnidad, rt::Value("U01"));
+    ASSERT_TRUE(v.setFilter(filter));
+  };
+  auto fetched = [&](const char* filter) {
+    rt::View v(loads);
+    setUp(v, filter);
+    EXPECT_EQ(read(v, true), accepted(filter, "U01")) << filter;
+    return v.rowsFetched();
+  };
+  EXPECT_EQ(fetched(lastDay), 24);  // every load of the vehicle
+
+  // Asked for while the file is open: a handle opening it again makes it.
+  rt::addReadIndex(carDef, car.KeyUnidad, car.FECHA);
+  rt::addReadIndex(carDef, car.KeyUnidad, car.FECHA);   // once
+  rt::addReadIndex(carDef, car.KeyUnidad, car.UNIDAD);  // the key's own field: none
+  ASSERT_FALSE(hasReadIndex());
+  {
+    rt::TableFile again(carDef);
+    ASSERT_TRUE(again.open());
+  }
+  EXPECT_TRUE(hasReadIndex());
+  EXPECT_EQ(indexes().size(), 4u);  // the three keys' and this one
+  EXPECT_EQ(fetched(lastDay), static_cast<long long>(last));
+  {
+    rt::View v(loads);
+    setUp(v, days);
+    EXPECT_EQ(read(v, true), want);
+    EXPECT_EQ(read(v, false), std::vector<int>(want.rbegin(), want.rend()));
+    // From a record the filter refuses (folio 1, at 101).
+    car.FOLIO = 1;
+    ASSERT_TRUE(loads.fetch(car.KeyFolio));
+    v.resetTo(loads.position());
+    ASSERT_TRUE(v.next());
+    EXPECT_EQ(car.FOLIO.get(), want[0]);
+  }
+
+  loads.close();
+  rt::closeIdleFiles();
+  ASSERT_EQ(tftest::RawDb(pathOf("mq000010.tps")).exec("DROP INDEX \"KeyUnidad+FECHA\""),
+            SQLITE_OK);
+  ASSERT_TRUE(loads.open(rt::OpenMode::ReadOnly));
+  {
+    rt::View v(loads);
+    setUp(v, days);
+    EXPECT_EQ(read(v, true), want);
+  }
+  EXPECT_FALSE(hasReadIndex());
+}
+
+// The sums of a view as SQLite works them out are those of the rows the
+// view reads; a filter SQL cannot say leaves them to the caller.
+TEST_F(ViewSqlConditionsTest, SumsAreThoseOfTheRowsRead) {
+  struct Case {
+    const char* filter;
+    const char* unit;  // a range on the vehicle, or none
+    bool inSql;
+  };
+  const Case cases[] = {
+      {"", nullptr, true},
+      {"", "U02", true},
+      {"CAR:FECHA >= 102 and CAR:FECHA <= 104", "U01", true},
+      {"CAR:IMPORTE > 99.99 and CAR:LITROS <> 0", nullptr, true},
+      {"CAR:UNIDAD = 'U01  '", nullptr, true},  // trailing blanks ignored
+      {"CAR:UNIDAD <> 'u01'", nullptr, true},   // texts compare case and all
+      {"'U02' > CAR:UNIDAD and CAR:FOLIO >= 7", nullptr, true},
+      {"CAR:FOLIO > 1000", "U01", true},  // no row: sums of 0
+      {"CAR:FECHA = 101 or CAR:FOLIO = 2", nullptr, false},
+      {"CAR:FOLIO - 30 > 0", nullptr, false},
+      {"CAR:UNIDAD = 1", nullptr, false},
+      {"CAR:IMPORTE > 99.995", "U01", false},  // tested on each row
+  };
+  rt::addReadIndex(carDef, car.KeyUnidad, car.FECHA);
+  loads.close();
+  ASSERT_TRUE(loads.open());
+  ASSERT_TRUE(hasReadIndex());
+  const std::vector<const rt::Field*> fields = {&car.LITROS, &car.IMPORTE, &car.FOLIO};
+  for (const Case& c : cases) {
+    rt::View v(loads);
+    v.setOrder(car.KeyUnidad);
+    if (c.unit) v.setRangeValue(car.KeyUnidad, rt::Value(c.unit));
+    ASSERT_TRUE(v.setFilter(c.filter)) << c.filter;
+    std::vector<rt::Decimal> want(3);
+    for (v.restart(); v.next();)
+      for (std::size_t i = 0; i < 3; ++i) want[i] = want[i] + fields[i]->value().toDecimal();
+    std::vector<rt::Decimal> got = {rt::Decimal(-1), rt::Decimal(-1), rt::Decimal(-1)};
+    ASSERT_EQ(v.sum(fields, got), c.inSql) << c.filter;
+    if (!c.inSql) {
+      EXPECT_EQ(got[0].toString(), "-1") << c.filter;
+      continue;
+    }
+    for (std::size_t i = 0; i < 3; ++i)
+      EXPECT_EQ(got[i].toString(), want[i].toString()) << c.filter << " #" << i;
+  }
+  // Only stored numbers of the primary are summed.
+  rt::View v(loads);
+  std::vector<rt::Decimal> got;
+  EXPECT_FALSE(v.sum({&car.UNIDAD}, got));
 }
 
 }  // namespace
