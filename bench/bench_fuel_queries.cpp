@@ -4,10 +4,10 @@
 // page cache and indexes. BM_FuelQueryByVehicleOpen opens the window and
 // stops the clock once it shows the first vehicle's loads and their totals
 // (then closes it); BM_FuelQueryTotalsWalk times the lower list's totals
-// alone (its view, range and filter). Each reports the medians of ours,
-// plain SQLite's SUM and their ratio, and fails when the totals differ from
-// the SUM. Times are the thread's CPU time, so that a busy machine does not
-// count other programs' work.
+// alone (its view, range and filter, summed as the list sums). Each reports
+// the medians of ours, plain SQLite's SUM and their ratio, and fails when
+// the totals differ from the SUM. Times are the thread's CPU time, so that
+// a busy machine does not count other programs' work.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -40,6 +40,7 @@
 #include "runtime/picture.h"
 #include "runtime/tablefile.h"
 #include "runtime/testdriver.h"
+#include "runtime/view.h"
 #include "runtime/window.h"
 #include "shell/filterwindow.h"
 #include "shell/session.h"
@@ -74,6 +75,9 @@ class Fleet {
     b.push_back('\0');
     if (!mkdtemp(b.data())) return;
     dir_ = b.data();
+    // The index over vehicle and date the query by vehicle asks for, in
+    // the file from the start: both sides read it.
+    rt::addReadIndex(dict::cargas, CAR.KeyUnidad, CAR.FECHA);
     begin();
     rt::DayNumber first = *rt::dateFromYmd(2020, 1, 1);
     ok_ = fill(dict::unidades, kVehicles,
@@ -355,11 +359,20 @@ void BM_FuelQueryTotalsWalk(benchmark::State& state) {
       v.AddRangeValue(CAR.KeyUnidad, rt::Value(vehicle));
       v.SetFilter(monthFilter());
       v.SetFilter("CAR:Unidad <> ''", "2");
-      if (v.Open() != cl::LevelBenign) return state.SkipWithError("view");
-      if (rt::View* rv = v.view()) rv->setPageSize(256);  // as the totals walk reads
-      for (v.Restart(); v.Next() == cl::LevelBenign; ++rows) {
-        quantity = quantity + CAR.CANTIDAD;
-        amount = amount + CAR.IMPORTE;
+      if (v.Open() != cl::LevelBenign || !v.view()) return state.SkipWithError("view");
+      rt::View& rv = *v.view();
+      rv.setPageSize(256);  // as the totals walk reads
+      // As the list sums: in SQL when the view can, else row by row.
+      std::vector<rt::Decimal> sums(2);
+      if (v.Restart() == cl::LevelBenign && rv.sum({&CAR.CANTIDAD, &CAR.IMPORTE}, sums)) {
+        quantity = sums[0];
+        amount = sums[1];
+        rows = -1;
+      } else {
+        for (v.Restart(); v.Next() == cl::LevelBenign; ++rows) {
+          quantity = quantity + CAR.CANTIDAD;
+          amount = amount + CAR.IMPORTE;
+        }
       }
     }
     const double ours = now() - t0;
@@ -371,7 +384,8 @@ void BM_FuelQueryTotalsWalk(benchmark::State& state) {
     const bool summed = plain.sum(vehicle, expected);
     runs.add(ours, now() - t1);
     if (!summed) return state.SkipWithError("plain SQLite");
-    if (rows != expected.rows || quantity.toString() != expected.quantity.toString() ||
+    if ((rows >= 0 && rows != expected.rows) ||
+        quantity.toString() != expected.quantity.toString() ||
         amount.toString() != expected.amount.toString())
       return state.SkipWithError("totals differ from the SUM");
   }

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Builds (Release) and runs the benchmarks, printing their figures.
+# Builds (Release) and runs the benchmarks under nice, printing their figures
+# and the machine's load before and after (figures are medians, ours beside
+# plain SQLite's in the same run; other programs' load still slows both).
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/install-deps.sh"
 cmake -S "$ROOT" -B "$ROOT/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVZ_TESTS=OFF -DVZ_BENCH=ON >/dev/null
 cmake --build "$ROOT/build/bench" --target vz_bench
 export QT_QPA_PLATFORM=offscreen
-"$ROOT/build/bench/vz_bench" "$@"
+echo "== load before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+status=0
+nice "$ROOT/build/bench/vz_bench" "$@" || status=$?
+echo "== load after: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+exit $status
