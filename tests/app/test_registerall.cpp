@@ -148,3 +148,24 @@ TEST(RegisterAll, RegistersTheChartMenuAndTheNineCharts) {
 }
 
 }  // namespace
+
+// Every menu item, sub-menu button and toolbar button reaches a registered
+// procedure, so none of them shows disabled for want of one.
+TEST(RegisterAll, EveryMenuItemSubMenuButtonAndToolbarButtonHasItsProcedure) {
+  app::RegisterAllProcedures();
+  std::vector<std::string> missing;
+  auto check = [&missing](const std::string& where, const std::string& procedure) {
+    if (!procedure.empty() && !shell::procedureAvailable(procedure))
+      missing.push_back(where + ": " + procedure);
+  };
+  for (const shell::MenuItem& i : shell::mainMenuItems()) check(i.menu + "|" + i.text, i.procedure);
+  for (const shell::SubMenu& m : shell::subMenus()) {
+    check("sub-menu", m.procedure);
+    for (const shell::MenuItem& b : m.buttons) check(m.procedure + "|" + b.text, b.procedure);
+  }
+  for (const shell::ToolbarButton& t : shell::toolbarButtons())
+    check("toolbar|" + t.tip, t.procedure);
+  std::string all;
+  for (const std::string& m : missing) all += m + "\n";
+  EXPECT_TRUE(missing.empty()) << all;
+}
