@@ -325,65 +325,46 @@ class FuelFilter : private Locals, public shell::FilterWindow {
 
   void Export() override {
     const FiltroCargasCriteria c = criteria();
-    cl::FileManager& car = cl::access(dict::cargas);
-    cl::FileManager& uni = cl::access(dict::unidades);
-    cl::FileManager& com = cl::access(dict::companias);
-    if (car.Open() != cl::LevelBenign) return;
-    uni.Open();
-    com.Open();
-    rt::Key* key = &CAR.KeyFecha;
+    shell::SheetView source{cl::access(dict::cargas),
+                            {{&cl::access(dict::unidades), &UNI.KeyCodigo, &CAR.UNIDAD},
+                             {&cl::access(dict::companias), &COM.KeyCodigo, &CAR.ESTACION}},
+                            &CAR.KeyFecha};
     if (is(c.orden, "Unidad"))
-      key = &CAR.KeyUnidad;
+      source.key = &CAR.KeyUnidad;
     else if (is(c.orden, "Estación"))
-      key = &CAR.KeyEstacion;
+      source.key = &CAR.KeyEstacion;
     else if (is(c.orden, "Combustible"))
-      key = &CAR.KeyCombustible;
-    cl::ViewManager view(car);
-    view.AddJoin(uni, UNI.KeyCodigo, CAR.UNIDAD);
-    view.AddJoin(com, COM.KeyCodigo, CAR.ESTACION);
-    view.AddSortOrder(key);
-    const bool ready = view.SetFilter(detail(c)) == cl::LevelBenign &&
-                       view.Open() == cl::LevelBenign && view.Restart() == cl::LevelBenign;
-    if (ready) {
-      using XW = shell::XlsWriter;
-      shell::SheetLayout layout;
-      layout.fileName = kind_.sheetFile;
-      layout.title = kind_.sheetTitle;
-      layout.columns = {{"Fecha", XW::AlignRight, XW::AlignRight},
-                        {"Unidad", XW::AlignLeft, XW::AlignLeft},
-                        {"Estación", XW::AlignLeft, XW::AlignLeft},
-                        {"Combustible", XW::AlignLeft, XW::AlignLeft},
-                        {"Cantidad", XW::AlignRight, XW::AlignRight},
-                        {"Precio", XW::AlignRight, XW::AlignRight},
-                        {"Importe", XW::AlignRight, XW::AlignRight}};
-      if (kind_.efficiency)
-        layout.columns.push_back({"Rendimiento", XW::AlignRight, XW::AlignRight});
-      layout.widths = [](XW& x) {
-        x.SetColumnWidth(1, 7, 15);
-        x.SetColumnWidth(2, 3, 50);
-      };
-      const bool efficiency = kind_.efficiency;
-      shell::ExportSheet(layout, [&view, efficiency](std::vector<shell::SheetCell>& cells) {
-        if (view.Next() != cl::LevelBenign) return false;
-        using SC = shell::SheetCell;
-        const rt::Decimal& qty = CAR.CANTIDAD;
-        const rt::Decimal& price = CAR.PRECIO_UNITARIO;
-        const rt::Decimal& amount = CAR.IMPORTE;
-        cells = {SC::ofDate(CAR.FECHA),          SC::ofText(UNI.DESCRIPCION.get()),
-                 SC::ofText(COM.NOMBRE.get()),   SC::ofText(CAR.COMBUSTIBLE.get()),
-                 SC::ofNumber(qty.toDouble()),   SC::ofNumber(price.toDouble()),
-                 SC::ofNumber(amount.toDouble())};
-        if (efficiency) {
-          const rt::Decimal& rendimiento = CAR.RENDIMIENTO;
-          cells.push_back(SC::ofNumber(rendimiento.toDouble()));
-        }
-        return true;
-      });
-    }
-    view.Close();
-    com.Close();
-    uni.Close();
-    car.Close();
+      source.key = &CAR.KeyCombustible;
+    source.filter = detail(c);
+    using XW = shell::XlsWriter;
+    shell::SheetLayout layout;
+    layout.fileName = kind_.sheetFile;
+    layout.title = kind_.sheetTitle;
+    layout.columns = {
+        {"Fecha", XW::AlignRight, XW::AlignRight},    {"Unidad", XW::AlignLeft, XW::AlignLeft},
+        {"Estación", XW::AlignLeft, XW::AlignLeft},   {"Combustible", XW::AlignLeft, XW::AlignLeft},
+        {"Cantidad", XW::AlignRight, XW::AlignRight}, {"Precio", XW::AlignRight, XW::AlignRight},
+        {"Importe", XW::AlignRight, XW::AlignRight}};
+    if (kind_.efficiency) layout.columns.push_back({"Rendimiento", XW::AlignRight, XW::AlignRight});
+    layout.widths = [](XW& x) {
+      x.SetColumnWidth(1, 7, 15);
+      x.SetColumnWidth(2, 3, 50);
+    };
+    const bool efficiency = kind_.efficiency;
+    shell::ExportView(source, layout, [efficiency](std::vector<shell::SheetCell>& cells) {
+      using SC = shell::SheetCell;
+      const rt::Decimal& qty = CAR.CANTIDAD;
+      const rt::Decimal& price = CAR.PRECIO_UNITARIO;
+      const rt::Decimal& amount = CAR.IMPORTE;
+      cells = {SC::ofDate(CAR.FECHA),          SC::ofText(UNI.DESCRIPCION.get()),
+               SC::ofText(COM.NOMBRE.get()),   SC::ofText(CAR.COMBUSTIBLE.get()),
+               SC::ofNumber(qty.toDouble()),   SC::ofNumber(price.toDouble()),
+               SC::ofNumber(amount.toDouble())};
+      if (efficiency) {
+        const rt::Decimal& rendimiento = CAR.RENDIMIENTO;
+        cells.push_back(SC::ofNumber(rendimiento.toDouble()));
+      }
+    });
   }
 
  private:

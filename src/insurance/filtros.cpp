@@ -305,30 +305,6 @@ class Filtro : private Locals, public shell::FilterWindow {
             LOC.UNIDADESPECIFICA.get()};
   }
 
-  // Writes the rows of a view over `primary` with its joins, in the order
-  // of the field named for the chosen order (none: record order).
-  using Joins = std::vector<std::pair<cl::FileManager*, std::pair<rt::Key*, rt::Field*>>>;
-  void exportView(cl::FileManager& primary, const Joins& joins, const std::string& filter,
-                  const std::string& orderField, const shell::SheetLayout& layout,
-                  const std::function<std::vector<shell::SheetCell>()>& row) {
-    if (primary.Open() != cl::LevelBenign) return;
-    for (const auto& j : joins) j.first->Open();
-    cl::ViewManager view(primary);
-    for (const auto& j : joins) view.AddJoin(*j.first, *j.second.first, *j.second.second);
-    view.AddSortOrder(nullptr);
-    if (!orderField.empty()) view.AppendOrder(orderField);
-    if (view.SetFilter(filter) == cl::LevelBenign && view.Open() == cl::LevelBenign &&
-        view.Restart() == cl::LevelBenign)
-      shell::ExportSheet(layout, [&view, &row](std::vector<shell::SheetCell>& cells) {
-        if (view.Next() != cl::LevelBenign) return false;
-        cells = row();
-        return true;
-      });
-    view.Close();
-    for (auto j = joins.rbegin(); j != joins.rend(); ++j) j->first->Close();
-    primary.Close();
-  }
-
   static std::string orderOf(const std::string& orden,
                              const std::vector<std::pair<const char*, const char*>>& fields) {
     for (const auto& [name, field] : fields)
@@ -352,14 +328,17 @@ class Filtro : private Locals, public shell::FilterWindow {
       x.SetColumnWidth(1, 5, 15);
       x.SetColumnWidth(2, 2, 50);
     };
-    exportView(cl::access(dict::pagoSeguros),
-               {{&cl::access(dict::unidades), {&UNI.KeyCodigo, &PSE.UNIDAD}}}, pagoSegurosFilter(c),
-               orderOf(c.orden, {{"Unidad", "pse:unidad"}, {"Fecha", "pse:fecha"}}), layout, [] {
-                 const rt::Decimal& amount = PSE.IMPORTE;
-                 return std::vector<SC>{SC::ofDate(PSE.FECHA), SC::ofText(UNI.DESCRIPCION.get()),
-                                        SC::ofText(PSE.POLIZA.get()), SC::ofText(PSE.TIPO.get()),
-                                        SC::ofNumber(amount.toDouble())};
-               });
+    shell::ExportView({cl::access(dict::pagoSeguros),
+                       {{&cl::access(dict::unidades), &UNI.KeyCodigo, &PSE.UNIDAD}},
+                       nullptr,
+                       orderOf(c.orden, {{"Unidad", "pse:unidad"}, {"Fecha", "pse:fecha"}}),
+                       pagoSegurosFilter(c)},
+                      layout, [](std::vector<SC>& cells) {
+                        const rt::Decimal& amount = PSE.IMPORTE;
+                        cells = {SC::ofDate(PSE.FECHA), SC::ofText(UNI.DESCRIPCION.get()),
+                                 SC::ofText(PSE.POLIZA.get()), SC::ofText(PSE.TIPO.get()),
+                                 SC::ofNumber(amount.toDouble())};
+                      });
   }
 
   void exportTaxPayments() {
@@ -374,14 +353,16 @@ class Filtro : private Locals, public shell::FilterWindow {
                       {"Tipo", XW::AlignLeft, XW::AlignLeft},
                       {"Importe", XW::AlignRight, XW::AlignRight}};
     layout.widths = [](XW& x) { x.SetColumnWidth(2, 3, 50); };
-    exportView(
-        cl::access(dict::pagoImpuestos),
-        {{&cl::access(dict::unidades), {&UNI.KeyCodigo, &PIM.UNIDAD}}}, pagoImpuestosFilter(c),
-        orderOf(c.orden, {{"Unidad", "pim:unidad"}, {"Fecha", "pim:fecha"}}), layout, [] {
-          const rt::Decimal& amount = PIM.IMPORTE;
-          return std::vector<SC>{SC::ofDate(PIM.FECHA), SC::ofText(UNI.DESCRIPCION.get()),
+    shell::ExportView({cl::access(dict::pagoImpuestos),
+                       {{&cl::access(dict::unidades), &UNI.KeyCodigo, &PIM.UNIDAD}},
+                       nullptr,
+                       orderOf(c.orden, {{"Unidad", "pim:unidad"}, {"Fecha", "pim:fecha"}}),
+                       pagoImpuestosFilter(c)},
+                      layout, [](std::vector<SC>& cells) {
+                        const rt::Decimal& amount = PIM.IMPORTE;
+                        cells = {SC::ofDate(PIM.FECHA), SC::ofText(UNI.DESCRIPCION.get()),
                                  SC::ofText(PIM.TIPO.get()), SC::ofNumber(amount.toDouble())};
-        });
+                      });
   }
 
   void exportPolicies() {
@@ -398,23 +379,24 @@ class Filtro : private Locals, public shell::FilterWindow {
         {"Vence", XW::AlignRight, XW::AlignRight},  {"Pago", XW::AlignLeft, XW::AlignLeft},
         {"Importe", XW::AlignRight, XW::AlignRight}};
     layout.widths = [](XW& x) { x.SetColumnWidth(1, 11, 25); };
-    exportView(cl::access(dict::polizas),
-               {{&cl::access(dict::unidades), {&UNI.KeyCodigo, &POL.UNIDAD}},
-                {&cl::access(dict::companias), {&COM.KeyCodigo, &POL.ASEGURADORA}}},
-               polizasFilter(c),
-               orderOf(c.orden, {{"Vencimiento", "POL:Vence"},
-                                 {"Unidad", "POL:Unidad"},
-                                 {"Aseguradora", "POL:Aseguradora"}}),
-               layout, [] {
-                 const rt::Decimal& amount = POL.IMPORTE;
-                 return std::vector<SC>{SC::ofText(UNI.DESCRIPCION.get()),
-                                        SC::ofText(COM.NOMBRE.get()),
-                                        SC::ofText(POL.NUMERO.get()),
-                                        SC::ofDate(POL.INICIA),
-                                        SC::ofDate(POL.VENCE),
-                                        SC::ofText(POL.FORMAPAGO.get()),
-                                        SC::ofNumber(amount.toDouble())};
-               });
+    shell::ExportView({cl::access(dict::polizas),
+                       {{&cl::access(dict::unidades), &UNI.KeyCodigo, &POL.UNIDAD},
+                        {&cl::access(dict::companias), &COM.KeyCodigo, &POL.ASEGURADORA}},
+                       nullptr,
+                       orderOf(c.orden, {{"Vencimiento", "POL:Vence"},
+                                         {"Unidad", "POL:Unidad"},
+                                         {"Aseguradora", "POL:Aseguradora"}}),
+                       polizasFilter(c)},
+                      layout, [](std::vector<SC>& cells) {
+                        const rt::Decimal& amount = POL.IMPORTE;
+                        cells = {SC::ofText(UNI.DESCRIPCION.get()),
+                                 SC::ofText(COM.NOMBRE.get()),
+                                 SC::ofText(POL.NUMERO.get()),
+                                 SC::ofDate(POL.INICIA),
+                                 SC::ofDate(POL.VENCE),
+                                 SC::ofText(POL.FORMAPAGO.get()),
+                                 SC::ofNumber(amount.toDouble())};
+                      });
   }
 
   const Kind& kind_;

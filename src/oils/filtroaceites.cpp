@@ -206,66 +206,50 @@ class FiltroAceites : private Locals, public shell::FilterWindow {
   // from row 5 under the headings of row 4.
   void Export() override {
     const FiltroAceitesCriteria c = criteria();
-    cl::FileManager& ace = cl::access(dict::aceites);
-    cl::FileManager& ref = cl::access(dict::refacciones);
-    cl::FileManager& uni = cl::access(dict::unidades);
-    if (ace.Open() != cl::LevelBenign) return;
-    ref.Open();
-    uni.Open();
-    cl::ViewManager view(ace);
-    view.AddJoin(uni, UNI.KeyCodigo, ACE.UNIDAD);
-    view.AddJoin(ref, REF.KeyCodigo, ACE.CODIGO);
-    view.AddSortOrder(nullptr);
+    shell::SheetView source{cl::access(dict::aceites),
+                            {{&cl::access(dict::unidades), &UNI.KeyCodigo, &ACE.UNIDAD},
+                             {&cl::access(dict::refacciones), &REF.KeyCodigo, &ACE.CODIGO}}};
     if (is(c.orden, "Fecha"))
-      view.AppendOrder("ace:Fecha");
+      source.order = "ace:Fecha";
     else if (is(c.orden, "Unidad"))
-      view.AppendOrder("ace:Unidad");
+      source.order = "ace:Unidad";
     else if (is(c.orden, "Aceite"))
-      view.AppendOrder("ace:codigo");
-    const bool ready = view.SetFilter(loadFilter(c)) == cl::LevelBenign &&
-                       view.Open() == cl::LevelBenign && view.Restart() == cl::LevelBenign;
-    if (ready) {
-      using XW = shell::XlsWriter;
-      shell::SheetLayout layout;
-      layout.fileName = "aceites.xls";
-      layout.title = "Aceites y otros líquidos";
-      layout.headerRow = 4;
-      layout.columns = {{"Fecha", XW::AlignRight, XW::AlignRight},
-                        {"Unidad", XW::AlignLeft, XW::AlignLeft},
-                        {"Concepto", XW::AlignLeft, XW::AlignLeft},
-                        {"Aceite", XW::AlignLeft, XW::AlignLeft},
-                        {"Tipo", XW::AlignLeft, XW::AlignLeft},
-                        {"Recorrido", XW::AlignLeft, XW::AlignRight},
-                        {"", XW::AlignLeft, XW::AlignLeft},
-                        {"Cantidad", XW::AlignRight, XW::AlignRight},
-                        {"U.M.", XW::AlignLeft, XW::AlignLeft},
-                        {"Precio unitario", XW::AlignRight, XW::AlignRight},
-                        {"Importe", XW::AlignRight, XW::AlignRight},
-                        {"Notas", XW::AlignLeft, XW::AlignLeft}};
-      layout.widths = [](XW& x) { x.SetColumnWidth(1, 21, 50); };
-      shell::ExportSheet(layout, [&view](std::vector<shell::SheetCell>& cells) {
-        if (view.Next() != cl::LevelBenign) return false;
-        using SC = shell::SheetCell;
-        auto number = [](const rt::DecimalField& f) { return SC::ofNumber(f.get().toDouble()); };
-        cells = {SC::ofDate(ACE.FECHA),
-                 SC::ofText(UNI.DESCRIPCION.get()),
-                 SC::ofText(ACE.CONCEPTO.get()),
-                 SC::ofText(REF.DESCRIPCION.get()),
-                 SC::ofText(ACE.TIPO.get()),
-                 number(ACE.KILOMETRAJE),
-                 SC::ofText(UNI.MEDICION.get()),
-                 number(ACE.CANTIDAD),
-                 SC::ofText(ACE.UM.get()),
-                 number(ACE.PRECIOUNITARIO),
-                 number(ACE.IMPORTE),
-                 SC::ofText(ACE.NOTAS.get())};
-        return true;
-      });
-    }
-    view.Close();
-    uni.Close();
-    ref.Close();
-    ace.Close();
+      source.order = "ace:codigo";
+    source.filter = loadFilter(c);
+    using XW = shell::XlsWriter;
+    shell::SheetLayout layout;
+    layout.fileName = "aceites.xls";
+    layout.title = "Aceites y otros líquidos";
+    layout.headerRow = 4;
+    layout.columns = {{"Fecha", XW::AlignRight, XW::AlignRight},
+                      {"Unidad", XW::AlignLeft, XW::AlignLeft},
+                      {"Concepto", XW::AlignLeft, XW::AlignLeft},
+                      {"Aceite", XW::AlignLeft, XW::AlignLeft},
+                      {"Tipo", XW::AlignLeft, XW::AlignLeft},
+                      {"Recorrido", XW::AlignLeft, XW::AlignRight},
+                      {"", XW::AlignLeft, XW::AlignLeft},
+                      {"Cantidad", XW::AlignRight, XW::AlignRight},
+                      {"U.M.", XW::AlignLeft, XW::AlignLeft},
+                      {"Precio unitario", XW::AlignRight, XW::AlignRight},
+                      {"Importe", XW::AlignRight, XW::AlignRight},
+                      {"Notas", XW::AlignLeft, XW::AlignLeft}};
+    layout.widths = [](XW& x) { x.SetColumnWidth(1, 21, 50); };
+    shell::ExportView(source, layout, [](std::vector<shell::SheetCell>& cells) {
+      using SC = shell::SheetCell;
+      auto number = [](const rt::DecimalField& f) { return SC::ofNumber(f.get().toDouble()); };
+      cells = {SC::ofDate(ACE.FECHA),
+               SC::ofText(UNI.DESCRIPCION.get()),
+               SC::ofText(ACE.CONCEPTO.get()),
+               SC::ofText(REF.DESCRIPCION.get()),
+               SC::ofText(ACE.TIPO.get()),
+               number(ACE.KILOMETRAJE),
+               SC::ofText(UNI.MEDICION.get()),
+               number(ACE.CANTIDAD),
+               SC::ofText(ACE.UM.get()),
+               number(ACE.PRECIOUNITARIO),
+               number(ACE.IMPORTE),
+               SC::ofText(ACE.NOTAS.get())};
+    });
   }
 
  private:

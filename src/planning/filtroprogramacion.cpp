@@ -204,45 +204,29 @@ class FiltroProgramacion : private Locals, public shell::FilterWindow {
   // each from row 5 under the headings of row 4.
   void Export() override {
     const FiltroProgramacionCriteria c = criteria();
-    cl::FileManager& pre = cl::access(dict::prorep);
-    cl::FileManager& pers = cl::access(dict::personas);
-    cl::FileManager& uni = cl::access(dict::unidades);
-    if (pre.Open() != cl::LevelBenign) return;
-    pers.Open();
-    uni.Open();
-    cl::ViewManager view(pre);
-    view.AddJoin(uni, UNI.KeyCodigo, PRE.UNIDAD);
-    view.AddJoin(pers, PERS.KeyId, PRE.SOLICITA);
-    view.AddSortOrder(nullptr);
+    shell::SheetView source{cl::access(dict::prorep),
+                            {{&cl::access(dict::unidades), &UNI.KeyCodigo, &PRE.UNIDAD},
+                             {&cl::access(dict::personas), &PERS.KeyId, &PRE.SOLICITA}}};
     if (chosen(c.orden, "Fecha"))
-      view.AppendOrder("pre:Fecha");
+      source.order = "pre:Fecha";
     else if (chosen(c.orden, "Unidad"))
-      view.AppendOrder("pre:Unidad");
+      source.order = "pre:Unidad";
     else if (chosen(c.orden, "Solicitante"))
-      view.AppendOrder("pre:Solicita");
-    const bool ready = view.SetFilter(ArmaFiltroProgramas(c)) == cl::LevelBenign &&
-                       view.Open() == cl::LevelBenign && view.Restart() == cl::LevelBenign;
-    if (ready) {
-      using XW = shell::XlsWriter;
-      const XW::Align R = XW::AlignRight, L = XW::AlignLeft;
-      shell::SheetLayout layout;
-      layout.fileName = "reparacionesprogramadas.xls";
-      layout.title = "Reparaciones programadas";
-      layout.headerRow = 4;
-      layout.columns = {{"Id", R, R}, {"Fecha", R, R}, {"Unidad", L, L}, {"Solicitante", L, L}};
-      layout.widths = [](XW& x) { x.SetColumnWidth(1, 21, 50); };
-      shell::ExportSheet(layout, [&view](std::vector<shell::SheetCell>& cells) {
-        if (view.Next() != cl::LevelBenign) return false;
-        using SC = shell::SheetCell;
-        cells = {SC::ofNumber(PRE.ID.get()), SC::ofDate(PRE.FECHA.get()),
-                 SC::ofText(UNI.DESCRIPCION.get()), SC::ofText(PERS.NOMBRE.get())};
-        return true;
-      });
-    }
-    view.Close();
-    uni.Close();
-    pers.Close();
-    pre.Close();
+      source.order = "pre:Solicita";
+    source.filter = ArmaFiltroProgramas(c);
+    using XW = shell::XlsWriter;
+    const XW::Align R = XW::AlignRight, L = XW::AlignLeft;
+    shell::SheetLayout layout;
+    layout.fileName = "reparacionesprogramadas.xls";
+    layout.title = "Reparaciones programadas";
+    layout.headerRow = 4;
+    layout.columns = {{"Id", R, R}, {"Fecha", R, R}, {"Unidad", L, L}, {"Solicitante", L, L}};
+    layout.widths = [](XW& x) { x.SetColumnWidth(1, 21, 50); };
+    shell::ExportView(source, layout, [](std::vector<shell::SheetCell>& cells) {
+      using SC = shell::SheetCell;
+      cells = {SC::ofNumber(PRE.ID.get()), SC::ofDate(PRE.FECHA.get()),
+               SC::ofText(UNI.DESCRIPCION.get()), SC::ofText(PERS.NOMBRE.get())};
+    });
   }
 
  private:

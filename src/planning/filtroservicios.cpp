@@ -198,54 +198,37 @@ class FiltroServicios : private Locals, public shell::FilterWindow {
   // each from row 5 under the headings of row 4.
   void Export() override {
     const FiltroServiciosCriteria c = criteria();
-    cl::FileManager& ser = cl::access(dict::servicios);
-    cl::FileManager& uni = cl::access(dict::unidades);
-    cl::FileManager& sep = cl::access(dict::serviciosPreventivo);
-    if (ser.Open() != cl::LevelBenign) return;
-    uni.Open();
-    sep.Open();
-    cl::ViewManager view(ser);
-    view.AddJoin(sep, SEP.keyCodigo, SER.CODIGO);
-    view.AddJoin(uni, UNI.KeyCodigo, SER.UNIDAD);
-    view.AddSortOrder(nullptr);
+    shell::SheetView source{cl::access(dict::servicios),
+                            {{&cl::access(dict::serviciosPreventivo), &SEP.keyCodigo, &SER.CODIGO},
+                             {&cl::access(dict::unidades), &UNI.KeyCodigo, &SER.UNIDAD}}};
     if (chosen(c.orden, "Fecha"))
-      view.AppendOrder("SER:ProximaFecha");
+      source.order = "SER:ProximaFecha";
     else if (chosen(c.orden, "Unidad"))
-      view.AppendOrder("ser:unidad");
+      source.order = "ser:unidad";
     else if (chosen(c.orden, "Tipo"))
-      view.AppendOrder("ser:Tipo");
-    const bool ready = view.SetFilter(ArmaFiltroServicios(c)) == cl::LevelBenign &&
-                       view.Open() == cl::LevelBenign && view.Restart() == cl::LevelBenign;
-    if (ready) {
-      using XW = shell::XlsWriter;
-      const XW::Align R = XW::AlignRight, L = XW::AlignLeft;
-      shell::SheetLayout layout;
-      layout.fileName = "serviciosPendientes.xls";
-      layout.title = "Servicios pendientes";
-      layout.headerRow = 4;
-      layout.notes = {{4, 3, "Próximo"}};
-      layout.columns = {{"Servicio", L, L},  {"Unidad", L, L},   {"Fecha", R, R},
-                        {"Distancia", R, R}, {"Medición", L, L}, {"Tipo", L, L},
-                        {"Prioridad", L, L}};
-      layout.widths = [](XW& x) {
-        x.SetColumnWidth(1, 7, 15);
-        x.SetColumnWidth(1, 2, 50);
-      };
-      shell::ExportSheet(layout, [&view](std::vector<shell::SheetCell>& cells) {
-        if (view.Next() != cl::LevelBenign) return false;
-        using SC = shell::SheetCell;
-        cells = {
-            SC::ofText(SEP.DESCRIPCION.get()),  SC::ofText(UNI.DESCRIPCION.get()),
-            SC::ofDate(SER.PROXIMAFECHA.get()), SC::ofNumber(SER.PROXIMADISTANCIA.get().toDouble()),
-            SC::ofText(UNI.MEDICION.get()),     SC::ofText(SEP.TIPO.get()),
-            SC::ofText(SER.PRIORIDAD.get())};
-        return true;
-      });
-    }
-    view.Close();
-    sep.Close();
-    uni.Close();
-    ser.Close();
+      source.order = "ser:Tipo";
+    source.filter = ArmaFiltroServicios(c);
+    using XW = shell::XlsWriter;
+    const XW::Align R = XW::AlignRight, L = XW::AlignLeft;
+    shell::SheetLayout layout;
+    layout.fileName = "serviciosPendientes.xls";
+    layout.title = "Servicios pendientes";
+    layout.headerRow = 4;
+    layout.notes = {{4, 3, "Próximo"}};
+    layout.columns = {{"Servicio", L, L}, {"Unidad", L, L}, {"Fecha", R, R},    {"Distancia", R, R},
+                      {"Medición", L, L}, {"Tipo", L, L},   {"Prioridad", L, L}};
+    layout.widths = [](XW& x) {
+      x.SetColumnWidth(1, 7, 15);
+      x.SetColumnWidth(1, 2, 50);
+    };
+    shell::ExportView(source, layout, [](std::vector<shell::SheetCell>& cells) {
+      using SC = shell::SheetCell;
+      cells = {
+          SC::ofText(SEP.DESCRIPCION.get()),  SC::ofText(UNI.DESCRIPCION.get()),
+          SC::ofDate(SER.PROXIMAFECHA.get()), SC::ofNumber(SER.PROXIMADISTANCIA.get().toDouble()),
+          SC::ofText(UNI.MEDICION.get()),     SC::ofText(SEP.TIPO.get()),
+          SC::ofText(SER.PRIORIDAD.get())};
+    });
   }
 
  private:

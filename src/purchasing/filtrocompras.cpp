@@ -285,52 +285,43 @@ class Filtro : private Locals, public shell::FilterWindow {
 // the chosen order, with its creditor's name.
 void Filtro::Export() {
   const FiltroComprasCriteria c = criteria();
-  const char* order = nullptr;
+  shell::SheetView source{cl::access(dict::compras),
+                          {{&cl::access(dict::companias), &COM.KeyCodigo, &COMP.ACREEDOR}}};
   if (chosen(c.orden, "Fecha"))
-    order = "comp:Fecha";
+    source.order = "comp:Fecha";
   else if (chosen(c.orden, "Orden de compra"))
-    order = "comp:OrdenCompra";
+    source.order = "comp:OrdenCompra";
   else if (chosen(c.orden, "Acreedor"))
-    order = "comp:Acreedor";
-  cl::ViewManager view(cl::access(dict::compras));
-  view.AddJoin(cl::access(dict::companias), COM.KeyCodigo, COMP.ACREEDOR);
-  view.AddSortOrder();
-  if (order) view.AppendOrder(order);
-  const bool ready = view.SetFilter(PurchaseFilter(c)) == cl::LevelBenign &&
-                     view.Open() == cl::LevelBenign && view.Restart() == cl::LevelBenign;
-  if (ready) {
-    using XW = shell::XlsWriter;
-    using SC = shell::SheetCell;
-    const XW::Align L = XW::AlignLeft, R = XW::AlignRight;
-    shell::SheetLayout layout;
-    layout.fileName = "compras.xls";
-    layout.title = "Compras";
-    layout.headerRow = 4;
-    layout.skipEmptyCells = true;
-    for (auto [heading, align] : {std::pair{"Fecha", R},
-                                  {"Orden de compra", R},
-                                  {"Acreedor", L},
-                                  {"Refacciones", R},
-                                  {"Llantas", R},
-                                  {"% Impuestos", R},
-                                  {"Subtotal", R},
-                                  {"Descuento", R},
-                                  {"Impuestos", R},
-                                  {"Total", R}})
-      layout.columns.push_back({heading, align, align});
-    layout.widths = [](XW& x) { x.SetColumnWidth(1, 10, 25); };
-    shell::ExportSheet(layout, [&view](std::vector<SC>& cells) {
-      if (view.Next() != cl::LevelBenign) return false;
-      auto number = [](const rt::Decimal& d) { return SC::ofNumber(d.toDouble()); };
-      cells = {SC::ofDate(COMP.FECHA),       SC::ofNumber(COMP.ORDENCOMPRA.get()),
-               SC::ofText(COM.NOMBRE.get()), number(COMP.SUMAREFACCIONES),
-               number(COMP.SUMALLANTAS),     number(COMP.PORCIMPUESTOS),
-               number(COMP.SUBTOTAL),        number(COMP.DESCUENTO),
-               number(COMP.IMPUESTOS),       number(COMP.TOTAL)};
-      return true;
-    });
-  }
-  view.Close();
+    source.order = "comp:Acreedor";
+  source.filter = PurchaseFilter(c);
+  using XW = shell::XlsWriter;
+  using SC = shell::SheetCell;
+  const XW::Align L = XW::AlignLeft, R = XW::AlignRight;
+  shell::SheetLayout layout;
+  layout.fileName = "compras.xls";
+  layout.title = "Compras";
+  layout.headerRow = 4;
+  layout.skipEmptyCells = true;
+  for (auto [heading, align] : {std::pair{"Fecha", R},
+                                {"Orden de compra", R},
+                                {"Acreedor", L},
+                                {"Refacciones", R},
+                                {"Llantas", R},
+                                {"% Impuestos", R},
+                                {"Subtotal", R},
+                                {"Descuento", R},
+                                {"Impuestos", R},
+                                {"Total", R}})
+    layout.columns.push_back({heading, align, align});
+  layout.widths = [](XW& x) { x.SetColumnWidth(1, 10, 25); };
+  shell::ExportView(source, layout, [](std::vector<SC>& cells) {
+    auto number = [](const rt::Decimal& d) { return SC::ofNumber(d.toDouble()); };
+    cells = {SC::ofDate(COMP.FECHA),       SC::ofNumber(COMP.ORDENCOMPRA.get()),
+             SC::ofText(COM.NOMBRE.get()), number(COMP.SUMAREFACCIONES),
+             number(COMP.SUMALLANTAS),     number(COMP.PORCIMPUESTOS),
+             number(COMP.SUBTOTAL),        number(COMP.DESCUENTO),
+             number(COMP.IMPUESTOS),       number(COMP.TOTAL)};
+  });
 }
 
 }  // namespace

@@ -227,60 +227,51 @@ class Filtro : private Locals, public shell::FilterWindow {
 // in the chosen order, with its requester's and its creditor's names.
 void Filtro::Export() {
   const FiltroOrdenCCriteria c = criteria();
-  const char* order = nullptr;
+  shell::SheetView source{cl::access(dict::ordComParent),
+                          {{&cl::access(dict::companias), &COM.KeyCodigo, &OCO.ACREEDOR},
+                           {&cl::access(dict::personas), &PERS.KeyId, &OCO.SOLICITA}}};
   if (chosen(c.orden, "Fecha"))
-    order = "oco:Fecha";
+    source.order = "oco:Fecha";
   else if (chosen(c.orden, "Acreedor"))
-    order = "oco:Acreedor";
+    source.order = "oco:Acreedor";
   else if (chosen(c.orden, "Estatus"))
-    order = "oco:Estatus";
-  cl::ViewManager view(cl::access(dict::ordComParent));
-  view.AddJoin(cl::access(dict::companias), COM.KeyCodigo, OCO.ACREEDOR);
-  view.AddJoin(cl::access(dict::personas), PERS.KeyId, OCO.SOLICITA);
-  view.AddSortOrder();
-  if (order) view.AppendOrder(order);
-  const bool ready = view.SetFilter(OrderFilter(c)) == cl::LevelBenign &&
-                     view.Open() == cl::LevelBenign && view.Restart() == cl::LevelBenign;
-  if (ready) {
-    using XW = shell::XlsWriter;
-    using SC = shell::SheetCell;
-    const XW::Align L = XW::AlignLeft, R = XW::AlignRight;
-    shell::SheetLayout layout;
-    layout.fileName = "ordeccompras.xls";
-    layout.title = "Ordenes de compra";
-    layout.headerRow = 4;
-    layout.skipEmptyCells = true;
-    for (auto [heading, align] : {std::pair{"Folio", R},
-                                  {"Fecha", R},
-                                  {"Solicita", L},
-                                  {"Acreedor", L},
-                                  {"Estatus", L},
-                                  {"Refacciones", R},
-                                  {"Llantas", R},
-                                  {"% Impuestos", R},
-                                  {"Subtotal", R},
-                                  {"Impuestos", R},
-                                  {"Total", R}})
-      layout.columns.push_back({heading, align, align});
-    layout.widths = [](XW& x) { x.SetColumnWidth(1, 11, 25); };
-    shell::ExportSheet(layout, [&view](std::vector<SC>& cells) {
-      if (view.Next() != cl::LevelBenign) return false;
-      auto number = [](const rt::Decimal& d) { return SC::ofNumber(d.toDouble()); };
-      cells = {SC::ofNumber(OCO.FOLIO.get()),
-               SC::ofDate(OCO.FECHA),
-               SC::ofText(PERS.NOMBRE.get()),
-               SC::ofText(COM.NOMBRE.get()),
-               SC::ofText(OCO.ESTATUS.get()),
-               number(OCO.SUMAREFACCIONES),
-               number(OCO.SUMALLANTAS),
-               number(OCO.PORCIMPUESTOS),
-               number(OCO.SUBTOTAL),
-               number(OCO.IMPUESTOS),
-               number(OCO.TOTAL)};
-      return true;
-    });
-  }
-  view.Close();
+    source.order = "oco:Estatus";
+  source.filter = OrderFilter(c);
+  using XW = shell::XlsWriter;
+  using SC = shell::SheetCell;
+  const XW::Align L = XW::AlignLeft, R = XW::AlignRight;
+  shell::SheetLayout layout;
+  layout.fileName = "ordeccompras.xls";
+  layout.title = "Ordenes de compra";
+  layout.headerRow = 4;
+  layout.skipEmptyCells = true;
+  for (auto [heading, align] : {std::pair{"Folio", R},
+                                {"Fecha", R},
+                                {"Solicita", L},
+                                {"Acreedor", L},
+                                {"Estatus", L},
+                                {"Refacciones", R},
+                                {"Llantas", R},
+                                {"% Impuestos", R},
+                                {"Subtotal", R},
+                                {"Impuestos", R},
+                                {"Total", R}})
+    layout.columns.push_back({heading, align, align});
+  layout.widths = [](XW& x) { x.SetColumnWidth(1, 11, 25); };
+  shell::ExportView(source, layout, [](std::vector<SC>& cells) {
+    auto number = [](const rt::Decimal& d) { return SC::ofNumber(d.toDouble()); };
+    cells = {SC::ofNumber(OCO.FOLIO.get()),
+             SC::ofDate(OCO.FECHA),
+             SC::ofText(PERS.NOMBRE.get()),
+             SC::ofText(COM.NOMBRE.get()),
+             SC::ofText(OCO.ESTATUS.get()),
+             number(OCO.SUMAREFACCIONES),
+             number(OCO.SUMALLANTAS),
+             number(OCO.PORCIMPUESTOS),
+             number(OCO.SUBTOTAL),
+             number(OCO.IMPUESTOS),
+             number(OCO.TOTAL)};
+  });
 }
 
 }  // namespace

@@ -283,75 +283,56 @@ class FiltroReparaciones : private Locals, public shell::FilterWindow {
 
   void Export() override {
     const FiltroReparacionesCriteria c = criteria();
-    cl::FileManager& rep = cl::access(dict::reparaciones);
-    cl::FileManager& uni = cl::access(dict::unidades);
-    cl::FileManager& com = cl::access(dict::companias);
-    cl::FileManager& asi = cl::access(dict::AsignaReparacion);
-    if (rep.Open() != cl::LevelBenign) return;
-    uni.Open();
-    com.Open();
-    asi.Open();
-    cl::ViewManager view(rep);
-    view.AddJoin(uni, UNI.KeyCodigo, REP.UNIDAD);
-    view.AddJoin(com, COM.KeyCodigo, REP.EMPRESA);
-    view.AddJoin(asi, ASI.KeyId, REP.ASIGNADO);
-    view.AddSortOrder(nullptr);
+    shell::SheetView source{cl::access(dict::reparaciones),
+                            {{&cl::access(dict::unidades), &UNI.KeyCodigo, &REP.UNIDAD},
+                             {&cl::access(dict::companias), &COM.KeyCodigo, &REP.EMPRESA},
+                             {&cl::access(dict::AsignaReparacion), &ASI.KeyId, &REP.ASIGNADO}}};
     if (is(c.orden, "Fecha"))
-      view.AppendOrder("rep:fecha");
+      source.order = "rep:fecha";
     else if (is(c.orden, "Unidad"))
-      view.AppendOrder("rep:unidad");
+      source.order = "rep:unidad";
     else if (is(c.orden, "Taller"))
-      view.AppendOrder("rep:Empresa");
+      source.order = "rep:Empresa";
     else if (is(c.orden, "Tipo"))
-      view.AppendOrder("rep:Tipo");
+      source.order = "rep:Tipo";
     else if (is(c.orden, "Estatus"))
-      view.AppendOrder("rep:Estatus");
-    const bool ready = view.SetFilter(ArmaFiltro(c)) == cl::LevelBenign &&
-                       view.Open() == cl::LevelBenign && view.Restart() == cl::LevelBenign;
-    if (ready) {
-      using XW = shell::XlsWriter;
-      const XW::Align R = XW::AlignRight, L = XW::AlignLeft;
-      shell::SheetLayout layout;
-      layout.fileName = "reparaciones.xls";
-      layout.title = "Reparaciones de unidades";
-      layout.columns = {{"Folio", R, R},       {"No. Orden", R, R},         {"Fecha", R, R},
-                        {"Unidad", L, L},      {"Taller o empleado", L, L}, {"Descripción", L, L},
-                        {"Refacciones", R, R}, {"Mano de obra", R, R},      {"Servicios", R, R},
-                        {"Llantas", R, R},     {"Cargo extra", R, R},       {"Impuestos", R, R},
-                        {"Total", R, R},       {"Estatus", L, L},           {"Tipo", L, L}};
-      layout.widths = [](XW& x) {
-        x.SetColumnWidth(1, 15, 15);
-        x.SetColumnWidth(4, 6, 50);
-      };
-      shell::ExportSheet(layout, [&view](std::vector<shell::SheetCell>& cells) {
-        if (view.Next() != cl::LevelBenign) return false;
-        using SC = shell::SheetCell;
-        auto number = [](const rt::Decimal& d) { return SC::ofNumber(d.toDouble()); };
-        // Who did the repair: the person when one is named, else the workshop.
-        const std::string who = REP.ASIGNADO.get() != 0 ? ASI.NOMBRE.get() : COM.NOMBRE.get();
-        cells = {SC::ofNumber(REP.FOLIO.get()),
-                 SC::ofNumber(REP.ORDEN.get()),
-                 SC::ofDate(REP.FECHA.get()),
-                 SC::ofText(UNI.DESCRIPCION.get()),
-                 SC::ofText(who),
-                 SC::ofText(REP.DESCRIPCION.get()),
-                 number(REP.TOTALREFACCIONES),
-                 number(REP.TOTALMANOOBRA),
-                 number(REP.TOTALSERVICIOS),
-                 number(REP.TOTALLLANTAS),
-                 number(REP.IMPORTECARGOEXTRA),
-                 number(REP.IMPUESTOS),
-                 number(REP.TOTAL),
-                 SC::ofText(REP.ESTATUS.get()),
-                 SC::ofText(REP.TIPO.get())};
-        return true;
-      });
-    }
-    view.Close();
-    asi.Close();
-    com.Close();
-    uni.Close();
-    rep.Close();
+      source.order = "rep:Estatus";
+    source.filter = ArmaFiltro(c);
+    using XW = shell::XlsWriter;
+    const XW::Align R = XW::AlignRight, L = XW::AlignLeft;
+    shell::SheetLayout layout;
+    layout.fileName = "reparaciones.xls";
+    layout.title = "Reparaciones de unidades";
+    layout.columns = {{"Folio", R, R},       {"No. Orden", R, R},         {"Fecha", R, R},
+                      {"Unidad", L, L},      {"Taller o empleado", L, L}, {"Descripción", L, L},
+                      {"Refacciones", R, R}, {"Mano de obra", R, R},      {"Servicios", R, R},
+                      {"Llantas", R, R},     {"Cargo extra", R, R},       {"Impuestos", R, R},
+                      {"Total", R, R},       {"Estatus", L, L},           {"Tipo", L, L}};
+    layout.widths = [](XW& x) {
+      x.SetColumnWidth(1, 15, 15);
+      x.SetColumnWidth(4, 6, 50);
+    };
+    shell::ExportView(source, layout, [](std::vector<shell::SheetCell>& cells) {
+      using SC = shell::SheetCell;
+      auto number = [](const rt::Decimal& d) { return SC::ofNumber(d.toDouble()); };
+      // Who did the repair: the person when one is named, else the workshop.
+      const std::string who = REP.ASIGNADO.get() != 0 ? ASI.NOMBRE.get() : COM.NOMBRE.get();
+      cells = {SC::ofNumber(REP.FOLIO.get()),
+               SC::ofNumber(REP.ORDEN.get()),
+               SC::ofDate(REP.FECHA.get()),
+               SC::ofText(UNI.DESCRIPCION.get()),
+               SC::ofText(who),
+               SC::ofText(REP.DESCRIPCION.get()),
+               number(REP.TOTALREFACCIONES),
+               number(REP.TOTALMANOOBRA),
+               number(REP.TOTALSERVICIOS),
+               number(REP.TOTALLLANTAS),
+               number(REP.IMPORTECARGOEXTRA),
+               number(REP.IMPUESTOS),
+               number(REP.TOTAL),
+               SC::ofText(REP.ESTATUS.get()),
+               SC::ofText(REP.TIPO.get())};
+    });
   }
 
  private:

@@ -1,6 +1,7 @@
 #include "shell/filterwindow.h"
 
 #include "classlib/calendar.h"
+#include "classlib/viewmanager.h"
 #include "platform/desktop.h"
 #include "runtime/message.h"
 #include "runtime/tablefile.h"
@@ -118,6 +119,27 @@ SheetResult ExportSheet(const SheetLayout& layout, const SheetRows& rows) {
   rt::message("Conversión finalizada");
   pf::openWithAssociatedProgram(path);
   return truncated ? SheetResult::Truncated : SheetResult::Written;
+}
+
+void ExportView(const SheetView& source, const SheetLayout& layout,
+                const std::function<void(std::vector<SheetCell>&)>& row) {
+  cl::FileManager& primary = *source.primary;
+  if (primary.Open() != cl::LevelBenign) return;
+  for (const SheetJoin& j : source.joins) j.file->Open();
+  cl::ViewManager view(primary);
+  for (const SheetJoin& j : source.joins) view.AddJoin(*j.file, *j.key, *j.link);
+  view.AddSortOrder(source.key);
+  if (!source.order.empty()) view.AppendOrder(source.order);
+  if (view.SetFilter(source.filter) == cl::LevelBenign && view.Open() == cl::LevelBenign &&
+      view.Restart() == cl::LevelBenign)
+    ExportSheet(layout, [&view, &row](std::vector<SheetCell>& cells) {
+      if (view.Next() != cl::LevelBenign) return false;
+      row(cells);
+      return true;
+    });
+  view.Close();
+  for (auto j = source.joins.rbegin(); j != source.joins.rend(); ++j) j->file->Close();
+  primary.Close();
 }
 
 // --- The window ------------------------------------------------------------------

@@ -25,8 +25,10 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "classlib/filemanager.h"
 #include "classlib/procframe.h"
 #include "runtime/datetime.h"
 #include "runtime/field.h"
@@ -105,6 +107,39 @@ enum class SheetResult { Written, Truncated, Failed };
 // the format's last row the export stops and says so. Otherwise
 // "Conversión finalizada" and the file opens with its program.
 SheetResult ExportSheet(const SheetLayout& layout, const SheetRows& rows);
+
+// A table joined to a sheet's view by its key, reached from the primary's
+// field `link`.
+struct SheetJoin {
+  cl::FileManager* file;
+  rt::Key* key;
+  rt::Field* link;
+};
+
+// Where a sheet's rows come from: a view over `primary` with its joins, in
+// the order of `key` (nullptr: record order) followed by the fields of
+// `order`, limited by `filter`.
+struct SheetView {
+  SheetView(cl::FileManager& primary, std::vector<SheetJoin> joins, rt::Key* key = nullptr,
+            std::string order = {}, std::string filter = {})
+      : primary(&primary),
+        joins(std::move(joins)),
+        key(key),
+        order(std::move(order)),
+        filter(std::move(filter)) {}
+
+  cl::FileManager* primary;
+  std::vector<SheetJoin> joins;
+  rt::Key* key = nullptr;
+  std::string order;
+  std::string filter;
+};
+
+// Opens the tables (a primary that does not open writes nothing), writes
+// the sheet with one row per record of the view, its cells filled by `row`
+// from the record buffers, and closes the view and the tables.
+void ExportView(const SheetView& source, const SheetLayout& layout,
+                const std::function<void(std::vector<SheetCell>&)>& row);
 
 class FilterWindow : public cl::ProcedureWindow {
  public:

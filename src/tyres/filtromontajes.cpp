@@ -186,61 +186,43 @@ class FiltroMontajes : private Locals, public shell::FilterWindow {
   // each from row 5 under the headings of row 4.
   void Export() override {
     const FiltroMontajesCriteria c = criteria();
-    cl::FileManager& mon = cl::access(dict::montajes);
-    cl::FileManager& com = cl::access(dict::companias);
-    cl::FileManager& pers = cl::access(dict::personas);
-    cl::FileManager& uni = cl::access(dict::unidades);
-    if (mon.Open() != cl::LevelBenign) return;
-    com.Open();
-    pers.Open();
-    uni.Open();
-    cl::ViewManager view(mon);
-    view.AddJoin(uni, UNI.KeyCodigo, MON.UNIDAD);
-    view.AddJoin(com, COM.KeyCodigo, MON.TALLER);
-    view.AddJoin(pers, PERS.KeyId, MON.PERSONA);
-    view.AddSortOrder(nullptr);
+    shell::SheetView source{cl::access(dict::montajes),
+                            {{&cl::access(dict::unidades), &UNI.KeyCodigo, &MON.UNIDAD},
+                             {&cl::access(dict::companias), &COM.KeyCodigo, &MON.TALLER},
+                             {&cl::access(dict::personas), &PERS.KeyId, &MON.PERSONA}}};
     if (chosen(c.orden, "Fecha"))
-      view.AppendOrder("MON:Fecha");
+      source.order = "MON:Fecha";
     else if (chosen(c.orden, "Unidad"))
-      view.AppendOrder("MON:Unidad");
+      source.order = "MON:Unidad";
     else if (chosen(c.orden, "Tipo"))
-      view.AppendOrder("MON:tipo");
-    if (view.SetFilter(mountingFilter(c)) == cl::LevelBenign && view.Open() == cl::LevelBenign &&
-        view.Restart() == cl::LevelBenign) {
-      using XW = shell::XlsWriter;
-      shell::SheetLayout layout;
-      layout.fileName = "montajes.xls";
-      layout.title = "Montaje y desmontaje de llantas";
-      layout.headerRow = 4;
-      layout.columns = {
-          {"Fecha", XW::AlignRight, XW::AlignRight},    {"Unidad", XW::AlignLeft, XW::AlignLeft},
-          {"Tipo", XW::AlignLeft, XW::AlignLeft},       {"Llanta", XW::AlignRight, XW::AlignRight},
-          {"Eje", XW::AlignRight, XW::AlignRight},      {"Lado", XW::AlignLeft, XW::AlignLeft},
-          {"Recorrido", XW::AlignLeft, XW::AlignRight}, {"", XW::AlignLeft, XW::AlignLeft},
-          {"Realiza", XW::AlignLeft, XW::AlignLeft},    {"Costo", XW::AlignRight, XW::AlignRight}};
-      layout.widths = [](XW& x) { x.SetColumnWidth(1, 21, 50); };
-      shell::ExportSheet(layout, [&view](std::vector<shell::SheetCell>& cells) {
-        if (view.Next() != cl::LevelBenign) return false;
-        using SC = shell::SheetCell;
-        auto number = [](const rt::DecimalField& f) { return SC::ofNumber(f.get().toDouble()); };
-        cells = {SC::ofDate(MON.FECHA),
-                 SC::ofText(UNI.DESCRIPCION.get()),
-                 SC::ofText(MON.TIPO.get()),
-                 SC::ofNumber(MON.LLANTA.get()),
-                 number(MON.EJE),
-                 SC::ofText(MON.LADO.get()),
-                 number(MON.RECORRIDO),
-                 SC::ofText(UNI.MEDICION.get()),
-                 SC::ofText(Realiza()),
-                 number(MON.MANOOBRA)};
-        return true;
-      });
-    }
-    view.Close();
-    uni.Close();
-    pers.Close();
-    com.Close();
-    mon.Close();
+      source.order = "MON:tipo";
+    source.filter = mountingFilter(c);
+    using XW = shell::XlsWriter;
+    shell::SheetLayout layout;
+    layout.fileName = "montajes.xls";
+    layout.title = "Montaje y desmontaje de llantas";
+    layout.headerRow = 4;
+    layout.columns = {
+        {"Fecha", XW::AlignRight, XW::AlignRight},    {"Unidad", XW::AlignLeft, XW::AlignLeft},
+        {"Tipo", XW::AlignLeft, XW::AlignLeft},       {"Llanta", XW::AlignRight, XW::AlignRight},
+        {"Eje", XW::AlignRight, XW::AlignRight},      {"Lado", XW::AlignLeft, XW::AlignLeft},
+        {"Recorrido", XW::AlignLeft, XW::AlignRight}, {"", XW::AlignLeft, XW::AlignLeft},
+        {"Realiza", XW::AlignLeft, XW::AlignLeft},    {"Costo", XW::AlignRight, XW::AlignRight}};
+    layout.widths = [](XW& x) { x.SetColumnWidth(1, 21, 50); };
+    shell::ExportView(source, layout, [](std::vector<shell::SheetCell>& cells) {
+      using SC = shell::SheetCell;
+      auto number = [](const rt::DecimalField& f) { return SC::ofNumber(f.get().toDouble()); };
+      cells = {SC::ofDate(MON.FECHA),
+               SC::ofText(UNI.DESCRIPCION.get()),
+               SC::ofText(MON.TIPO.get()),
+               SC::ofNumber(MON.LLANTA.get()),
+               number(MON.EJE),
+               SC::ofText(MON.LADO.get()),
+               number(MON.RECORRIDO),
+               SC::ofText(UNI.MEDICION.get()),
+               SC::ofText(Realiza()),
+               number(MON.MANOOBRA)};
+    });
   }
 
  private:

@@ -191,40 +191,28 @@ class Filtro : private Locals, public shell::FilterWindow {
 
   // The exits by date, one row each from row 5 under the headings of row 4.
   void Export() override {
-    cl::FileManager& sla = cl::access(dict::salLantas);
-    cl::FileManager& pers = cl::access(dict::personas);
-    if (sla.Open() != cl::LevelBenign) return;
-    pers.Open();
-    cl::ViewManager view(sla);
-    view.AddJoin(pers, PERS.KeyId, SLA.AUTORIZA);
-    view.AddSortOrder(nullptr);
-    view.AppendOrder("sla:fecha");
-    if (view.SetFilter(filter()) == cl::LevelBenign && view.Open() == cl::LevelBenign &&
-        view.Restart() == cl::LevelBenign) {
-      using XW = shell::XlsWriter;
-      shell::SheetLayout layout;
-      layout.fileName = "salidasllantas.xls";
-      layout.title = "Salidas de llantas";
-      layout.headerRow = 4;
-      layout.columns = {
-          {"Fecha", XW::AlignRight, XW::AlignRight}, {"Serie", XW::AlignLeft, XW::AlignLeft},
-          {"Marca", XW::AlignLeft, XW::AlignLeft},   {"Medida", XW::AlignLeft, XW::AlignLeft},
-          {"Tipo", XW::AlignLeft, XW::AlignLeft},    {"Motivo", XW::AlignLeft, XW::AlignLeft},
-          {"Autoriza", XW::AlignLeft, XW::AlignLeft}};
-      layout.widths = [](XW& x) { x.SetColumnWidth(1, 10, 25); };
-      shell::ExportSheet(layout, [&view](std::vector<shell::SheetCell>& cells) {
-        if (view.Next() != cl::LevelBenign) return false;
-        using SC = shell::SheetCell;
-        cells = {SC::ofDate(SLA.FECHA),        SC::ofText(std::to_string(SLA.SERIE.get())),
-                 SC::ofText(SLA.MARCA.get()),  SC::ofText(SLA.MEDIDA.get()),
-                 SC::ofText(SLA.TIPO.get()),   SC::ofText(SLA.MOTIVO.get()),
-                 SC::ofText(PERS.NOMBRE.get())};
-        return true;
-      });
-    }
-    view.Close();
-    pers.Close();
-    sla.Close();
+    shell::SheetView source{cl::access(dict::salLantas),
+                            {{&cl::access(dict::personas), &PERS.KeyId, &SLA.AUTORIZA}}};
+    source.order = "sla:fecha";
+    source.filter = filter();
+    using XW = shell::XlsWriter;
+    shell::SheetLayout layout;
+    layout.fileName = "salidasllantas.xls";
+    layout.title = "Salidas de llantas";
+    layout.headerRow = 4;
+    layout.columns = {
+        {"Fecha", XW::AlignRight, XW::AlignRight}, {"Serie", XW::AlignLeft, XW::AlignLeft},
+        {"Marca", XW::AlignLeft, XW::AlignLeft},   {"Medida", XW::AlignLeft, XW::AlignLeft},
+        {"Tipo", XW::AlignLeft, XW::AlignLeft},    {"Motivo", XW::AlignLeft, XW::AlignLeft},
+        {"Autoriza", XW::AlignLeft, XW::AlignLeft}};
+    layout.widths = [](XW& x) { x.SetColumnWidth(1, 10, 25); };
+    shell::ExportView(source, layout, [](std::vector<shell::SheetCell>& cells) {
+      using SC = shell::SheetCell;
+      cells = {SC::ofDate(SLA.FECHA),        SC::ofText(std::to_string(SLA.SERIE.get())),
+               SC::ofText(SLA.MARCA.get()),  SC::ofText(SLA.MEDIDA.get()),
+               SC::ofText(SLA.TIPO.get()),   SC::ofText(SLA.MOTIVO.get()),
+               SC::ofText(PERS.NOMBRE.get())};
+    });
   }
 
  private:

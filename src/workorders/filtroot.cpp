@@ -243,71 +243,64 @@ class Filtro : private Locals, public shell::FilterWindow {
 // who authorises it.
 void Filtro::Export() {
   const FiltroOTCriteria c = criteria();
-  rt::Key* key = &OTP.KeyExpedicion;
+  shell::SheetView source{cl::access(dict::otparent),
+                          {{&cl::access(dict::unidades), &UNI.KeyCodigo, &OTP.UNIDAD},
+                           {&cl::access(dict::companias), &COM.KeyCodigo, &OTP.EMPRESA},
+                           {&cl::access(dict::personas), &PERS.KeyId, &OTP.ASIGNADO},
+                           {&cl::access(dict::autorizaorden), &AUO.KeyId, &OTP.AUTORIZA}},
+                          &OTP.KeyExpedicion};
   if (chosen(c.orden, "Unidad"))
-    key = &OTP.KeyUnidad;
+    source.key = &OTP.KeyUnidad;
   else if (chosen(c.orden, "Estatus"))
-    key = &OTP.KeyEstatus;
+    source.key = &OTP.KeyEstatus;
   else if (!chosen(c.orden, "Fecha"))
     return;
-  cl::ViewManager view(cl::access(dict::otparent));
-  view.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, OTP.UNIDAD);
-  view.AddJoin(cl::access(dict::companias), COM.KeyCodigo, OTP.EMPRESA);
-  view.AddJoin(cl::access(dict::personas), PERS.KeyId, OTP.ASIGNADO);
-  view.AddJoin(cl::access(dict::autorizaorden), AUO.KeyId, OTP.AUTORIZA);
-  view.AddSortOrder(key);
-  const bool ready = view.SetFilter(workOrderFilter(c)) == cl::LevelBenign &&
-                     view.Open() == cl::LevelBenign && view.Restart() == cl::LevelBenign;
-  if (ready) {
-    using XW = shell::XlsWriter;
-    using SC = shell::SheetCell;
-    const XW::Align L = XW::AlignLeft, R = XW::AlignRight;
-    shell::SheetLayout layout;
-    layout.fileName = "ordenestrabajo.xls";
-    layout.title = "Ordenes de trabajo";
-    layout.headerRow = 4;
-    layout.skipEmptyCells = true;
-    for (auto [heading, align] :
-         {std::pair{"Folio", R}, {"Expedición", R}, {"Unidad", L},    {"Descripción", L},
-          {"Inicio", R},         {"Recorrido", R},  {"Estatus", L},   {"Término", R},
-          {"Asignado", L},       {"Tipo", L},       {"Prioridad", L}, {"Refacciones", R},
-          {"Mano de obra", R},   {"Servicio", R},   {"Llantas", R},   {"Otros cargos", R},
-          {"Descuento", R},      {"Impuestos", R},  {"Total", R},     {"Autoriza", L},
-          {"Notas", L}})
-      layout.columns.push_back({heading, align, align});
-    layout.widths = [](XW& x) { x.SetColumnWidth(1, 21, 50); };
-    shell::ExportSheet(layout, [&view](std::vector<SC>& cells) {
-      if (view.Next() != cl::LevelBenign) return false;
-      auto number = [](const rt::Decimal& d) { return SC::ofNumber(d.toDouble()); };
-      // The workshop's name prevails over the person's.
-      std::string asignado;
-      if (OTP.ASIGNADO.get() != 0) asignado = PERS.NOMBRE.get();
-      if (!OTP.EMPRESA.isBlank()) asignado = COM.NOMBRE.get();
-      cells = {SC::ofNumber(OTP.FOLIO.get()),
-               SC::ofDate(OTP.EXPEDICION),
-               SC::ofText(UNI.DESCRIPCION.get()),
-               SC::ofText(OTP.DESCRIPCION.get()),
-               SC::ofDate(OTP.INICIO),
-               number(OTP.KILOMETRAJE),
-               SC::ofText(OTP.ESTATUS.get()),
-               SC::ofDate(OTP.TERMINO),
-               SC::ofText(asignado),
-               SC::ofText(OTP.TIPO.get()),
-               SC::ofText(OTP.PRIORIDAD.get()),
-               number(OTP.TOTALREFACCIONES),
-               number(OTP.TOTALMANOOBRA),
-               number(OTP.TOTALSERVICIOS),
-               number(OTP.LLANTAS),
-               number(OTP.OTROSCARGOS),
-               number(OTP.DESCUENTO),
-               number(OTP.IMPUESTOS),
-               number(OTP.TOTAL),
-               SC::ofText(AUO.NOMBRE.get()),
-               SC::ofText(OTP.NOTAS.get())};
-      return true;
-    });
-  }
-  view.Close();
+  source.filter = workOrderFilter(c);
+  using XW = shell::XlsWriter;
+  using SC = shell::SheetCell;
+  const XW::Align L = XW::AlignLeft, R = XW::AlignRight;
+  shell::SheetLayout layout;
+  layout.fileName = "ordenestrabajo.xls";
+  layout.title = "Ordenes de trabajo";
+  layout.headerRow = 4;
+  layout.skipEmptyCells = true;
+  for (auto [heading, align] :
+       {std::pair{"Folio", R}, {"Expedición", R}, {"Unidad", L},    {"Descripción", L},
+        {"Inicio", R},         {"Recorrido", R},  {"Estatus", L},   {"Término", R},
+        {"Asignado", L},       {"Tipo", L},       {"Prioridad", L}, {"Refacciones", R},
+        {"Mano de obra", R},   {"Servicio", R},   {"Llantas", R},   {"Otros cargos", R},
+        {"Descuento", R},      {"Impuestos", R},  {"Total", R},     {"Autoriza", L},
+        {"Notas", L}})
+    layout.columns.push_back({heading, align, align});
+  layout.widths = [](XW& x) { x.SetColumnWidth(1, 21, 50); };
+  shell::ExportView(source, layout, [](std::vector<SC>& cells) {
+    auto number = [](const rt::Decimal& d) { return SC::ofNumber(d.toDouble()); };
+    // The workshop's name prevails over the person's.
+    std::string asignado;
+    if (OTP.ASIGNADO.get() != 0) asignado = PERS.NOMBRE.get();
+    if (!OTP.EMPRESA.isBlank()) asignado = COM.NOMBRE.get();
+    cells = {SC::ofNumber(OTP.FOLIO.get()),
+             SC::ofDate(OTP.EXPEDICION),
+             SC::ofText(UNI.DESCRIPCION.get()),
+             SC::ofText(OTP.DESCRIPCION.get()),
+             SC::ofDate(OTP.INICIO),
+             number(OTP.KILOMETRAJE),
+             SC::ofText(OTP.ESTATUS.get()),
+             SC::ofDate(OTP.TERMINO),
+             SC::ofText(asignado),
+             SC::ofText(OTP.TIPO.get()),
+             SC::ofText(OTP.PRIORIDAD.get()),
+             number(OTP.TOTALREFACCIONES),
+             number(OTP.TOTALMANOOBRA),
+             number(OTP.TOTALSERVICIOS),
+             number(OTP.LLANTAS),
+             number(OTP.OTROSCARGOS),
+             number(OTP.DESCUENTO),
+             number(OTP.IMPUESTOS),
+             number(OTP.TOTAL),
+             SC::ofText(AUO.NOMBRE.get()),
+             SC::ofText(OTP.NOTAS.get())};
+  });
 }
 
 }  // namespace
