@@ -10,6 +10,7 @@
 #include "insurance/reportes.h"
 #include "people/selectcompania.h"
 #include "shell/filterwindow.h"
+#include "shell/windowparts.h"
 #include "vehicles/selectunidad.h"
 
 namespace insurance {
@@ -226,7 +227,7 @@ class Filtro : private Locals, public shell::FilterWindow {
         AddCodeEntry(id, frame::lookupButton(id), *f, people::CompaniaExiste, lookUpInsurer);
       }
     }
-    frame::WhiteEntries(window());
+    shell::WhiteEntries(window());
     window().display();
   }
 

@@ -188,17 +188,6 @@ std::vector<rt::ControlDecl> filterButtons(const std::vector<const char*>& ids) 
   return out;
 }
 
-void WhiteEntries(rt::Window& w) {
-  for (int c = 1; c <= w.controlCount(); ++c) {
-    const rt::ControlKind k = w.kind(c);
-    if (k == rt::ControlKind::Entry || k == rt::ControlKind::DropList ||
-        k == rt::ControlKind::DropCombo)
-      w.setProp(c, rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));
-    else if (k == rt::ControlKind::Prompt)
-      w.setProp(c, rt::Prop::Trn, 1);
-  }
-}
-
 // --- Query windows -----------------------------------------------------------------
 
 rt::WindowDecl queryDeclaration(const QueryText& t, rt::DecimalField* total) {

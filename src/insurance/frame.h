@@ -31,6 +31,7 @@
 #include "runtime/window.h"
 #include "shell/listwindow.h"
 #include "shell/printout.h"
+#include "shell/windowparts.h"
 
 namespace insurance::frame {
 
@@ -156,7 +157,7 @@ std::string lookupButton(const std::string& entry);
 // "?EXCEL" and "?CANCEL" (the family gives their texts and icons).
 std::vector<rt::ControlDecl> filterButtons(const std::vector<const char*>& ids);
 // Every entry and drop list of the window white, every prompt transparent.
-void WhiteEntries(rt::Window& w);
+inline void WhiteEntries(rt::Window& w) { shell::WhiteEntries(w); }
 
 // --- Query windows --------------------------------------------------------------
 

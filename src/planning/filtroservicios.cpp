@@ -11,6 +11,7 @@
 #include "planning/consultaservicios.h"
 #include "planning/reporteservicios.h"
 #include "shell/filterwindow.h"
+#include "shell/windowparts.h"
 #include "vehicles/selectunidad.h"
 
 namespace planning {
@@ -156,20 +157,7 @@ class FiltroServicios : private Locals, public shell::FilterWindow {
                           &CHT.KeyConcepto, CHT.CONCEPTO, "cht:tipo = 1700", "");
     AddItem(tipo_);
     rt::Window& w = window();
-    for (int c = 1; c <= w.controlCount(); ++c) {
-      switch (w.kind(c)) {
-        case rt::ControlKind::Entry:
-        case rt::ControlKind::DropList:
-        case rt::ControlKind::DropCombo:
-          w.setProp(c, rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));
-          break;
-        case rt::ControlKind::Prompt:
-          w.setProp(c, rt::Prop::Trn, 1);
-          break;
-        default:
-          break;
-      }
-    }
+    shell::WhiteEntries(w);
     firstField = control("?LOC:FECHAS");
     w.display();
   }

@@ -9,6 +9,7 @@
 #include "purchasing/reportecompras.h"
 #include "purchasing/selectordencompra.h"
 #include "shell/filterwindow.h"
+#include "shell/windowparts.h"
 
 namespace purchasing {
 
@@ -213,19 +214,7 @@ class Filtro : private Locals, public shell::FilterWindow {
     AddCodeEntry("?LOC:ACREEDORESPECIFICO", "?CALLLOOKUP:3", LOC.ACREEDORESPECIFICO,
                  people::CompaniaExiste, lookUpCreditor);
     rt::Window& w = window();
-    for (int c = 1; c <= w.controlCount(); ++c) {
-      switch (w.kind(c)) {
-        case rt::ControlKind::Entry:
-        case rt::ControlKind::DropList:
-          w.setProp(c, rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));
-          break;
-        case rt::ControlKind::Prompt:
-          w.setProp(c, rt::Prop::Trn, 1);
-          break;
-        default:
-          break;
-      }
-    }
+    shell::WhiteEntries(w);
     firstField = control("?LOC:FECHAS");
     w.display();
   }

@@ -11,6 +11,7 @@
 #include "purchasing/consultaordenc.h"
 #include "purchasing/reportesoc.h"
 #include "shell/filterwindow.h"
+#include "shell/windowparts.h"
 
 namespace purchasing {
 
@@ -162,20 +163,7 @@ class Filtro : private Locals, public shell::FilterWindow {
     people::SetupCodeList(estatus_, *this, control("?LOC:TIPOG"), LOC.TIPOG, dict::chtablas,
                           nullptr, CHT.CONCEPTO, "cht:tipo = 3200", "Tipo");
     rt::Window& w = window();
-    for (int c = 1; c <= w.controlCount(); ++c) {
-      switch (w.kind(c)) {
-        case rt::ControlKind::Entry:
-        case rt::ControlKind::DropList:
-        case rt::ControlKind::DropCombo:
-          w.setProp(c, rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));
-          break;
-        case rt::ControlKind::Prompt:
-          w.setProp(c, rt::Prop::Trn, 1);
-          break;
-        default:
-          break;
-      }
-    }
+    shell::WhiteEntries(w);
     firstField = control("?LOC:FECHAS");
     w.display();
   }

@@ -13,6 +13,7 @@
 #include "repairs/reportereparaciones.h"
 #include "runtime/text.h"
 #include "shell/filterwindow.h"
+#include "shell/windowparts.h"
 #include "vehicles/selectunidad.h"
 
 namespace repairs {
@@ -232,20 +233,7 @@ class FiltroReparaciones : private Locals, public shell::FilterWindow {
                           dict::EstatusReparacion, &ESE.KeyConcepto, ESE.CONCEPTO,
                           "ese:tipo = 1650", "Estatus");
     rt::Window& w = window();
-    for (int c = 1; c <= w.controlCount(); ++c) {
-      switch (w.kind(c)) {
-        case rt::ControlKind::Entry:
-        case rt::ControlKind::DropList:
-        case rt::ControlKind::DropCombo:
-          w.setProp(c, rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));
-          break;
-        case rt::ControlKind::Prompt:
-          w.setProp(c, rt::Prop::Trn, 1);
-          break;
-        default:
-          break;
-      }
-    }
+    shell::WhiteEntries(w);
     firstField = control("?LOC:FECHAS");
     w.display();
   }
