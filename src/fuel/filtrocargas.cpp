@@ -25,6 +25,8 @@ using dict::CHT;
 using dict::COM;
 using dict::UNI;
 using shell::appendCondition;
+using shell::blankText;
+using shell::chosen;
 using shell::dayText;
 using shell::quotedAt;
 
@@ -32,47 +34,44 @@ constexpr int kOption = 19;
 constexpr int kCodeWidth = 10;
 constexpr int kFuelWidth = 40;
 
-bool is(const std::string& value, const char* text) { return rt::compareText(value, text) == 0; }
-bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
-
 }  // namespace
 
 std::string detailFilter(const FiltroCargasCriteria& c) {
   std::string f;
-  if (is(c.fechas, shell::kRango))
+  if (chosen(c.fechas, shell::kRango))
     f = "car:Fecha >= " + dayText(c.fechaInicial) + " and car:Fecha <= " + dayText(c.fechaFinal);
-  else if (is(c.fechas, shell::kEspecifica))
+  else if (chosen(c.fechas, shell::kEspecifica))
     f = "car:Fecha = " + dayText(c.fechaEspecifica);
-  if (is(c.unidades, shell::kRango))
+  if (chosen(c.unidades, shell::kRango))
     appendCondition(f, " car:unidad >= " + quotedAt(c.unidadInicial, kCodeWidth) +
                            " and car:unidad <= " + quotedAt(c.unidadFinal, kCodeWidth));
-  else if (is(c.unidades, shell::kEspecifica))
+  else if (chosen(c.unidades, shell::kEspecifica))
     appendCondition(f, " car:unidad = " + quotedAt(c.unidadEspecifica, kCodeWidth));
-  if (is(c.estaciones, shell::kRango))
+  if (chosen(c.estaciones, shell::kRango))
     appendCondition(f, " car:estacion >= " + quotedAt(c.estacionInicial, kCodeWidth) +
                            " and car:estacion <= " + quotedAt(c.estacionFinal, kCodeWidth));
-  else if (is(c.estaciones, shell::kEspecifica))
+  else if (chosen(c.estaciones, shell::kEspecifica))
     appendCondition(f, " car:Estacion = " + quotedAt(c.estacionEspecifica, kCodeWidth));
-  if (!blank(c.combustible))
+  if (!blankText(c.combustible))
     appendCondition(f, " CAR:Combustible = " + quotedAt(c.combustible, kFuelWidth));
   return f;
 }
 
 std::string masterFilter(const FiltroCargasCriteria& c) {
-  if (is(c.orden, "Unidad")) {
-    if (is(c.unidades, shell::kRango))
+  if (chosen(c.orden, "Unidad")) {
+    if (chosen(c.unidades, shell::kRango))
       return "UNI:Codigo >= " + quotedAt(c.unidadInicial, kCodeWidth) +
              " and UNI:Codigo <= " + quotedAt(c.unidadFinal, kCodeWidth);
-    if (is(c.unidades, shell::kEspecifica))
+    if (chosen(c.unidades, shell::kEspecifica))
       return "UNI:Codigo = " + quotedAt(c.unidadEspecifica, kCodeWidth);
-  } else if (is(c.orden, "Estación")) {
-    if (is(c.estaciones, shell::kRango))
+  } else if (chosen(c.orden, "Estación")) {
+    if (chosen(c.estaciones, shell::kRango))
       return " com:Codigo >= " + quotedAt(c.estacionInicial, kCodeWidth) +
              " and com:Codigo <= " + quotedAt(c.estacionFinal, kCodeWidth);
-    if (is(c.estaciones, shell::kEspecifica))
+    if (chosen(c.estaciones, shell::kEspecifica))
       return " com:Codigo = " + quotedAt(c.estacionEspecifica, kCodeWidth);
-  } else if (is(c.orden, "Combustible")) {
-    if (!blank(c.combustible))
+  } else if (chosen(c.orden, "Combustible")) {
+    if (!blankText(c.combustible))
       return " TIP2:Concepto = " + quotedAt(c.combustible, kFuelWidth) + " AND TIP2:Tipo = 1550";
     return " TIP2:Tipo = 1550";
   }
@@ -300,26 +299,26 @@ class FuelFilter : private Locals, public shell::FilterWindow {
 
   void Review() override {
     const FiltroCargasCriteria c = criteria();
-    if (is(c.orden, "Fecha"))
+    if (chosen(c.orden, "Fecha"))
       kind_.flat(c.orden, detail(c));
-    else if (is(c.orden, "Unidad"))
+    else if (chosen(c.orden, "Unidad"))
       kind_.byVehicle(detail(c), masterFilter(c));
-    else if (is(c.orden, "Estación"))
+    else if (chosen(c.orden, "Estación"))
       kind_.byStation(detail(c), masterFilter(c));
-    else if (is(c.orden, "Combustible"))
+    else if (chosen(c.orden, "Combustible"))
       kind_.byFuel(detail(c), masterFilter(c));
   }
 
   void Report() override {
     const FiltroCargasCriteria c = criteria();
     const std::string f = detail(c);
-    if (is(c.orden, "Fecha"))
+    if (chosen(c.orden, "Fecha"))
       kind_.reportByDate(f);
-    else if (is(c.orden, "Unidad"))
+    else if (chosen(c.orden, "Unidad"))
       kind_.reportByVehicle(f);
-    else if (is(c.orden, "Estación"))
+    else if (chosen(c.orden, "Estación"))
       kind_.reportByStation(f);
-    else if (is(c.orden, "Combustible"))
+    else if (chosen(c.orden, "Combustible"))
       kind_.reportByFuel(f);
   }
 
@@ -329,11 +328,11 @@ class FuelFilter : private Locals, public shell::FilterWindow {
                             {{&cl::access(dict::unidades), &UNI.KeyCodigo, &CAR.UNIDAD},
                              {&cl::access(dict::companias), &COM.KeyCodigo, &CAR.ESTACION}},
                             &CAR.KeyFecha};
-    if (is(c.orden, "Unidad"))
+    if (chosen(c.orden, "Unidad"))
       source.key = &CAR.KeyUnidad;
-    else if (is(c.orden, "Estación"))
+    else if (chosen(c.orden, "Estación"))
       source.key = &CAR.KeyEstacion;
-    else if (is(c.orden, "Combustible"))
+    else if (chosen(c.orden, "Combustible"))
       source.key = &CAR.KeyCombustible;
     source.filter = detail(c);
     using XW = shell::XlsWriter;

@@ -19,6 +19,8 @@ using dict::ACE;
 using dict::REF;
 using dict::UNI;
 using shell::appendCondition;
+using shell::blankText;
+using shell::chosen;
 using shell::dayText;
 using shell::quotedAt;
 
@@ -26,36 +28,34 @@ constexpr int kOption = 14;
 constexpr int kUnitWidth = 10;
 constexpr int kOilWidth = 16;
 
-bool is(const std::string& value, const char* text) { return rt::compareText(value, text) == 0; }
-bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
-
 }  // namespace
 
 std::string loadFilter(const FiltroAceitesCriteria& c) {
   std::string f;
-  if (is(c.fechas, shell::kRango))
+  if (chosen(c.fechas, shell::kRango))
     f = "ace:Fecha >= " + dayText(c.fecha1) + " and ace:Fecha <= " + dayText(c.fecha2);
-  else if (is(c.fechas, shell::kEspecifica))
+  else if (chosen(c.fechas, shell::kEspecifica))
     f = "ace:Fecha = " + dayText(c.fechaE);
-  if (is(c.unidades, shell::kRango))
+  if (chosen(c.unidades, shell::kRango))
     appendCondition(f, "ACE:Unidad >= " + quotedAt(c.unidad1, kUnitWidth) +
                            " and ACE:unidad <= " + quotedAt(c.unidad2, kUnitWidth));
-  else if (is(c.unidades, shell::kEspecifica))
+  else if (chosen(c.unidades, shell::kEspecifica))
     appendCondition(f, "ACE:unidad = " + quotedAt(c.unidadE, kUnitWidth));
-  if (!blank(c.aceite)) appendCondition(f, " ace:Codigo = " + quotedAt(c.aceite, kOilWidth));
+  if (!blankText(c.aceite)) appendCondition(f, " ace:Codigo = " + quotedAt(c.aceite, kOilWidth));
   return f;
 }
 
 std::string vehicleMasterFilter(const FiltroAceitesCriteria& c) {
-  if (is(c.unidades, shell::kRango))
+  if (chosen(c.unidades, shell::kRango))
     return "UNI:CODIGO >= " + quotedAt(c.unidad1, kUnitWidth) +
            " and UNI:CODIGO <= " + quotedAt(c.unidad2, kUnitWidth);
-  if (is(c.unidades, shell::kEspecifica)) return "UNI:CODIGO = " + quotedAt(c.unidadE, kUnitWidth);
+  if (chosen(c.unidades, shell::kEspecifica))
+    return "UNI:CODIGO = " + quotedAt(c.unidadE, kUnitWidth);
   return {};
 }
 
 std::string oilMasterFilter(const FiltroAceitesCriteria& c) {
-  if (blank(c.aceite)) return "ref:Aceite";
+  if (blankText(c.aceite)) return "ref:Aceite";
   return "ref:Codigo = " + quotedAt(c.aceite, kOilWidth) + " AND ref:Aceite";
 }
 
@@ -184,21 +184,21 @@ class FiltroAceites : private Locals, public shell::FilterWindow {
 
   void Review() override {
     const FiltroAceitesCriteria c = criteria();
-    if (is(c.orden, "Fecha"))
+    if (chosen(c.orden, "Fecha"))
       consultaAYLfecha(loadFilter(c));
-    else if (is(c.orden, "Unidad"))
+    else if (chosen(c.orden, "Unidad"))
       consultaAYLUnidad(loadFilter(c), vehicleMasterFilter(c));
-    else if (is(c.orden, "Aceite"))
+    else if (chosen(c.orden, "Aceite"))
       consultaAYLaceite(loadFilter(c), oilMasterFilter(c));
   }
 
   void Report() override {
     const FiltroAceitesCriteria c = criteria();
-    if (is(c.orden, "Fecha"))
+    if (chosen(c.orden, "Fecha"))
       reporteAYLfecha(loadFilter(c));
-    else if (is(c.orden, "Unidad"))
+    else if (chosen(c.orden, "Unidad"))
       reporteAYLunidad(loadFilter(c));
-    else if (is(c.orden, "Aceite"))
+    else if (chosen(c.orden, "Aceite"))
       reporteAYLaceite(loadFilter(c));
   }
 
@@ -209,11 +209,11 @@ class FiltroAceites : private Locals, public shell::FilterWindow {
     shell::SheetView source{cl::access(dict::aceites),
                             {{&cl::access(dict::unidades), &UNI.KeyCodigo, &ACE.UNIDAD},
                              {&cl::access(dict::refacciones), &REF.KeyCodigo, &ACE.CODIGO}}};
-    if (is(c.orden, "Fecha"))
+    if (chosen(c.orden, "Fecha"))
       source.order = "ace:Fecha";
-    else if (is(c.orden, "Unidad"))
+    else if (chosen(c.orden, "Unidad"))
       source.order = "ace:Unidad";
-    else if (is(c.orden, "Aceite"))
+    else if (chosen(c.orden, "Aceite"))
       source.order = "ace:codigo";
     source.filter = loadFilter(c);
     using XW = shell::XlsWriter;

@@ -27,12 +27,12 @@ using dict::REP;
 using dict::TIP4;
 using dict::UNI;
 using shell::appendCondition;
+using shell::blankText;
+using shell::chosen;
 using shell::dayText;
 
 constexpr int kOption = 12;
 
-bool is(const std::string& value, const char* text) { return rt::compareText(value, text) == 0; }
-bool blank(const std::string& s) { return s.find_first_not_of(' ') == std::string::npos; }
 std::string quoted(const std::string& s) { return shell::quotedAt(s); }
 
 // "f >= 'a' and f <= 'b'" and "f = 'a'" of a criterion over codes.
@@ -45,37 +45,39 @@ std::string codeRange(const char* from, const char* to, const std::string& a,
 
 std::string ArmaFiltro(const FiltroReparacionesCriteria& c) {
   std::string f;
-  if (is(c.fechas, shell::kRango))
+  if (chosen(c.fechas, shell::kRango))
     f = "REP:Fecha >= " + dayText(c.fechaInicial) + " and REP:Fecha <= " + dayText(c.fechaFinal);
-  else if (is(c.fechas, shell::kEspecifica))
+  else if (chosen(c.fechas, shell::kEspecifica))
     f = "REP:Fecha = " + dayText(c.fechaEspecifica);
-  if (is(c.unidades, shell::kRango))
+  if (chosen(c.unidades, shell::kRango))
     appendCondition(f, codeRange(" REP:unidad", "REP:unidad", c.unidadInicial, c.unidadFinal));
-  else if (is(c.unidades, shell::kEspecifica))
+  else if (chosen(c.unidades, shell::kEspecifica))
     appendCondition(f, " REP:unidad = " + quoted(c.unidadEspecifica));
-  if (is(c.talleres, shell::kRango))
+  if (chosen(c.talleres, shell::kRango))
     appendCondition(f, codeRange(" REP:empresa", "REP:empresa", c.tallerInicial, c.tallerFinal));
-  else if (is(c.talleres, shell::kEspecifico))
+  else if (chosen(c.talleres, shell::kEspecifico))
     appendCondition(f, " REP:empresa = " + quoted(c.tallerEspecifico));
-  if (!blank(c.tipo)) appendCondition(f, " REP:tipo = " + quoted(c.tipo));
-  if (!blank(c.estatus)) appendCondition(f, " REP:estatus = " + quoted(c.estatus));
+  if (!blankText(c.tipo)) appendCondition(f, " REP:tipo = " + quoted(c.tipo));
+  if (!blankText(c.estatus)) appendCondition(f, " REP:estatus = " + quoted(c.estatus));
   return f;
 }
 
 std::string ArmaFiltroLista(const FiltroReparacionesCriteria& c) {
-  if (is(c.orden, "Unidad")) {
-    if (is(c.unidades, shell::kRango))
+  if (chosen(c.orden, "Unidad")) {
+    if (chosen(c.unidades, shell::kRango))
       return codeRange(" UNI:CODIGO", "UNI:Codigo", c.unidadInicial, c.unidadFinal);
-    if (is(c.unidades, shell::kEspecifica)) return " UNI:Codigo = " + quoted(c.unidadEspecifica);
-  } else if (is(c.orden, "Taller")) {
-    if (is(c.talleres, shell::kRango))
+    if (chosen(c.unidades, shell::kEspecifica))
+      return " UNI:Codigo = " + quoted(c.unidadEspecifica);
+  } else if (chosen(c.orden, "Taller")) {
+    if (chosen(c.talleres, shell::kRango))
       return codeRange(" COM:CODIGO", "COM:Codigo", c.tallerInicial, c.tallerFinal);
-    if (is(c.talleres, shell::kEspecifico)) return " COM:Codigo = " + quoted(c.tallerEspecifico);
-  } else if (is(c.orden, "Tipo")) {
-    if (blank(c.tipo)) return " TIP4:tipo = 1600";
+    if (chosen(c.talleres, shell::kEspecifico))
+      return " COM:Codigo = " + quoted(c.tallerEspecifico);
+  } else if (chosen(c.orden, "Tipo")) {
+    if (blankText(c.tipo)) return " TIP4:tipo = 1600";
     return " TIP4:Concepto = " + quoted(c.tipo) + " and tip4:tipo = 1600";
-  } else if (is(c.orden, "Estatus")) {
-    if (blank(c.estatus)) return " ese:tipo = 1650";
+  } else if (chosen(c.orden, "Estatus")) {
+    if (blankText(c.estatus)) return " ese:tipo = 1650";
     return " ese:Concepto = " + quoted(c.estatus) + " and ese:tipo = 1650";
   }
   return {};
@@ -242,30 +244,30 @@ class FiltroReparaciones : private Locals, public shell::FilterWindow {
   void Review() override {
     const FiltroReparacionesCriteria c = criteria();
     const std::string f = ArmaFiltro(c);
-    if (is(c.orden, "Fecha"))
+    if (chosen(c.orden, "Fecha"))
       BrowseConsultaReparaciones(c.orden, f);
-    else if (is(c.orden, "Unidad"))
+    else if (chosen(c.orden, "Unidad"))
       consultaReparacionesUnidad(f, ArmaFiltroLista(c));
-    else if (is(c.orden, "Taller"))
+    else if (chosen(c.orden, "Taller"))
       consultaReparacionesTaller(f, ArmaFiltroLista(c));
-    else if (is(c.orden, "Tipo"))
+    else if (chosen(c.orden, "Tipo"))
       consultaReparacionesTipo(f, ArmaFiltroLista(c));
-    else if (is(c.orden, "Estatus"))
+    else if (chosen(c.orden, "Estatus"))
       consultaReparacionesEstatus(f, ArmaFiltroLista(c));
   }
 
   void Report() override {
     const FiltroReparacionesCriteria c = criteria();
     const std::string f = ArmaFiltro(c);
-    if (is(c.orden, "Fecha"))
+    if (chosen(c.orden, "Fecha"))
       ReporteReparacionesFecha(f);
-    else if (is(c.orden, "Unidad"))
+    else if (chosen(c.orden, "Unidad"))
       ReporteReparacionesUnidad(f);
-    else if (is(c.orden, "Taller"))
+    else if (chosen(c.orden, "Taller"))
       ReporteReparacionesTaller(f);
-    else if (is(c.orden, "Tipo"))
+    else if (chosen(c.orden, "Tipo"))
       ReporteReparacionesTipo(f);
-    else if (is(c.orden, "Estatus"))
+    else if (chosen(c.orden, "Estatus"))
       ReporteReparacionesEstatus(f);
   }
 
@@ -275,15 +277,15 @@ class FiltroReparaciones : private Locals, public shell::FilterWindow {
                             {{&cl::access(dict::unidades), &UNI.KeyCodigo, &REP.UNIDAD},
                              {&cl::access(dict::companias), &COM.KeyCodigo, &REP.EMPRESA},
                              {&cl::access(dict::AsignaReparacion), &ASI.KeyId, &REP.ASIGNADO}}};
-    if (is(c.orden, "Fecha"))
+    if (chosen(c.orden, "Fecha"))
       source.order = "rep:fecha";
-    else if (is(c.orden, "Unidad"))
+    else if (chosen(c.orden, "Unidad"))
       source.order = "rep:unidad";
-    else if (is(c.orden, "Taller"))
+    else if (chosen(c.orden, "Taller"))
       source.order = "rep:Empresa";
-    else if (is(c.orden, "Tipo"))
+    else if (chosen(c.orden, "Tipo"))
       source.order = "rep:Tipo";
-    else if (is(c.orden, "Estatus"))
+    else if (chosen(c.orden, "Estatus"))
       source.order = "rep:Estatus";
     source.filter = ArmaFiltro(c);
     using XW = shell::XlsWriter;
