@@ -184,16 +184,6 @@ rt::WindowDecl declaration(LocRecord& LOC, const char* procedure, const char* ca
   return d;
 }
 
-// The fuel list's rows are striped by position.
-class StripedCombo : public cl::FileDropCombo {
- public:
-  void ResetQueue() override {
-    FileDropCombo::ResetQueue();
-    cl::StripeRows(queue());
-    ShowQueue();
-  }
-};
-
 bool lookUpStation(std::string& code) { return people::EligeCompania(1, code); }
 
 // What sets the fuel-load and the efficiency windows apart.
@@ -391,7 +381,7 @@ class FuelFilter : private Locals, public shell::FilterWindow {
   }
 
   const FilterKind& kind_;
-  StripedCombo fuel_;
+  cl::StripedDropCombo fuel_;
 };
 
 void run(const FilterKind& kind) {

@@ -122,16 +122,6 @@ cl::FormSettings formSettings() {
   return s;
 }
 
-// The drop-downs' rows are striped by position.
-class StripedCombo : public cl::FileDropCombo {
- public:
-  void ResetQueue() override {
-    FileDropCombo::ResetQueue();
-    cl::StripeRows(queue());
-    ShowQueue();
-  }
-};
-
 // Built before the window, which binds its fields.
 struct LocalVariables {
   LocRecord LOC;
@@ -292,7 +282,7 @@ class CargasWindow : private LocalVariables, public cl::FormWindow {
     window().display();
   }
 
-  StripedCombo unidad_, estacion_, combustible_;
+  cl::StripedDropCombo unidad_, estacion_, combustible_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "classlib/registry.h"
 #include "dictionary/codelists.h"
 #include "dictionary/people.h"
+#include "people/formparts.h"
 
 namespace people {
 
@@ -77,18 +78,6 @@ cl::FormSettings formSettings() {
   return s;
 }
 
-// The drop-downs' rows are striped by position; a typed text no row holds
-// is not kept.
-class StripedCombo : public cl::FileDropCombo {
- public:
-  StripedCombo() { unmatched = Unmatched::Clear; }
-  void ResetQueue() override {
-    FileDropCombo::ResetQueue();
-    cl::StripeRows(queue());
-    ShowQueue();
-  }
-};
-
 class CompaniasWindow : public cl::FormWindow {
  public:
   CompaniasWindow()
@@ -118,7 +107,7 @@ class CompaniasWindow : public cl::FormWindow {
   }
 
  private:
-  StripedCombo ciudad_, especialidad_;
+  people::StripedCombo ciudad_, especialidad_;
 };
 
 }  // namespace

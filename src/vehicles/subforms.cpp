@@ -19,21 +19,7 @@ using dict::CDE;
 using dict::LLU;
 using dict::UNI;
 
-// A drop combo whose rows are striped by position.
-class StripedCombo : public cl::FileDropCombo {
- public:
-  explicit StripedCombo(std::int64_t stripe = cl::kStripeColour) : stripe_(stripe) {}
-  void ResetQueue() override {
-    FileDropCombo::ResetQueue();
-    cl::StripeRows(queue(), stripe_);
-    ShowQueue();
-  }
-
- private:
-  std::int64_t stripe_;
-};
-
-void comboOver(StripedCombo& combo, cl::WindowManager& w, const char* id, rt::Field& target,
+void comboOver(cl::StripedDropCombo& combo, cl::WindowManager& w, const char* id, rt::Field& target,
                rt::TableDef& source, rt::Key& order, rt::Field& shown, const char* filter,
                const char* header) {
   combo.Init(w, w.control(id), target, cl::access(source));
@@ -146,7 +132,7 @@ class AccesoriosForm : public VehicleRowForm {
   }
 
  private:
-  StripedCombo tipo_, marca_;
+  cl::StripedDropCombo tipo_, marca_;
 };
 
 // --- Tyres per axle ----------------------------------------------------------------
@@ -213,7 +199,7 @@ class LlantasForm : public VehicleRowForm {
   }
 
  private:
-  StripedCombo medida_{0xFDF9D7};
+  cl::StripedDropCombo medida_{0xFDF9D7};
 };
 
 // --- User-defined values -------------------------------------------------------------
@@ -266,7 +252,7 @@ class CamposForm : public VehicleRowForm {
   }
 
  private:
-  StripedCombo campo_;
+  cl::StripedDropCombo campo_;
 };
 
 }  // namespace

@@ -56,15 +56,6 @@ cl::FormSettings formSettings() {
   return s;
 }
 
-class StripedCombo : public cl::FileDropCombo {
- public:
-  void ResetQueue() override {
-    FileDropCombo::ResetQueue();
-    cl::StripeRows(queue());
-    ShowQueue();
-  }
-};
-
 class DocumentosForm : public cl::FormWindow {
  public:
   DocumentosForm()
@@ -144,7 +135,7 @@ class DocumentosForm : public cl::FormWindow {
  private:
   std::string image_;  // what the picture control holds
   pf::TwainScanner scanner_;
-  StripedCombo tipo_;
+  cl::StripedDropCombo tipo_;
 };
 
 }  // namespace

@@ -71,15 +71,6 @@ cl::FormSettings formSettings() {
   return s;
 }
 
-class StripedCombo : public cl::FileDropCombo {
- public:
-  void ResetQueue() override {
-    FileDropCombo::ResetQueue();
-    cl::StripeRows(queue());
-    ShowQueue();
-  }
-};
-
 void badPictureMessage(const std::string& path) {
   rt::message(
       "El archivo \"" + path + "\" no existe, está vacío o no es una imagen; la foto no se cambió.",
@@ -199,7 +190,7 @@ class FotosForm : public cl::FormWindow {
   char owner_;
   std::string picture_;  // what the picture control holds
   cl::FileSelector selector_;
-  StripedCombo autor_, lugar_;
+  cl::StripedDropCombo autor_, lugar_;
 };
 
 }  // namespace

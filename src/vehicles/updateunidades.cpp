@@ -308,16 +308,6 @@ cl::FormSettings formSettings() {
   return s;
 }
 
-// The drop-downs' rows are striped by position.
-class StripedCombo : public cl::FileDropCombo {
- public:
-  void ResetQueue() override {
-    FileDropCombo::ResetQueue();
-    cl::StripeRows(queue());
-    ShowQueue();
-  }
-};
-
 bool procedureRegistered(const std::string& name) {
   const std::vector<std::string> names = rt::registeredProcedures();
   return std::any_of(names.begin(), names.end(),
@@ -494,8 +484,9 @@ class UnidadesForm : public cl::FormWindow {
   }
 
  private:
-  void codeList(StripedCombo& combo, const char* id, rt::Field& target, rt::TableDef& source,
-                dict::ChtablasRecord& entry, const char* filter, const char* header) {
+  void codeList(cl::StripedDropCombo& combo, const char* id, rt::Field& target,
+                rt::TableDef& source, dict::ChtablasRecord& entry, const char* filter,
+                const char* header) {
     combo.Init(*this, control(id), target, cl::access(source));
     combo.AddSortOrder(entry.KeyConcepto);
     combo.SetFilter(filter);
@@ -648,8 +639,8 @@ class UnidadesForm : public cl::FormWindow {
     addedPolicies_.clear();
   }
 
-  StripedCombo colorCarroceria_, colorInteriores_, modalidad_, tipo_, estatus_, departamento_,
-      fabricante_, tipoNeumatico_, medida_, chofer_, agencia_;
+  cl::StripedDropCombo colorCarroceria_, colorInteriores_, modalidad_, tipo_, estatus_,
+      departamento_, fabricante_, tipoNeumatico_, medida_, chofer_, agencia_;
   PolicyList policies_;
   shell::ListBrowse coverages_;
   shell::ListBrowse tyres_;
