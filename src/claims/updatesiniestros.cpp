@@ -12,6 +12,7 @@
 #include "people/formparts.h"
 #include "runtime/text.h"
 #include "shell/listwindow.h"
+#include "shell/users.h"
 
 namespace claims {
 
@@ -153,10 +154,7 @@ class SiniestrosWindow : public cl::FormWindow {
 
   // A new claim is dated with the working date of the defaults row.
   void PrimeDefaults() override {
-    cl::FileManager& def = cl::access(dict::default_);
-    DEF.clear();
-    def.SetRecordOrder();
-    def.TryNext();
+    shell::ReadDefaultsRow();
     SIN.FECHA = DEF.FECHAACTUAL.get();
   }
 

@@ -11,6 +11,7 @@
 #include "runtime/message.h"
 #include "runtime/text.h"
 #include "shell/globals.h"
+#include "shell/users.h"
 
 namespace fuel {
 
@@ -146,10 +147,7 @@ class CargasWindow : private LocalVariables, public cl::FormWindow {
 
   void OpenWindow() override {
     FormWindow::OpenWindow();
-    cl::FileManager& def = cl::access(dict::default_);
-    DEF.clear();
-    def.SetRecordOrder();
-    def.TryNext();
+    shell::ReadDefaultsRow();
     if (request == cl::InsertRecord) CAR.FECHA = DEF.FECHAACTUAL.get();
     window().display();
   }

@@ -82,17 +82,6 @@ cl::FormSettings formSettings(std::vector<std::string> viewReadOnly,
   return s;
 }
 
-rt::DayNumber WorkingDate() {
-  cl::FileManager& def = cl::access(dict::default_);
-  if (def.Open() != cl::LevelBenign) return 0;
-  dict::DEF.clear();
-  def.SetRecordOrder();
-  def.TryNext();
-  const rt::DayNumber day = dict::DEF.FECHAACTUAL.get();
-  def.Close();
-  return day;
-}
-
 cl::ReportStructure recordPrintoutStructure(const RecordPrintout& p) {
   cl::ReportStructure s;
   s.jobName = p.jobName;

@@ -31,6 +31,7 @@
 #include "runtime/window.h"
 #include "shell/listwindow.h"
 #include "shell/printout.h"
+#include "shell/users.h"
 #include "shell/windowparts.h"
 
 namespace insurance::frame {
@@ -100,7 +101,7 @@ cl::FormSettings formSettings(std::vector<std::string> viewReadOnly,
                               std::vector<std::string> enterButtons = {});
 
 // The working date of the defaults row (its first row; none: no date).
-rt::DayNumber WorkingDate();
+inline rt::DayNumber WorkingDate() { return shell::ReadWorkingDate(); }
 
 // --- One-record printouts -------------------------------------------------------
 

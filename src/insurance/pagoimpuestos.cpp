@@ -9,6 +9,7 @@
 #include "insurance/frame.h"
 #include "shell/listwindow.h"
 #include "shell/printout.h"
+#include "shell/users.h"
 
 namespace insurance {
 
@@ -91,7 +92,7 @@ class Form : public cl::FormWindow {
     return cl::LevelBenign;
   }
 
-  void PrimeDefaults() override { PIM.FECHA = frame::WorkingDate(); }
+  void PrimeDefaults() override { PIM.FECHA = shell::ReadWorkingDate(); }
 
   void SetupControls() override {
     AddCalendar("?CALENDAR", PIM.FECHA, "?PIM:FECHA");

@@ -10,6 +10,7 @@
 #include "runtime/text.h"
 #include "shell/listwindow.h"
 #include "shell/printout.h"
+#include "shell/users.h"
 
 namespace insurance {
 
@@ -114,7 +115,7 @@ class Form : public cl::FormWindow {
     return cl::LevelBenign;
   }
 
-  void PrimeDefaults() override { PSE.FECHA = frame::WorkingDate(); }
+  void PrimeDefaults() override { PSE.FECHA = shell::ReadWorkingDate(); }
 
   void SetupControls() override {
     AddCalendar("?CALENDAR", PSE.FECHA, "?PSE:FECHA");

@@ -7,6 +7,7 @@
 #include "dictionary/people.h"
 #include "dictionary/shelltables.h"
 #include "dictionary/vehicles.h"
+#include "shell/users.h"
 
 namespace logbook {
 
@@ -90,10 +91,7 @@ class BitacoraWindow : public cl::FormWindow {
 
   // A new entry is dated with the working date of the defaults row.
   void PrimeDefaults() override {
-    cl::FileManager& def = cl::access(dict::default_);
-    DEF.clear();
-    def.SetRecordOrder();
-    def.TryNext();
+    shell::ReadDefaultsRow();
     BIT.FECHA = DEF.FECHAACTUAL.get();
   }
 

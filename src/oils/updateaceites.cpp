@@ -10,6 +10,7 @@
 #include "dictionary/shelltables.h"
 #include "dictionary/vehicles.h"
 #include "purchasing/stockposting.h"
+#include "shell/users.h"
 
 namespace oils {
 
@@ -112,10 +113,7 @@ class AceitesWindow : public cl::FormWindow {
 
   // A new load is dated with the working date of the defaults row.
   void PrimeDefaults() override {
-    cl::FileManager& def = cl::access(dict::default_);
-    DEF.clear();
-    def.SetRecordOrder();
-    def.TryNext();
+    shell::ReadDefaultsRow();
     ACE.FECHA = DEF.FECHAACTUAL.get();
   }
 

@@ -10,6 +10,7 @@
 #include "people/formparts.h"
 #include "people/refacciones.h"
 #include "runtime/message.h"
+#include "shell/users.h"
 
 namespace purchasing {
 
@@ -28,14 +29,9 @@ rt::Decimal TaxOf(const rt::Decimal& base, const rt::Decimal& rate) {
 }
 
 void ReadDefaults(rt::DateField& date, rt::DecimalField& rate) {
-  cl::FileManager& def = cl::access(dict::default_);
-  def.Open();
-  DEF.clear();
-  def.SetRecordOrder();
-  def.TryNext();
+  shell::ReadDefaultsRow();
   date = DEF.FECHAACTUAL.get();
   rate = DEF.TASAIVA.get();
-  def.Close();
 }
 
 void LineList::SumsStored() {

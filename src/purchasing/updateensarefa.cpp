@@ -9,6 +9,7 @@
 #include "dictionary/shelltables.h"
 #include "people/formparts.h"
 #include "purchasing/stockposting.h"
+#include "shell/users.h"
 
 namespace purchasing {
 
@@ -105,10 +106,7 @@ class EnsarefaForm : public cl::FormWindow {
   // defaults row.
   void PrimeDefaults() override {
     ENS.TIPO = "ENTRADA";
-    cl::FileManager& def = cl::access(dict::default_);
-    DEF.clear();
-    def.SetRecordOrder();
-    def.TryNext();
+    shell::ReadDefaultsRow();
     ENS.FECHA = DEF.FECHAACTUAL.get();
   }
 

@@ -20,6 +20,7 @@
 #include "repairs/importaorden.h"
 #include "repairs/lineasreparacion.h"
 #include "shell/listwindow.h"
+#include "shell/users.h"
 
 namespace repairs {
 
@@ -352,10 +353,7 @@ class ReparacionesForm : private Locals, public cl::FormWindow {
   void OpenWindow() override {
     FormWindow::OpenWindow();
     if (request != cl::InsertRecord) return;
-    cl::FileManager& def = cl::access(dict::default_);
-    DEF.clear();
-    def.SetRecordOrder();
-    def.TryNext();
+    shell::ReadDefaultsRow();
     REP.FECHA = DEF.FECHAACTUAL.get();
     REP.PORCENTAJEIMPUESTO = DEF.TASAIVA.get();
     window().display();

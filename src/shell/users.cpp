@@ -89,9 +89,15 @@ bool CheckAdministrator(std::string_view name, std::string_view password) {
   return PasswordMatches(password, dict::USU.PASSWORD.get()) && dict::USU.ADMINISTRADOR != 0;
 }
 
-rt::DayNumber ReadWorkingDate(bool* found) {
+bool ReadDefaultsRow() {
   Opened def(dict::default_);
-  bool got = def.ok() && readFirst(*def);
+  if (def.ok() && readFirst(*def)) return true;
+  dict::DEF.clear();
+  return false;
+}
+
+rt::DayNumber ReadWorkingDate(bool* found) {
+  bool got = ReadDefaultsRow();
   if (found) *found = got;
   return got ? dict::DEF.FECHAACTUAL.get() : 0;
 }

@@ -23,6 +23,9 @@ void LoadRights(std::int32_t userId);
 // the administrator flag.
 bool CheckAdministrator(std::string_view name, std::string_view password);
 
+// Reads the first `default` row into its buffer (cleared without one);
+// false without a row.
+bool ReadDefaultsRow();
 // DEF:FECHAACTUAL of the first `default` row; 0 (no date) without a row.
 rt::DayNumber ReadWorkingDate(bool* found = nullptr);
 // Writes GLO:FECHA into the first `default` row. A level: without a row

@@ -14,6 +14,7 @@
 #include "runtime/testdriver.h"
 #include "runtime/text.h"
 #include "shell/listwindow.h"
+#include "shell/users.h"
 #include "vehicles/pictures.h"
 
 namespace vehicles {
@@ -444,10 +445,7 @@ class UnidadesForm : public cl::FormWindow {
   void WindowOpened() override {
     if (request == cl::InsertRecord) {
       // The distance unit of the defaults row (blank without one).
-      cl::FileManager& def = cl::access(dict::default_);
-      DEF.clear();
-      def.SetRecordOrder();
-      if (def.TryNext() != cl::LevelBenign) DEF.clear();
+      shell::ReadDefaultsRow();
       UNI.MEDICION = DEF.UD.get();
     }
     lookUpNames();

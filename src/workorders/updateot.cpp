@@ -13,6 +13,7 @@
 #include "dictionary/workorders.h"
 #include "people/formparts.h"
 #include "shell/listwindow.h"
+#include "shell/users.h"
 #include "workorders/amounts.h"
 #include "workorders/lineasot.h"
 
@@ -281,10 +282,7 @@ class OrdenForm : private Locals, public cl::FormWindow {
   // A new order: the working date and the tax rate of the defaults; a
   // vehicle already set (from a query) gives its odometer and unit.
   void PrimeDefaults() override {
-    cl::FileManager& def = cl::access(dict::default_);
-    DEF.clear();
-    def.SetRecordOrder();
-    def.TryNext();
+    shell::ReadDefaultsRow();
     OTP.EXPEDICION = DEF.FECHAACTUAL.get();
     OTP.TASAIMPUESTOS = DEF.TASAIVA.get();
     LOC.MEDICION = "KILOMETROS";
