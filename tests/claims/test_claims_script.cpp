@@ -13,6 +13,7 @@
 #include "runtime/uiscript.h"
 #include "shell/firststart.h"
 #include "shell/procedures.h"
+#include "testutil/uiscript.h"
 #include "vehicles/registervehicles.h"
 
 namespace {
@@ -43,19 +44,7 @@ class ClaimsScriptTest : public claimstest::ClaimsTest {
   }
 
   int play(const std::string& body) {
-    const std::string script = path("siniestros.txt");
-    std::ofstream(script) << "call ProgramMain\n"
-                             "wait logo\n"
-                             "close\n"
-                             "wait Login\n"
-                             "set ?LOC:USUARIO Admin\n"
-                             "set ?LOC:PASSWORD Secreta\n"
-                             "set ?GLO:FECHA 15/03/2024\n"
-                             "press ?OK\n"
-                             "wait Inicio\n"
-                          << body << "transcript " << path("siniestros.log")
-                          << "\nwait Inicio\npress ?Menu:Salir\n";
-    return rt::runUiScript(script);
+    return testutil::playLoggedIn(path("siniestros.txt"), path("siniestros.log"), body);
   }
 
   std::vector<std::string> opened_;

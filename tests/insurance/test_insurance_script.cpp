@@ -14,6 +14,7 @@
 #include "runtime/uiscript.h"
 #include "shell/firststart.h"
 #include "shell/procedures.h"
+#include "testutil/uiscript.h"
 #include "vehicles/registervehicles.h"
 
 namespace {
@@ -47,18 +48,7 @@ class InsuranceScriptTest : public insurancetest::InsuranceTest {
     std::string lines = body;
     for (std::size_t at = 0; (at = lines.find("screenshot ", at)) != std::string::npos;)
       at = lines.insert(at + 11, dir_ + "/").find('\n', at);
-    std::ofstream(script) << "call ProgramMain\n"
-                             "wait logo\n"
-                             "close\n"
-                             "wait Login\n"
-                             "set ?LOC:USUARIO Admin\n"
-                             "set ?LOC:PASSWORD Secreta\n"
-                             "set ?GLO:FECHA 15/03/2024\n"
-                             "press ?OK\n"
-                             "wait Inicio\n"
-                          << lines << "transcript " << path("seguros.log")
-                          << "\nwait Inicio\npress ?Menu:Salir\n";
-    return rt::runUiScript(script);
+    return testutil::playLoggedIn(script, path("seguros.log"), lines);
   }
 
   pf::OpenHook oldOpen_;

@@ -14,6 +14,7 @@
 #include "runtime/uiscript.h"
 #include "shell/firststart.h"
 #include "shell/procedures.h"
+#include "testutil/uiscript.h"
 #include "vehicles/registervehicles.h"
 
 namespace {
@@ -42,19 +43,7 @@ class LogbookScriptTest : public logbooktest::LogbookTest {
   }
 
   int play(const std::string& body) {
-    const std::string script = path("bitacora.txt");
-    std::ofstream(script) << "call ProgramMain\n"
-                             "wait logo\n"
-                             "close\n"
-                             "wait Login\n"
-                             "set ?LOC:USUARIO Admin\n"
-                             "set ?LOC:PASSWORD Secreta\n"
-                             "set ?GLO:FECHA 15/03/2024\n"
-                             "press ?OK\n"
-                             "wait Inicio\n"
-                          << body << "transcript " << path("bitacora.log")
-                          << "\nwait Inicio\npress ?Menu:Salir\n";
-    return rt::runUiScript(script);
+    return testutil::playLoggedIn(path("bitacora.txt"), path("bitacora.log"), body);
   }
 
   std::vector<std::string> opened_;

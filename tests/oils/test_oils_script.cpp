@@ -13,6 +13,7 @@
 #include "runtime/uiscript.h"
 #include "shell/firststart.h"
 #include "shell/procedures.h"
+#include "testutil/uiscript.h"
 
 namespace {
 
@@ -38,19 +39,7 @@ class OilsScriptTest : public oilstest::OilsTest {
   }
 
   int play(const std::string& body) {
-    const std::string script = path("aceites.txt");
-    std::ofstream(script) << "call ProgramMain\n"
-                             "wait logo\n"
-                             "close\n"
-                             "wait Login\n"
-                             "set ?LOC:USUARIO Admin\n"
-                             "set ?LOC:PASSWORD Secreta\n"
-                             "set ?GLO:FECHA 15/03/2024\n"
-                             "press ?OK\n"
-                             "wait Inicio\n"
-                          << body << "transcript " << path("aceites.log")
-                          << "\nwait Inicio\npress ?Menu:Salir\n";
-    return rt::runUiScript(script);
+    return testutil::playLoggedIn(path("aceites.txt"), path("aceites.log"), body);
   }
 
   std::vector<std::string> opened_;

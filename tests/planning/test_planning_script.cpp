@@ -14,6 +14,7 @@
 #include "shell/firststart.h"
 #include "shell/procedures.h"
 #include "testutil/files.h"
+#include "testutil/uiscript.h"
 
 namespace {
 
@@ -38,19 +39,8 @@ class PlanningScriptTest : public planningtest::PlanningTest {
   }
 
   int play(const std::string& body) {
-    const std::string script = path("planeacion.txt");
-    std::ofstream(script) << "call ProgramMain\n"
-                             "wait logo\n"
-                             "close\n"
-                             "wait Login\n"
-                             "set ?LOC:USUARIO Admin\n"
-                             "set ?LOC:PASSWORD Secreta\n"
-                             "set ?GLO:FECHA 15/03/2014\n"
-                             "press ?OK\n"
-                             "wait Inicio\n"
-                          << body << "transcript " << path("planeacion.log")
-                          << "\nwait Inicio\npress ?Menu:Salir\n";
-    return rt::runUiScript(script);
+    return testutil::playLoggedIn(path("planeacion.txt"), path("planeacion.log"), body,
+                                  "15/03/2014");
   }
 
   std::vector<std::string> opened_;

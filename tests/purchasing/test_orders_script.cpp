@@ -12,6 +12,7 @@
 #include "runtime/uiscript.h"
 #include "shell/firststart.h"
 #include "shell/procedures.h"
+#include "testutil/uiscript.h"
 
 namespace {
 
@@ -37,19 +38,7 @@ class OrdersScriptTest : public octest::OrderTest {
   }
 
   int play(const std::string& body) {
-    const std::string script = path("ordenes.txt");
-    std::ofstream(script) << "call ProgramMain\n"
-                             "wait logo\n"
-                             "close\n"
-                             "wait Login\n"
-                             "set ?LOC:USUARIO Admin\n"
-                             "set ?LOC:PASSWORD Secreta\n"
-                             "set ?GLO:FECHA 15/03/2024\n"
-                             "press ?OK\n"
-                             "wait Inicio\n"
-                          << body << "transcript " << path("ordenes.log")
-                          << "\nwait Inicio\npress ?Menu:Salir\n";
-    return rt::runUiScript(script);
+    return testutil::playLoggedIn(path("ordenes.txt"), path("ordenes.log"), body);
   }
 
   std::vector<std::string> opened_;

@@ -12,6 +12,7 @@
 #include "runtime/uiscript.h"
 #include "shell/firststart.h"
 #include "shell/procedures.h"
+#include "testutil/uiscript.h"
 
 namespace {
 
@@ -28,19 +29,7 @@ class PurchasesScriptTest : public purchasestest::PurchasesTest {
   }
 
   int play(const std::string& body) {
-    const std::string script = path("compras.txt");
-    std::ofstream(script) << "call ProgramMain\n"
-                             "wait logo\n"
-                             "close\n"
-                             "wait Login\n"
-                             "set ?LOC:USUARIO Admin\n"
-                             "set ?LOC:PASSWORD Secreta\n"
-                             "set ?GLO:FECHA 15/03/2024\n"
-                             "press ?OK\n"
-                             "wait Inicio\n"
-                          << body << "transcript " << path("compras.log")
-                          << "\nwait Inicio\npress ?Menu:Salir\n";
-    return rt::runUiScript(script);
+    return testutil::playLoggedIn(path("compras.txt"), path("compras.log"), body);
   }
 
   // Where a screenshot goes: VZ_SHOTS names a folder to keep them in.

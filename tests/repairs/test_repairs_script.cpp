@@ -11,6 +11,7 @@
 #include "runtime/uiscript.h"
 #include "shell/firststart.h"
 #include "shell/procedures.h"
+#include "testutil/uiscript.h"
 
 namespace {
 
@@ -26,19 +27,8 @@ class RepairsScriptTest : public repairtest::RepairTest {
   }
 
   int play(const std::string& body) {
-    const std::string script = path("reparaciones.txt");
-    std::ofstream(script) << "call ProgramMain\n"
-                             "wait logo\n"
-                             "close\n"
-                             "wait Login\n"
-                             "set ?LOC:USUARIO Admin\n"
-                             "set ?LOC:PASSWORD Secreta\n"
-                             "set ?GLO:FECHA 15/03/2014\n"
-                             "press ?OK\n"
-                             "wait Inicio\n"
-                          << body << "transcript " << path("reparaciones.log")
-                          << "\nwait Inicio\npress ?Menu:Salir\n";
-    return rt::runUiScript(script);
+    return testutil::playLoggedIn(path("reparaciones.txt"), path("reparaciones.log"), body,
+                                  "15/03/2014");
   }
 };
 

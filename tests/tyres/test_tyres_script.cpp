@@ -10,6 +10,7 @@
 #include "runtime/uiscript.h"
 #include "shell/firststart.h"
 #include "shell/procedures.h"
+#include "testutil/uiscript.h"
 #include "tyres/registertyres.h"
 #include "tyres_fixture.h"
 
@@ -32,19 +33,7 @@ class TyresScriptTest : public tyrestest::TyresTest {
   }
 
   int play(const std::string& body) {
-    const std::string script = path("llantas.txt");
-    std::ofstream(script) << "call ProgramMain\n"
-                             "wait logo\n"
-                             "close\n"
-                             "wait Login\n"
-                             "set ?LOC:USUARIO Admin\n"
-                             "set ?LOC:PASSWORD Secreta\n"
-                             "set ?GLO:FECHA 15/03/2024\n"
-                             "press ?OK\n"
-                             "wait Inicio\n"
-                          << body << "transcript " << path("llantas.log")
-                          << "\nwait Inicio\npress ?Menu:Salir\n";
-    return rt::runUiScript(script);
+    return testutil::playLoggedIn(path("llantas.txt"), path("llantas.log"), body);
   }
 };
 

@@ -11,6 +11,7 @@
 #include "shell/firststart.h"
 #include "shell/procedures.h"
 #include "testutil/files.h"
+#include "testutil/uiscript.h"
 #include "workorders/registerworkorders.h"
 #include "workorders_fixture.h"
 
@@ -34,19 +35,7 @@ class WorkOrdersScriptTest : public wotest::PrintTest {
   }
 
   int play(const std::string& body) {
-    const std::string script = path("ordenes.txt");
-    std::ofstream(script) << "call ProgramMain\n"
-                             "wait logo\n"
-                             "close\n"
-                             "wait Login\n"
-                             "set ?LOC:USUARIO Admin\n"
-                             "set ?LOC:PASSWORD Secreta\n"
-                             "set ?GLO:FECHA 15/03/2014\n"
-                             "press ?OK\n"
-                             "wait Inicio\n"
-                          << body << "transcript " << path("ordenes.log")
-                          << "\nwait Inicio\npress ?Menu:Salir\n";
-    return rt::runUiScript(script);
+    return testutil::playLoggedIn(path("ordenes.txt"), path("ordenes.log"), body, "15/03/2014");
   }
 };
 
