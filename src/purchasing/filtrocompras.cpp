@@ -167,7 +167,8 @@ class Filtro : private Locals, public shell::FilterWindow {
 
   // A folio entry left with a folio of no order opens the lookup: a
   // choice replaces it, a cancel keeps it and the focus on it. Its button
-  // opens the lookup on the entry's folio. 0 is not looked up.
+  // opens the lookup on the entry's folio. 0 is not looked up. Opened to
+  // view, the window opens no lookup: each answers cancelled.
   int TakeAccepted() override {
     const int f = field();
     for (const OrderEntry& e : orders_) {
@@ -175,7 +176,7 @@ class Filtro : private Locals, public shell::FilterWindow {
         Update();
         std::int32_t folio = e.value->get();
         if (folio == 0 || OrdenCompraExiste(folio)) break;
-        if (EligeOrdenCompra(folio))
+        if (lookUpOrder(folio))
           *e.value = folio;
         else
           window().select(f);
@@ -185,7 +186,7 @@ class Filtro : private Locals, public shell::FilterWindow {
       if (f == control(e.button)) {
         Update();
         std::int32_t folio = e.value->get();
-        if (EligeOrdenCompra(folio)) *e.value = folio;
+        if (lookUpOrder(folio)) *e.value = folio;
         window().display();
         return cl::LevelBenign;
       }
@@ -207,12 +208,15 @@ class Filtro : private Locals, public shell::FilterWindow {
     AddCalendar("?CALENDAR", LOC.FECHAINICIAL);
     AddCalendar("?CALENDAR:2", LOC.FECHAFINAL);
     AddCalendar("?CALENDAR:3", LOC.FECHAESPECIFICA);
+    auto creditors = [this](std::string& code) {
+      return request != cl::ViewRecord && lookUpCreditor(code);
+    };
     AddCodeEntry("?LOC:ACREEDORINICIAL", "?CALLLOOKUP", LOC.ACREEDORINICIAL, people::CompaniaExiste,
-                 lookUpCreditor);
+                 creditors);
     AddCodeEntry("?LOC:ACREEDORFINAL", "?CALLLOOKUP:2", LOC.ACREEDORFINAL, people::CompaniaExiste,
-                 lookUpCreditor);
+                 creditors);
     AddCodeEntry("?LOC:ACREEDORESPECIFICO", "?CALLLOOKUP:3", LOC.ACREEDORESPECIFICO,
-                 people::CompaniaExiste, lookUpCreditor);
+                 people::CompaniaExiste, creditors);
     rt::Window& w = window();
     shell::WhiteEntries(w);
     firstField = control("?LOC:FECHAS");
@@ -250,6 +254,10 @@ class Filtro : private Locals, public shell::FilterWindow {
   const OrderEntry orders_[3] = {{"?LOC:ORDENINICIAL", "?LOOKUPORDEN", &LOC.ORDENINICIAL},
                                  {"?LOC:ORDENFINAL", "?LOOKUPORDEN:2", &LOC.ORDENFINAL},
                                  {"?LOC:ORDENESPECIFICA", "?LOOKUPORDEN:3", &LOC.ORDENESPECIFICA}};
+
+  bool lookUpOrder(std::int32_t& folio) const {
+    return request != cl::ViewRecord && EligeOrdenCompra(folio);
+  }
 
   FiltroComprasCriteria criteria() const {
     FiltroComprasCriteria c;

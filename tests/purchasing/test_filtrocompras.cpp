@@ -137,6 +137,29 @@ TEST_F(FiltroComprasTest, CriteriaShowTheirGroupsAndUnknownValuesOpenTheLookups)
   ASSERT_TRUE(d.run(purchasing::filtroCompras)) << d.error() << "\n" << d.transcriptText();
 }
 
+// Opened to view, no lookup opens: an unknown folio or code keeps the
+// focus on its entry as a cancelled lookup does, a lookup button does nothing.
+TEST_F(FiltroComprasTest, OpenedToViewItsLookupsAnswerCancelled) {
+  rt::TestDriver d;
+  d.wait("filtroCompras")
+      .set("?LOC:ORDENES", "Específica")
+      .set("?LOC:ORDENESPECIFICA", "99")
+      .expect("focus", "?LOC:ORDENESPECIFICA")
+      .expect("value", "?LOC:ORDENESPECIFICA", "99")
+      .press("?LOOKUPORDEN:3")
+      .expect("value", "?LOC:ORDENESPECIFICA", "99")
+      .set("?LOC:ACREEDORES", "Específico")
+      .set("?LOC:ACREEDORESPECIFICO", "NADA")
+      .expect("focus", "?LOC:ACREEDORESPECIFICO")
+      .expect("value", "?LOC:ACREEDORESPECIFICO", "NADA")
+      .press("?CALLLOOKUP:3")
+      .expect("value", "?LOC:ACREEDORESPECIFICO", "NADA")
+      .expect("caption", "Consulta de compras")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(with(cl::ViewRecord, purchasing::filtroCompras))) << d.error() << "\n"
+                                                                      << d.transcriptText();
+}
+
 TEST_F(FiltroComprasTest, EmptyOrderLookupOffersNoChoice) {
   exec("mq000039.tps", "DELETE FROM ordComParent");
   rt::TestDriver d;
