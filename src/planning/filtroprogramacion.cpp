@@ -127,17 +127,6 @@ rt::WindowDecl declaration(LocRecord& LOC) {
   return d;
 }
 
-// The vehicle pickers read unidades and its two aliases.
-void vehicleCombo(cl::StripedDropCombo& combo, cl::WindowManager& w, const char* id,
-                  rt::Field& target, rt::TableDef& table, dict::UnidadesRecord& u) {
-  combo.Init(w, w.control(id), target, cl::access(table));
-  combo.AddSortOrder(u.KeyCodigo);
-  combo.AddField(u.CODIGO, "Código", "@s10", 45);
-  combo.AddField(u.DESCRIPCION, "Descripción", "@s30", 120);
-  combo.AddUpdateField(u.CODIGO, target);
-  w.AddItem(combo);
-}
-
 struct Locals {
   LocRecord LOC;
 };
@@ -161,9 +150,9 @@ class FiltroProgramacion : private Locals, public shell::FilterWindow {
     AddCalendar("?CALENDAR", LOC.FECHA1);
     AddCalendar("?CALENDAR:2", LOC.FECHA2);
     AddCalendar("?CALENDAR:3", LOC.FECHAE);
-    vehicleCombo(unidad1_, *this, "?UNIDAD1", LOC.UNIDAD1, dict::unidades, UNI);
-    vehicleCombo(unidad2_, *this, "?UNIDAD2", LOC.UNIDAD2, dict::Unidades2, dict::UNI2);
-    vehicleCombo(unidadE_, *this, "?UNIDADE", LOC.UNIDADE, dict::Unidades3, dict::UNI3);
+    shell::VehicleDrop(unidad1_, *this, "?UNIDAD1", LOC.UNIDAD1, dict::unidades, UNI);
+    shell::VehicleDrop(unidad2_, *this, "?UNIDAD2", LOC.UNIDAD2, dict::Unidades2, dict::UNI2);
+    shell::VehicleDrop(unidadE_, *this, "?UNIDADE", LOC.UNIDADE, dict::Unidades3, dict::UNI3);
     persona_.Init(*this, control("?LOC:PERSONA"), LOC.PERSONA, cl::access(dict::personas));
     persona_.AddSortOrder(PERS.KeyId);
     persona_.AddField(PERS.ID, "Id", "@n3", 19);

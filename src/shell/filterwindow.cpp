@@ -2,6 +2,7 @@
 
 #include "classlib/calendar.h"
 #include "classlib/viewmanager.h"
+#include "dictionary/vehicles.h"
 #include "platform/desktop.h"
 #include "runtime/message.h"
 #include "runtime/tablefile.h"
@@ -140,6 +141,15 @@ void ExportView(const SheetView& source, const SheetLayout& layout,
   view.Close();
   for (auto j = source.joins.rbegin(); j != source.joins.rend(); ++j) j->file->Close();
   primary.Close();
+}
+
+void VehicleDrop(cl::FileDrop& drop, cl::WindowManager& window, const char* id, rt::Field& target,
+                 rt::TableDef& table, dict::UnidadesRecord& vehicle) {
+  drop.Init(window, window.control(id), target, cl::access(table));
+  drop.AddSortOrder(vehicle.KeyCodigo);
+  drop.AddField(vehicle.CODIGO, "Código", "@s10", 45);
+  drop.AddField(vehicle.DESCRIPCION, "Descripción", "@s30", 120);
+  drop.AddUpdateField(vehicle.CODIGO, target);
 }
 
 // --- The window ------------------------------------------------------------------

@@ -28,11 +28,16 @@
 #include <utility>
 #include <vector>
 
+#include "classlib/filedrop.h"
 #include "classlib/filemanager.h"
 #include "classlib/procframe.h"
 #include "runtime/datetime.h"
 #include "runtime/field.h"
 #include "shell/xlswriter.h"
+
+namespace dict {
+struct UnidadesRecord;
+}
 
 namespace shell {
 
@@ -140,6 +145,12 @@ struct SheetView {
 // from the record buffers, and closes the view and the tables.
 void ExportView(const SheetView& source, const SheetLayout& layout,
                 const std::function<void(std::vector<SheetCell>&)>& row);
+
+// The vehicles of `table` (unidades or one of its aliases, `vehicle` its
+// record) by code, with their descriptions; a choice copies the code into
+// `target`.
+void VehicleDrop(cl::FileDrop& drop, cl::WindowManager& window, const char* id, rt::Field& target,
+                 rt::TableDef& table, dict::UnidadesRecord& vehicle);
 
 class FilterWindow : public cl::ProcedureWindow {
  public:

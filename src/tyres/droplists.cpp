@@ -22,13 +22,4 @@ void CodeListDrop(cl::FileDrop& drop, cl::WindowManager& window, const char* id,
                         entry.CONCEPTO, filter, header);
 }
 
-void VehicleDrop(cl::FileDrop& drop, cl::WindowManager& window, const char* id, rt::Field& target,
-                 rt::TableDef& table, dict::UnidadesRecord& vehicle) {
-  drop.Init(window, window.control(id), target, cl::access(table));
-  drop.AddSortOrder(vehicle.KeyCodigo);
-  drop.AddField(vehicle.CODIGO, "Código", "@s10", 45);
-  drop.AddField(vehicle.DESCRIPCION, "Descripción", "@s30", 120);
-  drop.AddUpdateField(vehicle.CODIGO, target);
-}
-
 }  // namespace tyres

@@ -23,8 +23,4 @@ void CodeListDrop(cl::FileDrop& drop, cl::WindowManager& window, const char* id,
                   rt::TableDef& alias, dict::ChtablasRecord& entry, const char* filter,
                   const char* header);
 
-// The vehicles by code, with their descriptions; a choice copies the code.
-void VehicleDrop(cl::FileDrop& drop, cl::WindowManager& window, const char* id, rt::Field& target,
-                 rt::TableDef& table, dict::UnidadesRecord& vehicle);
-
 }  // namespace tyres

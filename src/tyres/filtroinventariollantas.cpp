@@ -241,9 +241,9 @@ class FiltroLlantas : private Locals, public shell::FilterWindow {
     AddCriterion("?MENUSERIES", LOC.MENUSERIES, "?RANGOSERIES", "?SERIEESPECIFICA");
     AddCriterion("?MENUUNIDADES", LOC.MENUUNIDADES, "?RANGOUNIDADES", "?UNIDADESPECIFICA");
     AddCriterion("?MENUMEDIDAS", LOC.MENUMEDIDAS, "?RANGOMEDIDAS", "?MEDIDAEPECIFICA");
-    VehicleDrop(unidad1_, *this, "?UNIDAD1", LOC.UNIDAD1, dict::unidades, UNI);
-    VehicleDrop(unidad2_, *this, "?UNIDAD2", LOC.UNIDAD2, dict::Unidades2, dict::UNI2);
-    VehicleDrop(unidadE_, *this, "?UNIDADE", LOC.UNIDADE, dict::Unidades3, dict::UNI3);
+    shell::VehicleDrop(unidad1_, *this, "?UNIDAD1", LOC.UNIDAD1, dict::unidades, UNI);
+    shell::VehicleDrop(unidad2_, *this, "?UNIDAD2", LOC.UNIDAD2, dict::Unidades2, dict::UNI2);
+    shell::VehicleDrop(unidadE_, *this, "?UNIDADE", LOC.UNIDADE, dict::Unidades3, dict::UNI3);
     CodeListDrop(medida1_, *this, "?MEDIDA1", LOC.MEDIDA1, dict::MedidaLlanta, dict::MED,
                  "med:tipo = 2000", "Medida");
     CodeListDrop(medida2_, *this, "?MEDIDA2", LOC.MEDIDA2, dict::medidasLlantas2, dict::MED2,

@@ -152,9 +152,9 @@ class FiltroMontajes : private Locals, public shell::FilterWindow {
     AddCalendar("?CALENDAR:2", LOC.FECHA2);
     AddCalendar("?CALENDAR:3", LOC.FECHAE);
     // The vehicle pickers read unidades and its two aliases.
-    VehicleDrop(unidad1_, *this, "?UNIDAD1", LOC.UNIDAD1, dict::unidades, UNI);
-    VehicleDrop(unidad2_, *this, "?UNIDAD2", LOC.UNIDAD2, dict::Unidades2, dict::UNI2);
-    VehicleDrop(unidadE_, *this, "?UNIDADE", LOC.UNIDADE, dict::Unidades3, dict::UNI3);
+    shell::VehicleDrop(unidad1_, *this, "?UNIDAD1", LOC.UNIDAD1, dict::unidades, UNI);
+    shell::VehicleDrop(unidad2_, *this, "?UNIDAD2", LOC.UNIDAD2, dict::Unidades2, dict::UNI2);
+    shell::VehicleDrop(unidadE_, *this, "?UNIDADE", LOC.UNIDADE, dict::Unidades3, dict::UNI3);
     for (const char* id : {"?FECHA1", "?FECHA2", "?FECHAE", "?UNIDAD1", "?UNIDAD2", "?UNIDADE",
                            "?LOC:ORDEN", "?LOC:MD"})
       window().setProp(control(id), rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));

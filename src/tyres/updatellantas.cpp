@@ -6,6 +6,7 @@
 #include "dictionary/operations.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
+#include "shell/filterwindow.h"
 #include "tyres/droplists.h"
 
 namespace tyres {
@@ -150,7 +151,7 @@ class LlantasWindow : public cl::FormWindow {
     CodeListDrop(ubicacion_, *this, "?LLA:UBICACION", LLA.UBICACION, dict::ubicacionLlantas,
                  dict::UBL, "ubl:tipo = 2300", "Ubicación");
     unidad_.clearUnmatched = proveedor_.clearUnmatched = true;
-    VehicleDrop(unidad_, *this, "?LLA:UNIDAD", LLA.UNIDAD, dict::unidades, UNI);
+    shell::VehicleDrop(unidad_, *this, "?LLA:UNIDAD", LLA.UNIDAD, dict::unidades, UNI);
     CodeListDrop(marca_, *this, "?LLA:MARCA", LLA.MARCA, dict::marcasLlantas, dict::MAL,
                  "mal:tipo = 1800", "Marca");
     CodeListDrop(medida_, *this, "?LLA:MEDIDA", LLA.MEDIDA, dict::MedidaLlanta, dict::MED,
