@@ -26,6 +26,7 @@
 #include "shell/session.h"
 #include "testutil/files.h"
 #include "testutil/formtest.h"
+#include "testutil/printfixture.h"
 
 namespace octest {
 
@@ -148,50 +149,7 @@ class OrderTest : public testutil::FormTest {
   }
 };
 
-// Reports, printouts and spreadsheets: the INI file, a file dialog that
-// answers with the file the test chose, and the files handed to their
-// program caught.
-class PrintTest : public OrderTest {
- protected:
-  void SetUp() override {
-    OrderTest::SetUp();
-    cl::iniManager().Init(path("DemoMarvesta.INI"));
-    oldDialog_ = pf::setFileDialogResponder(
-        [this](const pf::FileDialogRequest&) { return std::optional<std::string>(path(out_)); });
-    oldHook_ = pf::setOpenHook([this](const std::string& what) {
-      opened_.push_back(what);
-      return true;
-    });
-  }
-  void TearDown() override {
-    pf::setOpenHook(oldHook_);
-    pf::setFileDialogResponder(oldDialog_);
-    cl::iniManager().Kill();
-    OrderTest::TearDown();
-  }
-
-  // Runs a report and writes its preview to `file` as text; its contents.
-  std::string printText(const std::function<void()>& report, const std::string& file) {
-    out_ = file;
-    rt::TestDriver d;
-    d.wait("PrintPreview").set("?Output", "Texto").press("?Print");
-    EXPECT_TRUE(d.run(report)) << d.error();
-    return testutil::slurp(path(file));
-  }
-
-  // Runs a report and expects no preview and no message.
-  void expectNoPreview(const std::function<void()>& report) {
-    rt::TestDriver d;
-    d.wait("PrintPreview", 1500).close();
-    EXPECT_FALSE(d.run(report)) << "a preview opened";
-    EXPECT_NE(d.error().find("PrintPreview"), std::string::npos) << d.error();
-    EXPECT_TRUE(d.messages().empty());
-  }
-
-  std::string out_ = "salida.txt";
-  std::vector<std::string> opened_;
-  pf::FileDialogResponder oldDialog_;
-  pf::OpenHook oldHook_;
-};
+// Reports, printouts and spreadsheets.
+class PrintTest : public testutil::PrintFixture<OrderTest> {};
 
 }  // namespace octest

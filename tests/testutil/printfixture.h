@@ -1,0 +1,66 @@
+#pragma once
+// A fixture for reports, printouts and spreadsheets over an area's own
+// fixture `Base` (which gives path()): the INI file, a file dialog that
+// answers with the file the test chose, and the files handed to their
+// program caught.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "classlib/inimanager.h"
+#include "platform/desktop.h"
+#include "runtime/testdriver.h"
+#include "testutil/files.h"
+
+namespace testutil {
+
+template <class Base>
+class PrintFixture : public Base {
+ protected:
+  void SetUp() override {
+    Base::SetUp();
+    cl::iniManager().Init(this->path("DemoMarvesta.INI"));
+    oldDialog_ = pf::setFileDialogResponder([this](const pf::FileDialogRequest&) {
+      return std::optional<std::string>(this->path(out_));
+    });
+    oldHook_ = pf::setOpenHook([this](const std::string& what) {
+      opened_.push_back(what);
+      return true;
+    });
+  }
+  void TearDown() override {
+    pf::setOpenHook(oldHook_);
+    pf::setFileDialogResponder(oldDialog_);
+    cl::iniManager().Kill();
+    Base::TearDown();
+  }
+
+  // Runs a report and writes its preview to `file` as text; its contents.
+  std::string printText(const std::function<void()>& report, const std::string& file) {
+    out_ = file;
+    rt::TestDriver d;
+    d.wait("PrintPreview").set("?Output", "Texto").press("?Print");
+    EXPECT_TRUE(d.run(report)) << d.error();
+    return slurp(this->path(file));
+  }
+
+  // Runs a report and expects no preview and no message.
+  void expectNoPreview(const std::function<void()>& report) {
+    rt::TestDriver d;
+    d.wait("PrintPreview", 1500).close();
+    EXPECT_FALSE(d.run(report)) << "a preview opened";
+    EXPECT_NE(d.error().find("PrintPreview"), std::string::npos) << d.error();
+    EXPECT_TRUE(d.messages().empty());
+  }
+
+  std::string out_ = "salida.txt";
+  std::vector<std::string> opened_;
+  pf::FileDialogResponder oldDialog_;
+  pf::OpenHook oldHook_;
+};
+
+}  // namespace testutil
