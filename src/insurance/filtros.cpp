@@ -306,13 +306,6 @@ class Filtro : private Locals, public shell::FilterWindow {
             LOC.UNIDADESPECIFICA.get()};
   }
 
-  static std::string orderOf(const std::string& orden,
-                             const std::vector<std::pair<const char*, const char*>>& fields) {
-    for (const auto& [name, field] : fields)
-      if (chosen(orden, name)) return field;
-    return {};
-  }
-
   void exportInsurancePayments() {
     using XW = shell::XlsWriter;
     using SC = shell::SheetCell;
@@ -329,17 +322,18 @@ class Filtro : private Locals, public shell::FilterWindow {
       x.SetColumnWidth(1, 5, 15);
       x.SetColumnWidth(2, 2, 50);
     };
-    shell::ExportView({cl::access(dict::pagoSeguros),
-                       {{&cl::access(dict::unidades), &UNI.KeyCodigo, &PSE.UNIDAD}},
-                       nullptr,
-                       orderOf(c.orden, {{"Unidad", "pse:unidad"}, {"Fecha", "pse:fecha"}}),
-                       pagoSegurosFilter(c)},
-                      layout, [](std::vector<SC>& cells) {
-                        const rt::Decimal& amount = PSE.IMPORTE;
-                        cells = {SC::ofDate(PSE.FECHA), SC::ofText(UNI.DESCRIPCION.get()),
-                                 SC::ofText(PSE.POLIZA.get()), SC::ofText(PSE.TIPO.get()),
-                                 SC::ofNumber(amount.toDouble())};
-                      });
+    shell::ExportView(
+        {cl::access(dict::pagoSeguros),
+         {{&cl::access(dict::unidades), &UNI.KeyCodigo, &PSE.UNIDAD}},
+         nullptr,
+         shell::orderField(c.orden, {{"Unidad", "pse:unidad"}, {"Fecha", "pse:fecha"}}),
+         pagoSegurosFilter(c)},
+        layout, [](std::vector<SC>& cells) {
+          const rt::Decimal& amount = PSE.IMPORTE;
+          cells = {SC::ofDate(PSE.FECHA), SC::ofText(UNI.DESCRIPCION.get()),
+                   SC::ofText(PSE.POLIZA.get()), SC::ofText(PSE.TIPO.get()),
+                   SC::ofNumber(amount.toDouble())};
+        });
   }
 
   void exportTaxPayments() {
@@ -354,16 +348,17 @@ class Filtro : private Locals, public shell::FilterWindow {
                       {"Tipo", XW::AlignLeft, XW::AlignLeft},
                       {"Importe", XW::AlignRight, XW::AlignRight}};
     layout.widths = [](XW& x) { x.SetColumnWidth(2, 3, 50); };
-    shell::ExportView({cl::access(dict::pagoImpuestos),
-                       {{&cl::access(dict::unidades), &UNI.KeyCodigo, &PIM.UNIDAD}},
-                       nullptr,
-                       orderOf(c.orden, {{"Unidad", "pim:unidad"}, {"Fecha", "pim:fecha"}}),
-                       pagoImpuestosFilter(c)},
-                      layout, [](std::vector<SC>& cells) {
-                        const rt::Decimal& amount = PIM.IMPORTE;
-                        cells = {SC::ofDate(PIM.FECHA), SC::ofText(UNI.DESCRIPCION.get()),
-                                 SC::ofText(PIM.TIPO.get()), SC::ofNumber(amount.toDouble())};
-                      });
+    shell::ExportView(
+        {cl::access(dict::pagoImpuestos),
+         {{&cl::access(dict::unidades), &UNI.KeyCodigo, &PIM.UNIDAD}},
+         nullptr,
+         shell::orderField(c.orden, {{"Unidad", "pim:unidad"}, {"Fecha", "pim:fecha"}}),
+         pagoImpuestosFilter(c)},
+        layout, [](std::vector<SC>& cells) {
+          const rt::Decimal& amount = PIM.IMPORTE;
+          cells = {SC::ofDate(PIM.FECHA), SC::ofText(UNI.DESCRIPCION.get()),
+                   SC::ofText(PIM.TIPO.get()), SC::ofNumber(amount.toDouble())};
+        });
   }
 
   void exportPolicies() {
@@ -384,9 +379,9 @@ class Filtro : private Locals, public shell::FilterWindow {
                        {{&cl::access(dict::unidades), &UNI.KeyCodigo, &POL.UNIDAD},
                         {&cl::access(dict::companias), &COM.KeyCodigo, &POL.ASEGURADORA}},
                        nullptr,
-                       orderOf(c.orden, {{"Vencimiento", "POL:Vence"},
-                                         {"Unidad", "POL:Unidad"},
-                                         {"Aseguradora", "POL:Aseguradora"}}),
+                       shell::orderField(c.orden, {{"Vencimiento", "POL:Vence"},
+                                                   {"Unidad", "POL:Unidad"},
+                                                   {"Aseguradora", "POL:Aseguradora"}}),
                        polizasFilter(c)},
                       layout, [](std::vector<SC>& cells) {
                         const rt::Decimal& amount = POL.IMPORTE;

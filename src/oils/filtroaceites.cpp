@@ -198,12 +198,8 @@ class FiltroAceites : private Locals, public shell::FilterWindow {
     shell::SheetView source{cl::access(dict::aceites),
                             {{&cl::access(dict::unidades), &UNI.KeyCodigo, &ACE.UNIDAD},
                              {&cl::access(dict::refacciones), &REF.KeyCodigo, &ACE.CODIGO}}};
-    if (chosen(c.orden, "Fecha"))
-      source.order = "ace:Fecha";
-    else if (chosen(c.orden, "Unidad"))
-      source.order = "ace:Unidad";
-    else if (chosen(c.orden, "Aceite"))
-      source.order = "ace:codigo";
+    source.order = shell::orderField(
+        c.orden, {{"Fecha", "ace:Fecha"}, {"Unidad", "ace:Unidad"}, {"Aceite", "ace:codigo"}});
     source.filter = loadFilter(c);
     using XW = shell::XlsWriter;
     shell::SheetLayout layout;

@@ -196,12 +196,9 @@ class FiltroProgramacion : private Locals, public shell::FilterWindow {
     shell::SheetView source{cl::access(dict::prorep),
                             {{&cl::access(dict::unidades), &UNI.KeyCodigo, &PRE.UNIDAD},
                              {&cl::access(dict::personas), &PERS.KeyId, &PRE.SOLICITA}}};
-    if (chosen(c.orden, "Fecha"))
-      source.order = "pre:Fecha";
-    else if (chosen(c.orden, "Unidad"))
-      source.order = "pre:Unidad";
-    else if (chosen(c.orden, "Solicitante"))
-      source.order = "pre:Solicita";
+    source.order = shell::orderField(
+        c.orden,
+        {{"Fecha", "pre:Fecha"}, {"Unidad", "pre:Unidad"}, {"Solicitante", "pre:Solicita"}});
     source.filter = ArmaFiltroProgramas(c);
     using XW = shell::XlsWriter;
     const XW::Align R = XW::AlignRight, L = XW::AlignLeft;

@@ -189,12 +189,8 @@ class FiltroServicios : private Locals, public shell::FilterWindow {
     shell::SheetView source{cl::access(dict::servicios),
                             {{&cl::access(dict::serviciosPreventivo), &SEP.keyCodigo, &SER.CODIGO},
                              {&cl::access(dict::unidades), &UNI.KeyCodigo, &SER.UNIDAD}}};
-    if (chosen(c.orden, "Fecha"))
-      source.order = "SER:ProximaFecha";
-    else if (chosen(c.orden, "Unidad"))
-      source.order = "ser:unidad";
-    else if (chosen(c.orden, "Tipo"))
-      source.order = "ser:Tipo";
+    source.order = shell::orderField(
+        c.orden, {{"Fecha", "SER:ProximaFecha"}, {"Unidad", "ser:unidad"}, {"Tipo", "ser:Tipo"}});
     source.filter = ArmaFiltroServicios(c);
     using XW = shell::XlsWriter;
     const XW::Align R = XW::AlignRight, L = XW::AlignLeft;

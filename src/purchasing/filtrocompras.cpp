@@ -284,12 +284,9 @@ void Filtro::Export() {
   const FiltroComprasCriteria c = criteria();
   shell::SheetView source{cl::access(dict::compras),
                           {{&cl::access(dict::companias), &COM.KeyCodigo, &COMP.ACREEDOR}}};
-  if (chosen(c.orden, "Fecha"))
-    source.order = "comp:Fecha";
-  else if (chosen(c.orden, "Orden de compra"))
-    source.order = "comp:OrdenCompra";
-  else if (chosen(c.orden, "Acreedor"))
-    source.order = "comp:Acreedor";
+  source.order = shell::orderField(c.orden, {{"Fecha", "comp:Fecha"},
+                                             {"Orden de compra", "comp:OrdenCompra"},
+                                             {"Acreedor", "comp:Acreedor"}});
   source.filter = PurchaseFilter(c);
   using XW = shell::XlsWriter;
   using SC = shell::SheetCell;

@@ -218,12 +218,8 @@ void Filtro::Export() {
   shell::SheetView source{cl::access(dict::ordComParent),
                           {{&cl::access(dict::companias), &COM.KeyCodigo, &OCO.ACREEDOR},
                            {&cl::access(dict::personas), &PERS.KeyId, &OCO.SOLICITA}}};
-  if (chosen(c.orden, "Fecha"))
-    source.order = "oco:Fecha";
-  else if (chosen(c.orden, "Acreedor"))
-    source.order = "oco:Acreedor";
-  else if (chosen(c.orden, "Estatus"))
-    source.order = "oco:Estatus";
+  source.order = shell::orderField(
+      c.orden, {{"Fecha", "oco:Fecha"}, {"Acreedor", "oco:Acreedor"}, {"Estatus", "oco:Estatus"}});
   source.filter = OrderFilter(c);
   using XW = shell::XlsWriter;
   using SC = shell::SheetCell;

@@ -277,16 +277,11 @@ class FiltroReparaciones : private Locals, public shell::FilterWindow {
                             {{&cl::access(dict::unidades), &UNI.KeyCodigo, &REP.UNIDAD},
                              {&cl::access(dict::companias), &COM.KeyCodigo, &REP.EMPRESA},
                              {&cl::access(dict::AsignaReparacion), &ASI.KeyId, &REP.ASIGNADO}}};
-    if (chosen(c.orden, "Fecha"))
-      source.order = "rep:fecha";
-    else if (chosen(c.orden, "Unidad"))
-      source.order = "rep:unidad";
-    else if (chosen(c.orden, "Taller"))
-      source.order = "rep:Empresa";
-    else if (chosen(c.orden, "Tipo"))
-      source.order = "rep:Tipo";
-    else if (chosen(c.orden, "Estatus"))
-      source.order = "rep:Estatus";
+    source.order = shell::orderField(c.orden, {{"Fecha", "rep:fecha"},
+                                               {"Unidad", "rep:unidad"},
+                                               {"Taller", "rep:Empresa"},
+                                               {"Tipo", "rep:Tipo"},
+                                               {"Estatus", "rep:Estatus"}});
     source.filter = ArmaFiltro(c);
     using XW = shell::XlsWriter;
     const XW::Align R = XW::AlignRight, L = XW::AlignLeft;

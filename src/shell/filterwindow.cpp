@@ -31,6 +31,13 @@ bool chosen(std::string_view value, std::string_view text) {
   return rt::compareText(value, text) == 0;
 }
 
+std::string orderField(std::string_view choice,
+                       std::initializer_list<std::pair<const char*, const char*>> fields) {
+  for (const auto& [name, field] : fields)
+    if (chosen(choice, name)) return field;
+  return {};
+}
+
 bool blankText(std::string_view text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 // --- The worksheet ---------------------------------------------------------------

@@ -23,6 +23,7 @@
 // doubled); ExportSheet writes a worksheet of the rows a pass delivers.
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -63,6 +64,10 @@ std::string dayText(rt::DayNumber day);
 bool chosen(std::string_view value, std::string_view text);
 // Whether a typed text holds nothing but blanks.
 bool blankText(std::string_view text);
+// The field paired with the order the choice holds (as chosen() compares);
+// empty when none is.
+std::string orderField(std::string_view choice,
+                       std::initializer_list<std::pair<const char*, const char*>> fields);
 
 // One cell of a worksheet row.
 struct SheetCell {

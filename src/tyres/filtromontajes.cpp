@@ -190,12 +190,8 @@ class FiltroMontajes : private Locals, public shell::FilterWindow {
                             {{&cl::access(dict::unidades), &UNI.KeyCodigo, &MON.UNIDAD},
                              {&cl::access(dict::companias), &COM.KeyCodigo, &MON.TALLER},
                              {&cl::access(dict::personas), &PERS.KeyId, &MON.PERSONA}}};
-    if (chosen(c.orden, "Fecha"))
-      source.order = "MON:Fecha";
-    else if (chosen(c.orden, "Unidad"))
-      source.order = "MON:Unidad";
-    else if (chosen(c.orden, "Tipo"))
-      source.order = "MON:tipo";
+    source.order = shell::orderField(
+        c.orden, {{"Fecha", "MON:Fecha"}, {"Unidad", "MON:Unidad"}, {"Tipo", "MON:tipo"}});
     source.filter = mountingFilter(c);
     using XW = shell::XlsWriter;
     shell::SheetLayout layout;
