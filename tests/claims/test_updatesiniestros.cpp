@@ -11,6 +11,7 @@
 #include "claims_fixture.h"
 #include "classlib/procframe.h"
 #include "runtime/testdriver.h"
+#include "testutil/lists.h"
 
 namespace {
 
@@ -38,12 +39,7 @@ class UpdateSiniestrosTest : public claimstest::ClaimsTest {
   }
 
   static std::string column(rt::Window& w, const char* list, std::size_t col) {
-    std::string out;
-    for (const rt::ListRow& r : w.listRows(w.control(list))) {
-      if (!out.empty()) out += ",";
-      out += col < r.size() ? r[col].text : "?";
-    }
-    return out;
+    return testutil::listColumn(w, list, col);
   }
 };
 

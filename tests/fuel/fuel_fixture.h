@@ -27,6 +27,7 @@
 #include "shell/globals.h"
 #include "shell/session.h"
 #include "testutil/formtest.h"
+#include "testutil/lists.h"
 #include "testutil/sheet.h"
 
 namespace fueltest {
@@ -66,12 +67,7 @@ class FuelQueryTest : public testutil::FormTest {
 
   // A list's column, its rows joined by ",".
   static std::string column(rt::Window& w, const char* list, std::size_t col) {
-    std::string out;
-    for (const rt::ListRow& r : w.listRows(w.control(list))) {
-      if (!out.empty()) out += ",";
-      out += col < r.size() ? r[col].text : "?";
-    }
-    return out;
+    return testutil::listColumn(w, list, col);
   }
 
   // The cells of a worksheet written into the working folder.

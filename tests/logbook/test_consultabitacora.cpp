@@ -8,6 +8,7 @@
 #include "logbook/consultabitacora.h"
 #include "logbook_fixture.h"
 #include "runtime/testdriver.h"
+#include "testutil/lists.h"
 
 namespace {
 
@@ -26,12 +27,7 @@ class ConsultaBitacoraTest : public logbooktest::LogbookTest {
   }
 
   static std::string column(rt::Window& w, const char* list, std::size_t col) {
-    std::string out;
-    for (const rt::ListRow& r : w.listRows(w.control(list))) {
-      if (!out.empty()) out += ",";
-      out += col < r.size() ? r[col].text : "?";
-    }
-    return out;
+    return testutil::listColumn(w, list, col);
   }
 
   static std::function<void()> flat(std::string order, std::string filter, int request = 0) {

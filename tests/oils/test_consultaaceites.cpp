@@ -8,6 +8,7 @@
 #include "oils/consultaaceites.h"
 #include "oils_fixture.h"
 #include "runtime/testdriver.h"
+#include "testutil/lists.h"
 
 namespace {
 
@@ -29,12 +30,7 @@ class ConsultaAceitesTest : public oilstest::OilsTest {
   }
 
   static std::string column(rt::Window& w, const char* list, std::size_t col) {
-    std::string out;
-    for (const rt::ListRow& r : w.listRows(w.control(list))) {
-      if (!out.empty()) out += ",";
-      out += col < r.size() ? r[col].text : "?";
-    }
-    return out;
+    return testutil::listColumn(w, list, col);
   }
 };
 

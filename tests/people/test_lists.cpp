@@ -19,6 +19,7 @@
 #include "runtime/testdriver.h"
 #include "runtime/uiscript.h"
 #include "testutil/formtest.h"
+#include "testutil/lists.h"
 #include "vehicles/selectunidad.h"
 
 namespace {
@@ -39,12 +40,7 @@ class ListsTest : public testutil::FormTest {
   }
 
   static std::string column(rt::Window& w, const char* list, std::size_t col) {
-    std::string out;
-    for (const rt::ListRow& r : w.listRows(w.control(list))) {
-      if (!out.empty()) out += ",";
-      out += col < r.size() ? r[col].text : "?";
-    }
-    return out;
+    return testutil::listColumn(w, list, col);
   }
 
   static std::function<void()> select(std::function<void()> lookup) {

@@ -27,6 +27,7 @@
 #include "shell/session.h"
 #include "testutil/files.h"
 #include "testutil/formtest.h"
+#include "testutil/lists.h"
 
 namespace purchasestest {
 
@@ -242,12 +243,7 @@ class PurchasesTest : public testutil::FormTest {
 
   // The texts of one column of a list, comma-separated.
   static std::string column(rt::Window& w, const char* list, std::size_t col) {
-    std::string out;
-    for (const rt::ListRow& r : w.listRows(w.control(list))) {
-      if (!out.empty()) out += ",";
-      out += col < r.size() ? r[col].text : "?";
-    }
-    return out;
+    return testutil::listColumn(w, list, col);
   }
 
   // Four purchases: 1 of AC1 on 2/3 (order 7), 2 of AC2 on 1/3 (none),

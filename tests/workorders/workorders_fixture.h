@@ -28,6 +28,7 @@
 #include "shell/session.h"
 #include "testutil/files.h"
 #include "testutil/formtest.h"
+#include "testutil/lists.h"
 #include "testutil/printfixture.h"
 
 namespace wotest {
@@ -198,12 +199,7 @@ class WorkOrderTest : public testutil::FormTest {
 
   // A list's column, its rows joined by ",".
   static std::string column(rt::Window& w, const char* list, std::size_t col) {
-    std::string out;
-    for (const rt::ListRow& r : w.listRows(w.control(list))) {
-      if (!out.empty()) out += ",";
-      out += col < r.size() ? r[col].text : "?";
-    }
-    return out;
+    return testutil::listColumn(w, list, col);
   }
 };
 
