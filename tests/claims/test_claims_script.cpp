@@ -13,6 +13,7 @@
 #include "runtime/uiscript.h"
 #include "shell/firststart.h"
 #include "shell/procedures.h"
+#include "testutil/opens.h"
 #include "testutil/uiscript.h"
 #include "vehicles/registervehicles.h"
 
@@ -32,10 +33,7 @@ class ClaimsScriptTest : public claimstest::ClaimsTest {
     people::RegisterPeopleProcedures();
     claims::RegisterClaimProcedures();
     cl::iniManager().Init(path("DemoMarvesta.INI"));
-    oldHook_ = pf::setOpenHook([this](const std::string& what) {
-      opened_.push_back(what);
-      return true;
-    });
+    oldHook_ = testutil::catchOpens(opened_);
   }
   void TearDown() override {
     pf::setOpenHook(oldHook_);

@@ -11,6 +11,7 @@
 #include "claims_fixture.h"
 #include "classlib/inimanager.h"
 #include "runtime/testdriver.h"
+#include "testutil/opens.h"
 #include "testutil/sheet.h"
 
 namespace {
@@ -75,10 +76,7 @@ class FiltroSiniestrosTest : public claimstest::ClaimsTest {
   void SetUp() override {
     ClaimsTest::SetUp();
     opened_.clear();
-    oldHook_ = pf::setOpenHook([this](const std::string& what) {
-      opened_.push_back(what);
-      return true;
-    });
+    oldHook_ = testutil::catchOpens(opened_);
   }
   void TearDown() override {
     pf::setOpenHook(oldHook_);

@@ -28,6 +28,7 @@
 #include "shell/session.h"
 #include "testutil/formtest.h"
 #include "testutil/lists.h"
+#include "testutil/opens.h"
 #include "testutil/sheet.h"
 
 namespace fueltest {
@@ -53,10 +54,7 @@ class FuelQueryTest : public testutil::FormTest {
     shell::IsAdministrator = 1;
     shell::GLO.EMPRESA = "Transportes del Norte";
     opened_.clear();
-    oldHook_ = pf::setOpenHook([this](const std::string& what) {
-      opened_.push_back(what);
-      return true;
-    });
+    oldHook_ = testutil::catchOpens(opened_);
   }
 
   void TearDown() override {

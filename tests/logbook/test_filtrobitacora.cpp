@@ -12,6 +12,7 @@
 #include "logbook_fixture.h"
 #include "platform/desktop.h"
 #include "runtime/testdriver.h"
+#include "testutil/opens.h"
 #include "testutil/sheet.h"
 
 namespace {
@@ -93,10 +94,7 @@ class FiltroBitacoraTest : public logbooktest::LogbookTest {
   void SetUp() override {
     LogbookTest::SetUp();
     opened_.clear();
-    oldHook_ = pf::setOpenHook([this](const std::string& what) {
-      opened_.push_back(what);
-      return true;
-    });
+    oldHook_ = testutil::catchOpens(opened_);
   }
   void TearDown() override {
     pf::setOpenHook(oldHook_);

@@ -12,6 +12,7 @@
 #include "oils_fixture.h"
 #include "platform/desktop.h"
 #include "runtime/testdriver.h"
+#include "testutil/opens.h"
 #include "testutil/sheet.h"
 
 namespace {
@@ -76,10 +77,7 @@ class FiltroAceitesTest : public oilstest::OilsTest {
   void SetUp() override {
     OilsTest::SetUp();
     opened_.clear();
-    oldHook_ = pf::setOpenHook([this](const std::string& what) {
-      opened_.push_back(what);
-      return true;
-    });
+    oldHook_ = testutil::catchOpens(opened_);
   }
   void TearDown() override {
     pf::setOpenHook(oldHook_);

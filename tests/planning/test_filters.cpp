@@ -14,6 +14,7 @@
 #include "planning_fixture.h"
 #include "platform/desktop.h"
 #include "runtime/testdriver.h"
+#include "testutil/opens.h"
 #include "testutil/sheet.h"
 
 namespace {
@@ -137,10 +138,7 @@ class FilterWindowsTest : public planningtest::PlanningTest {
     PlanningTest::SetUp();
     cl::iniManager().Init(path("DemoMarvesta.INI"));
     opened_.clear();
-    oldHook_ = pf::setOpenHook([this](const std::string& what) {
-      opened_.push_back(what);
-      return true;
-    });
+    oldHook_ = testutil::catchOpens(opened_);
   }
   void TearDown() override {
     pf::setOpenHook(oldHook_);

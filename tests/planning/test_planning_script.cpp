@@ -14,6 +14,7 @@
 #include "shell/firststart.h"
 #include "shell/procedures.h"
 #include "testutil/files.h"
+#include "testutil/opens.h"
 #include "testutil/uiscript.h"
 
 namespace {
@@ -27,10 +28,7 @@ class PlanningScriptTest : public planningtest::PlanningTest {
     shell::RegisterShellProcedures();
     planning::RegisterPlanningProcedures();
     cl::iniManager().Init(path("DemoMarvesta.INI"));
-    oldHook_ = pf::setOpenHook([this](const std::string& what) {
-      opened_.push_back(what);
-      return true;
-    });
+    oldHook_ = testutil::catchOpens(opened_);
   }
   void TearDown() override {
     pf::setOpenHook(oldHook_);

@@ -12,6 +12,7 @@
 #include "runtime/uiscript.h"
 #include "shell/firststart.h"
 #include "shell/procedures.h"
+#include "testutil/opens.h"
 #include "testutil/uiscript.h"
 
 namespace {
@@ -26,10 +27,7 @@ class OrdersScriptTest : public octest::OrderTest {
     shell::RegisterShellProcedures();
     purchasing::RegisterPurchaseOrderProcedures();
     cl::iniManager().Init(path("DemoMarvesta.INI"));
-    oldHook_ = pf::setOpenHook([this](const std::string& what) {
-      opened_.push_back(what);
-      return true;
-    });
+    oldHook_ = testutil::catchOpens(opened_);
   }
   void TearDown() override {
     pf::setOpenHook(oldHook_);

@@ -30,6 +30,7 @@
 #include "shell/session.h"
 #include "testutil/files.h"
 #include "testutil/formtest.h"
+#include "testutil/opens.h"
 
 namespace repairtest {
 
@@ -44,10 +45,7 @@ class RepairTest : public testutil::FormTest {
     shell::IsAdministrator = 1;
     shell::GLO.EMPRESA = "Transportes del Norte";
     shell::GLO.FECHA = day(2014, 3, 15);
-    oldHook_ = pf::setOpenHook([this](const std::string& what) {
-      opened_.push_back(what);
-      return true;
-    });
+    oldHook_ = testutil::catchOpens(opened_);
     cl::iniManager().Init(path("DemoMarvesta.INI"));
     oldDialog_ = pf::setFileDialogResponder([this](const pf::FileDialogRequest&) {
       return std::optional<std::string>(path(outName_));

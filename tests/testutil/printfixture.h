@@ -15,6 +15,7 @@
 #include "platform/desktop.h"
 #include "runtime/testdriver.h"
 #include "testutil/files.h"
+#include "testutil/opens.h"
 
 namespace testutil {
 
@@ -27,10 +28,7 @@ class PrintFixture : public Base {
     oldDialog_ = pf::setFileDialogResponder([this](const pf::FileDialogRequest&) {
       return std::optional<std::string>(this->path(out_));
     });
-    oldHook_ = pf::setOpenHook([this](const std::string& what) {
-      opened_.push_back(what);
-      return true;
-    });
+    oldHook_ = catchOpens(opened_);
   }
   void TearDown() override {
     pf::setOpenHook(oldHook_);
