@@ -127,9 +127,9 @@ class Station : public rt::WindowObserver {
 // The station's side: kSaves loads through the form; what happened goes to
 // a report file that the test reads.
 TEST(StationChild, SavesLoadsOfOneVehicle) {
-  const char* spec = std::getenv(kChildVariable);
-  if (!spec) GTEST_SKIP() << "run by TwoStations";
-  std::string s(spec);
+  const char* childArgs = std::getenv(kChildVariable);
+  if (!childArgs) GTEST_SKIP() << "run by TwoStations";
+  std::string s(childArgs);
   const std::string dir = s.substr(0, s.find('|'));
   const int seed = std::stoi(s.substr(s.find('|') + 1));
   testutil::app();
