@@ -153,12 +153,16 @@ class Filtro : private Locals, public shell::FilterWindow {
     AddCalendar("?CALENDAR", LOC.FECHAINICIAL);
     AddCalendar("?CALENDAR:2", LOC.FECHAFINAL);
     AddCalendar("?CALENDAR:3", LOC.FECHAESPECIFICA);
+    // Opened to view, the window opens no lookup: each answers cancelled.
+    auto creditors = [this](std::string& code) {
+      return request != cl::ViewRecord && lookUpCreditor(code);
+    };
     AddCodeEntry("?LOC:ACREEDORINICIAL", "?CALLLOOKUP", LOC.ACREEDORINICIAL, people::CompaniaExiste,
-                 lookUpCreditor);
+                 creditors);
     AddCodeEntry("?LOC:ACREEDORFINAL", "?CALLLOOKUP:2", LOC.ACREEDORFINAL, people::CompaniaExiste,
-                 lookUpCreditor);
+                 creditors);
     AddCodeEntry("?LOC:ACREEDORESPECIFICO", "?CALLLOOKUP:3", LOC.ACREEDORESPECIFICO,
-                 people::CompaniaExiste, lookUpCreditor);
+                 people::CompaniaExiste, creditors);
     // The statuses by their text, duplicates kept.
     people::SetupCodeList(estatus_, *this, control("?LOC:TIPOG"), LOC.TIPOG, dict::chtablas,
                           nullptr, CHT.CONCEPTO, "cht:tipo = 3200", "Tipo");

@@ -107,6 +107,31 @@ TEST_F(FiltroOrdenCTest, CriteriaShowTheirGroupsAndACodeOfNoCompanyOpensTheLooku
   ASSERT_TRUE(d.run(purchasing::filtroOrdenC)) << d.error();
 }
 
+// Opened to view, no lookup opens: a code of no company keeps the focus on
+// its entry as a cancelled lookup does, a lookup button changes nothing.
+TEST_F(FiltroOrdenCTest, OpenedToViewItsLookupsAnswerCancelled) {
+  rt::TestDriver d;
+  d.wait("filtroOrdenC")
+      .set("?LOC:ACREEDORES", "Específico")
+      .set("?LOC:ACREEDORESPECIFICO", "NADA")
+      .expect("focus", "?LOC:ACREEDORESPECIFICO")
+      .expect("value", "?LOC:ACREEDORESPECIFICO", "NADA")
+      .press("?CALLLOOKUP:3")
+      .expect("value", "?LOC:ACREEDORESPECIFICO", "NADA")
+      .set("?LOC:ACREEDORES", "Rango")
+      .set("?LOC:ACREEDORINICIAL", "A01")
+      .press("?CALLLOOKUP")
+      .expect("value", "?LOC:ACREEDORINICIAL", "A01")
+      .expect("caption", "Consulta de órdenes de compra")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run([] {
+    cl::RequestCode = cl::ViewRecord;
+    purchasing::filtroOrdenC();
+  })) << d.error()
+      << "\n"
+      << d.transcriptText();
+}
+
 TEST_F(FiltroOrdenCTest, ButtonsFollowTheRightsOfOption25) {
   shell::IsAdministrator = 0;
   shell::OptionAllowed[25] = 1;
