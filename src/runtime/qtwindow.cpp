@@ -1435,6 +1435,13 @@ void QtWindow::applyFont(int c) {
   w->setFont(f);
 }
 
+void QtWindow::applyPicture(int c) {
+  auto* e = qobject_cast<QLineEdit*>(controlWidget(c));
+  if (!e || model_.kind(c) != ControlKind::Entry) return;
+  e->setAlignment((numericPicture(model_.controlDecl(c).picture) ? Qt::AlignRight : Qt::AlignLeft) |
+                  Qt::AlignVCenter);
+}
+
 void QtWindow::apply(int c, Prop p) {
   QWidget* w = controlWidget(c);
   if (!w) return;

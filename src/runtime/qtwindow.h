@@ -88,6 +88,8 @@ class QtWindow : public QObject {
 
   // Shows a property of the model on screen.
   void apply(int control, Prop p);
+  // Aligns an entry's text by its picture (numbers to the right).
+  void applyPicture(int control);
   void applyWindow(Prop p, const Value& v);
 
   void focus(int control);

@@ -1420,6 +1420,13 @@ void Window::display() {
   for (int c = 1; c <= controlCount(); ++c) display(c);
 }
 
+void Window::setPicture(int control, std::string picture) {
+  if (!valid(control)) return;
+  ctl(control).decl.picture = std::move(picture);
+  if (screen_) screen_->applyPicture(control);
+  display(control);
+}
+
 void Window::display(int control) {
   if (!valid(control) || !screen_) return;
   Control& c = ctl(control);

@@ -515,6 +515,8 @@ class Window {
   // Shows the bound values of every control (or one) through their pictures.
   void display();
   void display(int control);
+  // Gives an entry another picture and shows its value through it.
+  void setPicture(int control, std::string picture);
   // Copies what the controls show back into their bindings (no events, no
   // messages; a refused value leaves its binding as it was).
   void update();

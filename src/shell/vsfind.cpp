@@ -21,6 +21,7 @@ class FindWindow : public cl::ProcedureWindow {
              int& findNext)
       : ProcedureWindow("vsFind", declaration(columns, entryPicture(columns, lastColumn), this)),
         columns_(std::move(columns)),
+        entryPicture_(entryPicture(columns_, lastColumn)),
         lastColumn_(lastColumn),
         lastValue_(lastValue),
         findNext_(findNext) {}
@@ -59,6 +60,9 @@ class FindWindow : public cl::ProcedureWindow {
     const int c = field();
     if (c == control("?Columna")) {
       column_ = static_cast<int>(window().prop(c, rt::Prop::Selected).toInt());
+      // The value entry takes the chosen column's picture.
+      entryPicture_ = shownPicture(picture());
+      window().setPicture(control("?Dato"), entryPicture_);
       build();
       window().display();
     } else if (c == control("?Dato")) {
@@ -92,15 +96,24 @@ class FindWindow : public cl::ProcedureWindow {
   bool cancelled() const { return cancelled_; }
 
  private:
-  // The value entry takes the remembered column's picture.
+  // The picture the value entry shows a column's value through.
+  static std::string shownPicture(const std::string& columnPicture) {
+    return rt::Picture::parse(columnPicture) ? columnPicture : "@s60";
+  }
+
+  // The value entry opens with the remembered column's picture.
   static std::string entryPicture(const std::vector<FindColumn>& columns,
                                   const std::string& lastColumn) {
     std::string_view last = rt::clipRight(lastColumn);
     if (!last.empty())
       for (const FindColumn& c : columns)
-        if (rt::clipRight(c.header) == last)
-          return rt::Picture::parse(c.picture) ? c.picture : "@s60";
+        if (rt::clipRight(c.header) == last) return shownPicture(c.picture);
     return "@s60";
+  }
+
+  bool numericEntry() const {
+    auto parsed = rt::Picture::parse(entryPicture_);
+    return parsed && parsed->isNumeric();
   }
 
   // The bindings read the window's members only while it runs.
@@ -108,19 +121,17 @@ class FindWindow : public cl::ProcedureWindow {
                                     const std::string& entryPicture, FindWindow* self) {
     std::string headers;
     for (std::size_t i = 0; i < columns.size(); ++i) headers += (i ? "|" : "") + columns[i].header;
-    auto parsed = rt::Picture::parse(entryPicture);
-    const bool numeric = parsed && parsed->isNumeric();
     rt::Binding value(
-        [self, numeric, entryPicture] {
-          if (numeric) {
-            rt::Deformatted d = rt::deformat(self->value_, entryPicture);
+        [self] {
+          if (self->numericEntry()) {
+            rt::Deformatted d = rt::deformat(self->value_, self->entryPicture_);
             if (d) return d.value;
           }
           return rt::Value(self->value_);
         },
-        [self, numeric, entryPicture](const rt::Value& v) {
+        [self](const rt::Value& v) {
           // A number or date is kept as its column shows it.
-          self->value_ = numeric ? rt::format(v, entryPicture) : v.toText();
+          self->value_ = self->numericEntry() ? rt::format(v, self->entryPicture_) : v.toText();
           self->value_ = rt::cutToChars(self->value_, kTextChars);
           return true;
         });
@@ -161,6 +172,7 @@ class FindWindow : public cl::ProcedureWindow {
   }
 
   std::vector<FindColumn> columns_;
+  std::string entryPicture_;  // the value entry's picture
   std::string& lastColumn_;
   std::string& lastValue_;
   int& findNext_;

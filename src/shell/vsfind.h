@@ -11,6 +11,7 @@ namespace shell {
 // The descriptor holds, for each searchable column, its heading, picture
 // and field name, each followed by "|". The last column and value (60
 // characters) are shown as the starting choice and take the user's choice;
+// the value entry takes the picture of the column chosen, each time one is.
 // findNext becomes 1 when the user pressed "&Siguiente". Returns
 // MATCH(field,'pattern',17) for the chosen column (a text column's value
 // without wildcards searched anywhere in it, quotes doubled), or an empty

@@ -9,6 +9,7 @@
 #include "runtime/testdriver.h"
 #include "shell/vsfind.h"
 #include "testutil/formtest.h"
+#include "vehicles/browseunidades.h"
 #include "vehicles/selectunidad.h"
 
 namespace {
@@ -192,6 +193,51 @@ TEST_F(ListFindTest, TheFindWindowRemembersThisListsLastChoice) {
       .expect("selected", "?BROWSE:1", "2")
       .press("?CLOSE");
   ASSERT_TRUE(d.run(lookup())) << d.error();
+}
+
+// On the vehicle list, whose first column is the id: the value entry takes
+// the picture of each column chosen, so a text is taken after a find by a
+// number and a number again after a find by a text.
+TEST_F(ListFindTest, TheValueEntryTakesThePictureOfEachColumnChosen) {
+  auto entryPicture = [](const char* expected) {
+    return [expected](rt::Window& w) {
+      EXPECT_EQ(w.controlDecl(w.control("?Dato")).picture, expected);
+    };
+  };
+  rt::TestDriver d;
+  d.wait("BrowseUnidades")
+      .select("?Browse:1")
+      .key(rt::KeyCtrlF)
+      .wait("vsFind")
+      .set("?Columna", "Id")
+      .check(entryPicture("@n_10"))
+      .set("?Dato", "2")
+      .press("?Encontrar")
+      .wait("BrowseUnidades")
+      .expect("selected", "?Browse:1", "2")
+      .key(rt::KeyCtrlF)
+      .wait("vsFind")
+      .expect("value", "?Columna", "Id")
+      .check(entryPicture("@n_10"))
+      .set("?Columna", "Descripción")
+      .check(entryPicture("@s40"))
+      .set("?Dato", "camioneta")
+      .expect("value", "?Expresion", "MATCH(UNI:Descripcion,'*camioneta*',17)")
+      .press("?Encontrar")
+      .wait("BrowseUnidades")
+      .expect("selected", "?Browse:1", "3")
+      .key(rt::KeyCtrlF)
+      .wait("vsFind")
+      .check(entryPicture("@s40"))
+      .set("?Columna", "Id")
+      .check(entryPicture("@n_10"))
+      .set("?Dato", "1")
+      .press("?Encontrar")
+      .wait("BrowseUnidades")
+      .expect("selected", "?Browse:1", "1")
+      .press("?Close");
+  ASSERT_TRUE(d.run(vehicles::BrowseUnidades)) << d.error() << "\n" << d.transcriptText();
+  EXPECT_TRUE(d.messages().empty()) << d.messages()[0].request.text;
 }
 
 }  // namespace
