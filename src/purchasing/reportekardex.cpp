@@ -72,7 +72,8 @@ void reporteKardex() {
        &KAR.REFACCION,
        {{&dict::refacciones, &REF.KeyCodigo, &KAR.REFACCION}},
        "MarvestaQuendralix",
-       {}},
+       {},
+       "reporteKardex"},
       structure(), "");
 }
 

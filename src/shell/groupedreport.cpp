@@ -108,6 +108,7 @@ void RunStepped(cl::ReportProcedure& w, const rt::Field& step) {
 void Run(const Pass& p, const cl::ReportStructure& s, std::string filter) {
   cl::ReportProcedure w(p.procedure, *p.table, s, p.creator);
   if (!p.producer.empty()) w.outputs().pdf.producer = w.outputs().pdf.subject = p.producer;
+  if (!p.title.empty()) w.outputs().pdf.title = w.outputs().html.options.documentName = p.title;
   if (p.key) w.SetOrder(*p.key);
   if (!p.thenBy.empty()) w.AppendOrder(p.thenBy);
   for (const Join& j : p.joins) w.AddJoin(*j.table, *j.key, *j.link);

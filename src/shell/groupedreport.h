@@ -109,7 +109,8 @@ struct Join {
 // rows are read in `thenBy`'s order alone, so a blank value that an
 // optional key leaves out is read too), the field whose
 // values step the progress, the joins, the PDF's creator and its producer
-// and subject (empty: the procedure's name).
+// and subject (empty: the procedure's name), and the title the PDF and
+// HTML files carry (empty: "Reporte").
 struct Pass {
   const char* procedure;
   rt::TableDef* table;
@@ -119,6 +120,7 @@ struct Pass {
   std::vector<Join> joins;
   std::string creator;
   std::string producer;
+  std::string title = {};
 };
 
 // Runs a report procedure with its progress stepped over `step` (as a

@@ -1,10 +1,11 @@
-// The printed kardex and the printed stock through their preview to text:
+// The printed kardex and the printed stock through their preview: as text,
 // the kardex's part groups with their sums and no grand total, the stock's
-// lines in code order with the values and one "Total:", and no preview
-// when nothing passes the filter.
+// lines in code order with the values and one "Total:", no preview when
+// nothing passes the filter, and the title their PDF and HTML files carry.
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "purchasing/reporteinvref.h"
@@ -51,6 +52,33 @@ TEST_F(ReportesInventarioTest, TheKardexPrintsOneGroupPerPartWithRowsAndItsOwnSu
   for (const char* v : {"1.00", "0.00"}) EXPECT_NE(sums[1].find(v), std::string::npos) << sums[1];
   EXPECT_EQ(occurrences(text, "Total"), 0);
   EXPECT_LT(text.find("EXISTENCIA INICIAL"), text.find("REPARACION 7"));
+}
+
+// The kardex's PDF and HTML files carry its own title; a report that names
+// none keeps "Reporte".
+TEST_F(ReportesInventarioTest, TheKardexFilesCarryTheirOwnTitle) {
+  part("R001", "Filtro de aceite", "10.00", "10", "0", "0", "10");
+  movement("R001", day(2014, 3, 1), "EXISTENCIA INICIAL", "10", "0", "10", "10.00", "100.00");
+  struct Case {
+    const char* output;
+    const char* file;
+    std::function<void()> report;
+    const char* title;  // as the file writes it
+  };
+  const Case cases[] = {
+      {"PDF", "kardex.pdf", purchasing::reporteKardex, "/Title (reporteKardex)"},
+      {"HTML", "kardex.html", purchasing::reporteKardex, "<title>reporteKardex</title>"},
+      {"PDF", "stock.pdf", [] { purchasing::reporteInvRef(""); }, "/Title (Reporte)"},
+      {"HTML", "stock.html", [] { purchasing::reporteInvRef(""); }, "<title>Reporte</title>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    out_ = c.file;
+    rt::TestDriver d;
+    d.wait("PrintPreview").set("?Output", c.output).press("?Print");
+    ASSERT_TRUE(d.run(c.report)) << d.error();
+    EXPECT_NE(testutil::slurp(path(c.file)).find(c.title), std::string::npos) << c.title;
+  }
 }
 
 TEST_F(ReportesInventarioTest, TheStockPrintsEachPartsValueInCodeOrderAndOneTotal) {
