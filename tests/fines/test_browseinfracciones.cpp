@@ -83,7 +83,8 @@ TEST_F(BrowseInfraccionesTest, FinesByNumberChangedByADoubleClickOnly) {
 }
 
 // A text column is searched anywhere in it; "Importe" is a number: the
-// typed text is matched whole, as the column shows it.
+// typed value is matched whole, as the column shows it ("80" is not
+// "800.00", "800" is).
 TEST_F(BrowseInfraccionesTest, FindOnTheAmountMatchesTheWholeShownText) {
   addFines();
   rt::TestDriver d;
@@ -99,10 +100,19 @@ TEST_F(BrowseInfraccionesTest, FindOnTheAmountMatchesTheWholeShownText) {
       .key(rt::KeyCtrlF)
       .wait("vsFind")
       .set("?Columna", "Importe")
-      .set("?Dato", "800")
+      .set("?Dato", "80")
       .press("?Encontrar")
       .answer("Aceptar", "No hay más coincidencias.")
       .wait("BrowseInfracciones")
+      .pick(kList, 1)
+      .key(rt::KeyCtrlF)
+      .wait("vsFind")
+      .set("?Columna", "Importe")
+      .set("?Dato", "800")
+      .press("?Encontrar")
+      .wait("BrowseInfracciones")
+      .expect("selected", kList, "2")
+      .pick(kList, 1)
       .key(rt::KeyCtrlF)
       .wait("vsFind")
       .set("?Columna", "Importe")
