@@ -147,7 +147,8 @@ void reporteEnSal() {
                               {{&dict::refacciones, &REF.KeyCodigo, &ENS.REFACCION}},
                               {},
                               "MarvestaQuendralix",
-                              {}},
+                              {},
+                              "reporteEnSal"},
                              structure());
 }
 

@@ -42,7 +42,8 @@ namespace shell::report {
 // row of the table), the field that steps the progress, the joins of the
 // view, the lookups read again, in order, whenever the window is reset or
 // updated (a lookup may read its link from an earlier lookup's row), the
-// PDF's creator and its producer and subject (empty: the procedure's name).
+// PDF's creator and its producer and subject (empty: the procedure's name),
+// and the title the PDF and HTML files carry (empty: "Reporte").
 struct PrintoutPass {
   const char* procedure;
   rt::TableDef* table;
@@ -53,6 +54,7 @@ struct PrintoutPass {
   std::vector<Join> lookups;
   std::string creator;
   std::string producer;
+  std::string title = {};
 };
 
 // Runs the printout and leaves its answer in ResponseCode: 1 when it ran to

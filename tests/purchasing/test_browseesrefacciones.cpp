@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "purchases_fixture.h"
@@ -133,6 +134,21 @@ TEST_F(MovimientosTest, PrintoutPrintsTheSelectedMovementOnly) {
                         "ENTRADA", "5.00", "12.50", "62.50"})
     EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
   EXPECT_EQ(text.find("Devolución"), std::string::npos) << text;
+}
+
+TEST_F(MovimientosTest, PrintoutFilesCarryItsOwnTitle) {
+  addMovement("BAL-02", "Inventario inicial", "ENTRADA", "5", "12.50");
+  ENS.ID = 1;
+  ASSERT_TRUE(fetch(dict::ensarefa, ENS.KeyId));
+  for (auto [output, file, title] :
+       {std::tuple{"PDF", "ensal.pdf", "/Title (reporteEnSal)"},
+        std::tuple{"HTML", "ensal.html", "<title>reporteEnSal</title>"}}) {
+    outName_ = file;
+    rt::TestDriver d;
+    d.wait("PrintPreview", 3000).set("?Output", output).press("?Print");
+    ASSERT_TRUE(d.run(purchasing::reporteEnSal)) << d.error();
+    EXPECT_NE(testutil::slurp(path(file)).find(title), std::string::npos) << title;
+  }
 }
 
 }  // namespace
