@@ -386,10 +386,12 @@ void findWholeTable(benchmark::State& state, bool joins) {
     auto t0 = Clock::now();
     long long read = 0;
     l.b.SearchFromTop();
+    l.b.SearchReads(r.expression());
     while (l.b.SearchNext() == cl::LevelBenign) {
       ++read;
       if (r.expression().test()) return state.SkipWithError("matched");
     }
+    l.b.SearchDone();
     const double ours = seconds(t0);
     if (read != n) return state.SkipWithError("rows missing");
     t0 = Clock::now();

@@ -21,6 +21,7 @@ constexpr int kEnd = LevelNotify;
 constexpr int kGone = 6;
 // Rows a page query of a search (or a totals walk) reads at once.
 constexpr int kSearchPage = 256;
+constexpr int kNarrowSearchPage = 4096;
 
 // A typed text as a value of the field it is searched in; false when it
 // cannot be one (a letter typed on a number key).
@@ -230,6 +231,7 @@ int BrowseManager::readRow(bool forward, std::vector<QueueRow>& out) {
 }
 
 void BrowseManager::SetQueueRecord() {
+  if (searching_) return;
   fill_.values.resize(fields_.size());
   for (std::size_t i = 0; i < fields_.size(); ++i) fill_.values[i] = fields_[i].field->value();
   fill_.cells.assign(static_cast<std::size_t>(shownColumns_), rt::ListCell{});
@@ -1008,6 +1010,24 @@ int BrowseManager::SearchFromSelected() {
   return LevelBenign;
 }
 
+void BrowseManager::SearchReads(const rt::Expression& e) {
+  rt::View* v = view_->view();
+  std::vector<const rt::Field*> fields;
+  if (!v || RowsComputed() || !e.fieldsRead(fields)) return;
+  // Only fields the view reads: a field worked out for the row is not.
+  for (const rt::Field* f : fields) {
+    bool read = f->owner() == &primaryFile().record();
+    for (const rt::Record* r : joined_) read = read || f->owner() == r;
+    if (!read) return;
+  }
+  // Narrow rows are small: larger pages, fewer read transactions.
+  if (v->narrow(std::move(fields))) v->setPageSize(kNarrowSearchPage);
+}
+
+void BrowseManager::SearchDone() {
+  if (rt::View* v = view_->view()) v->widen();
+}
+
 int BrowseManager::SearchNext() {
   if (pending_) {
     pending_ = false;
@@ -1015,11 +1035,11 @@ int BrowseManager::SearchNext() {
   }
   rt::View* v = view_->view();
   if (!v) return LevelNotify;
-  // The row buffer is filled in place: nothing is queued.
   if (v->next()) {
-    fill_.position = v->position();
-    fill_.mark = false;
+    // The row's own work (computed values); no row is queued.
+    searching_ = true;
     SetQueueRecord();
+    searching_ = false;
     return LevelBenign;
   }
   const rt::FileStatus& st = v->status();

@@ -172,8 +172,13 @@ class BrowseManager : public WindowComponent {
   // Opens the view (once); overrides dress the buttons after it.
   virtual int Open();
   // Copies the record buffers into queueRecord(): every field pair's value,
-  // default colours (-1).
+  // default colours (-1); while searching it copies nothing. An override
+  // that works out values of the row before this must say so in
+  // RowsComputed().
   virtual void SetQueueRecord();
+  // Whether SetQueueRecord() works out values of the row (a search then
+  // reads every field).
+  virtual bool RowsComputed() const { return false; }
   // Refills the page and shows it.
   virtual void ResetQueue(Fill mode);
   // Applies the order of the chosen tab (force: also when it is the same);
@@ -258,8 +263,12 @@ class BrowseManager : public WindowComponent {
   // ... or after the selected row, read again (LevelNotify when the list is
   // empty or the record is gone).
   int SearchFromSelected();
-  // The next record of the view into the buffers and queueRecord(): 0, 5 at
-  // the end, 3 after a reported read error (the window then ends).
+  // Until SearchDone(), the search reads only the fields `e` reads (when it
+  // reads nothing but fields); the other buffers keep what they held.
+  void SearchReads(const rt::Expression& e);
+  void SearchDone();
+  // The next record of the view into the buffers: 0, 5 at the end, 3 after
+  // a reported read error (the window then ends).
   int SearchNext();
 
   // --- Window component --------------------------------------------------------
@@ -335,6 +344,7 @@ class BrowseManager : public WindowComponent {
 
   std::vector<QueueRow> rows_;
   QueueRow fill_;
+  bool searching_ = false;
   int selected_ = 0;
   int pageRows_ = 0;  // the page size in use
   bool filled_ = false;

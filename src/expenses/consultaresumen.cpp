@@ -98,6 +98,7 @@ rt::WindowDecl declaration(LocRecord& LOC) {
 class Rows : public shell::ListBrowse {
  public:
   Rows(cl::FileManager& primary, LocRecord& loc) : ListBrowse(primary), LOC(loc) {}
+  bool RowsComputed() const override { return true; }
   void SetQueueRecord() override {
     LOC.TOTAL = rowTotal();
     ListBrowse::SetQueueRecord();

@@ -269,6 +269,7 @@ class LineList : public shell::ListBrowse {
   std::function<void()> summed;
   std::function<void()> changed;
 
+  bool RowsComputed() const override { return true; }
   void SetQueueRecord() override {
     if (amount_) *amount_ = quantity_->get() * price_->get();
     ListBrowse::SetQueueRecord();

@@ -1,5 +1,6 @@
 #include "runtime/expr.h"
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
@@ -1038,6 +1039,22 @@ std::vector<FieldCondition> Expression::requiredConditions() const {
   std::vector<FieldCondition> out;
   if (program_) collectConditions(*program_->root, out);
   return out;
+}
+
+namespace {
+bool collectFields(const Node& n, std::vector<const Field*>& out) {
+  if (n.op == Op::Source) {
+    if (!n.field) return false;
+    if (std::find(out.begin(), out.end(), n.field) == out.end()) out.push_back(n.field);
+  }
+  for (const auto& k : n.kids)
+    if (!collectFields(*k, out)) return false;
+  return true;
+}
+}  // namespace
+
+bool Expression::fieldsRead(std::vector<const Field*>& out) const {
+  return !program_ || collectFields(*program_->root, out);
 }
 
 bool Expression::onlyConditions() const {

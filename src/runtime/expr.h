@@ -99,6 +99,9 @@ class Expression {
   std::vector<FieldCondition> requiredConditions() const;
   // Whether the expression is nothing but those conditions (or empty).
   bool onlyConditions() const;
+  // Adds the fields the expression reads to `out`; false when it also reads
+  // a value that is not a field (a procedure's variable, a computed name).
+  bool fieldsRead(std::vector<const Field*>& out) const;
 
   struct Program;
 

@@ -159,7 +159,9 @@ void TextField::set(std::string_view s) {
       cut.pop_back();
     v_ = std::string(clipRight(cut));
   } else {
-    v_ = std::string(clipRight(cutToChars(s, capacity())));
+    // assign() copies within the string's own room (s may be v_ itself).
+    const std::string_view kept = clipRight(firstChars(s, static_cast<std::size_t>(capacity())));
+    v_.assign(kept.data(), kept.size());
   }
 }
 

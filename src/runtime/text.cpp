@@ -92,7 +92,7 @@ std::size_t charCount(std::string_view s) {
   return n;
 }
 
-std::string cutToChars(std::string_view s, std::size_t n) {
+std::string_view firstChars(std::string_view s, std::size_t n) {
   std::size_t i = 0, chars = 0;
   while (i < s.size()) {
     if (!isContinuation(static_cast<unsigned char>(s[i]))) {
@@ -101,8 +101,10 @@ std::string cutToChars(std::string_view s, std::size_t n) {
     }
     ++i;
   }
-  return std::string(s.substr(0, i));
+  return s.substr(0, i);
 }
+
+std::string cutToChars(std::string_view s, std::size_t n) { return std::string(firstChars(s, n)); }
 
 std::string_view clipRight(std::string_view s) {
   std::size_t e = s.size();

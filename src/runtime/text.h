@@ -11,6 +11,8 @@ namespace rt {
 std::size_t charCount(std::string_view s);
 // The first n characters of s (never cuts inside a character).
 std::string cutToChars(std::string_view s, std::size_t n);
+// The same, as a view into s.
+std::string_view firstChars(std::string_view s, std::size_t n);
 // s without its trailing blanks.
 std::string_view clipRight(std::string_view s);
 // Upper and lower case with the locale's pairs (ASCII letters and

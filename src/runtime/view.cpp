@@ -112,6 +112,49 @@ void View::setProjection(std::vector<const Field*> fields) {
   invalidate();
 }
 
+bool View::narrow(std::vector<const Field*> fields) {
+  if (!filter_.empty() && !filter_.fieldsRead(fields)) return false;
+  const Record& rec = primary_.record();
+  const std::size_t nj = joins_.size();
+  std::vector<std::vector<int>> joined(nj);
+  auto add = [](std::vector<int>& to, int i) {
+    if (std::find(to.begin(), to.end(), i) == to.end()) to.push_back(i);
+  };
+  std::vector<const Field*> primary;
+  auto need = [&](const Field* f) {
+    if (f->owner() == &rec) {
+      if (std::find(primary.begin(), primary.end(), f) == primary.end()) primary.push_back(f);
+      return;
+    }
+    for (std::size_t ji = 0; ji < nj; ++ji)
+      if (f->owner() == &joins_[ji].file->record()) add(joined[ji], f->index());
+  };
+  for (const Field* f : fields) need(f);
+  // A join read needs its link: later joins first, so that a link in an
+  // earlier join's record makes that join read too.
+  for (std::size_t ji = nj; ji-- > 0;)
+    if (!joined[ji].empty()) need(joins_[ji].link);
+  if (primary.empty()) primary.push_back(rec.fields().front());
+  if (!narrowed_) wideProjection_ = projection_;
+  narrowed_ = true;
+  projection_ = std::move(primary);
+  joinFields_ = std::move(joined);
+  // The SQL is built again; the reading goes on after the row read last.
+  state_->built = false;
+  state_->dropPage();
+  return true;
+}
+
+void View::widen() {
+  if (!narrowed_) return;
+  narrowed_ = false;
+  projection_ = std::move(wideProjection_);
+  wideProjection_.clear();
+  joinFields_.clear();
+  state_->built = false;
+  state_->dropPage();
+}
+
 bool View::setFilter(std::string_view text) {
   filterText_ = std::string(text);
   filterRefused_ = false;
@@ -581,7 +624,7 @@ bool View::read(bool forward) {
     position_ = r.rowid;
     primary_.position_ = r.rowid;
     for (std::size_t ji = 0; ji < joins_.size(); ++ji)
-      putJoined(ji, s.joined[at * joins_.size() + ji]);
+      if (joinRead(ji)) putJoined(ji, s.joined[at * joins_.size() + ji]);
     if (!filter_.empty() && !filter_.test()) continue;
     status_ = FileStatus{};
     return true;
@@ -640,8 +683,15 @@ void View::putJoined(std::size_t ji, const Row* row) {
     j.file->record().clear();
     return;
   }
-  for (const detail::Loader& l : state_->joinCache[ji].loaders)
-    detail::load(l, row->cells[static_cast<std::size_t>(l.field->index())]);
+  const std::vector<detail::Loader>& loaders = state_->joinCache[ji].loaders;
+  if (narrowed_) {
+    for (int i : joinFields_[ji])
+      if (static_cast<std::size_t>(i) < loaders.size())
+        detail::load(loaders[static_cast<std::size_t>(i)], row->cells[static_cast<std::size_t>(i)]);
+  } else {
+    for (const detail::Loader& l : loaders)
+      detail::load(l, row->cells[static_cast<std::size_t>(l.field->index())]);
+  }
   j.file->position_ = row->rowid;
 }
 
@@ -653,6 +703,7 @@ bool View::readJoins() {
   if (s.joinCache.size() != nj) s.joinCache.assign(nj, State::JoinCache{});
   Record& rec = primary_.record();
   for (std::size_t ji = 0; ji < nj; ++ji) {
+    if (!joinRead(ji)) continue;
     const Join& j = joins_[ji];
     State::JoinCache& c = s.joinCache[ji];
     SqlFile* jf = j.file->file_.get();
@@ -682,6 +733,9 @@ bool View::readJoins() {
       c.drop();
     c.serial = jf->serial();
     Field& comp = *j.file->record().fields()[static_cast<std::size_t>(j.key->component().index())];
+    auto* compText = dynamic_cast<TextField*>(&comp);
+    const auto* linkText = dynamic_cast<const TextField*>(j.link);
+    std::string key;
     // The joined file is read in one read transaction, opened at the first
     // record to look up (or to check the records kept).
     std::optional<ReadScope> scope;
@@ -702,8 +756,14 @@ bool View::readJoins() {
         putJoined(static_cast<std::size_t>(linkJoin),
                   s.joined[r * nj + static_cast<std::size_t>(linkJoin)]);
       }
-      if (!comp.assign(j.link->value())) continue;
-      std::string key = comp.value().toText();
+      // Text into text goes without building values.
+      if (compText && linkText) {
+        compText->set(linkText->get());
+        key = compText->get();
+      } else {
+        if (!comp.assign(j.link->value())) continue;
+        key = comp.value().toText();
+      }
       if (auto hit = c.found.find(key); hit != c.found.end()) {
         s.joined[r * nj + ji] = &hit->second;
         continue;

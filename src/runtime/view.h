@@ -54,6 +54,15 @@ class View {
   // it.
   void setProjection(std::vector<const Field*> fields);
 
+  // Until widen(), reads load only these fields of the primary and joined
+  // records, with those the view itself needs (its filter's, the joins'
+  // links); a join none of whose fields is named is not looked up and its
+  // buffer keeps what it held. The reading goes on from where it stands.
+  // False, nothing changed, when the filter reads a value that is not a
+  // field.
+  bool narrow(std::vector<const Field*> fields);
+  void widen();
+
   // Names a filter may use besides the fields of the primary and joined
   // records (a procedure's variables, `hoy`). Bind before setFilter().
   Bindings& bindings() { return extra_; }
@@ -136,6 +145,8 @@ class View {
   bool readAnchor();
   // Looks up the joined records of the page's rows.
   bool readJoins();
+  // Whether reads fill join ji (all are while not narrowed).
+  bool joinRead(std::size_t ji) const { return !narrowed_ || joinFields_[ji].size() > 0; }
   // Whether this program wrote a joined file since its records were read.
   bool joinedWritten() const;
   // Puts a joined record (nullptr: none) in join ji's buffer.
@@ -145,6 +156,11 @@ class View {
   TableFile& primary_;
   std::vector<Join> joins_;
   std::vector<const Field*> projection_;
+  // While narrowed: the projection to go back to, and the fields read of
+  // each join's record.
+  bool narrowed_ = false;
+  std::vector<const Field*> wideProjection_;
+  std::vector<std::vector<int>> joinFields_;
   Bindings extra_;
   std::string filterText_;
   Expression filter_;

@@ -157,12 +157,14 @@ void ListBrowse::search(bool fromSelected) {
     const rt::Expression& e = compiled.expression();
     int rc = fromSelected ? SearchFromSelected() : SearchFromTop();
     if (rc == cl::LevelBenign) {
+      SearchReads(e);
       while ((rc = SearchNext()) == cl::LevelBenign) {
         if (e.test()) {
           found = true;
           break;
         }
       }
+      SearchDone();
     }
     if (rc == cl::LevelFatal) {
       rt::setCursor(rt::Cursor::Arrow);

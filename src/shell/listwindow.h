@@ -95,6 +95,7 @@ class ListBrowse : public cl::BrowseManager {
 
   int Open() override;
   void SetQueueRecord() override;
+  bool RowsComputed() const override { return computeRow != nullptr; }
   int TakeKey() override;
   void SetAlerts() override;
   void ResetFromView() override;

@@ -242,6 +242,7 @@ class PartesList : public LineList {
  public:
   explicit PartesList(LocRecord& loc) : LineList(cl::access(dict::otpartes)), loc_(loc) {}
 
+  bool RowsComputed() const override { return true; }
   void SetQueueRecord() override {
     SetLineAmount(loc_.importeParte, XPA1.CANTIDAD, XPA1.PRECIO);
     LineList::SetQueueRecord();

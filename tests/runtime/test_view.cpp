@@ -184,6 +184,54 @@ TEST_F(ViewTest, AJoinLinksFromTheRecordOfAnEarlierJoin) {
   }
 }
 
+TEST_F(ViewTest, ANarrowedReadLoadsTheNamedFieldsAndGoesOnWhereItStood) {
+  Unit own("OWN");
+  rt::TableDef ownDef = tftest::makeDef("duenos", "mq000099.tps", own);
+  rt::TableFile owners(ownDef);
+  ASSERT_TRUE(owners.open());
+  own.clear();
+  own.CODIGO = "Unidad 1";
+  own.NOMBRE = "Dueño uno";
+  ASSERT_GT(owners.add(), 0);
+  own.CODIGO = "Unidad 3";
+  own.NOMBRE = "Dueño tres";
+  ASSERT_GT(owners.add(), 0);
+  rt::View v(loads);
+  v.addJoin(units, uni.KeyCodigo, car.UNIDAD);
+  v.addJoin(owners, own.KeyCodigo, uni.NOMBRE);
+  v.setOrder(car.KeyFolio);
+  // The filter reads a field the narrowed read does not name.
+  ASSERT_TRUE(v.setFilter("CAR:FECHA >= 101"));
+  for (int page : {1, 3, 50}) {
+    v.setPageSize(page);
+    v.restart();
+    ASSERT_TRUE(v.next());
+    ASSERT_EQ(car.FOLIO.get(), 3);
+    // Owners are reached through the units' names: both joins are read.
+    ASSERT_TRUE(v.narrow({&own.NOMBRE, &car.FOLIO}));
+    std::string got;
+    while (v.next()) got += std::to_string(car.FOLIO.get()) + ":" + own.NOMBRE.get() + "|";
+    EXPECT_EQ(got, "4:|5:Dueño tres|6:Dueño uno|") << page;
+    // The amount is not read: it keeps the first row's.
+    EXPECT_EQ(car.IMPORTE.get().toString(), "99.99") << page;
+    v.widen();
+    EXPECT_EQ(folios(v), (std::vector<int>{3, 4, 5, 6})) << page;
+    EXPECT_EQ(car.IMPORTE.get().toString(), "10.00") << page;
+  }
+  // A join none of whose fields is named is not looked up.
+  v.restart();
+  ASSERT_TRUE(v.narrow({&car.FOLIO}));
+  uni.NOMBRE = "sin leer";
+  while (v.next()) EXPECT_EQ(uni.NOMBRE.get(), "sin leer");
+  v.widen();
+  // A filter reading a value that is not a field keeps the view wide.
+  v.bindings().bindValue("desde", [] { return rt::Value(101); });
+  ASSERT_TRUE(v.setFilter("CAR:FECHA >= desde"));
+  EXPECT_FALSE(v.narrow({&car.FOLIO}));
+  EXPECT_EQ(folios(v), (std::vector<int>{3, 4, 5, 6}));
+  EXPECT_EQ(car.IMPORTE.get().toString(), "10.00");
+}
+
 TEST_F(ViewTest, OrderByFieldsDescendingWithASecondField) {
   rt::View v(loads);
   v.setOrder(car.FECHA, true);
