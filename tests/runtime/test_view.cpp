@@ -51,6 +51,21 @@ class ViewTest : public tftest::WorkFolder {
     ASSERT_TRUE(rt::commitTransaction().ok());
   }
 
+  // Owners of units 1 and 3, keyed by the units' names.
+  Unit own{"OWN"};
+  rt::TableDef ownDef = tftest::makeDef("duenos", "mq000099.tps", own);
+  rt::TableFile owners{ownDef};
+  void addOwners() {
+    ASSERT_TRUE(owners.open());
+    own.clear();
+    own.CODIGO = "Unidad 1";
+    own.NOMBRE = "Dueño uno";
+    ASSERT_GT(owners.add(), 0);
+    own.CODIGO = "Unidad 3";
+    own.NOMBRE = "Dueño tres";
+    ASSERT_GT(owners.add(), 0);
+  }
+
   std::vector<int> folios(rt::View& v, bool forward = true) {
     std::vector<int> out;
     v.restart();
@@ -160,17 +175,7 @@ TEST_F(ViewTest, ARowReadHoldsNoLockOnTheFiles) {
 
 TEST_F(ViewTest, AJoinLinksFromTheRecordOfAnEarlierJoin) {
   // Each unit's name names its owner, a unit of another table.
-  Unit own("OWN");
-  rt::TableDef ownDef = tftest::makeDef("duenos", "mq000099.tps", own);
-  rt::TableFile owners(ownDef);
-  ASSERT_TRUE(owners.open());
-  own.clear();
-  own.CODIGO = "Unidad 1";
-  own.NOMBRE = "Dueño uno";
-  ASSERT_GT(owners.add(), 0);
-  own.CODIGO = "Unidad 3";
-  own.NOMBRE = "Dueño tres";
-  ASSERT_GT(owners.add(), 0);
+  addOwners();
   rt::View v(loads);
   v.addJoin(units, uni.KeyCodigo, car.UNIDAD);
   v.addJoin(owners, own.KeyCodigo, uni.NOMBRE);
@@ -185,17 +190,7 @@ TEST_F(ViewTest, AJoinLinksFromTheRecordOfAnEarlierJoin) {
 }
 
 TEST_F(ViewTest, ANarrowedReadLoadsTheNamedFieldsAndGoesOnWhereItStood) {
-  Unit own("OWN");
-  rt::TableDef ownDef = tftest::makeDef("duenos", "mq000099.tps", own);
-  rt::TableFile owners(ownDef);
-  ASSERT_TRUE(owners.open());
-  own.clear();
-  own.CODIGO = "Unidad 1";
-  own.NOMBRE = "Dueño uno";
-  ASSERT_GT(owners.add(), 0);
-  own.CODIGO = "Unidad 3";
-  own.NOMBRE = "Dueño tres";
-  ASSERT_GT(owners.add(), 0);
+  addOwners();
   rt::View v(loads);
   v.addJoin(units, uni.KeyCodigo, car.UNIDAD);
   v.addJoin(owners, own.KeyCodigo, uni.NOMBRE);
