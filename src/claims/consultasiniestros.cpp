@@ -183,7 +183,7 @@ shell::TwoLevelSettings twoLevelSettings(const logbook::RegisterQuery& m, LocRec
 
 // The detail list's columns around the member's.
 void frame(const logbook::RegisterQuery& m, shell::ListBrowse& b) {
-  b.AddField(SIN.FECHA, {"Fecha", 47, "@d6", 'R', 2});
+  b.AddField(SIN.FECHA, {"Fecha", 47, "@d6", 'R', 2, true, {}, 'C'});
   b.AddField(SIN.HORA, {"Hora", 25, "@t1", 'R', 2});
   m.lowerColumns(b);
   b.AddField(SIN.LUGAR, {"Lugar", 164, "@s60", 'L', 2});

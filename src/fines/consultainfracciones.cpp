@@ -129,7 +129,7 @@ class Flat : private FlatLocals, public shell::FlatQuery {
     b.AddField(INF.LUGAR, {"Lugar", 105, "@s60", 'L', 2});
     b.AddField(INF.AGENTE, {"Agente", 80, "@s40", 'L', 2});
     b.AddField(INF.MOTIVO, {"Motivo", 86, "@s40", 'L', 2});
-    b.AddField(LOC.PAGO, {"Pago", 19, "@s1", 'C', 2});
+    b.AddField(LOC.PAGO, {"Pago", 19, "@s1", 'C', 2, true, {}, 'R'});
     b.AddField(INF.IMPORTE, {"Importe", 64, "@n-14.2", 'R', 2});
     b.AddField(INF.PAGADA);
     b.AddField(CHO.CODIGO);
@@ -210,7 +210,7 @@ shell::TwoLevelSettings twoLevelSettings(const logbook::RegisterQuery& m, LocRec
 
 // The detail list's columns around the member's.
 void frame(const logbook::RegisterQuery& m, shell::ListBrowse& b) {
-  b.AddField(INF.FECHA, {"Fecha", 45, "@d6", 'R', 2});
+  b.AddField(INF.FECHA, {"Fecha", 45, "@d6", 'R', 2, true, {}, 'C'});
   m.lowerColumns(b);
   b.AddField(INF.AGENTE, {"Agente", 168, "@s40", 'L', 2});
   b.AddField(INF.IMPORTE, {"Importe", 56, "@n-14.2", 'R', 2});

@@ -145,7 +145,7 @@ const FlatKind kCargas{
       b.AddField(CAR.ESTACION, {"Código", 44, "@s10", 'L', 2, true, "Estación"});
       b.AddField(COM.NOMBRE, {"Nombre", 179, "@s60", 'L', 2, true, "Estación"});
       b.AddField(CAR.COMBUSTIBLE, {"Combustible", 80, "@s40", 'L', 2});
-      b.AddField(CAR.CANTIDAD, {"Cantidad", 44, "@n10.2", 'R', 2});
+      b.AddField(CAR.CANTIDAD, {"Cantidad", 44, "@n10.2", 'R', 2, true, {}, 'C'});
       b.AddField(CAR.PRECIO_UNITARIO, {"Precio unitario", 49, "@n10.2", 'R', 2});
       b.AddField(CAR.IMPORTE, {"Importe", 52, "@n-11.2", 'R', 2});
     }};

@@ -236,8 +236,8 @@ constexpr const char* kVehicleFind = "Código|@s10|UNI:Codigo|Descripción|@s30|
 
 void policyColumns(shell::ListBrowse& b) {
   b.AddField(POL.NUMERO, {"Número", 86, "@s20", 'L', 2});
-  b.AddField(POL.INICIA, {"Inicia", 45, "@d6", 'R', 2});
-  b.AddField(POL.VENCE, {"Vence", 47, "@d6", 'R', 2});
+  b.AddField(POL.INICIA, {"Inicia", 45, "@d6", 'R', 2, true, {}, 'C'});
+  b.AddField(POL.VENCE, {"Vence", 47, "@d6", 'R', 2, true, {}, 'C'});
   b.AddField(POL.FORMAPAGO, {"Forma de pago", 81, "@s19", 'L', 2});
   b.AddField(POL.IMPORTE, {"Importe", 56, "@n-14.2", 'R', 2});
 }

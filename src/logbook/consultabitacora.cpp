@@ -115,7 +115,7 @@ rt::WindowDecl twoLevelDeclaration(const RegisterQuery& m) {
 }
 
 void dateAndTime(shell::ListBrowse& b) {
-  b.AddField(BIT.FECHA, {"Fecha", 46, "@d6", 'R', 0});
+  b.AddField(BIT.FECHA, {"Fecha", 46, "@d6", 'R', 0, true, {}, 'C'});
   b.AddField(BIT.HORA, {"Hora", 27, "@t1", 'R', 2});
 }
 

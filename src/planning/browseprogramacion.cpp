@@ -78,7 +78,7 @@ class ProgramacionList : public shell::ListWindow {
   }
 
   void SetupBrowse() override {
-    programmes_.Setup(browse(), "Código", "Solicitante");
+    programmes_.Setup(browse(), "Código", "Solicitante", 'C');
 
     // The lines of the programme selected above; they only show and print.
     shell::ListBrowse& l = lines_;

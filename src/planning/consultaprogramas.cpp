@@ -130,7 +130,7 @@ class ByVehicle : public shell::TwoLevelQuery {
   }
   void SetupLower(shell::ListBrowse& b) override {
     b.AddJoin(cl::access(dict::personas), PERS.KeyId, PRE.SOLICITA);
-    b.AddField(PRE.FECHA, {"Fecha", 40, "@d6", 'R', 2});
+    b.AddField(PRE.FECHA, {"Fecha", 40, "@d6", 'R', 2, true, {}, 'L'});
     b.AddField(PRE.SOLICITA, {"Id", 56, "@n_10", 'R', 2, true, "Solicita"});
     b.AddField(PERS.NOMBRE, {"Nombre", 160, "@s40", 'L', 2, true, "Solicita"});
     b.AddField(PRE.ID);

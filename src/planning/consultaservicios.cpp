@@ -169,7 +169,7 @@ class ByType : public shell::TwoLevelQuery {
   void SetupLower(shell::ListBrowse& b) override {
     b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, SER.UNIDAD);
     b.AddField(SER.DESCRIPCION, {"Descripción", 165, "@s40", 'L', 2});
-    b.AddField(SER.PROXIMAFECHA, {"Fecha", 51, "@d17", 'L', 2, true, kNext});
+    b.AddField(SER.PROXIMAFECHA, {"Fecha", 51, "@d17", 'L', 2, true, kNext, 'C'});
     b.AddField(SER.PROXIMADISTANCIA, {"Distancia", 45, "@n10.2", 'R', 2, true, kNext});
     b.AddField(UNI.MEDICION, {"", 46, "@s10", 'L', 2, true, kNext});
     b.AddField(SER.TIPO, {"Tipo", 85, "@s20", 'L', 2});

@@ -20,14 +20,14 @@ int ProgrammesByNumber::OpenJoined(cl::ProcedureWindow& window) {
 }
 
 void ProgrammesByNumber::Setup(shell::ListBrowse& b, const char* idHeading,
-                               const char* personHeading) {
+                               const char* personHeading, char dateHeading) {
   b.AddJoin(cl::access(dict::personas), PERS.KeyId, PRE.SOLICITA);
   b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, PRE.UNIDAD);
   step_.Init();
   b.AddSortOrder(&step_, &PRE.KeyId);
   locator_.Init(0, PRE.ID);
   b.AddLocator(&locator_);
-  b.AddField(PRE.FECHA, {"Fecha", 47, "@d6", 'R', 2});
+  b.AddField(PRE.FECHA, {"Fecha", 47, "@d6", 'R', 2, true, {}, dateHeading});
   b.AddField(PRE.UNIDAD, {"Código", 44, "@s10", 'L', 2, true, "Unidad"});
   b.AddField(UNI.DESCRIPCION, {"Descripción", 166, "@s40", 'L', 2, true, "Unidad"});
   b.AddField(PRE.SOLICITA, {idHeading, 45, "@n_10", 'R', 2, true, personHeading});

@@ -21,9 +21,10 @@ class ProgrammesByNumber {
   // The joined tables, open for the window's life.
   int OpenJoined(cl::ProcedureWindow& window);
   // The joins, the order with its step locator, the columns (the
-  // requester's id headed `idHeading` under `personHeading`) and the hidden
-  // fields.
-  void Setup(shell::ListBrowse& browse, const char* idHeading, const char* personHeading);
+  // requester's id headed `idHeading` under `personHeading`, the date's
+  // heading aligned `dateHeading`, 0 as its cells) and the hidden fields.
+  void Setup(shell::ListBrowse& browse, const char* idHeading, const char* personHeading,
+             char dateHeading = 0);
 
  private:
   cl::LongScrollStep step_;

@@ -191,7 +191,7 @@ class Consulta : private Locals, public shell::TwoLevelQuery {
 void folioOrderDate(shell::ListBrowse& b) {
   b.AddField(REP.FOLIO, {"Folio", 47, "@n_10", 'R', 2});
   b.AddField(REP.ORDEN, {"Orden", 47, "@n_10", 'R', 2});
-  b.AddField(REP.FECHA, {"Fecha", 47, "@d6", 'R', 2});
+  b.AddField(REP.FECHA, {"Fecha", 47, "@d6", 'R', 2, true, {}, 'C'});
 }
 
 // The repairs with their vehicle, description and status (type and status

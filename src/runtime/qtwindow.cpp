@@ -1130,9 +1130,8 @@ void QtWindow::setColumns(int c) {
       int width = cols[i].width > 0 ? std::max(px(cols[i].width, false), heading) : heading;
       if (cols[i].width > 0) l->setColumnWidth(static_cast<int>(i), width);
       total += width;
-      Qt::Alignment a = cols[i].align == 'R'   ? Qt::AlignRight
-                        : cols[i].align == 'C' ? Qt::AlignHCenter
-                                               : Qt::AlignLeft;
+      char h = cols[i].headerAlign ? cols[i].headerAlign : cols[i].align;
+      Qt::Alignment a = h == 'R' ? Qt::AlignRight : h == 'C' ? Qt::AlignHCenter : Qt::AlignLeft;
       l->headerItem()->setTextAlignment(static_cast<int>(i), a | Qt::AlignVCenter);
     }
     l->header()->setSectionsMovable(false);

@@ -363,6 +363,7 @@ struct ListColumn {
   int indent = 0;       // dialog units
   bool resizable = true;
   std::string group = {};  // a heading over this and its neighbours of the same group
+  char headerAlign = 0;    // the heading's alignment: 'L', 'R' or 'C'; 0 as the cells
 };
 
 struct ListCell {

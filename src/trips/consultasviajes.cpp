@@ -229,7 +229,7 @@ class Agrupada : public shell::TwoLevelQuery {
       b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, VIA.UNIDAD);
     b.AddField(VIA.INICIO, {"Inicio", 47, "@d6", 'R', 2});
     b.AddField(VIA.HORA, {"Hora", 24, "@t1", 'R', 2});
-    b.AddField(VIA.FIN, {"Fin", 47, "@d6", 'R', 2});
+    b.AddField(VIA.FIN, {"Fin", 47, "@d6", 'R', 2, true, {}, 'C'});
     if (byVehicle)
       b.AddField(CHO.NOMBRE, {"Chofer", 125, "@s30", 'L', 2});
     else

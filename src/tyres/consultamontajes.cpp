@@ -220,7 +220,7 @@ class ByVehicle : private Locals, public shell::TwoLevelQuery {
   void SetupLower(shell::ListBrowse& b) override {
     b.AddJoin(cl::access(dict::llantas), LLA.keySerie, MON.LLANTA);
     b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, MON.UNIDAD);
-    b.AddField(MON.FECHA, {"Fecha", 47, "@d6", 'R', 2});
+    b.AddField(MON.FECHA, {"Fecha", 47, "@d6", 'R', 2, true, {}, 'C'});
     b.AddField(MON.TIPO, {"Tipo", 40, "@s10", 'L', 2});
     b.AddField(MON.RECORRIDO, {"Recorrido", 44, "@n10.2", 'R', 2});
     b.AddField(UNI.MEDICION, {"", 45, "@s10", 'L', 2});

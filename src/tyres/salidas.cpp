@@ -84,7 +84,7 @@ class Consulta : public shell::FlatQuery {
     b.AddField(SLA.FECHA, {"Fecha", 47, "@d6", 'R', 2});
     b.AddField(SLA.SERIE, {"Serie", 47, "@n_10", 'R', 2});
     b.AddField(SLA.MARCA, {"Marca", 80, "@s40", 'L', 2});
-    b.AddField(SLA.MEDIDA, {"Medida", 80, "@s40", 'R', 2});
+    b.AddField(SLA.MEDIDA, {"Medida", 80, "@s40", 'R', 2, true, {}, 'L'});
     b.AddField(SLA.TIPO, {"Tipo", 80, "@s40", 'L', 2});
     b.AddField(SLA.MOTIVO, {"Motivo", 165, "@s40", 'L', 2});
     b.AddField(PERS.NOMBRE, {"Autoriza", 160, "@s40", 'L', 2});

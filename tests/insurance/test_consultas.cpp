@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QTreeWidget>
 #include <algorithm>
+#include <utility>
 
 #include "insurance/consultas.h"
 #include "insurance_fixture.h"
+#include "runtime/qtwindow.h"
 
 namespace {
 
@@ -83,6 +86,25 @@ TEST_F(ConsultasTest, PoliciesUnderAVehicleKeepThoseOfAMissingInsurer) {
         std::vector<std::string> insurers = {rows[0][0].text, rows[1][0].text};
         std::sort(insurers.begin(), insurers.end());
         EXPECT_EQ(insurers, (std::vector<std::string>{"", "Seguros Atlas"}));
+      })
+      .check([](rt::Window& w) {
+        // The dates' headings stand centred over their right-aligned dates.
+        auto* tree = qobject_cast<QTreeWidget*>(rt::qtControlWidget(w, w.control(kLower)));
+        ASSERT_NE(tree, nullptr);
+        const std::pair<const char*, Qt::Alignment> want[] = {
+            {"Aseguradora", Qt::AlignLeft},   {"Número", Qt::AlignLeft},
+            {"Inicia", Qt::AlignHCenter},     {"Vence", Qt::AlignHCenter},
+            {"Forma de pago", Qt::AlignLeft}, {"Importe", Qt::AlignRight}};
+        ASSERT_EQ(tree->columnCount(), 6);
+        for (int i = 0; i < 6; ++i) {
+          EXPECT_EQ(tree->headerItem()->text(i).toStdString(), want[i].first);
+          EXPECT_EQ(Qt::Alignment(tree->headerItem()->textAlignment(i)) & Qt::AlignHorizontal_Mask,
+                    want[i].second)
+              << want[i].first;
+        }
+        ASSERT_GE(tree->topLevelItemCount(), 1);
+        EXPECT_EQ(Qt::Alignment(tree->topLevelItem(0)->textAlignment(2)) & Qt::AlignHorizontal_Mask,
+                  Qt::AlignRight);
       })
       .press("?Close");
   ASSERT_TRUE(d.run([] { insurance::consultaPolizasUnidad("", " UNI:CODIGO = 'U02'"); }))

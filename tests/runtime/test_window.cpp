@@ -606,6 +606,38 @@ TEST(WindowList, GroupHeadingsStandAboveTheirColumnsHeadings) {
   EXPECT_EQ(tree->headerItem()->text(0).toStdString(), "Código");
 }
 
+// A heading aligned apart from its cells keeps the cells as they were, under
+// a group heading too; a heading without its own alignment follows its cells.
+TEST(WindowList, AHeadingAlignedApartFromItsCells) {
+  testutil::app();
+  rt::Window w(listDecl());
+  int list = w.control("?List");
+  w.setListColumns(list, {{"Folio", 45, "@n_10", 'R', 2},
+                          {"Inicia", 45, "@d6", 'R', 2, true, {}, 'C'},
+                          {"Medida", 80, "@s40", 'R', 2, true, {}, 'L'},
+                          {"Pago", 19, "@s1", 'C', 2, true, "Estado", 'R'},
+                          {"Nombre", 80, "@s40", 'L', 2}});
+  w.open();
+  w.setListRows(list, {{{"7"}, {"01/02/2024"}, {"295/80"}, {"S"}, {"Ana"}}});
+  auto* tree = qobject_cast<QTreeWidget*>(rt::qtControlWidget(w, list));
+  ASSERT_NE(tree, nullptr);
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  const struct {
+    Qt::Alignment heading, cells;
+  } want[] = {{Qt::AlignRight, Qt::AlignRight},
+              {Qt::AlignHCenter, Qt::AlignRight},
+              {Qt::AlignLeft, Qt::AlignRight},
+              {Qt::AlignRight, Qt::AlignHCenter},
+              {Qt::AlignLeft, Qt::AlignLeft}};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(tree->headerItem()->text(i).toStdString());
+    auto heading = Qt::Alignment(tree->headerItem()->textAlignment(i)) & Qt::AlignHorizontal_Mask;
+    auto cells = Qt::Alignment(tree->topLevelItem(0)->textAlignment(i)) & Qt::AlignHorizontal_Mask;
+    EXPECT_EQ(heading, want[i].heading);
+    EXPECT_EQ(cells, want[i].cells);
+  }
+}
+
 TEST(WindowTimer, TimerEventsComeAtTheWindowsTimer) {
   testutil::app();
   rt::WindowDecl d;
