@@ -1014,12 +1014,6 @@ void BrowseManager::SearchReads(const rt::Expression& e) {
   rt::View* v = view_->view();
   std::vector<const rt::Field*> fields;
   if (!v || RowsComputed() || !e.fieldsRead(fields)) return;
-  // Only fields the view reads: a field worked out for the row is not.
-  for (const rt::Field* f : fields) {
-    bool read = f->owner() == &primaryFile().record();
-    for (const rt::Record* r : joined_) read = read || f->owner() == r;
-    if (!read) return;
-  }
   // Narrow rows are small: larger pages, fewer read transactions.
   if (v->narrow(std::move(fields))) v->setPageSize(kNarrowSearchPage);
 }

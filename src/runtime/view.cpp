@@ -121,15 +121,23 @@ bool View::narrow(std::vector<const Field*> fields) {
     if (std::find(to.begin(), to.end(), i) == to.end()) to.push_back(i);
   };
   std::vector<const Field*> primary;
+  // False for a field of none of the view's records.
   auto need = [&](const Field* f) {
     if (f->owner() == &rec) {
       if (std::find(primary.begin(), primary.end(), f) == primary.end()) primary.push_back(f);
-      return;
+      return true;
     }
+    bool found = false;
     for (std::size_t ji = 0; ji < nj; ++ji)
-      if (f->owner() == &joins_[ji].file->record()) add(joined[ji], f->index());
+      if (f->owner() == &joins_[ji].file->record()) {
+        add(joined[ji], f->index());
+        found = true;
+      }
+    return found;
   };
-  for (const Field* f : fields) need(f);
+  // A field of another record may be worked out from this row's fields.
+  for (const Field* f : fields)
+    if (!need(f)) return false;
   // A join read needs its link: later joins first, so that a link in an
   // earlier join's record makes that join read too.
   for (std::size_t ji = nj; ji-- > 0;)

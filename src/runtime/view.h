@@ -59,7 +59,8 @@ class View {
   // links); a join none of whose fields is named is not looked up and its
   // buffer keeps what it held. The reading goes on from where it stands.
   // False, nothing changed, when the filter reads a value that is not a
-  // field.
+  // field, or a field named or read is of none of the view's records (it
+  // may be worked out from the row's other fields).
   bool narrow(std::vector<const Field*> fields);
   void widen();
 

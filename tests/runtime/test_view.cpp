@@ -219,6 +219,10 @@ TEST_F(ViewTest, ANarrowedReadLoadsTheNamedFieldsAndGoesOnWhereItStood) {
   uni.NOMBRE = "sin leer";
   while (v.next()) EXPECT_EQ(uni.NOMBRE.get(), "sin leer");
   v.widen();
+  // A field of no record of the view may be worked out from the row: no
+  // narrowing.
+  Unit other("OTR");
+  EXPECT_FALSE(v.narrow({&car.FOLIO, &other.NOMBRE}));
   // A filter reading a value that is not a field keeps the view wide.
   v.bindings().bindValue("desde", [] { return rt::Value(101); });
   ASSERT_TRUE(v.setFilter("CAR:FECHA >= desde"));
