@@ -105,10 +105,14 @@ void RunStepped(cl::ReportProcedure& w, const rt::Field& step) {
   cl::ResponseCode = w.Run();
 }
 
+void SetIdentity(cl::ReportProcedure& w, const std::string& producer, const std::string& title) {
+  if (!producer.empty()) w.outputs().pdf.producer = w.outputs().pdf.subject = producer;
+  if (!title.empty()) w.outputs().pdf.title = w.outputs().html.options.documentName = title;
+}
+
 void Run(const Pass& p, const cl::ReportStructure& s, std::string filter) {
   cl::ReportProcedure w(p.procedure, *p.table, s, p.creator);
-  if (!p.producer.empty()) w.outputs().pdf.producer = w.outputs().pdf.subject = p.producer;
-  if (!p.title.empty()) w.outputs().pdf.title = w.outputs().html.options.documentName = p.title;
+  SetIdentity(w, p.producer, p.title);
   if (p.key) w.SetOrder(*p.key);
   if (!p.thenBy.empty()) w.AppendOrder(p.thenBy);
   for (const Join& j : p.joins) w.AddJoin(*j.table, *j.key, *j.link);

@@ -123,6 +123,10 @@ struct Pass {
   std::string title = {};
 };
 
+// Gives a report's PDF its producer and subject and both its files their
+// title, where these are not empty.
+void SetIdentity(cl::ReportProcedure& w, const std::string& producer, const std::string& title);
+
 // Runs a report procedure with its progress stepped over `step` (as a
 // number or as text) and leaves its answer in ResponseCode.
 void RunStepped(cl::ReportProcedure& report, const rt::Field& step);

@@ -38,8 +38,7 @@ class Printout : public cl::ReportProcedure {
 
 void RunPrintout(const PrintoutPass& p, const cl::ReportStructure& s) {
   Printout w(p, s);
-  if (!p.producer.empty()) w.outputs().pdf.producer = w.outputs().pdf.subject = p.producer;
-  if (!p.title.empty()) w.outputs().pdf.title = w.outputs().html.options.documentName = p.title;
+  SetIdentity(w, p.producer, p.title);
   w.SetOrder(*p.key);
   if (p.range) w.SetRange(*p.key, *p.range);
   for (const Join& j : p.joins) w.AddJoin(*j.table, *j.key, *j.link);
