@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/desktop.h"
+#include "runtime/desktop.h"
 
 namespace cl {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "classlib/printer.h"
-#include "platform/desktop.h"
+#include "runtime/desktop.h"
 #include "runtime/message.h"
 #include "runtime/qtwindow.h"
 #include "runtime/text.h"

@@ -7,7 +7,7 @@
 #include "classlib/scrollstep.h"
 #include "dictionary/people.h"
 #include "people/formparts.h"
-#include "platform/desktop.h"
+#include "runtime/desktop.h"
 #include "runtime/text.h"
 #include "shell/listwindow.h"
 

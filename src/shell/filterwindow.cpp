@@ -3,7 +3,7 @@
 #include "classlib/calendar.h"
 #include "classlib/viewmanager.h"
 #include "dictionary/vehicles.h"
-#include "platform/desktop.h"
+#include "runtime/desktop.h"
 #include "runtime/message.h"
 #include "runtime/tablefile.h"
 #include "runtime/text.h"

@@ -5,7 +5,7 @@
 
 #include "classlib/inimanager.h"
 #include "classlib/procframe.h"
-#include "platform/desktop.h"
+#include "runtime/desktop.h"
 #include "runtime/message.h"
 #include "runtime/tablefile.h"
 #include "shell/procedures.h"

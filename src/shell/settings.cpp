@@ -4,7 +4,7 @@
 #include "classlib/formfamily.h"
 #include "classlib/registry.h"
 #include "dictionary/shelltables.h"
-#include "platform/desktop.h"
+#include "runtime/desktop.h"
 #include "shell/procedures.h"
 #include "shell/session.h"
 

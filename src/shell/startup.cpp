@@ -7,7 +7,7 @@
 #include "classlib/procframe.h"
 #include "classlib/registry.h"
 #include "dictionary/dictionary.h"
-#include "platform/desktop.h"
+#include "runtime/desktop.h"
 #include "runtime/window.h"
 #include "shell/firststart.h"
 #include "shell/procedures.h"

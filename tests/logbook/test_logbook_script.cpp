@@ -10,7 +10,7 @@
 #include "logbook/registerlogbook.h"
 #include "logbook_fixture.h"
 #include "people/registerpeople.h"
-#include "platform/desktop.h"
+#include "runtime/desktop.h"
 #include "runtime/uiscript.h"
 #include "shell/firststart.h"
 #include "shell/procedures.h"

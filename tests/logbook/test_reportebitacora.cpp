@@ -11,7 +11,7 @@
 #include "logbook/browsebitacora.h"
 #include "logbook/reportebitacora.h"
 #include "logbook_fixture.h"
-#include "platform/desktop.h"
+#include "runtime/desktop.h"
 #include "runtime/testdriver.h"
 #include "testutil/files.h"
 

@@ -10,7 +10,7 @@
 #include "classlib/inimanager.h"
 #include "oils/filtroaceites.h"
 #include "oils_fixture.h"
-#include "platform/desktop.h"
+#include "runtime/desktop.h"
 #include "runtime/testdriver.h"
 #include "testutil/opens.h"
 #include "testutil/sheet.h"

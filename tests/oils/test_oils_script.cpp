@@ -9,7 +9,7 @@
 #include "classlib/inimanager.h"
 #include "oils/registeroils.h"
 #include "oils_fixture.h"
-#include "platform/desktop.h"
+#include "runtime/desktop.h"
 #include "runtime/uiscript.h"
 #include "shell/firststart.h"
 #include "shell/procedures.h"

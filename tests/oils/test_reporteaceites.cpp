@@ -11,7 +11,7 @@
 #include "oils/browseaceites.h"
 #include "oils/reporteaceites.h"
 #include "oils_fixture.h"
-#include "platform/desktop.h"
+#include "runtime/desktop.h"
 #include "runtime/testdriver.h"
 #include "testutil/files.h"
 

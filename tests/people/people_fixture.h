@@ -14,8 +14,8 @@
 #include "classlib/calendar.h"
 #include "dictionary/codelists.h"
 #include "dictionary/shipped.h"
-#include "platform/desktop.h"
 #include "runtime/decimal.h"
+#include "runtime/desktop.h"
 #include "runtime/testdriver.h"
 #include "testutil/formtest.h"
 

@@ -12,7 +12,7 @@
 #include "planning/filtroservicios.h"
 #include "planning/registerplanning.h"
 #include "planning_fixture.h"
-#include "platform/desktop.h"
+#include "runtime/desktop.h"
 #include "runtime/testdriver.h"
 #include "testutil/opens.h"
 #include "testutil/sheet.h"

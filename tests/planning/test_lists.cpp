@@ -10,7 +10,7 @@
 #include "planning/browseprogramacion.h"
 #include "planning/browseservicios.h"
 #include "planning_fixture.h"
-#include "platform/desktop.h"
+#include "runtime/desktop.h"
 #include "runtime/testdriver.h"
 #include "testutil/files.h"
 

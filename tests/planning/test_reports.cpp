@@ -11,7 +11,7 @@
 #include "planning/reporteprogramas.h"
 #include "planning/reporteservicios.h"
 #include "planning_fixture.h"
-#include "platform/desktop.h"
+#include "runtime/desktop.h"
 #include "runtime/testdriver.h"
 #include "testutil/files.h"
 

@@ -7,8 +7,8 @@
 
 #include "classlib/inimanager.h"
 #include "orders_fixture.h"
-#include "platform/desktop.h"
 #include "purchasing/registerorders.h"
+#include "runtime/desktop.h"
 #include "runtime/uiscript.h"
 #include "shell/firststart.h"
 #include "shell/procedures.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/desktop.h"
+#include "runtime/desktop.h"
 #include "runtime/tablefile.h"
 #include "shell/filterwindow.h"
 #include "shell/globals.h"

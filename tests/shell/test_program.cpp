@@ -16,7 +16,7 @@
 #include "classlib/registry.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/shelltables.h"
-#include "platform/desktop.h"
+#include "runtime/desktop.h"
 #include "runtime/tablefile.h"
 #include "shell/startup.h"
 #include "shell/users.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop.h"
+#include "runtime/desktop.h"
 
 namespace testutil {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "classlib/inimanager.h"
-#include "platform/desktop.h"
+#include "runtime/desktop.h"
 #include "runtime/testdriver.h"
 #include "testutil/files.h"
 #include "testutil/opens.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "classlib/inimanager.h"
-#include "platform/desktop.h"
+#include "runtime/desktop.h"
 #include "testutil/sheet.h"
 #include "trips/filtros.h"
 #include "trips_fixture.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "classlib/inimanager.h"
-#include "platform/desktop.h"
+#include "runtime/desktop.h"
 #include "testutil/files.h"
 #include "trips/listas.h"
 #include "trips_fixture.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "classlib/inimanager.h"
-#include "platform/desktop.h"
+#include "runtime/desktop.h"
 #include "testutil/files.h"
 #include "trips/reporteformaviaje.h"
 #include "trips/reportes.h"

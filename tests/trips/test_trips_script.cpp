@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "classlib/inimanager.h"
-#include "platform/desktop.h"
+#include "runtime/desktop.h"
 #include "runtime/uiscript.h"
 #include "shell/firststart.h"
 #include "shell/procedures.h"

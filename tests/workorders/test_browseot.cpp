@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "classlib/inimanager.h"
-#include "platform/desktop.h"
+#include "runtime/desktop.h"
 #include "runtime/testdriver.h"
 #include "testutil/files.h"
 #include "workorders/browseot.h"

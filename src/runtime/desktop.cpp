@@ -1,4 +1,4 @@
-#include "platform/desktop.h"
+#include "runtime/desktop.h"
 
 #include <QApplication>
 #include <QColorDialog>

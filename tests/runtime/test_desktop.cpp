@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/desktop.h"
+#include "runtime/desktop.h"
 #include "runtime/testdriver.h"
 #include "testutil/qtapp.h"
 
