@@ -9,8 +9,8 @@
 #include "dictionary/operations.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
-#include "logbook/registerquery.h"
 #include "shell/flatquery.h"
+#include "shell/registerquery.h"
 
 namespace claims {
 
@@ -120,7 +120,7 @@ struct Locals {
   LocRecord LOC;
 };
 
-rt::WindowDecl twoLevelDeclaration(const logbook::RegisterQuery& m, LocRecord& LOC) {
+rt::WindowDecl twoLevelDeclaration(const shell::RegisterQuery& m, LocRecord& LOC) {
   rt::WindowDecl d;
   d.procedure = m.name;
   d.caption = "Siniestros";
@@ -166,8 +166,8 @@ rt::WindowDecl twoLevelDeclaration(const logbook::RegisterQuery& m, LocRecord& L
   return d;
 }
 
-shell::TwoLevelSettings twoLevelSettings(const logbook::RegisterQuery& m, LocRecord& LOC) {
-  shell::TwoLevelSettings s = logbook::RegisterQuerySettings(m, dict::siniestros);
+shell::TwoLevelSettings twoLevelSettings(const shell::RegisterQuery& m, LocRecord& LOC) {
+  shell::TwoLevelSettings s = shell::RegisterQuerySettings(m, dict::siniestros);
   s.viewButton = "?VIEW";
   s.insertButton = "?INSERT";
   s.changeButton = "?CHANGE";
@@ -182,7 +182,7 @@ shell::TwoLevelSettings twoLevelSettings(const logbook::RegisterQuery& m, LocRec
 }
 
 // The detail list's columns around the member's.
-void frame(const logbook::RegisterQuery& m, shell::ListBrowse& b) {
+void frame(const shell::RegisterQuery& m, shell::ListBrowse& b) {
   b.AddField(SIN.FECHA, {"Fecha", 47, "@d6", 'R', 2, true, {}, 'C'});
   b.AddField(SIN.HORA, {"Hora", 25, "@t1", 'R', 2});
   m.lowerColumns(b);
@@ -196,9 +196,9 @@ void frame(const logbook::RegisterQuery& m, shell::ListBrowse& b) {
   m.hidden(b);
 }
 
-class TwoLevel : private Locals, public logbook::RegisterTwoLevel {
+class TwoLevel : private Locals, public shell::RegisterTwoLevel {
  public:
-  TwoLevel(const logbook::RegisterQuery& m, std::string detail, std::string master)
+  TwoLevel(const shell::RegisterQuery& m, std::string detail, std::string master)
       : RegisterTwoLevel(m, twoLevelDeclaration(m, LOC), twoLevelSettings(m, LOC),
                          std::move(detail), std::move(master), frame) {}
 };
@@ -211,13 +211,13 @@ constexpr const char* kAmountsFind =
     "Lugar|@s60|sin:Lugar|Daños|@n-11.2|sin:MontoDanos|Cubierto|@n-11.2|sin:MontoCubierto|"
     "Deducible|@n-11.2|sin:MontoDeducible|";
 
-const logbook::RegisterQuery& byVehicle() {
+const shell::RegisterQuery& byVehicle() {
   static const std::string find =
       std::string(
           "Fecha|@d6|sin:Fecha|Hora|@t1|sin:Hora|Chofer|@s30|CHO:Nombre|Tipo|@s40|"
           "sin:Tipo|") +
       kAmountsFind;
-  static const logbook::RegisterQuery m{
+  static const shell::RegisterQuery m{
       "consultaSiniestrosUnidad",
       "Unidades registradas",
       "Por unidad",
@@ -247,13 +247,13 @@ const logbook::RegisterQuery& byVehicle() {
   return m;
 }
 
-const logbook::RegisterQuery& byType() {
+const shell::RegisterQuery& byType() {
   static const std::string find =
       std::string(
           "Fecha|@d6|sin:Fecha|Hora|@t1|sin:Hora|Chofer|@s30|CHO:Nombre|Unidad|@s30|"
           "UNI:Descripcion|") +
       kAmountsFind;
-  static const logbook::RegisterQuery m{
+  static const shell::RegisterQuery m{
       "consultaSiniestrosTipo",
       "Tipos de siniestros",
       "Por tipo",
@@ -283,13 +283,13 @@ const logbook::RegisterQuery& byType() {
   return m;
 }
 
-const logbook::RegisterQuery& byDriver() {
+const shell::RegisterQuery& byDriver() {
   static const std::string find =
       std::string(
           "Fecha|@d6|sin:Fecha|Hora|@t1|sin:Hora|Unidad|@s30|UNI:Descripcion|Tipo|@s40|"
           "sin:Tipo|") +
       kAmountsFind;
-  static const logbook::RegisterQuery m{
+  static const shell::RegisterQuery m{
       "consultaSiniestrosChoder",
       "Choferes registrados",
       "Por chofer",
@@ -319,7 +319,7 @@ const logbook::RegisterQuery& byDriver() {
   return m;
 }
 
-void run(const logbook::RegisterQuery& m, std::string detail, std::string master) {
+void run(const shell::RegisterQuery& m, std::string detail, std::string master) {
   cl::TraceCall(m.name, detail, master);
   TwoLevel w(m, std::move(detail), std::move(master));
   cl::ResponseCode = w.Run();

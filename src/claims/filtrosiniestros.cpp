@@ -9,7 +9,9 @@
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
 #include "people/formparts.h"
+#include "people/selectchofer.h"
 #include "shell/filterwindow.h"
+#include "vehicles/selectunidad.h"
 
 namespace claims {
 
@@ -19,17 +21,17 @@ using shell::chosen;
 using shell::quotedAt;
 
 std::string detailFilter(const FiltroSiniestrosCriteria& c) {
-  std::string f = logbook::RegisterDetailFilter(c, "sin");
+  std::string f = shell::RegisterDetailFilter(c, "sin");
   if (!blankText(c.tipo)) appendCondition(f, " sin:tipo = " + quotedAt(c.tipo));
   return f;
 }
 
 std::string vehicleMasterFilter(const FiltroSiniestrosCriteria& c) {
-  return logbook::VehicleMasterFilter(c);
+  return shell::VehicleMasterFilter(c);
 }
 
 std::string driverMasterFilter(const FiltroSiniestrosCriteria& c) {
-  return logbook::DriverMasterFilter(c);
+  return shell::DriverMasterFilter(c);
 }
 
 std::string typeMasterFilter(const FiltroSiniestrosCriteria& c) {
@@ -47,7 +49,7 @@ using dict::UNI;
 
 constexpr int kOption = 22;
 
-struct LocRecord : logbook::RegisterFilterRecord {
+struct LocRecord : shell::RegisterFilterRecord {
   rt::StringField TIPOS{this, "TIPOS", 40};
 };
 
@@ -56,11 +58,11 @@ rt::WindowDecl declaration(LocRecord& LOC) {
   d.procedure = "filtroSiniestros";
   d.caption = "Consulta de siniestros";
   d.controls =
-      logbook::RegisterFilterControls(LOC, "Clientes a consultar",
-                                      {rt::dropCombo("?LOC:TIPOS", "&Tipo:", "@s40", LOC.TIPOS)
-                                           .in("?Tab1")
-                                           .withTip("Motivo de infracción")},
-                                      "Fecha|Unidad|Chofer|Tipo");
+      shell::RegisterFilterControls(LOC, "Clientes a consultar",
+                                    {rt::dropCombo("?LOC:TIPOS", "&Tipo:", "@s40", LOC.TIPOS)
+                                         .in("?Tab1")
+                                         .withTip("Motivo de infracción")},
+                                    "Fecha|Unidad|Chofer|Tipo");
   return d;
 }
 
@@ -68,7 +70,7 @@ struct Locals {
   LocRecord LOC;
 };
 
-class FiltroSiniestros : private Locals, public logbook::RegisterFilter {
+class FiltroSiniestros : private Locals, public shell::RegisterFilter {
  public:
   FiltroSiniestros() : RegisterFilter("filtroSiniestros", declaration(LOC), kOption, LOC) {}
 
@@ -79,7 +81,8 @@ class FiltroSiniestros : private Locals, public logbook::RegisterFilter {
     OpenTable(cl::relate(dict::companias), false);
     OpenTable(cl::relate(dict::siniestros), false);
     UseTable(cl::access(dict::unidades));
-    SetupCriteria();
+    SetupCriteria(
+        {vehicles::UnidadExiste, vehicles::EligeUnidad, people::ChoferExiste, people::EligeChofer});
     window().setProp(control("?LOC:TIPOS"), rt::Prop::Color,
                      rt::Value(static_cast<long long>(cl::kWhite)));
     people::SetupCodeList(tipo_, *this, control("?LOC:TIPOS"), LOC.TIPOS, dict::chtablas,
@@ -137,33 +140,33 @@ class FiltroSiniestros : private Locals, public logbook::RegisterFilter {
                       {"Deducible", XW::AlignRight, XW::AlignRight},
                       {"Descripción", XW::AlignRight, XW::AlignLeft}};
     layout.widths = [](XW& x) { x.SetColumnWidth(1, 11, 25); };
-    logbook::ExportRegister(dict::siniestros,
-                            {{&dict::unidades, &UNI.KeyCodigo, &SIN.UNIDAD},
-                             {&dict::choferes, &CHO.KeyCodigo, &SIN.CHOFER},
-                             {&dict::companias, &COM.KeyCodigo, &SIN.ASEGURADORA}},
-                            order, detailFilter(c), layout, [] {
-                              using SC = shell::SheetCell;
-                              auto number = [](const rt::DecimalField& f) {
-                                return SC::ofNumber(f.get().toDouble());
-                              };
-                              return std::vector<SC>{SC::ofDate(SIN.FECHA),
-                                                     SC::ofText(UNI.DESCRIPCION.get()),
-                                                     SC::ofText(CHO.NOMBRE.get()),
-                                                     SC::ofText(SIN.LUGAR.get()),
-                                                     SC::ofText(SIN.TIPO.get()),
-                                                     SC::ofText(COM.NOMBRE.get()),
-                                                     SC::ofText(SIN.AGENTE.get()),
-                                                     number(SIN.MONTODANOS),
-                                                     number(SIN.MONTOCUBIERTO),
-                                                     number(SIN.MONTODEDUCIBLE),
-                                                     SC::ofText(SIN.DESCRIPCION.get())};
-                            });
+    shell::ExportRegister(dict::siniestros,
+                          {{&dict::unidades, &UNI.KeyCodigo, &SIN.UNIDAD},
+                           {&dict::choferes, &CHO.KeyCodigo, &SIN.CHOFER},
+                           {&dict::companias, &COM.KeyCodigo, &SIN.ASEGURADORA}},
+                          order, detailFilter(c), layout, [] {
+                            using SC = shell::SheetCell;
+                            auto number = [](const rt::DecimalField& f) {
+                              return SC::ofNumber(f.get().toDouble());
+                            };
+                            return std::vector<SC>{SC::ofDate(SIN.FECHA),
+                                                   SC::ofText(UNI.DESCRIPCION.get()),
+                                                   SC::ofText(CHO.NOMBRE.get()),
+                                                   SC::ofText(SIN.LUGAR.get()),
+                                                   SC::ofText(SIN.TIPO.get()),
+                                                   SC::ofText(COM.NOMBRE.get()),
+                                                   SC::ofText(SIN.AGENTE.get()),
+                                                   number(SIN.MONTODANOS),
+                                                   number(SIN.MONTOCUBIERTO),
+                                                   number(SIN.MONTODEDUCIBLE),
+                                                   SC::ofText(SIN.DESCRIPCION.get())};
+                          });
   }
 
  private:
   FiltroSiniestrosCriteria choices() const {
     FiltroSiniestrosCriteria c;
-    static_cast<logbook::RegisterCriteria&>(c) = criteria();
+    static_cast<shell::RegisterCriteria&>(c) = criteria();
     c.tipo = LOC.TIPOS.get();
     return c;
   }

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "logbook/registerfilter.h"
+#include "shell/registerfilter.h"
 
 namespace claims {
 
 // The window's choices; the order is "Fecha", "Unidad", "Chofer" or "Tipo".
-struct FiltroSiniestrosCriteria : logbook::RegisterCriteria {
+struct FiltroSiniestrosCriteria : shell::RegisterCriteria {
   std::string tipo;  // a claim type's text; blank: every type
 };
 

@@ -9,8 +9,8 @@
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
 #include "fines/updateinfracciones.h"
-#include "logbook/registerquery.h"
 #include "shell/flatquery.h"
+#include "shell/registerquery.h"
 
 namespace fines {
 
@@ -163,7 +163,7 @@ struct Locals {
   LocRecord LOC;
 };
 
-rt::WindowDecl twoLevelDeclaration(const logbook::RegisterQuery& m, LocRecord& LOC) {
+rt::WindowDecl twoLevelDeclaration(const shell::RegisterQuery& m, LocRecord& LOC) {
   rt::WindowDecl d;
   d.procedure = m.name;
   d.caption = "Infracciones";
@@ -195,8 +195,8 @@ rt::WindowDecl twoLevelDeclaration(const logbook::RegisterQuery& m, LocRecord& L
   return d;
 }
 
-shell::TwoLevelSettings twoLevelSettings(const logbook::RegisterQuery& m, LocRecord& LOC) {
-  shell::TwoLevelSettings s = logbook::RegisterQuerySettings(m, dict::infracciones);
+shell::TwoLevelSettings twoLevelSettings(const shell::RegisterQuery& m, LocRecord& LOC) {
+  shell::TwoLevelSettings s = shell::RegisterQuerySettings(m, dict::infracciones);
   s.viewButton = "?VIEW";
   s.insertButton = "?INSERT";
   s.changeButton = "?CHANGE";
@@ -209,7 +209,7 @@ shell::TwoLevelSettings twoLevelSettings(const logbook::RegisterQuery& m, LocRec
 }
 
 // The detail list's columns around the member's.
-void frame(const logbook::RegisterQuery& m, shell::ListBrowse& b) {
+void frame(const shell::RegisterQuery& m, shell::ListBrowse& b) {
   b.AddField(INF.FECHA, {"Fecha", 45, "@d6", 'R', 2, true, {}, 'C'});
   m.lowerColumns(b);
   b.AddField(INF.AGENTE, {"Agente", 168, "@s40", 'L', 2});
@@ -220,9 +220,9 @@ void frame(const logbook::RegisterQuery& m, shell::ListBrowse& b) {
   m.hidden(b);
 }
 
-class TwoLevel : private Locals, public logbook::RegisterTwoLevel {
+class TwoLevel : private Locals, public shell::RegisterTwoLevel {
  public:
-  TwoLevel(const logbook::RegisterQuery& m, std::string detail, std::string master)
+  TwoLevel(const shell::RegisterQuery& m, std::string detail, std::string master)
       : RegisterTwoLevel(m, twoLevelDeclaration(m, LOC), twoLevelSettings(m, LOC),
                          std::move(detail), std::move(master), frame) {}
 };
@@ -236,10 +236,10 @@ void joinVehicle(shell::ListBrowse& b) {
 
 constexpr const char* kTailFind = "Agente|@s40|inf:Agente|Importe|@n-14.2|inf:Importe|";
 
-const logbook::RegisterQuery& byVehicle() {
+const shell::RegisterQuery& byVehicle() {
   static const std::string find =
       std::string("Fecha|@d6|inf:Fecha|Chofer|@s30|CHO:Nombre|Motivo|@s40|inf:Motivo|") + kTailFind;
-  static const logbook::RegisterQuery m{
+  static const shell::RegisterQuery m{
       "consultaInfraccionesUnidad",
       "Unidades registradas",
       "Por unidad",
@@ -267,11 +267,11 @@ const logbook::RegisterQuery& byVehicle() {
   return m;
 }
 
-const logbook::RegisterQuery& byReason() {
+const shell::RegisterQuery& byReason() {
   static const std::string find =
       std::string("Fecha|@d6|inf:Fecha|Unidad|@s30|UNI:Descripcion|Chofer|@s30|CHO:Nombre|") +
       kTailFind;
-  static const logbook::RegisterQuery m{
+  static const shell::RegisterQuery m{
       "consultaInfraccionesMotivo",
       "Motivos de infracciones",
       "Por motivo",
@@ -299,11 +299,11 @@ const logbook::RegisterQuery& byReason() {
   return m;
 }
 
-const logbook::RegisterQuery& byDriver() {
+const shell::RegisterQuery& byDriver() {
   static const std::string find =
       std::string("Fecha|@d6|inf:Fecha|Unidad|@s30|UNI:Descripcion|Motivo|@s40|inf:Motivo|") +
       kTailFind;
-  static const logbook::RegisterQuery m{
+  static const shell::RegisterQuery m{
       "consultaInfraccionesChofer",
       "Choferes registrados",
       "Por chofer",
@@ -331,7 +331,7 @@ const logbook::RegisterQuery& byDriver() {
   return m;
 }
 
-void run(const logbook::RegisterQuery& m, std::string detail, std::string master) {
+void run(const shell::RegisterQuery& m, std::string detail, std::string master) {
   cl::TraceCall(m.name, detail, master);
   TwoLevel w(m, std::move(detail), std::move(master));
   cl::ResponseCode = w.Run();

@@ -9,7 +9,9 @@
 #include "fines/consultainfracciones.h"
 #include "fines/reporteinfracciones.h"
 #include "people/formparts.h"
+#include "people/selectchofer.h"
 #include "shell/filterwindow.h"
+#include "vehicles/selectunidad.h"
 
 namespace fines {
 
@@ -19,7 +21,7 @@ using shell::chosen;
 using shell::quotedAt;
 
 std::string detailFilter(const FiltroInfraccionesCriteria& c) {
-  std::string f = logbook::RegisterDetailFilter(c, "inf");
+  std::string f = shell::RegisterDetailFilter(c, "inf");
   if (!blankText(c.motivo)) appendCondition(f, " inf:motivo = " + quotedAt(c.motivo));
   if (chosen(c.pagadas, "Pagadas"))
     appendCondition(f, " INF:Pagada");
@@ -42,7 +44,7 @@ using dict::UNI;
 
 constexpr int kOption = 21;
 
-struct LocRecord : logbook::RegisterFilterRecord {
+struct LocRecord : shell::RegisterFilterRecord {
   rt::StringField MOTIVOS{this, "MOTIVOS", 40};
   rt::StringField PAGADAS{this, "PAGADAS", 19};
 };
@@ -51,18 +53,18 @@ rt::WindowDecl declaration(LocRecord& LOC) {
   rt::WindowDecl d;
   d.procedure = "filtroInfracciones";
   d.caption = "Consulta de infracciones";
-  d.controls = logbook::RegisterFilterControls(LOC, "Clientes a consultar", {},
-                                               "Fecha|Unidad|Chofer|Motivo|Pagadas");
-  logbook::InsertControls(d.controls, "?LOC:ORDEN",
-                          {rt::dropCombo("?LOC:MOTIVOS", "&Motivo:", "@s40", LOC.MOTIVOS)
-                               .in("?Tab1")
-                               .withTip("Motivo de infracción")});
-  logbook::InsertControls(d.controls, "?CALLLOOKUP:5",
-                          {rt::dropList("?LOC:PAGADAS", "&Pagos:", LOC.PAGADAS)
-                               .in("?Tab1")
-                               .withPicture("@s19")
-                               .withFrom("Todas|Pagadas|Por pagar")
-                               .withTip("Infracciones pagadas")});
+  d.controls = shell::RegisterFilterControls(LOC, "Clientes a consultar", {},
+                                             "Fecha|Unidad|Chofer|Motivo|Pagadas");
+  shell::InsertControls(d.controls, "?LOC:ORDEN",
+                        {rt::dropCombo("?LOC:MOTIVOS", "&Motivo:", "@s40", LOC.MOTIVOS)
+                             .in("?Tab1")
+                             .withTip("Motivo de infracción")});
+  shell::InsertControls(d.controls, "?CALLLOOKUP:5",
+                        {rt::dropList("?LOC:PAGADAS", "&Pagos:", LOC.PAGADAS)
+                             .in("?Tab1")
+                             .withPicture("@s19")
+                             .withFrom("Todas|Pagadas|Por pagar")
+                             .withTip("Infracciones pagadas")});
   return d;
 }
 
@@ -70,7 +72,7 @@ struct Locals {
   LocRecord LOC;
 };
 
-class FiltroInfracciones : private Locals, public logbook::RegisterFilter {
+class FiltroInfracciones : private Locals, public shell::RegisterFilter {
  public:
   FiltroInfracciones() : RegisterFilter("filtroInfracciones", declaration(LOC), kOption, LOC) {}
 
@@ -80,7 +82,8 @@ class FiltroInfracciones : private Locals, public logbook::RegisterFilter {
     OpenTable(cl::relate(dict::chtablas), false);
     OpenTable(cl::relate(dict::infracciones), false);
     UseTable(cl::access(dict::unidades));
-    SetupCriteria();
+    SetupCriteria(
+        {vehicles::UnidadExiste, vehicles::EligeUnidad, people::ChoferExiste, people::EligeChofer});
     for (const char* id : {"?LOC:PAGADAS", "?LOC:MOTIVOS"})
       window().setProp(control(id), rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));
     people::SetupCodeList(motivo_, *this, control("?LOC:MOTIVOS"), LOC.MOTIVOS, dict::chtablas,
@@ -94,9 +97,9 @@ class FiltroInfracciones : private Locals, public logbook::RegisterFilter {
     if (chosen(c.orden, "Fecha"))
       BrowseConsultaInfracciones(c.orden, detailFilter(c));
     else if (chosen(c.orden, "Unidad"))
-      consultaInfraccionesUnidad(detailFilter(c), logbook::VehicleMasterFilter(c));
+      consultaInfraccionesUnidad(detailFilter(c), shell::VehicleMasterFilter(c));
     else if (chosen(c.orden, "Chofer"))
-      consultaInfraccionesChofer(detailFilter(c), logbook::DriverMasterFilter(c));
+      consultaInfraccionesChofer(detailFilter(c), shell::DriverMasterFilter(c));
     else if (chosen(c.orden, "Motivo"))
       consultaInfraccionesMotivo(detailFilter(c), reasonMasterFilter(c));
     else if (chosen(c.orden, "Pagadas"))
@@ -139,30 +142,30 @@ class FiltroInfracciones : private Locals, public logbook::RegisterFilter {
         {"Plazo", XW::AlignRight, XW::AlignRight}, {"Notas", XW::AlignLeft, XW::AlignLeft},
         {"Pagada", XW::AlignLeft, XW::AlignLeft}};
     layout.widths = [](XW& x) { x.SetColumnWidth(1, 11, 25); };
-    logbook::ExportRegister(dict::infracciones,
-                            {{&dict::unidades, &UNI.KeyCodigo, &INF.UNIDAD},
-                             {&dict::choferes, &CHO.KeyCodigo, &INF.CHOFER}},
-                            order, detailFilter(c), layout, [] {
-                              using SC = shell::SheetCell;
-                              std::vector<SC> cells = {SC::ofDate(INF.FECHA),
-                                                       SC::ofText(INF.DOCUMENTO.get()),
-                                                       SC::ofText(UNI.DESCRIPCION.get()),
-                                                       SC::ofText(CHO.NOMBRE.get()),
-                                                       SC::ofText(INF.LUGAR.get()),
-                                                       SC::ofText(INF.AGENTE.get()),
-                                                       SC::ofText(INF.MOTIVO.get()),
-                                                       SC::ofNumber(INF.IMPORTE.get().toDouble()),
-                                                       SC::ofNumber(INF.PLAZO.get().toDouble()),
-                                                       SC::ofText(INF.NOTAS.get())};
-                              if (INF.PAGADA.get() != 0) cells.push_back(SC::ofText("Si"));
-                              return cells;
-                            });
+    shell::ExportRegister(dict::infracciones,
+                          {{&dict::unidades, &UNI.KeyCodigo, &INF.UNIDAD},
+                           {&dict::choferes, &CHO.KeyCodigo, &INF.CHOFER}},
+                          order, detailFilter(c), layout, [] {
+                            using SC = shell::SheetCell;
+                            std::vector<SC> cells = {SC::ofDate(INF.FECHA),
+                                                     SC::ofText(INF.DOCUMENTO.get()),
+                                                     SC::ofText(UNI.DESCRIPCION.get()),
+                                                     SC::ofText(CHO.NOMBRE.get()),
+                                                     SC::ofText(INF.LUGAR.get()),
+                                                     SC::ofText(INF.AGENTE.get()),
+                                                     SC::ofText(INF.MOTIVO.get()),
+                                                     SC::ofNumber(INF.IMPORTE.get().toDouble()),
+                                                     SC::ofNumber(INF.PLAZO.get().toDouble()),
+                                                     SC::ofText(INF.NOTAS.get())};
+                            if (INF.PAGADA.get() != 0) cells.push_back(SC::ofText("Si"));
+                            return cells;
+                          });
   }
 
  private:
   FiltroInfraccionesCriteria choices() const {
     FiltroInfraccionesCriteria c;
-    static_cast<logbook::RegisterCriteria&>(c) = criteria();
+    static_cast<shell::RegisterCriteria&>(c) = criteria();
     c.motivo = LOC.MOTIVOS.get();
     c.pagadas = LOC.PAGADAS.get();
     return c;

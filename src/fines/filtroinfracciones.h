@@ -3,13 +3,13 @@
 
 #include <string>
 
-#include "logbook/registerfilter.h"
+#include "shell/registerfilter.h"
 
 namespace fines {
 
 // The window's choices: dates, vehicles, drivers and the order ("Fecha",
 // "Unidad", "Chofer", "Motivo" or "Pagadas"), a reason and a payment state.
-struct FiltroInfraccionesCriteria : logbook::RegisterCriteria {
+struct FiltroInfraccionesCriteria : shell::RegisterCriteria {
   std::string motivo;   // a reason's text; blank: every reason
   std::string pagadas;  // "Todas" (or empty), "Pagadas" or "Por pagar"
 };

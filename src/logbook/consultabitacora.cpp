@@ -8,9 +8,9 @@
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
 #include "logbook/entries.h"
-#include "logbook/registerquery.h"
 #include "logbook/updatebitacora.h"
 #include "shell/flatquery.h"
+#include "shell/registerquery.h"
 #include "shell/twolevelquery.h"
 
 namespace logbook {
@@ -20,6 +20,9 @@ namespace {
 using dict::BIT;
 using dict::CHO;
 using dict::UNI;
+using shell::RegisterQuery;
+using shell::RegisterQuerySettings;
+using shell::RegisterTwoLevel;
 
 // The option that owns the logbook.
 constexpr int kOption = 20;

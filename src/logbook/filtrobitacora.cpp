@@ -6,9 +6,19 @@
 #include "dictionary/vehicles.h"
 #include "logbook/consultabitacora.h"
 #include "logbook/reportebitacora.h"
+#include "people/selectchofer.h"
 #include "shell/filterwindow.h"
+#include "vehicles/selectunidad.h"
 
 namespace logbook {
+
+using shell::DriverMasterFilter;
+using shell::ExportRegister;
+using shell::RegisterDetailFilter;
+using shell::RegisterFilter;
+using shell::RegisterFilterControls;
+using shell::RegisterFilterRecord;
+using shell::VehicleMasterFilter;
 
 std::string detailFilter(const FiltroBitacoraCriteria& c) { return RegisterDetailFilter(c, "bit"); }
 
@@ -46,7 +56,8 @@ class FiltroBitacora : private Locals, public RegisterFilter {
     OpenTable(cl::relate(dict::bitacora), false);
     OpenTable(cl::relate(dict::choferes), false);
     UseTable(cl::access(dict::unidades));
-    SetupCriteria();
+    SetupCriteria(
+        {vehicles::UnidadExiste, vehicles::EligeUnidad, people::ChoferExiste, people::EligeChofer});
     window().display();
   }
 

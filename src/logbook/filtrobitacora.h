@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "logbook/registerfilter.h"
+#include "shell/registerfilter.h"
 
 namespace logbook {
 
 // The window's choices; the order is "Fecha", "Unidad" or "Chofer".
-using FiltroBitacoraCriteria = RegisterCriteria;
+using FiltroBitacoraCriteria = shell::RegisterCriteria;
 
 // The filter over bitacora: dates as day numbers, codes quoted with their
 // quotes doubled, conditions joined by " and "; empty when nothing is

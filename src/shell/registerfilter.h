@@ -5,13 +5,13 @@
 // lookups, and an "Orden" choice; the member adds its own criteria, its
 // actions and its sheet.
 //
-//   struct LocRecord : logbook::RegisterFilterRecord {
+//   struct LocRecord : shell::RegisterFilterRecord {
 //     rt::StringField TIPOS{this, "TIPOS", 40};
 //   };
 //   // declaration: RegisterFilterControls(LOC, "Clientes a consultar", {tipo combo},
 //   //                                      "Fecha|Unidad|Chofer|Tipo")
-//   class Filtro : private Locals, public logbook::RegisterFilter {
-//     void Setup() override { OpenTable(...); SetupCriteria(); ... }
+//   class Filtro : private Locals, public shell::RegisterFilter {
+//     void Setup() override { OpenTable(...); SetupCriteria({vehicles::UnidadExiste, ...}); ... }
 //     void Review() override { ... RegisterDetailFilter(criteria(), "sin") ... }
 //   };
 
@@ -25,7 +25,7 @@
 #include "shell/filterwindow.h"
 #include "shell/groupedreport.h"
 
-namespace logbook {
+namespace shell {
 
 // The choices of the three criteria and the order.
 struct RegisterCriteria {
@@ -82,10 +82,19 @@ class RegisterFilter : public shell::FilterWindow {
   RegisterFilter(std::string name, rt::WindowDecl decl, int option, RegisterFilterRecord& loc);
 
  protected:
+  // The lookups of the vehicle and driver entries, from the master-data
+  // areas: vehicles::UnidadExiste, vehicles::EligeUnidad,
+  // people::ChoferExiste, people::EligeChofer.
+  struct Lookups {
+    CodeCheck vehicleExists;
+    CodeLookup vehicle;
+    CodeCheck driverExists;
+    CodeLookup driver;
+  };
   // The criteria on "Todas"/"Todos", the order on "Fecha"; the groups, the
   // calendars and the code entries with their lookups; the criteria's
   // controls white.
-  void SetupCriteria();
+  void SetupCriteria(const Lookups& lookups);
   RegisterCriteria criteria() const;
 
  private:
@@ -100,4 +109,4 @@ void ExportRegister(rt::TableDef& table, const std::vector<shell::report::Join>&
                     const shell::SheetLayout& layout,
                     const std::function<std::vector<shell::SheetCell>()>& row);
 
-}  // namespace logbook
+}  // namespace shell

@@ -1,6 +1,6 @@
-#include "logbook/registerquery.h"
+#include "shell/registerquery.h"
 
-namespace logbook {
+namespace shell {
 
 shell::TwoLevelSettings RegisterQuerySettings(const RegisterQuery& m, rt::TableDef& lower) {
   shell::TwoLevelSettings s;
@@ -37,4 +37,4 @@ void RegisterTwoLevel::SetupLower(shell::ListBrowse& b) {
     m_.lowerColumns(b);
 }
 
-}  // namespace logbook
+}  // namespace shell

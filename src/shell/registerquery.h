@@ -17,7 +17,7 @@
 #include "runtime/table.h"
 #include "shell/twolevelquery.h"
 
-namespace logbook {
+namespace shell {
 
 // What sets one member apart.
 struct RegisterQuery {
@@ -61,4 +61,4 @@ class RegisterTwoLevel : public shell::TwoLevelQuery {
   Frame frame_;
 };
 
-}  // namespace logbook
+}  // namespace shell

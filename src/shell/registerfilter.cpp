@@ -1,15 +1,11 @@
-#include "logbook/registerfilter.h"
+#include "shell/registerfilter.h"
 
 #include <algorithm>
 
 #include "classlib/registry.h"
 #include "classlib/viewmanager.h"
-#include "people/selectchofer.h"
-#include "vehicles/selectunidad.h"
 
-namespace logbook {
-
-using namespace shell;
+namespace shell {
 
 namespace {
 
@@ -139,7 +135,7 @@ RegisterFilter::RegisterFilter(std::string name, rt::WindowDecl decl, int option
                                RegisterFilterRecord& loc)
     : FilterWindow(std::move(name), std::move(decl), option), loc_(loc) {}
 
-void RegisterFilter::SetupCriteria() {
+void RegisterFilter::SetupCriteria(const Lookups& lookups) {
   RegisterFilterRecord& LOC = loc_;
   LOC.FECHAS = kTodas;
   LOC.UNIDADES = kTodas;
@@ -151,18 +147,18 @@ void RegisterFilter::SetupCriteria() {
   AddCalendar("?CALENDAR", LOC.FECHAINICIAL);
   AddCalendar("?CALENDAR:2", LOC.FECHAFINAL);
   AddCalendar("?CALENDAR:3", LOC.FECHAESPECIFICA);
-  AddCodeEntry("?LOC:UNIDADINICIAL", "?CALLLOOKUP", LOC.UNIDADINICIAL, vehicles::UnidadExiste,
-               vehicles::EligeUnidad);
-  AddCodeEntry("?LOC:UNIDADFINAL", "?CALLLOOKUP:2", LOC.UNIDADFINAL, vehicles::UnidadExiste,
-               vehicles::EligeUnidad);
+  AddCodeEntry("?LOC:UNIDADINICIAL", "?CALLLOOKUP", LOC.UNIDADINICIAL, lookups.vehicleExists,
+               lookups.vehicle);
+  AddCodeEntry("?LOC:UNIDADFINAL", "?CALLLOOKUP:2", LOC.UNIDADFINAL, lookups.vehicleExists,
+               lookups.vehicle);
   AddCodeEntry("?LOC:UNIDADESPECIFICA", "?CALLLOOKUP:3", LOC.UNIDADESPECIFICA,
-               vehicles::UnidadExiste, vehicles::EligeUnidad);
-  AddCodeEntry("?LOC:CHOFERINICIAL", "?CALLLOOKUP:4", LOC.CHOFERINICIAL, people::ChoferExiste,
-               people::EligeChofer);
-  AddCodeEntry("?LOC:CHOFERFINAL", "?CALLLOOKUP:5", LOC.CHOFERFINAL, people::ChoferExiste,
-               people::EligeChofer);
-  AddCodeEntry("?LOC:CHOFERESPECIFICO", "?CALLLOOKUP:6", LOC.CHOFERESPECIFICO, people::ChoferExiste,
-               people::EligeChofer);
+               lookups.vehicleExists, lookups.vehicle);
+  AddCodeEntry("?LOC:CHOFERINICIAL", "?CALLLOOKUP:4", LOC.CHOFERINICIAL, lookups.driverExists,
+               lookups.driver);
+  AddCodeEntry("?LOC:CHOFERFINAL", "?CALLLOOKUP:5", LOC.CHOFERFINAL, lookups.driverExists,
+               lookups.driver);
+  AddCodeEntry("?LOC:CHOFERESPECIFICO", "?CALLLOOKUP:6", LOC.CHOFERESPECIFICO, lookups.driverExists,
+               lookups.driver);
   for (const char* id :
        {"?LOC:FECHAS", "?LOC:UNIDADES", "?LOC:CHOFERES", "?LOC:ORDEN", "?LOC:FECHAINICIAL",
         "?LOC:FECHAFINAL", "?LOC:FECHAESPECIFICA", "?LOC:UNIDADINICIAL", "?LOC:UNIDADFINAL",
@@ -217,4 +213,4 @@ void ExportRegister(rt::TableDef& table, const std::vector<shell::report::Join>&
   primary.Close();
 }
 
-}  // namespace logbook
+}  // namespace shell
