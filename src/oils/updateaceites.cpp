@@ -9,8 +9,8 @@
 #include "dictionary/purchasing.h"
 #include "dictionary/shelltables.h"
 #include "dictionary/vehicles.h"
-#include "purchasing/stockposting.h"
 #include "shell/users.h"
+#include "stock/stockposting.h"
 
 namespace oils {
 
@@ -180,15 +180,15 @@ class AceitesWindow : public cl::FormWindow {
     cl::access(dict::unidades).FetchOrClear(UNI.KeyCodigo);
     ACE.KILOMETRAJE = UNI.KILOMETRAJE.get();
 
-    purchasing::StockMovement m;
+    stock::StockMovement m;
     m.part = ACE.CODIGO.get();
-    m.direction = purchasing::StockMovement::Direction::Exit;
+    m.direction = stock::StockMovement::Direction::Exit;
     m.quantity = ACE.CANTIDAD.get();
     m.cost = ACE.PRECIOUNITARIO.get();
     m.amount = ACE.IMPORTE.get();
     m.date = ACE.FECHA.get();
     m.concepto = "CARGA DE ACEITE " + std::to_string(ACE.ID.get());
-    if (purchasing::PostStock(m) == purchasing::Posting::Failed) return failed(tx);
+    if (stock::PostStock(m) == stock::Posting::Failed) return failed(tx);
     if (ace.Insert() != cl::LevelBenign) return failed(tx);
     if (tx.Commit() != cl::LevelBenign) return failed(tx);
     Completed();

@@ -5,10 +5,10 @@
 #include "classlib/relationmanager.h"
 #include "dictionary/catalogues.h"
 #include "dictionary/purchasing.h"
-#include "purchasing/stockposting.h"
 #include "runtime/message.h"
 #include "shell/globals.h"
 #include "shell/windowparts.h"
+#include "stock/stockposting.h"
 
 namespace purchasing {
 
@@ -38,7 +38,7 @@ bool RunInventoryClosing(rt::DayNumber date) {
       if (ok && rc == cl::LevelFatal) ok = false;
       REF.clear();
       ref.SetRecordOrder();
-      while (ok && (rc = ref.Next()) == cl::LevelBenign) ok = PostOpeningBalance(date);
+      while (ok && (rc = ref.Next()) == cl::LevelBenign) ok = stock::PostOpeningBalance(date);
       if (ok && rc == cl::LevelFatal) ok = false;
       ok = ok && tx.Commit() == cl::LevelBenign;
       if (!ok) tx.Rollback();

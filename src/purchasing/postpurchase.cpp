@@ -6,7 +6,7 @@
 #include "classlib/registry.h"
 #include "dictionary/operations.h"
 #include "dictionary/purchasing.h"
-#include "purchasing/stockposting.h"
+#include "stock/stockposting.h"
 
 namespace purchasing {
 
@@ -27,14 +27,14 @@ bool postParts() {
   lines.SetOrderFrom(COCH.KeyCompra);
   int rc = cl::LevelBenign;
   while (ok && (rc = lines.Next()) == cl::LevelBenign && COCH.COMPRA.get() == folio) {
-    StockMovement m;
+    stock::StockMovement m;
     m.part = COCH.REFACCION.get();
-    m.direction = StockMovement::Direction::Entry;
+    m.direction = stock::StockMovement::Direction::Entry;
     m.quantity = COCH.CANTIDAD.get();
     m.cost = COCH.PRECIOUNITARIO.get();
     m.date = COMP.FECHA.get();
     m.concepto = "COMPRA " + std::to_string(folio);
-    ok = PostStock(m) != Posting::Failed;
+    ok = stock::PostStock(m) != stock::Posting::Failed;
   }
   // A line that could not be read leaves the purchase unposted.
   if (rc == cl::LevelFatal) ok = false;

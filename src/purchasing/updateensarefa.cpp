@@ -8,8 +8,8 @@
 #include "dictionary/purchasing.h"
 #include "dictionary/shelltables.h"
 #include "people/formparts.h"
-#include "purchasing/stockposting.h"
 #include "shell/users.h"
+#include "stock/stockposting.h"
 
 namespace purchasing {
 
@@ -141,14 +141,14 @@ class EnsarefaForm : public cl::FormWindow {
     cl::FileManager& ens = table();
     cl::Transaction tx({&ens, &cl::access(dict::refacciones), &cl::access(dict::kardex)});
     if (tx.status() != cl::LevelBenign) return failed(tx);
-    StockMovement m;
+    stock::StockMovement m;
     m.part = ENS.REFACCION.get();
-    m.direction = DirectionOf(ENS.TIPO.get());
+    m.direction = stock::DirectionOf(ENS.TIPO.get());
     m.quantity = ENS.CANTIDAD.get();
     m.cost = ENS.COSTO.get();
     m.date = ENS.FECHA.get();
     m.concepto = ENS.CONCEPTO.get();
-    if (PostStock(m) == Posting::Failed || ens.Insert() != cl::LevelBenign ||
+    if (stock::PostStock(m) == stock::Posting::Failed || ens.Insert() != cl::LevelBenign ||
         tx.Commit() != cl::LevelBenign)
       return failed(tx);
     Completed();

@@ -5,7 +5,7 @@
 #include "classlib/errors.h"
 #include "classlib/registry.h"
 #include "dictionary/workorders.h"
-#include "purchasing/stockposting.h"
+#include "stock/stockposting.h"
 
 namespace repairs {
 
@@ -20,14 +20,14 @@ bool AfectaInventario() {
   lines.SetOrderFrom(RERE.KeyReparacion);
   int rc = cl::LevelBenign;
   while (ok && (rc = lines.Next()) == cl::LevelBenign && RERE.REPARACION.get() == folio) {
-    purchasing::StockMovement m;
+    stock::StockMovement m;
     m.part = RERE.CODIGO.get();
-    m.direction = purchasing::StockMovement::Direction::Exit;
+    m.direction = stock::StockMovement::Direction::Exit;
     m.quantity = RERE.CANTIDAD.get();
     m.cost = RERE.PRECIO.get();
     m.date = REP.FECHA.get();
     m.concepto = "REPARACION " + std::to_string(folio);
-    ok = purchasing::PostStock(m) != purchasing::Posting::Failed;
+    ok = stock::PostStock(m) != stock::Posting::Failed;
   }
   // A line that could not be read leaves the repair unposted.
   if (rc == cl::LevelFatal) ok = false;

@@ -6,16 +6,16 @@
 
 #include "purchases_fixture.h"
 #include "purchasing/browseesrefacciones.h"
-#include "purchasing/stockposting.h"
 #include "purchasing/updateensarefa.h"
 #include "runtime/testdriver.h"
+#include "stock/stockposting.h"
 
 namespace {
 
 using dict::ENS;
 using purchasestest::day;
 using purchasestest::dec;
-using Direction = purchasing::StockMovement::Direction;
+using Direction = stock::StockMovement::Direction;
 
 class MovimientosTest : public purchasestest::PurchasesTest {
  protected:
@@ -41,7 +41,7 @@ TEST(MovementDirection, OnlyEntradaAsWrittenIsAnEntry) {
   for (Case c : {Case{"ENTRADA", Direction::Entry}, Case{"ENTRADA ", Direction::Entry},
                  Case{"entrada", Direction::Exit}, Case{"SALIDA", Direction::Exit},
                  Case{"", Direction::Exit}, Case{" ENTRADA", Direction::Exit}})
-    EXPECT_EQ(purchasing::DirectionOf(c.type), c.direction) << '"' << c.type << '"';
+    EXPECT_EQ(stock::DirectionOf(c.type), c.direction) << '"' << c.type << '"';
 }
 
 // An exit added from the list: its amount follows quantity and cost, the

@@ -6,8 +6,8 @@
 
 #include "purchases_fixture.h"
 #include "purchasing/cierreinventario.h"
-#include "purchasing/stockposting.h"
 #include "runtime/testdriver.h"
+#include "stock/stockposting.h"
 
 namespace {
 
@@ -27,20 +27,20 @@ class CierreTest : public purchasestest::PurchasesTest {
       REF.EXISTENCIA = dec("-2.00");
     });
     // A period's movements: 5 filters in, 1 out.
-    post("FIL-01", purchasing::StockMovement::Direction::Entry, "5");
-    post("FIL-01", purchasing::StockMovement::Direction::Exit, "1");
+    post("FIL-01", stock::StockMovement::Direction::Entry, "5");
+    post("FIL-01", stock::StockMovement::Direction::Exit, "1");
     add(dict::ensarefa, [] { dict::ENS.CONCEPTO = "queda en su lista"; });
   }
 
-  static void post(const char* part, purchasing::StockMovement::Direction d, const char* qty) {
-    purchasing::StockMovement m;
+  static void post(const char* part, stock::StockMovement::Direction d, const char* qty) {
+    stock::StockMovement m;
     m.part = part;
     m.direction = d;
     m.quantity = dec(qty);
     m.cost = dec("10.00");
     m.date = day(2024, 3, 1);
     m.concepto = "MOVIMIENTO";
-    ASSERT_EQ(purchasing::PostStock(m), purchasing::Posting::Posted);
+    ASSERT_EQ(stock::PostStock(m), stock::Posting::Posted);
   }
 
   // INICIAL|ENTRADAS|SALIDAS|EXISTENCIA of a part.

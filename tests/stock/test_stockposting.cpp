@@ -6,19 +6,19 @@
 #include "classlib/registry.h"
 #include "dictionary/catalogues.h"
 #include "dictionary/purchasing.h"
-#include "purchasing/stockposting.h"
 #include "runtime/datetime.h"
 #include "runtime/message.h"
+#include "stock/stockposting.h"
 #include "testutil/formtest.h"
 
 namespace {
 
 using dict::KAR;
 using dict::REF;
-using purchasing::Posting;
-using purchasing::PostStock;
-using purchasing::StockMovement;
 using rt::Decimal;
+using stock::Posting;
+using stock::PostStock;
+using stock::StockMovement;
 using Direction = StockMovement::Direction;
 
 Decimal dec(const char* s) { return *Decimal::parse(s); }

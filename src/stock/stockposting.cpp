@@ -1,4 +1,4 @@
-#include "purchasing/stockposting.h"
+#include "stock/stockposting.h"
 
 #include "classlib/errors.h"
 #include "classlib/registry.h"
@@ -6,7 +6,7 @@
 #include "dictionary/purchasing.h"
 #include "runtime/text.h"
 
-namespace purchasing {
+namespace stock {
 
 namespace {
 
@@ -79,4 +79,4 @@ bool PostOpeningBalance(rt::DayNumber date) {
   return kar.Insert() == cl::LevelBenign;
 }
 
-}  // namespace purchasing
+}  // namespace stock

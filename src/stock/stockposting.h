@@ -9,7 +9,7 @@
 #include "runtime/datetime.h"
 #include "runtime/decimal.h"
 
-namespace purchasing {
+namespace stock {
 
 struct StockMovement {
   enum class Direction { Entry, Exit };
@@ -53,4 +53,4 @@ StockMovement::Direction DirectionOf(std::string_view type);
 // kardex; false when a write failed (it was reported).
 bool PostOpeningBalance(rt::DayNumber date);
 
-}  // namespace purchasing
+}  // namespace stock
