@@ -9,14 +9,14 @@
 #include "expenses/consultasgastos.h"
 #include "expenses/reportesgastos.h"
 #include "expenses/sheetview.h"
-#include "insurance/frame.h"
 #include "people/selectcompania.h"
 #include "shell/filterwindow.h"
+#include "shell/recordframe.h"
 #include "vehicles/selectunidad.h"
 
 namespace expenses {
 
-namespace frame = insurance::frame;
+namespace frame = shell::frame;
 
 namespace {
 

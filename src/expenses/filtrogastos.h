@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "insurance/filtros.h"
+#include "shell/recordframe.h"
 
 namespace expenses {
 
-using insurance::CodeChoice;
-using insurance::DateChoice;
+using shell::frame::CodeChoice;
+using shell::frame::DateChoice;
 
 struct GastosCriteria {
   DateChoice fechas;

@@ -7,13 +7,13 @@
 #include "dictionary/purchasing.h"
 #include "dictionary/shelltables.h"
 #include "dictionary/vehicles.h"
-#include "insurance/frame.h"
 #include "shell/listwindow.h"
 #include "shell/printout.h"
+#include "shell/recordframe.h"
 
 namespace expenses {
 
-namespace frame = insurance::frame;
+namespace frame = shell::frame;
 
 namespace {
 

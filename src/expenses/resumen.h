@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "insurance/filtros.h"
+#include "shell/recordframe.h"
 
 namespace expenses {
 
 struct ResumenCriteria {
-  insurance::DateChoice fechas;
-  insurance::CodeChoice unidades;
+  shell::frame::DateChoice fechas;
+  shell::frame::CodeChoice unidades;
 };
 
 // The filter over one cost area by its prefix ("rep", "car", ... "gdi"):

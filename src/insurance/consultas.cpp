@@ -7,12 +7,14 @@
 #include "dictionary/people.h"
 #include "dictionary/purchasing.h"
 #include "dictionary/vehicles.h"
-#include "insurance/frame.h"
 #include "insurance/polizas.h"
 #include "shell/flatquery.h"
+#include "shell/recordframe.h"
 #include "shell/twolevelquery.h"
 
 namespace insurance {
+
+namespace frame = shell::frame;
 
 namespace {
 

@@ -6,14 +6,16 @@
 #include "dictionary/purchasing.h"
 #include "dictionary/vehicles.h"
 #include "insurance/consultas.h"
-#include "insurance/frame.h"
 #include "insurance/reportes.h"
 #include "people/selectcompania.h"
 #include "shell/filterwindow.h"
+#include "shell/recordframe.h"
 #include "shell/windowparts.h"
 #include "vehicles/selectunidad.h"
 
 namespace insurance {
+
+namespace frame = shell::frame;
 
 namespace {
 

@@ -4,21 +4,12 @@
 
 #include <string>
 
-#include "runtime/datetime.h"
+#include "shell/recordframe.h"
 
 namespace insurance {
 
-// A date criterion: "Todas" ("Todos"), "Rango" or "Específica"
-// ("Específico") with its dates.
-struct DateChoice {
-  std::string choice = "Todas";
-  rt::DayNumber first = 0, last = 0, one = 0;
-};
-// A code criterion with its codes as typed.
-struct CodeChoice {
-  std::string choice = "Todas";
-  std::string first, last, one;
-};
+using shell::frame::CodeChoice;
+using shell::frame::DateChoice;
 
 struct PagosCriteria {
   DateChoice fechas;

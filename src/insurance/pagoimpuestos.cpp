@@ -6,12 +6,14 @@
 #include "dictionary/purchasing.h"
 #include "dictionary/shelltables.h"
 #include "dictionary/vehicles.h"
-#include "insurance/frame.h"
 #include "shell/listwindow.h"
 #include "shell/printout.h"
+#include "shell/recordframe.h"
 #include "shell/users.h"
 
 namespace insurance {
+
+namespace frame = shell::frame;
 
 namespace {
 

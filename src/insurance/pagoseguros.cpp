@@ -6,13 +6,15 @@
 #include "dictionary/purchasing.h"
 #include "dictionary/shelltables.h"
 #include "dictionary/vehicles.h"
-#include "insurance/frame.h"
 #include "runtime/text.h"
 #include "shell/listwindow.h"
 #include "shell/printout.h"
+#include "shell/recordframe.h"
 #include "shell/users.h"
 
 namespace insurance {
+
+namespace frame = shell::frame;
 
 namespace {
 

@@ -7,11 +7,13 @@
 #include "dictionary/people.h"
 #include "dictionary/purchasing.h"
 #include "dictionary/vehicles.h"
-#include "insurance/frame.h"
 #include "runtime/text.h"
 #include "shell/listwindow.h"
+#include "shell/recordframe.h"
 
 namespace insurance {
+
+namespace frame = shell::frame;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "insurance/frame.h"
+#include "shell/recordframe.h"
 
 #include "classlib/registry.h"
 #include "dictionary/shelltables.h"
@@ -6,7 +6,7 @@
 #include "shell/filterwindow.h"
 #include "shell/globals.h"
 
-namespace insurance::frame {
+namespace shell::frame {
 
 rt::WindowDecl recordListDeclaration(const RecordListText& t) {
   rt::WindowDecl d;
@@ -205,4 +205,4 @@ rt::WindowDecl queryDeclaration(const QueryText& t, rt::DecimalField* total) {
   return d;
 }
 
-}  // namespace insurance::frame
+}  // namespace shell::frame

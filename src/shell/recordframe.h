@@ -1,7 +1,7 @@
 #pragma once
 // What the lists, forms, printouts, filter windows and queries of the
-// payment, policy and expense areas share beyond the families of src/shell
-// and src/classlib: the record list's window with its buttons, the forms'
+// payment, policy and expense areas share beyond the list, form, printout
+// and filter families: the record list's window with its buttons, the forms'
 // settings and the working date of a new record, the one-record printout of
 // labelled values, the filter texts of a date or a code criterion and the
 // filter window's common controls, and the query windows' declarations.
@@ -34,7 +34,7 @@
 #include "shell/users.h"
 #include "shell/windowparts.h"
 
-namespace insurance::frame {
+namespace shell::frame {
 
 // --- Record lists --------------------------------------------------------------
 
@@ -118,6 +118,18 @@ cl::ReportStructure recordPrintoutStructure(const RecordPrintout& p);
 
 // --- Filter windows -----------------------------------------------------------------
 
+// A date criterion: "Todas" ("Todos"), "Rango" or "Específica"
+// ("Específico") with its dates.
+struct DateChoice {
+  std::string choice = "Todas";
+  rt::DayNumber first = 0, last = 0, one = 0;
+};
+// A code criterion with its codes as typed.
+struct CodeChoice {
+  std::string choice = "Todas";
+  std::string first, last, one;
+};
+
 // A date criterion's condition: for "Rango" "<field> >= D1 and <field> <= D2",
 // for "Específica" (or "Específico") "<field> = D"; otherwise empty.
 std::string dateCondition(std::string_view field, std::string_view choice, rt::DayNumber first,
@@ -180,4 +192,4 @@ struct QueryText {
 };
 rt::WindowDecl queryDeclaration(const QueryText& text, rt::DecimalField* total);
 
-}  // namespace insurance::frame
+}  // namespace shell::frame
