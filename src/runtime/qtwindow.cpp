@@ -38,6 +38,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
+#include "runtime/datafolders.h"
 #include "runtime/picture.h"
 #include "runtime/qtlayout.h"
 #include "runtime/text.h"
@@ -1897,12 +1898,12 @@ std::string iconPath(const std::string& name) {
   if (direct.isAbsolute()) return direct.exists() ? name : std::string();
   QStringList folders;
   if (!iconFolderSetting().empty()) folders << qs(iconFolderSetting());
+  for (const std::string& f : dataFolders()) folders << qs(f) + "/icons";
   if (QCoreApplication::instance()) {
     QString app = QCoreApplication::applicationDirPath();
-    folders << app + "/data/icons" << app + "/../data/icons" << app + "/../../data/icons"
-            << app + "/icons" << app;
+    folders << app + "/icons" << app;
   }
-  folders << QStringLiteral("data/icons") << QDir::currentPath();
+  folders << QDir::currentPath();
   for (const QString& f : folders) {
     QDir dir(f);
     if (dir.exists(qs(name))) return ss(dir.filePath(qs(name)));

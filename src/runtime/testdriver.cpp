@@ -1072,7 +1072,10 @@ bool TestDriver::expectOnWindow(const DriverStep& s, Window& win) {
     if (label != s.c) mismatch(s.c, label);
   } else if (what == "icon") {
     std::string icon = w->prop(c, Prop::Icon).toText();
-    if (!equalsIgnoreCase(icon, s.c)) mismatch(s.c, icon);
+    if (!equalsIgnoreCase(icon, s.c))
+      mismatch(s.c, icon);
+    else if (iconPath(icon).empty())
+      fail(where(s) + "icon " + inQuotes(icon) + " of " + s.b + " not found in the data folders");
   } else if (what == "image") {
     std::string size = imageText(*w, c);
     if (!equalsIgnoreCase(size, s.c)) mismatch(s.c, size);

@@ -697,8 +697,9 @@ PopupResponder setPopupResponder(PopupResponder responder);
 // progress window).
 void processPendingEvents();
 
-// Folder where icon files ("aceptar.ico") are looked for; default "data/icons"
-// beside the program, then the working folder.
+// Folder where icon files ("aceptar.ico") are looked for; default "icons" in
+// the data folders (runtime/datafolders.h), then beside the program and in
+// the working folder.
 void setIconFolder(std::string folder);
 std::string iconPath(const std::string& name);
 

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "runtime/datafolders.h"
 #include "runtime/tablefile.h"
 
 namespace shell {
@@ -54,11 +55,8 @@ void WhiteEntries(rt::Window& w) {
 
 std::string DataFilePath(const std::string& name) {
   QStringList folders;
-  if (QCoreApplication::instance()) {
-    QString app = QCoreApplication::applicationDirPath();
-    folders << app + "/data" << app + "/../data" << app + "/../../data" << app;
-  }
-  folders << QStringLiteral("data");
+  for (const std::string& f : rt::dataFolders()) folders << QString::fromStdString(f);
+  if (QCoreApplication::instance()) folders << QCoreApplication::applicationDirPath();
   const QString file = QString::fromStdString(name);
   for (const QString& f : folders) {
     QFileInfo info(QDir(f), file);

@@ -13,8 +13,9 @@ namespace shell {
 void DressOkCancel(rt::Window& w, int ok, int cancel);
 // Entries, drop lists and lists white; prompts and texts transparent.
 void WhiteEntries(rt::Window& w);
-// A file that ships with the program (logo.jpg), looked for beside the
-// program and in the working folder; empty when none.
+// A file that ships with the program (logo.jpg), looked for in the data
+// folders (runtime/datafolders.h), beside the program and among the table
+// files; empty when none.
 std::string DataFilePath(const std::string& name);
 // The support page's address: the entry "Direccion" of the section
 // "[Soporte]" of the INI file; empty when there is none.

@@ -493,7 +493,8 @@ TEST_F(UiScriptRun, LabelsIconsAndImages) {
     d.procedure = "Saludo";
     d.caption = "Saludo";
     d.controls = {rt::entry("?LOC:NOMBRE", "&Nombre:", "@s20", loc.NOMBRE), rt::image("?Foto"),
-                  rt::image("?Vacia"), rt::button("?EXCEL", "E&xcel").withIcon("aceptar.ico")};
+                  rt::image("?Vacia"), rt::button("?EXCEL", "E&xcel").withIcon("aceptar.ico"),
+                  rt::button("?NADA", "Nada").withIcon("nohay.ico")};
     rt::Window w(d);
     w.setHandler([&](rt::Window& win, const rt::Event& e) {
       if (e.event == rt::EventOpenWindow) win.setImageFile(win.control("?Foto"), png);
@@ -522,6 +523,8 @@ TEST_F(UiScriptRun, LabelsIconsAndImages) {
       {"expect label ?EXCEL Excel", "line 3: expected label ?EXCEL \"Excel\", found \"E&xcel\""},
       {"expect icon ?EXCEL cancelar.ico",
        "line 3: expected icon ?EXCEL \"cancelar.ico\", found \"aceptar.ico\""},
+      {"expect icon ?NADA nohay.ico",
+       "line 3: icon \"nohay.ico\" of ?NADA not found in the data folders"},
   };
   for (const auto& [line, why] : cases) {
     SCOPED_TRACE(line);

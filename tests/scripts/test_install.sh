@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# cmake --install puts the program in <prefix>/bin and what ships with it in
+# <prefix>/share/vovazozovava; the installed program, started from an empty
+# folder, shows its logo and its icons.
+# Usage: test_install.sh CMAKE BUILD_DIR
+set -u
+CMAKE="$1"
+BUILD="$2"
+WORK="$(mktemp -d /tmp/vz_install_XXXXXX)"
+trap 'rm -rf "$WORK"' EXIT
+PREFIX="$WORK/prefix"
+
+"$CMAKE" --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 ||
+  { cat "$WORK/install.log"; exit 1; }
+for f in bin/vovazozovava share/vovazozovava/icons/aceptar.ico share/vovazozovava/logo.jpg \
+         share/vovazozovava/mtablas.tsv share/vovazozovava/opciones.tsv; do
+  [ -e "$PREFIX/$f" ] || { echo "not installed: $f"; exit 1; }
+done
+
+mkdir -p "$WORK/empty" "$WORK/run" "$WORK/scripts"
+chmod 700 "$WORK/run"
+cat >"$WORK/scripts/start.txt" <<'EOF'
+call ProgramMain
+wait ConfiguracionInicial
+expect icon ?OK aceptar.ico
+set ?LOC:NOMBRE Admin
+set ?LOC:PASSWORD Secreta
+set ?LOC:REPETIDA Secreta
+set ?LOC:EMPRESA Transportes del Norte
+press ?OK
+wait logo
+expect image ?Logo 250x110
+close
+wait Login
+expect icon ?OK aceptar.ico
+press ?CANCEL
+EOF
+cd "$WORK/empty" || exit 1
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$WORK/run" ASAN_OPTIONS=detect_leaks=0 \
+  timeout 120 "$PREFIX/bin/vovazozovava" --ui-script "$WORK/scripts/start.txt"
+rc=$?
+[ $rc -eq 0 ] || { echo "the installed program's script ended with $rc"; exit 1; }
