@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cmake --install puts the program in <prefix>/bin and what ships with it in
 # <prefix>/share/vovazozovava; the installed program, started from an empty
-# folder, shows its logo and its icons.
+# folder, shows its logo and its icons (the first start's, the login's and
+# the main window's).
 # Usage: test_install.sh CMAKE BUILD_DIR
 set -u
 CMAKE="$1"
@@ -33,7 +34,12 @@ expect image ?Logo 250x110
 close
 wait Login
 expect icon ?OK aceptar.ico
-press ?CANCEL
+set ?LOC:USUARIO admin
+set ?LOC:PASSWORD Secreta
+press ?OK
+wait Inicio
+expect icon ?Tool:menuArchivos archivos.ico
+press ?Menu:Salir
 EOF
 cd "$WORK/empty" || exit 1
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$WORK/run" ASAN_OPTIONS=detect_leaks=0 \
