@@ -264,7 +264,11 @@ class InicioWindow : public cl::ProcedureWindow {
 
     servicios_.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, SER.UNIDAD);
     servicios_.AddJoin(cl::access(dict::serviciosPreventivo), SEP.keyCodigo, SER.CODIGO);
-    servicios_.AddSortOrder(nullptr, &SER.KeyProximafecha);
+    // By the next date, every service included: the date's key leaves out a
+    // service scheduled by distance only (next date 0), which the filter's
+    // distance terms must see.
+    servicios_.AddSortOrder(nullptr, nullptr);
+    servicios_.view().AppendOrder("SER:ProximaFecha");
     servicios_.SetFilter(kNothing);
     servicios_.AddField(SER.UNIDAD, {"Código", 44, "@s10", 'L', 2, true, "Unidad"});
     servicios_.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2, true, "Unidad"});

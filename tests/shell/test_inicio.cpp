@@ -13,6 +13,7 @@
 #include "dictionary/people.h"
 #include "dictionary/purchasing.h"
 #include "dictionary/vehicles.h"
+#include "dictionary/workorders.h"
 #include "runtime/datetime.h"
 #include "runtime/qtwindow.h"
 #include "shell/menus.h"
@@ -259,6 +260,46 @@ TEST_F(InicioTest, DashboardListsWhatFallsDueFromTheWorkingDate) {
         EXPECT_EQ(column(w, "?ListPolizas", 2),
                   (std::vector<std::string>{"VENCIDA", "NUEVA", "LIMITE"}));
         EXPECT_EQ(column(w, "?ListViajes", 3), std::vector<std::string>{"Hoy"});
+      })
+      .press("?Menu:Salir");
+  ASSERT_TRUE(d.run([] { shell::Inicio(); })) << d.error() << "\n" << d.transcriptText();
+}
+
+// A service scheduled by distance only (no next date) is warned once the
+// vehicle nears its distance; one switched off in both groups never is.
+// The services come by their next date, those without one first.
+TEST_F(InicioTest, DashboardWarnsServicesDueByDistanceOnly) {
+  stubEverything();
+  add(dict::unidades, [] {
+    dict::UNI.CODIGO = "U1";
+    dict::UNI.KILOMETRAJE = rt::Decimal(49000);
+  });
+  struct S {
+    const char* codigo;
+    rt::DayNumber fecha;
+    int distancia;
+    bool tiempo, porDistancia;
+  };
+  for (const S& s :
+       {S{"FECHA", day(20, 7, 2014), 0, true, false}, S{"DISTANCIA", 0, 50000, false, true},
+        S{"LEJOS", 0, 60000, false, true}, S{"APAGADO", 0, 40000, false, false}})
+    add(dict::servicios, [&] {
+      dict::SER.CODIGO = s.codigo;
+      dict::SER.UNIDAD = "U1";
+      dict::SER.PROXIMAFECHA = s.fecha;
+      dict::SER.PROXIMADISTANCIA = rt::Decimal(s.distancia);
+      dict::SER.DISTANCIAANTICIPACION = rt::Decimal(1000);
+      dict::SER.PROGRAMARTIEMPO = s.tiempo ? 1 : 0;
+      dict::SER.PROGRAMARDISTANCIA = s.porDistancia ? 1 : 0;
+    });
+  rt::TestDriver d;
+  login(d, "Admin", "Secreta")
+      .check([](rt::Window& w) {
+        EXPECT_EQ(column(w, "?ListServicios", 2), (std::vector<std::string>{"DISTANCIA", "FECHA"}));
+      })
+      .press("?Actualizar")
+      .check([](rt::Window& w) {
+        EXPECT_EQ(column(w, "?ListServicios", 2), (std::vector<std::string>{"DISTANCIA", "FECHA"}));
       })
       .press("?Menu:Salir");
   ASSERT_TRUE(d.run([] { shell::Inicio(); })) << d.error() << "\n" << d.transcriptText();
