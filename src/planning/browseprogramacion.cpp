@@ -7,6 +7,7 @@
 #include "planning/reporteformaprorep.h"
 #include "planning/updateprogramacion.h"
 #include "planning/views.h"
+#include "shell/followinglist.h"
 #include "shell/listwindow.h"
 
 namespace planning {
@@ -80,13 +81,14 @@ class ProgramacionList : public shell::ListWindow {
   void SetupBrowse() override {
     programmes_.Setup(browse(), "Código", "Solicitante", 'C');
 
-    // The lines of the programme selected above; they only show and print.
-    shell::ListBrowse& l = lines_;
+    // The lines of the programme selected above, as stored also after its
+    // form changed them; they only show and print.
+    shell::FollowingList& l = lines_;
     l.Init(*this, control("?Detalles"), &cl::relate(dict::deprorep));
     l.PrepareListControl(false, false);
     l.oddBackground = cl::kStripeColour;
     l.AddSortOrder(nullptr, &DPR.KeyReparacion);
-    l.AddRange(DPR.KeyReparacion, PRE.ID);
+    l.Follow(browse(), PRE.ID, DPR.KeyReparacion);
     l.AddField(DPR.DESCRIPCION, {"Descripción", 249, "@s40", 'L', 2});
     l.AddField(DPR.TIPO, {"Tipo", 160, "@s40", 'L', 2});
     l.AddField(DPR.ID);
@@ -102,7 +104,7 @@ class ProgramacionList : public shell::ListWindow {
 
  private:
   ProgrammesByNumber programmes_;
-  shell::ListBrowse lines_;
+  shell::FollowingList lines_;
 };
 
 }  // namespace

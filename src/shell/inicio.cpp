@@ -15,6 +15,7 @@
 #include "dictionary/vehicles.h"
 #include "dictionary/workorders.h"
 #include "shell/dashboard.h"
+#include "shell/followinglist.h"
 #include "shell/listwindow.h"
 #include "shell/menubar.h"
 #include "shell/menus.h"
@@ -304,9 +305,9 @@ class InicioWindow : public cl::ProcedureWindow {
     detalles_.pageRows = pageRowsOf(control("?ListDetalles"));
     detalles_.PrepareListControl(false, false);
     detalles_.AddSortOrder(nullptr, &DPR.KeyReparacion);
-    detalles_.AddRange(DPR.KeyReparacion, PRE.ID);
-    // Rows of no programme never show, also when the upper list is empty.
-    detalles_.SetFilter("dpr:Reparacion <> 0");
+    // The lines of the programme selected above, refilled also when its
+    // form returns.
+    detalles_.Follow(programas_, PRE.ID, DPR.KeyReparacion);
     detalles_.AddField(DPR.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
     detalles_.AddField(DPR.TIPO, {"Tipo", 160, "@s40", 'L', 2});
     detalles_.AddField(DPR.ID);
@@ -381,7 +382,7 @@ class InicioWindow : public cl::ProcedureWindow {
   DashboardFilters filters_;
   ListBrowse servicios_;
   ListBrowse programas_;
-  ListBrowse detalles_;
+  FollowingList detalles_;
   ListBrowse polizas_;
   ListBrowse viajes_;
   ListBrowse licencias_;

@@ -13,6 +13,7 @@
 #include "dictionary/vehicles.h"
 #include "runtime/testdriver.h"
 #include "runtime/text.h"
+#include "shell/followinglist.h"
 #include "shell/listwindow.h"
 #include "shell/users.h"
 #include "vehicles/pictures.h"
@@ -544,7 +545,9 @@ class UnidadesForm : public cl::FormWindow {
 
     coverages_.Init(*this, control("?ListCoberturas"), &cl::relate(dict::coberturas));
     coverages_.AddSortOrder(nullptr, &COB.KeyPoliza);
-    coverages_.AddRange(COB.KeyPoliza, POL.NUMERO);
+    // The coverages of the policy selected above, as stored also after the
+    // policy form changed them.
+    coverages_.Follow(policies_, POL.NUMERO, COB.KeyPoliza);
     coverages_.AddField(COB.COBERTURA, {"Cobertura", 85, "@s20", 'L', 2});
     coverages_.AddField(COB.DEDUCIBLE, {"Deducible", 39, "@n5.2", 'R', 2});
     coverages_.AddField(COB.LIMITEMAXIMO, {"LimiteMaximo", 61, "@n-15.2", 'R', 2});
@@ -640,7 +643,7 @@ class UnidadesForm : public cl::FormWindow {
   cl::StripedDropCombo colorCarroceria_, colorInteriores_, modalidad_, tipo_, estatus_,
       departamento_, fabricante_, tipoNeumatico_, medida_, chofer_, agencia_;
   PolicyList policies_;
-  shell::ListBrowse coverages_;
+  shell::FollowingList coverages_;
   shell::ListBrowse tyres_;
   shell::ListBrowse accessories_;
   PictureList photos_;

@@ -155,6 +155,42 @@ TEST_F(ListsTest, ProgrammesInNumberOrderWithTheLinesOfTheSelectedOne) {
   EXPECT_EQ(programmeLines(), 2);
 }
 
+// The lines follow what the programme's form stored, also when the same
+// programme stays selected: a line added shows at once, and a programme
+// that had none gets its lines and "Imprimir".
+TEST_F(ListsTest, LinesShowWhatTheProgrammesFormStored) {
+  addProgramme("U2", day(2014, 3, 20), 2, {{"Afinación", "PREVENTIVA"}});
+  addProgramme("U9", day(2014, 2, 1), 7);
+  auto addLine = [](rt::TestDriver& d, const char* description) -> rt::TestDriver& {
+    return d.press("?Change")
+        .wait("UpdateProgramacionReparaciones")
+        .press("?Insert")
+        .wait("UpdateDetallesProgramacionReparaciones")
+        .set("?DPR:DESCRIPCION", description)
+        .set("?DPR:TIPO", "CORRECTIVA")
+        .press("?OK")
+        .wait("UpdateProgramacionReparaciones")
+        .press("?OK")
+        .wait("BrowseProgramacionReparaciones");
+  };
+  rt::TestDriver d;
+  d.wait("BrowseProgramacionReparaciones").expect("rows", "?Detalles", "1");
+  addLine(d, "Luces")
+      .expect("rows", "?Detalles", "2")
+      .expect("row", "?Detalles", "2: Luces | CORRECTIVA")
+      .pick("?Browse:1", 2)
+      .expect("rows", "?Detalles", "0")
+      .expect("disabled", "?Print");
+  addLine(d, "Frenos")
+      .expect("rows", "?Detalles", "1")
+      .expect("row", "?Detalles", "1: Frenos | CORRECTIVA")
+      .expect("enabled", "?Print")
+      .press("?Close");
+  ASSERT_TRUE(d.run(planning::BrowseProgramacionReparaciones)) << d.error() << "\n"
+                                                               << d.transcriptText();
+  EXPECT_EQ(programmeLines(), 3);
+}
+
 TEST_F(ListsTest, EmptyProgrammeListDisablesEverythingButAgregar) {
   rt::TestDriver d;
   d.wait("BrowseProgramacionReparaciones")

@@ -332,6 +332,40 @@ TEST_F(InicioTest, DashboardButtonsOpenTheFormOnTheSelectedRecord) {
   EXPECT_EQ(seen, (std::vector<std::string>{"2 P-1 U1", "6 P-2 U2"}));
 }
 
+// The details follow what the programme's form stored, also while the
+// same programme stays selected.
+TEST_F(InicioTest, DashboardDetailsShowWhatTheProgrammesFormStored) {
+  stubEverything();
+  add(dict::prorep, [] {
+    dict::PRE.UNIDAD = "U1";
+    dict::PRE.FECHA = day(20, 7, 2014);
+  });
+  add(dict::deprorep, [] {
+    dict::DPR.REPARACION = 1;
+    dict::DPR.DESCRIPCION = "Afinación";
+  });
+  // The programme's form adds a line to the programme it was given.
+  rt::registerProcedure("UpdateProgramacionReparaciones", [](int) {
+    cl::FileManager& lines = cl::access(dict::deprorep);
+    lines.record().clear();
+    dict::DPR.REPARACION = dict::PRE.ID.get();
+    dict::DPR.DESCRIPCION = "Luces";
+    cl::ResponseCode =
+        lines.Insert() == cl::LevelBenign ? cl::RequestCompleted : cl::RequestCancelled;
+  });
+  rt::TestDriver d;
+  login(d, "Admin", "Secreta")
+      .check([](rt::Window& w) {
+        EXPECT_EQ(column(w, "?ListDetalles", 0), std::vector<std::string>{"Afinación"});
+      })
+      .press("?ChangePrograma")
+      .check([](rt::Window& w) {
+        EXPECT_EQ(column(w, "?ListDetalles", 0), (std::vector<std::string>{"Afinación", "Luces"}));
+      })
+      .press("?Menu:Salir");
+  ASSERT_TRUE(d.run([] { shell::Inicio(); })) << d.error() << "\n" << d.transcriptText();
+}
+
 TEST_F(InicioTest, DashboardChangesNeedTheRightOnTheOwningOption) {
   stubEverything();
   int juan = addUser("juan", "Clave1");

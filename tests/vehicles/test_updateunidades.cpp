@@ -389,6 +389,36 @@ TEST_F(UpdateUnidadesTest, PolicyListFollowsTheInsuranceFormAndTheSelectedPolicy
   EXPECT_EQ(count(kCoberturas, "coberturas"), 3);
 }
 
+// The coverages follow what the policy form stored, also while the same
+// policy stays selected.
+TEST_F(UpdateUnidadesTest, CoveragesShowWhatThePolicyFormStored) {
+  vehicle("B01");
+  policy("B01", "P1", {"Robo", "Daños"});
+  // The policy form adds a coverage to the policy it was given.
+  cl::RegisterProcedure("UpdatePolizas", [] {
+    cl::FileManager& cob = cl::access(dict::coberturas);
+    cob.Open();
+    COB.clear();
+    COB.POLIZA = POL.NUMERO.get();
+    COB.COBERTURA = "Cristales";
+    cl::ResponseCode =
+        cob.Insert() == cl::LevelBenign ? cl::RequestCompleted : cl::RequestCancelled;
+    cob.Close();
+  });
+  rt::TestDriver d;
+  d.wait("UpdateUnidades")
+      .set("?CurrentTab", "Seguros")
+      .expect("rows", "?ListCoberturas", "2")
+      .press("?ChangePolizas")
+      .check(
+          [&](rt::Window& w) { EXPECT_EQ(column(w, "?ListCoberturas"), "Robo,Daños,Cristales"); })
+      .press("?CANCEL");
+  UNI.CODIGO = "B01";
+  ASSERT_TRUE(fetch(dict::unidades, UNI.KeyCodigo));
+  ASSERT_TRUE(d.run(call(vehicles::UpdateUnidades, cl::ChangeRecord))) << d.error();
+  cl::RegisterProcedure("UpdatePolizas", PolicyFormStandIn);
+}
+
 TEST_F(UpdateUnidadesTest, ViewingLeavesTheChildListsInert) {
   const std::int32_t id = vehicle("V01");
   childRows(id, "V01");
