@@ -11,6 +11,8 @@
 #include "dictionary/vehicles.h"
 #include "people/selectcompania.h"
 #include "people/selectpersonas.h"
+#include "runtime/message.h"
+#include "runtime/text.h"
 #include "shell/filterwindow.h"
 #include "shell/listwindow.h"
 #include "shell/users.h"
@@ -257,9 +259,10 @@ class MontajesWindow : public cl::FormWindow {
   }
 
   // The axle counts, the tyre and the mounting are written together: a
-  // failure writes none of them, and OK again posts once. The counts are
-  // read inside the transaction, so that a mounting saved at another
-  // station meanwhile is counted, not lost.
+  // failure writes none of them, and OK again posts once. The counts and
+  // the tyre's place are read inside the transaction, so that a mounting
+  // saved at another station meanwhile is counted, not lost: a tyre is
+  // mounted only from off a vehicle and dismounted only from its vehicle.
   int CompleteInsert() override {
     cl::FileManager& mon = cl::access(dict::montajes);
     cl::FileManager& llu = cl::access(dict::llanUnid);
@@ -269,13 +272,21 @@ class MontajesWindow : public cl::FormWindow {
     const bool mounting = is(MON.TIPO, "Montaje");
     const bool dismounting = !mounting && is(MON.TIPO, "Desmontaje");
     if (mounting || dismounting) {
-      if (!postAxles(mounting ? 1 : -1)) return failed(tx);
       LLA.SERIE = MON.LLANTA.get();
       if (lla.TryFetch(LLA.keySerie) != cl::LevelBenign) {
         // Gone since the form found it (an exit at another station).
         errs().throwFile(cl::msg::ChangedByOther, lla.label());
         return failed(tx);
       }
+      const std::string refused = mounting ? mountRefusal() : dismountRefusal();
+      if (!refused.empty()) {
+        tx.Rollback();
+        rt::message(refused, window().caption(), rt::MessageIcon::Exclamation);
+        failed(tx);
+        window().select(control("?MON:LLANTA"));
+        return cl::LevelNotify;
+      }
+      if (!postAxles(mounting ? 1 : -1)) return failed(tx);
       LLA.UBICACION = mounting ? "UNIDAD" : "BODEGA";
       LLA.UNIDAD = mounting ? MON.UNIDAD.get() : std::string();
       if (lla.Update() != cl::LevelBenign) return failed(tx);
@@ -333,8 +344,24 @@ class MontajesWindow : public cl::FormWindow {
       each(llu.position());
   }
 
+  // Why the tyre in the LLA buffer, as stored now, cannot be mounted or
+  // dismounted on the mounting's vehicle; empty when it can.
+  static bool onAVehicle() { return rt::compareKeyText(LLA.UBICACION.get(), "UNIDAD") == 0; }
+  static std::string serial() { return std::to_string(MON.LLANTA.get()); }
+  std::string mountRefusal() const {
+    if (!onAVehicle()) return {};
+    return "La llanta " + serial() + " está montada en la unidad " +
+           std::string(rt::clipRight(LLA.UNIDAD.get())) +
+           ". Desmóntela antes de montarla de nuevo.";
+  }
+  std::string dismountRefusal() const {
+    if (onAVehicle() && rt::compareKeyText(LLA.UNIDAD.get(), MON.UNIDAD.get()) == 0) return {};
+    return "La llanta " + serial() + " no está montada en la unidad " +
+           std::string(rt::clipRight(MON.UNIDAD.get())) + ".";
+  }
+
   // Every row of the vehicle's axle `MON:EJE` gets `delta` more mounted
-  // tyres, as stored now.
+  // tyres, as stored now; a count never falls below 0.
   bool postAxles(int delta) {
     UNI.CODIGO = MON.UNIDAD.get();
     cl::access(dict::unidades).FetchOrClear(UNI.KeyCodigo);
@@ -348,7 +375,9 @@ class MontajesWindow : public cl::FormWindow {
         errs().throwFile(cl::msg::ChangedByOther, llu.label());
         return false;
       }
-      LLU.MONTADOS = LLU.MONTADOS.get() + rt::Decimal(delta);
+      const rt::Decimal count = LLU.MONTADOS.get() + rt::Decimal(delta);
+      if (count < rt::Decimal()) continue;
+      LLU.MONTADOS = count;
       if (llu.Update() != cl::LevelBenign) return false;
     }
     return true;

@@ -116,12 +116,13 @@ TEST_F(MontajesFiltroTest, FlatQueriesListInTheirOrderWithTheTotalOfLabour) {
 // "Agregar" mounts through the form and the total follows; "Ver" shows the
 // selected mounting; "Editar" is refused by the form.
 TEST_F(MontajesFiltroTest, FlatQueryAddsAndShowsThroughTheMountingForm) {
+  addTyre({5003, "BODEGA", "", "BRIDGESTONE", "11R22.5"});
   rt::TestDriver d;
   d.wait("consultaMDfecha")
       .press("?INSERT:3")
       .wait("UpdateMontajes")
       .set("?MON:UNIDAD", "U01")
-      .set("?MON:LLANTA", "5002")
+      .set("?MON:LLANTA", "5003")
       .set("?MON:EJE", "2")
       .set("?MON:LADO", "D")
       .set("?MON:TALLER", "TAL01")
@@ -143,7 +144,7 @@ TEST_F(MontajesFiltroTest, FlatQueryAddsAndShowsThroughTheMountingForm) {
       .press("?CLOSE");
   ASSERT_TRUE(d.run([] { tyres::consultaMDfecha(""); })) << d.error() << "\n" << d.transcriptText();
   EXPECT_EQ(mountings(), 5);
-  EXPECT_EQ(tyre(5002), "UNIDAD|U01");
+  EXPECT_EQ(tyre(5003), "UNIDAD|U01");
 }
 
 TEST_F(MontajesFiltroTest, FlatQueryChangesNeedTheRightsOfTheMountingOption) {

@@ -3,16 +3,59 @@
 // the refused requests and the view.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "tyres/updatemontajes.h"
 #include "tyres_fixture.h"
 
+extern char** environ;
+
 namespace {
 
 using dict::MON;
+
+// Names the folder of the other program's mounting (see StationChild).
+constexpr const char* kStationVariable = "VZ_MOUNTING_STATION";
+
+// Runs this executable again as another program on `folder`: it mounts
+// tyre 5001 on U02 and ends. Its exit status, or -1 when it did not end in
+// time (it is then killed).
+int runOtherStation(const std::string& folder) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) env.emplace_back(*e);
+  env.push_back(std::string(kStationVariable) + "=" + folder);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
+  std::string filter = "--gtest_filter=StationChild.MountsTyre5001OnU02";
+  char* argv[] = {exe.data(), filter.data(), nullptr};
+  pid_t pid = 0;
+  if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return status;
+}
 using tyrestest::dec;
 
 class UpdateMontajesTest : public tyrestest::TyresTest {
@@ -96,21 +139,58 @@ TEST_F(UpdateMontajesTest, MountingThenDismountingLeavesTheAxleCountAndTheTyreIn
   EXPECT_EQ(mountings(), 2);
 }
 
-// No count is compared with what the axle takes; two rows of one axle both
-// count; an axle no row has moves only the tyre.
-TEST_F(UpdateMontajesTest, CountsAreNotCheckedAndEveryRowOfTheAxleCounts) {
+// A tyre is mounted only from off a vehicle and dismounted only from its
+// own: anything else is refused with a message, keeps what was typed and
+// writes nothing. No count is compared with what the axle takes, two rows
+// of one axle both count, no count falls below 0, and an axle no row has
+// moves only the tyre.
+TEST_F(UpdateMontajesTest, TyreMovesOnlyFromWhereItIsAndCountsStayAtZeroOrAbove) {
   addAxle(1, 2, 4, 0);
+  const char* const notOnU01 = "La llanta 5001 no está montada en la unidad U01.";
+  const char* const onU01 = "La llanta 5001 está montada en la unidad U01.";
   struct Case {
     const char* tipo;
+    const char* unidad;
     const char* eje;
+    const char* refusal;  // nullptr: saved
     std::vector<int> counts;
+    const char* tyre;
   };
-  for (const Case& c : {Case{"Desmontaje", "1", {1, 3, 0}}, Case{"Desmontaje", "2", {1, 2, -1}},
-                        Case{"Montaje", "2", {1, 3, 0}}}) {
+  const Case cases[] = {
+      {"Desmontaje", "U01", "1", notOnU01, {2, 3, 0}, "BODEGA|"},
+      {"Montaje", "U01", "1", nullptr, {3, 3, 0}, "UNIDAD|U01"},
+      {"Montaje", "U01", "2", onU01, {3, 3, 0}, "UNIDAD|U01"},
+      {"Montaje", "U02", nullptr, onU01, {3, 3, 0}, "UNIDAD|U01"},
+      {"Desmontaje",
+       "U02",
+       nullptr,
+       "La llanta 5001 no está montada en la unidad U02.",
+       {3, 3, 0},
+       "UNIDAD|U01"},
+      {"Desmontaje", "U01", "2", nullptr, {3, 2, 0}, "BODEGA|"},
+  };
+  long long saved = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tipo) + " " + c.unidad);
     rt::TestDriver d;
-    fill(d, c.tipo).set("?MON:EJE", c.eje).press("?OK");
+    fill(d, c.tipo).set("?MON:UNIDAD", c.unidad);
+    if (c.eje) d.set("?MON:EJE", c.eje);
+    d.press("?OK");
+    if (c.refusal) {
+      d.answer("Aceptar", c.refusal, "Nuevo montaje")
+          .expect("focus", "?MON:LLANTA")
+          .expect("value", "?MON:TIPO", c.tipo)
+          .expect("value", "?MON:UNIDAD", c.unidad)
+          .expect("value", "?MON:LLANTA", "5001")
+          .expect("value", "?MON:TALLER", "TAL01")
+          .press("?CANCEL");
+    }
     ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
-    EXPECT_EQ(mounted(1), c.counts) << c.tipo << " " << c.eje;
+    EXPECT_EQ(cl::ResponseCode, c.refusal ? cl::RequestCancelled : cl::RequestCompleted);
+    if (!c.refusal) ++saved;
+    EXPECT_EQ(mountings(), saved);
+    EXPECT_EQ(mounted(1), c.counts);
+    EXPECT_EQ(tyre(5001), c.tyre);
   }
   // U02 has no axles: its axle stays 0 and the tyre moves all the same.
   rt::TestDriver d;
@@ -122,10 +202,23 @@ TEST_F(UpdateMontajesTest, CountsAreNotCheckedAndEveryRowOfTheAxleCounts) {
       .press("?OK");
   ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
   EXPECT_EQ(tyre(5001), "UNIDAD|U02");
-  MON.ID = 4;
+  MON.ID = mountings();
   ASSERT_TRUE(fetch(dict::montajes, MON.KeyId));
   EXPECT_EQ(MON.EJE.get(), rt::Decimal(0));
   EXPECT_EQ(MON.RECORRIDO.get(), dec("52000.00"));
+}
+
+// A tyre mounted on a vehicle whose axle count is already 0 (the count was
+// set by hand): its dismounting leaves the count at 0.
+TEST_F(UpdateMontajesTest, DismountingNeverTakesACountBelowZero) {
+  addTyre({5002, "UNIDAD", "U01", "MICHELIN", "295/80R22.5"});
+  addAxle(1, 3, 2, 0);
+  rt::TestDriver d;
+  fill(d, "Desmontaje").set("?MON:LLANTA", "5002").set("?MON:EJE", "3").press("?OK");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+  EXPECT_EQ(mounted(1), (std::vector<int>{2, 3, 0}));
+  EXPECT_EQ(tyre(5002), "BODEGA|");
 }
 
 // Another station mounts on the same axle while the form is open: its
@@ -140,6 +233,52 @@ TEST_F(UpdateMontajesTest, CountIsReadWhenSavedSoAnotherStationsMountingCounts) 
       .press("?OK");
   ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
   EXPECT_EQ(mounted(1), (std::vector<int>{2, 5}));
+}
+
+// The other program: its mounting of tyre 5001 on U02 through the form.
+TEST(StationChild, MountsTyre5001OnU02) {
+  const char* folder = std::getenv(kStationVariable);
+  if (!folder) GTEST_SKIP() << "run by the two-program mounting test";
+  testutil::app();
+  rt::setWorkingFolder(folder);
+  dict::DictionaryInit();
+  rt::TestDriver d;
+  d.wait("UpdateMontajes")
+      .set("?MON:UNIDAD", "U02")
+      .set("?MON:LLANTA", "5001")
+      .set("?MON:LADO", "D")
+      .set("?MON:TALLER", "TAL01")
+      .press("?OK");
+  const bool ran = d.run([] {
+    cl::FileManager& fm = cl::access(dict::montajes);
+    fm.Open();
+    fm.PrimeRecord();
+    fm.Close();
+    cl::RequestCode = cl::InsertRecord;
+    tyres::UpdateMontajes();
+  });
+  EXPECT_TRUE(ran) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+  dict::DictionaryKill();
+  rt::setWorkingFolder("");
+}
+
+// Another program mounts the tyre on U02 while this form mounts it on U01:
+// OK reads where the tyre is now, refuses and writes nothing.
+TEST_F(UpdateMontajesTest, TyreMountedMeanwhileByAnotherProgramIsNotMountedAgain) {
+  int other = -1;
+  rt::TestDriver d;
+  fill(d, "Montaje")
+      .check([&](rt::Window&) { other = runOtherStation(dir_); })
+      .press("?OK")
+      .answer("Aceptar", "La llanta 5001 está montada en la unidad U02.", "Nuevo montaje")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  ASSERT_TRUE(WIFEXITED(other) && WEXITSTATUS(other) == 0) << other;
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
+  EXPECT_EQ(mountings(), 1);
+  EXPECT_EQ(mounted(1), (std::vector<int>{2, 3}));
+  EXPECT_EQ(tyre(5001), "UNIDAD|U02");
 }
 
 // The mounting cannot be stored (another station removed the row that holds
