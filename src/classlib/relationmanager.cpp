@@ -133,6 +133,10 @@ class Cascade {
       if (blankValue(v)) return true;  // a blank link reaches nobody
       values.push_back(std::move(v));
     }
+    // Children of a value another parent still holds are that one's too.
+    bool shared = false;
+    if (!heldElsewhere(e, rec, shared)) return false;
+    if (shared) return true;
     rt::Key& key = *e.def.childKey;
     rt::TableFile& h = *e.file->handle();
     // Start at the value of the link on the key's field.
@@ -156,6 +160,30 @@ class Cascade {
     if (h.error() != rt::FileError::None && h.error() != rt::FileError::EndOfFile) ok = false;
     child.restore(kept);
     if (!ok) failed(*e.file);
+    return ok;
+  }
+
+  // Whether a parent row other than rec's (read last through the parent's
+  // manager) holds rec's value of a shared link. False after a failed read.
+  bool heldElsewhere(RelationManager::Entry& e, rt::Record& rec, bool& held) {
+    held = false;
+    rt::Key* key = e.def.sharedBy;
+    FileManager* pf = key ? findAccess(e.def.parent) : nullptr;
+    if (!pf || &pf->record() != &rec || !pf->handle()) return true;
+    rt::Field& field = sameField(key->component(), rec);
+    const rt::Value value = field.value();
+    rt::TableFile& h = *pf->handle();
+    const Position self = h.position();
+    FileManager::Snapshot kept = rec.snapshot();
+    h.setOrderFrom(*key, value);
+    pf->orderPending_ = true;
+    while (!held && h.next() && equalKeyValue(field, field.value(), value, key->noCase()))
+      held = h.position() != self;
+    bool ok = h.error() == rt::FileError::None || h.error() == rt::FileError::EndOfFile;
+    // Back on the parent's record, as the walk left it.
+    if (ok && self) ok = h.fetch(self);
+    rec.restore(kept);
+    if (!ok) failed(*pf);
     return ok;
   }
 

@@ -66,8 +66,11 @@ void declarePurchasing(std::vector<rt::TableDef*>& tables,
       relation(polizas, pagoSeguros, PSE.keyPoliza, POL.NUMERO, PSE.POLIZA, kNone, kNone));
   relations.push_back(
       relation(polizas, calendarioPolizas, CAP.keyPoliza, POL.NUMERO, CAP.NUMERO, kNone, kCascade));
-  relations.push_back(
-      relation(polizas, coberturas, COB.KeyPoliza, POL.NUMERO, COB.POLIZA, kNone, kCascade));
+  // Policies of one number share its coverages: they go with the last one.
+  rt::RelationDef coverages =
+      relation(polizas, coberturas, COB.KeyPoliza, POL.NUMERO, COB.POLIZA, kNone, kCascade);
+  coverages.sharedBy = &POL.keyPoliza;
+  relations.push_back(coverages);
 }
 
 }  // namespace dict

@@ -1,8 +1,13 @@
 #include "insurance/polizas.h"
 
+#include <cstdint>
+#include <vector>
+
+#include "classlib/errors.h"
 #include "classlib/filedrop.h"
 #include "classlib/formfamily.h"
 #include "classlib/registry.h"
+#include "classlib/relationmanager.h"
 #include "dictionary/codelists.h"
 #include "dictionary/people.h"
 #include "dictionary/purchasing.h"
@@ -27,6 +32,43 @@ constexpr int kCoberturas = 1;
 constexpr const char* kInsurerKind = "ASEGURADORA";
 
 // --- The policy form ------------------------------------------------------------------
+
+// Every stored policy of `number` but the one whose identity is `own` gets
+// `amount`, the sum of the number's coverages, in one transaction. Written
+// through the table's handle, so that the form's own record stays the one
+// its manager read; the buffer keeps what it held.
+void storeSharedAmount(const std::string& number, std::int32_t own, const rt::Decimal& amount) {
+  if (rt::clipRight(number).empty()) return;
+  cl::FileManager& pol = cl::access(dict::polizas);
+  rt::TableFile* h = pol.handle();
+  if (!h) return;
+  const cl::FileManager::Snapshot screen = pol.SaveBuffer();
+  cl::Transaction tx({&pol});
+  if (tx.status() == cl::LevelBenign) {
+    std::vector<rt::Position> others;
+    POL.NUMERO = number;
+    h->setOrderFrom(POL.keyPoliza, POL.NUMERO.value());
+    while (h->next() && rt::compareKeyText(POL.NUMERO.get(), number) == 0)
+      if (POL.ID.get() != own && POL.IMPORTE.get() != amount) others.push_back(h->position());
+    bool ok = h->error() == rt::FileError::None || h->error() == rt::FileError::EndOfFile;
+    for (rt::Position at : others) {
+      if (!ok) break;
+      ok = h->fetch(at);
+      if (ok) {
+        const cl::FileManager::Snapshot read = pol.SaveBuffer();
+        POL.IMPORTE = amount;
+        ok = h->put(at, read);
+      }
+    }
+    if (ok) {
+      tx.Commit();
+    } else {
+      cl::errors().throwFile(cl::msg::PutFailed, pol.label(), h->status().text);
+      tx.Rollback();
+    }
+  }
+  pol.RestoreBuffer(screen);
+}
 
 cl::HistoryRecord& policyHistory() {
   static cl::HistoryRecord h;
@@ -192,7 +234,7 @@ class PolicyForm : private Locals, public cl::FormWindow {
       POL.IMPORTE = LOC.SUMA.get();
       window().display();
     };
-    if (request == cl::ChangeRecord) b.changed = [this] { storeAmount(); };
+    if (request != cl::ViewRecord) b.changed = [this] { storeAmount(); };
     AddProcedure(kCoberturas, UpdateCoberturas);
   }
 
@@ -211,12 +253,17 @@ class PolicyForm : private Locals, public cl::FormWindow {
   // A coverage form stores its coverage at once: a stored policy's amount
   // follows, so that leaving the form without saving keeps it equal to its
   // coverages' premiums. Not while the screen shows another number than the
-  // stored one (its coverages are not the stored policy's).
+  // stored one (its coverages are not the stored policy's). The other
+  // policies of the number on screen share them: their amounts follow too.
   void storeAmount() {
     const std::string number = POL.NUMERO.get();
-    StoreTotals([this, number] {
-      if (rt::compareText(POL.NUMERO.get(), number) == 0) POL.IMPORTE = LOC.SUMA.get();
-    });
+    const rt::Decimal amount = LOC.SUMA.get();
+    const std::int32_t own = POL.ID.get();
+    if (request == cl::ChangeRecord)
+      StoreTotals([this, number] {
+        if (rt::compareText(POL.NUMERO.get(), number) == 0) POL.IMPORTE = LOC.SUMA.get();
+      });
+    storeSharedAmount(number, own, amount);
   }
 
   std::string vehicle_;

@@ -47,6 +47,10 @@ struct RelationDef {
   std::vector<RelationLink> links;
   RelationRule updateRule = RelationRule::None;
   RelationRule deleteRule = RelationRule::None;
+  // Set when several parents may hold one link value (a key of the parent
+  // on its link field, duplicates allowed): the children belong to the
+  // value, and a delete reaches them only with the last parent holding it.
+  Key* sharedBy = nullptr;
 };
 
 }  // namespace rt

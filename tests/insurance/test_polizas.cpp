@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "classlib/relationmanager.h"
 #include "insurance/polizas.h"
 #include "insurance_fixture.h"
 
@@ -169,19 +170,71 @@ TEST_F(PolizasTest, InsurerOfAnotherKindShowsNoNameAndViewOnlyCloses) {
   EXPECT_EQ(storedAmount(1), dec("0.00"));
 }
 
-// Deleting a policy deletes the coverages of its number, also those the
-// other policy of that number shows.
-TEST_F(PolizasTest, DeleteAsksAndTakesTheCoveragesOfItsNumber) {
-  policy("U01", "ASE01", "P-1", day(2024, 1, 1), day(2024, 12, 31), "10");
-  policy("U02", "ASE01", "P-1", day(2024, 1, 1), day(2024, 12, 31), "10");
+// Policies of one number share its coverages: deleting one of them keeps
+// the coverages (and the other's amount); they go with the last one, also
+// when it goes with its vehicle.
+TEST_F(PolizasTest, CoveragesOfANumberGoWithItsLastPolicy) {
+  policy("U01", "ASE01", "P-1", day(2024, 1, 1), day(2024, 12, 31), "13");
+  policy("U02", "ASE01", "P-1", day(2024, 1, 1), day(2024, 12, 31), "13");
+  policy("U02", "ASE01", "P-1", day(2024, 1, 1), day(2024, 12, 31), "13");
   coverage("P-1", "ROBO TOTAL", "10");
+  coverage("P-1", "DAÑOS MATERIALES", "3");
   coverage("P-7", "ROBO TOTAL", "3");
   rt::TestDriver d;
   d.answer("Sí", "¿ Está seguro que desea eliminar el registro seleccionado?");
   ASSERT_TRUE(d.run(form(cl::DeleteRecord, "U01", 1))) << d.error() << "\n" << d.transcriptText();
   EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
-  EXPECT_EQ(count("mq000052.tps", "polizas"), 1);
+  EXPECT_EQ(count("mq000052.tps", "polizas"), 2);
+  EXPECT_EQ(count("mq000010.tps", "coberturas", "POLIZA = 'P-1'"), 2);
+  EXPECT_EQ(storedAmount(2), dec("13.00"));
+  // U02 holds the two others: its delete takes them, and the coverages
+  // with the last one.
+  cl::RelationManager& units = cl::relate(dict::unidades);
+  ASSERT_EQ(units.Open(), cl::LevelBenign);
+  UNI.CODIGO = "U02";
+  ASSERT_EQ(cl::access(dict::unidades).TryFetch(UNI.KeyCodigo), cl::LevelBenign);
+  EXPECT_EQ(units.Delete(false), cl::LevelBenign);
+  units.Close();
+  EXPECT_EQ(count("mq000052.tps", "polizas"), 0);
+  EXPECT_EQ(count("mq000010.tps", "coberturas", "POLIZA = 'P-1'"), 0);
   EXPECT_EQ(count("mq000010.tps", "coberturas"), 1);
+}
+
+// A coverage added, changed or deleted from one policy of a shared number
+// gives every policy of that number the new sum, whichever form stored it.
+TEST_F(PolizasTest, EveryPolicyOfANumberKeepsTheSumOfItsCoverages) {
+  policy("U01", "ASE01", "P-1", day(2024, 1, 1), day(2024, 12, 31), "10");
+  policy("U02", "ASE01", "P-1", day(2024, 1, 1), day(2024, 12, 31), "10");
+  policy("U02", "ASE01", "P-2", day(2024, 1, 1), day(2024, 12, 31), "7");
+  coverage("P-1", "ROBO TOTAL", "10");
+  coverage("P-2", "ROBO TOTAL", "7");
+  {
+    rt::TestDriver d;
+    d.wait("UpdatePolizas");
+    addCoverage(d, "DAÑOS MATERIALES", "5.50")
+        .expect("value", "?POL:IMPORTE", "15.50")
+        .press("?CANCEL")
+        .answer("Sí", "¿Desea Ud.cancelar?");
+    ASSERT_TRUE(d.run(form(cl::ChangeRecord, "U01", 1))) << d.error() << "\n" << d.transcriptText();
+  }
+  EXPECT_EQ(storedAmount(1), dec("15.50"));
+  EXPECT_EQ(storedAmount(2), dec("15.50"));
+  EXPECT_EQ(storedAmount(3), dec("7.00"));
+  {
+    // A new policy of the same number, from its coverage list.
+    rt::TestDriver d;
+    d.wait("UpdatePolizas").set("?POL:NUMERO", "P-1");
+    d.pick(kCoverages, 1)
+        .press("?DeleteCobertura")
+        .answer("Sí", "¿ Está seguro que desea eliminar el registro seleccionado?")
+        .expect("value", "?POL:IMPORTE", "5.50")
+        .press("?OK");
+    ASSERT_TRUE(d.run(form(cl::InsertRecord, "U02"))) << d.error() << "\n" << d.transcriptText();
+  }
+  EXPECT_EQ(storedAmount(1), dec("5.50"));
+  EXPECT_EQ(storedAmount(2), dec("5.50"));
+  EXPECT_EQ(storedAmount(3), dec("7.00"));
+  EXPECT_EQ(storedAmount(4), dec("5.50"));
 }
 
 TEST_F(PolizasTest, PaymentFormKeepsItsFirst19CharactersAndAReversedPeriodIsSaved) {
