@@ -8,6 +8,7 @@
 #include "dictionary/purchasing.h"
 #include "dictionary/vehicles.h"
 #include "insurance/polizas.h"
+#include "runtime/text.h"
 #include "shell/flatquery.h"
 #include "shell/recordframe.h"
 #include "shell/twolevelquery.h"
@@ -67,10 +68,12 @@ shell::FlatQuerySettings flatSettings(const Flat& f, LocRecord& LOC) {
     s.orders = {
         {"Vencimiento", "POL:Vence"}, {"Unidad", "POL:Unidad"}, {"Aseguradora", "POL:Aseguradora"}};
     // The form files the policy under the vehicle in the unidades buffer:
-    // the policy's own, also when no vehicle has its code any more.
+    // the policy's own, also when no vehicle has its code any more; a new
+    // one the vehicle the window chose for it (RunProcedure), or, with none,
+    // one the form asks for.
     s.form = [] {
       if (cl::RequestCode != cl::InsertRecord) UNI.CODIGO = POL.UNIDAD.get();
-      UpdatePolizas();
+      UpdatePolizasAskingVehicle();
     };
   }
   return s;
@@ -89,6 +92,21 @@ class FlatWindow : private Locals, public shell::FlatQuery {
     if (f_.text.formButtons && UseTable(cl::access(dict::Aseguradoras)) != cl::LevelBenign)
       return cl::LevelFatal;
     return UseTable(cl::access(dict::unidades));
+  }
+
+  // A new policy from a list sorted by vehicle is for the selected row's
+  // vehicle; in any other order the form asks for one.
+  int RunProcedure(int number, int request) override {
+    if (f_.text.formButtons && request == cl::InsertRecord) {
+      shell::ListBrowse& b = browse();
+      std::string sort = header().sortText();
+      if (!sort.empty() && (sort[0] == '-' || sort[0] == '+')) sort.erase(0, 1);
+      const bool byVehicle = rt::equalsIgnoreCase(rt::clipRight(sort), "POL:Unidad");
+      UNI.CODIGO = byVehicle && b.selected() > 0
+                       ? std::string(rt::clipRight(b.valueOf(b.selected(), POL.UNIDAD).toText()))
+                       : std::string();
+    }
+    return FlatQuery::RunProcedure(number, request);
   }
 
   void SetupBrowse() override {

@@ -13,6 +13,7 @@
 #include "dictionary/purchasing.h"
 #include "dictionary/vehicles.h"
 #include "runtime/text.h"
+#include "shell/filterwindow.h"
 #include "shell/listwindow.h"
 #include "shell/recordframe.h"
 
@@ -88,6 +89,11 @@ rt::WindowDecl policyDeclaration() {
       rt::sheet("?CurrentTab"),
       rt::tab("?Tab:1", "Datos").in("?CurrentTab"),
       rt::staticText("?Titulo", "Póliza de seguros").in("?Tab:1"),
+      // Only for a new policy whose caller has no vehicle for it.
+      rt::dropCombo("?POL:UNIDAD", "&Unidad:", "@s10", POL.UNIDAD)
+          .in("?Tab:1")
+          .hidden()
+          .withTip("Código de la unidad"),
       rt::group("?GROUP1", "Aseguradora:").in("?Tab:1"),
       rt::dropCombo("?POL:ASEGURADORA", "&Código:", "@s10", POL.ASEGURADORA)
           .in("?GROUP1")
@@ -166,10 +172,11 @@ struct Locals {
 
 class PolicyForm : private Locals, public cl::FormWindow {
  public:
-  PolicyForm()
+  explicit PolicyForm(bool askVehicle)
       : FormWindow("UpdatePolizas", policyDeclaration(), cl::access(dict::polizas), policyHistory(),
                    policySettings()),
         vehicle_(UNI.CODIGO.get()),
+        askVehicle_(askVehicle && rt::clipRight(vehicle_).empty()),
         coverages_(cl::access(dict::coberturas)) {}
 
  protected:
@@ -189,6 +196,14 @@ class PolicyForm : private Locals, public cl::FormWindow {
 
   void SetupControls() override {
     if (request == cl::ChangeRecord) POL.UNIDAD = vehicle_;
+    if (request == cl::InsertRecord && askVehicle_) {
+      // The vehicle is chosen here: one that exists, and one is required.
+      const int c = control("?POL:UNIDAD");
+      shell::VehicleDrop(unidad_, *this, "?POL:UNIDAD", POL.UNIDAD, dict::unidades, UNI);
+      unidad_.unmatched = cl::FileDropCombo::Unmatched::Clear;
+      window().unhide(c);
+      window().setProp(c, rt::Prop::Required, 1);
+    }
     AddCalendar("?CALENDAR", POL.INICIA, "?POL:INICIA");
     AddCalendar("?CALENDAR:2", POL.VENCE, "?POL:VENCE");
 
@@ -267,7 +282,8 @@ class PolicyForm : private Locals, public cl::FormWindow {
   }
 
   std::string vehicle_;
-  cl::StripedDropCombo aseguradora_, formaPago_;
+  bool askVehicle_;
+  cl::StripedDropCombo aseguradora_, formaPago_, unidad_;
   CoverageList coverages_;
 };
 
@@ -349,7 +365,12 @@ class CoverageForm : public cl::FormWindow {
 }  // namespace
 
 void UpdatePolizas() {
-  PolicyForm w;
+  PolicyForm w(false);
+  cl::ResponseCode = w.Run();
+}
+
+void UpdatePolizasAskingVehicle() {
+  PolicyForm w(true);
   cl::ResponseCode = w.Run();
 }
 

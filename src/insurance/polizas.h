@@ -9,6 +9,9 @@ namespace insurance {
 // each at once, and the policy's amount is the sum of their premiums.
 // ResponseCode 1 when it saved or deleted the policy.
 void UpdatePolizas();
+// The same for a caller that may have no vehicle for a new policy: with a
+// blank code in the unidades buffer the form asks for one (required).
+void UpdatePolizasAskingVehicle();
 
 // Adds, changes, deletes or shows the coverage in the coberturas buffer,
 // filed under the number the polizas buffer holds on entry.

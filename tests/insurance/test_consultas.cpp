@@ -151,6 +151,11 @@ TEST_F(ConsultasTest, PolicyQueryRunsTheFormThroughItsKeys) {
       .expect("caption", "Altas")
       .set("?POL:NUMERO", "NUEVA")
       .set("?POL:VENCE", "01/01/2030")
+      // Sorted by expiry: the vehicle is asked for, and required.
+      .expect("visible", "?POL:UNIDAD")
+      .press("?OK")
+      .expect("focus", "?POL:UNIDAD")
+      .set("?POL:UNIDAD", "U02")
       .press("?OK")
       .wait("BrowseConsultaPolizas")
       .expect("rows", kList, "2")
@@ -161,7 +166,32 @@ TEST_F(ConsultasTest, PolicyQueryRunsTheFormThroughItsKeys) {
   // The changed policy keeps its vehicle although no vehicle has its code.
   EXPECT_EQ(count("mq000052.tps", "polizas", "NUMERO = 'P-2B' AND UNIDAD = 'U99'"), 1);
   EXPECT_EQ(count("mq000052.tps", "polizas", "NUMERO = 'P-1'"), 0);
-  EXPECT_EQ(count("mq000052.tps", "polizas", "NUMERO = 'NUEVA'"), 1);
+  EXPECT_EQ(count("mq000052.tps", "polizas", "NUMERO = 'NUEVA' AND UNIDAD = 'U02'"), 1);
+}
+
+// Sorted by vehicle, a new policy is for the selected row's vehicle, and
+// the form asks for none.
+TEST_F(ConsultasTest, PolicyAddedFromTheQuerySortedByVehicleTakesTheSelectedOne) {
+  policy("U01", "ASE01", "P-1", day(2024, 1, 1), day(2024, 12, 31), "100");
+  policy("U02", "ASE02", "P-3", day(2024, 1, 1), day(2024, 9, 30), "70");
+  rt::TestDriver d;
+  d.wait("BrowseConsultaPolizas")
+      .header(kList, 1)
+      .pick(kList, 2)
+      .expect("row", kList,
+              "2: U02 | Camioneta | ASE02 | Aseguradora del Golfo | P-3 | 01/01/2024 | "
+              "30/09/2024 | ANUAL | 70.00")
+      .key(rt::KeyInsert)
+      .wait("UpdatePolizas")
+      .expect("hidden", "?POL:UNIDAD")
+      .set("?POL:NUMERO", "P-4")
+      .press("?OK")
+      .wait("BrowseConsultaPolizas")
+      .press("?Close");
+  ASSERT_TRUE(d.run([] { insurance::BrowseConsultaPolizas("Vencimiento", ""); }))
+      << d.error() << "\n"
+      << d.transcriptText();
+  EXPECT_EQ(count("mq000052.tps", "polizas", "NUMERO = 'P-4' AND UNIDAD = 'U02'"), 1);
 }
 
 }  // namespace
