@@ -63,8 +63,11 @@ rt::WindowDecl declaration() {
       rt::entry("?ENS:COSTO", "&Costo:", "@n-14.2", ENS.COSTO)
           .in("?Tab:1")
           .withTip("Costo unitario"),
+      // Worked out from the quantity and the cost: shown, never typed.
       rt::entry("?ENS:IMPORTE", "&Importe:", "@n-14.2", ENS.IMPORTE)
           .in("?Tab:1")
+          .readOnly()
+          .skip()
           .withTip("Importe total"),
       rt::button("?OK", "Aceptar"),
       rt::button("?CANCEL", "Ignorar").beside(),

@@ -44,8 +44,8 @@ TEST(MovementDirection, OnlyEntradaAsWrittenIsAnEntry) {
     EXPECT_EQ(stock::DirectionOf(c.type), c.direction) << '"' << c.type << '"';
 }
 
-// An exit added from the list: its amount follows quantity and cost, the
-// part's stock falls and one kardex row records it; the list shows it.
+// An exit added from the list: its amount follows quantity and cost (it
+// cannot be typed), the part's stock falls and one kardex row records it; the list shows it.
 TEST_F(MovimientosTest, NewExitFromTheListPostsItsStockAndKardexRow) {
   rt::TestDriver d;
   d.wait("browseESrefacciones")
@@ -64,6 +64,10 @@ TEST_F(MovimientosTest, NewExitFromTheListPostsItsStockAndKardexRow) {
       .set("?ENS:CONCEPTO", "Merma de almacén")
       .set("?ENS:TIPO", "SALIDA")
       .set("?ENS:COSTO", "10")
+      .set("?ENS:CANTIDAD", "3")
+      .expect("value", "?ENS:IMPORTE", "30.00")
+      // The amount is what will be stored: shown, never typed.
+      .expect("readonly", "?ENS:IMPORTE")
       .set("?ENS:CANTIDAD", "2")
       .expect("value", "?ENS:IMPORTE", "20.00")
       .press("?OK")
