@@ -64,6 +64,7 @@ rt::WindowDecl declaration() {
       rt::dropCombo("?ACE:TIPO", "&Tipo:", "@s40", ACE.TIPO).in("?Tab:1").withTip("Tipo de aceite"),
       rt::spin("?ACE:CANTIDAD", "Ca&ntidad:", "@n-10.2", ACE.CANTIDAD)
           .in("?Tab:1")
+          .positive()
           .withTip("Cantidad aplicada"),
       rt::dropCombo("?ACE:UM", "&UM:", "@s40", ACE.UM).in("?Tab:1").withTip("Unidad de medida"),
       rt::entry("?ACE:PRECIOUNITARIO", "&Precio:", "@n-14.2", ACE.PRECIOUNITARIO)

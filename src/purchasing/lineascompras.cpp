@@ -55,6 +55,7 @@ rt::WindowDecl refaccionDeclaration() {
        rt::spin("?COCH:CANTIDAD", "C&antidad:", "@n13.2", COCH.CANTIDAD)
            .in("?Tab:1")
            .withRange(0, 999999, "1")
+           .positive()
            .withTip("Cantidad solicitada"),
        rt::entry("?COCH:PRECIOUNITARIO", "C&osto:", "@n13.2", COCH.PRECIOUNITARIO)
            .in("?Tab:1")

@@ -56,6 +56,7 @@ rt::WindowDecl refaccionDeclaration() {
            .withTip("Descripción de la refacción"),
        rt::spin("?ORR:CANTIDAD", "Ca&ntidad:", "@n13.2", ORR.CANTIDAD)
            .withRange(0, 99999999)
+           .positive()
            .withTip("Cantidad solicitada"),
        rt::entry("?ORR:PRECIOUNITARIO", "Co&sto:", "@n13.2", ORR.PRECIOUNITARIO)
            .withTip("Precio unitario"),
@@ -95,6 +96,7 @@ rt::WindowDecl llantaDeclaration() {
        rt::dropCombo("?LLO:TIPO", "&Tipo:", "@s40", LLO.TIPO).withTip("Tipo de llanta"),
        rt::spin("?LLO:CANTIDAD", "&Cantidad:", "@n10", LLO.CANTIDAD)
            .withRange(0, 99999)
+           .positive()
            .withTip("Cantidad de llantas ordenadas"),
        rt::entry("?LLO:COSTO", "&Costo:", "@n10.2", LLO.COSTO).withTip("Costo unitario"),
        rt::entry("?LLO:IMPORTE", "Importe:", "@n10.2", LLO.IMPORTE).readOnly().skip()});

@@ -59,6 +59,7 @@ rt::WindowDecl declaration() {
       rt::spin("?ENS:CANTIDAD", "&Cantidad:", "@n-14.2", ENS.CANTIDAD)
           .in("?Tab:1")
           .withRange(0, 999999, "1")
+          .positive()
           .withTip("Cantidad de refacciones"),
       rt::entry("?ENS:COSTO", "&Costo:", "@n-14.2", ENS.COSTO)
           .in("?Tab:1")

@@ -129,6 +129,7 @@ rt::WindowDecl refaccionDeclaration(LocRecord& LOC) {
                          .withTip("Descripción de la refacción"),
                      rt::spin("?RERE:CANTIDAD", "Ca&ntidad:", "@n10.2", RERE.CANTIDAD)
                          .in("?Tab:1")
+                         .positive()
                          .withTip("Cantidad de refacciones"),
                      rt::entry("?RERE:PRECIO", "C&osto:", "@n12.2", RERE.PRECIO)
                          .in("?Tab:1")
@@ -242,6 +243,7 @@ rt::WindowDecl parteDeclaration(LocRecord& LOC) {
                          .withTip("Unidad de medida"),
                      rt::spin("?PARE:CANTIDAD", "&Cantidad:", "@n10.2", PARE.CANTIDAD)
                          .in("?Tab:1")
+                         .positive()
                          .withTip("Cantidad de partes"),
                      rt::entry("?PARE:PRECIO", "&Precio:", "@n12.2", PARE.PRECIO)
                          .in("?Tab:1")

@@ -114,6 +114,11 @@ bool editorKey(int keyCode) {
   }
 }
 
+const char* const kBadValue = "Valor no válido";
+
+// What a control that takes only numbers above zero accepts.
+bool aboveZero(const Value& v) { return v.toDecimal() > Decimal(); }
+
 bool sameValueText(const Value& a, const std::string& b) {
   if (a.isText()) return compareText(a.text(), b) == 0;
   auto d = Decimal::parse(b);
@@ -742,8 +747,7 @@ bool Window::dispatch(const Event& e) {
     case EventRejected:
       if (!taken && valid(e.control)) {
         std::string why = ctl(e.control).rejectError;
-        message(why.empty() ? std::string("Valor no válido") : why, caption(),
-                MessageIcon::Exclamation);
+        message(why.empty() ? std::string(kBadValue) : why, caption(), MessageIcon::Exclamation);
       }
       break;
     default:
@@ -988,6 +992,10 @@ bool Window::readScreen(int control, std::string* error) {
     }
     v = d.value;
   }
+  if ((c.decl.flags & FlagPositive) && !aboveZero(v)) {
+    if (error) *error = kBadValue;
+    return false;
+  }
   if (c.decl.bind.bound()) {
     if (!c.decl.bind.set(v)) {
       if (error) *error = "El número no cabe en el campo";
@@ -1125,6 +1133,17 @@ void Window::stepAcceptAll() {
       post(EventRejected, c);
       return;
     }
+  }
+  if ((k.decl.flags & FlagPositive) && active && !aboveZero(k.decl.bind.get())) {
+    endAcceptAll();
+    k.rejectError = kBadValue;
+    if (focus_ != c) {
+      focus_ = c;
+      if (screen_) screen_->focus(c);
+      post(EventSelected, c);
+    }
+    post(EventRejected, c);
+    return;
   }
   if (k.required && active && k.decl.bind.isBlank()) {
     endAcceptAll();

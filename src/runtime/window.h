@@ -169,7 +169,8 @@ enum ControlFlag : unsigned {
   FlagPassword = 1u << 8,    // the entry shows no characters
   FlagUpper = 1u << 9,       // typed text is upper-cased
   FlagImmediate = 1u << 10,  // list: scrolling past its rows gives scroll events
-  FlagFullWidth = 1u << 11   // takes the whole row (lists, sheets and groups always do)
+  FlagFullWidth = 1u << 11,  // takes the whole row (lists, sheets and groups always do)
+  FlagPositive = 1u << 12    // a number above zero: anything else is refused, also by OK's pass
 };
 
 // What a control shows and where typed values go: a field of a record (a
@@ -270,6 +271,7 @@ struct ControlDecl {
   ControlDecl& transparent() { return withFlags(FlagTransparent); }
   ControlDecl& immediate() { return withFlags(FlagImmediate); }
   ControlDecl& password() { return withFlags(FlagPassword); }
+  ControlDecl& positive() { return withFlags(FlagPositive); }
 };
 
 // Shorthands for the declaration tables.

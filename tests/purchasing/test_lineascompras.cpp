@@ -107,6 +107,7 @@ TEST_F(LineasComprasTest, PickerClosedWithoutAChoiceKeepsTheFormOpen) {
       .press("?Close")
       .wait("UpdateRefaccionCompra")
       .set("?COCH:REFACCION", "")
+      .set("?COCH:CANTIDAD", "1")
       .press("?OK");
   ASSERT_TRUE(d.run(newLine(dict::comprasChild, purchasing::UpdateRefaccionCompra)))
       << d.error() << "\n"

@@ -91,6 +91,7 @@ TEST_F(LineasOrdenTest, ClosingThePickerKeepsTheFocusOnTheCodeAndOkDoesNotComple
       .expect("focus", "?ORR:REFACCION")
       .set("?ORR:REFACCION", "")
       .expect("value", "?REF:DESCRIPCION", "")
+      .set("?ORR:CANTIDAD", "1")
       .press("?OK");
   ASSERT_TRUE(d.run(insert(dict::ordComChild, ORR.ORDEN, folio_, purchasing::UpdateRefaccionOrden)))
       << d.error();

@@ -730,6 +730,47 @@ TEST(WindowSpin, ArrowsStepTheValueWithinItsRange) {
   EXPECT_EQ(q.CANTIDAD.get(), rt::Decimal(2));
 }
 
+// A quantity that must be above zero: a typed 0, a negative number or a
+// blank keeps the focus with the invalid-value message, and OK's pass
+// stops the same way on one left at 0; nothing completes until it is.
+TEST(WindowSpin, APositiveQuantityRefusesZeroAndBelowAlsoInOksPass) {
+  testutil::app();
+  struct Q : rt::Record {
+    Q() : rt::Record("Q") {}
+    rt::StringField NOTA{this, "NOTA", 10};
+    rt::DecimalField CANTIDAD{this, "CANTIDAD", 9, 2};
+  } q;
+  rt::WindowDecl d;
+  d.procedure = "Positive";
+  d.controls = {
+      rt::entry("?Q:NOTA", "&Nota:", "@s10", q.NOTA),
+      rt::spin("?Q:CANTIDAD", "C&antidad:", "@n-10.2", q.CANTIDAD).withRange(0, 99, "1").positive(),
+      rt::button("?OK", "Aceptar"), rt::button("?CANCEL", "Cancelar")};
+  rt::Window w(d);
+  int completed = 0;
+  w.setHandler([&](rt::Window& win, const rt::Event& e) {
+    if (e.event == rt::EventCompleted) {
+      ++completed;
+      win.close();
+    }
+    if (e.event == rt::EventAccepted && e.control == win.control("?OK") && !win.acceptAllActive())
+      win.acceptAll();
+    return false;
+  });
+  rt::TestDriver drv;
+  drv.wait("Positive").set("?Q:NOTA", "x").press("?OK").answer("Aceptar", "Valor no válido");
+  drv.expect("focus", "?Q:CANTIDAD");
+  for (const char* typed : {"-5", "0", "", "-0.01"})
+    drv.set("?Q:CANTIDAD", typed)
+        .answer("Aceptar", "Valor no válido")
+        .expect("focus", "?Q:CANTIDAD")
+        .check([&](rt::Window&) { EXPECT_EQ(completed, 0); });
+  drv.set("?Q:CANTIDAD", "0.5").press("?OK");
+  ASSERT_TRUE(drv.run([&] { w.run(); })) << drv.error() << "\n" << drv.transcriptText();
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(q.CANTIDAD.get(), *rt::Decimal::parse("0.5"));
+}
+
 TEST(WindowDriver, ADialogNoLoopRunsIsClosedAndNamed) {
   testutil::app();
   rt::TestDriver d;

@@ -59,15 +59,13 @@ TEST_F(LineFormTest, ASparePartAmountIsQuantityTimesPriceRoundedAwayFromZero) {
       .set("?OTR:CANTIDAD", "0.50")
       .set("?OTR:PRECIO", "0.05")
       .expect("value", "?OTR:IMPORTE", "0.03")
-      .set("?OTR:CANTIDAD", "-0.50")
-      .expect("value", "?OTR:IMPORTE", "-0.03")
       .press("?OK");
   ASSERT_TRUE(d.run(form(workorders::updateRefaccionesOT, cl::InsertRecord))) << d.error();
   EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
   ASSERT_TRUE(first(dict::otrefa));
   EXPECT_EQ(OTR.ORDEN.get(), id_);
   EXPECT_EQ(OTR.REFACCION.get(), "R001");
-  EXPECT_EQ(OTR.IMPORTE.get(), dec("-0.03"));
+  EXPECT_EQ(OTR.IMPORTE.get(), dec("0.03"));
   EXPECT_EQ(rows("mq000054.tps", "refacciones"), 2) << "the catalogue gained nothing";
 }
 
@@ -90,13 +88,18 @@ TEST_F(LineFormTest, RequiredEntriesStopTheSave) {
   struct Case {
     void (*procedure)();
     const char* window;
+    const char* quantity;  // set first: a quantity of 0 stops the save too
     const char* required;
   };
-  for (const Case& c :
-       {Case{workorders::updateRefaccionesOT, "updateRefaccionesOT", "?OTR:PRECIO"},
-        Case{workorders::UpdateManoObraOrden, "UpdateManoObraOrden", "?OMO:DESCRIPCION"}}) {
+  for (const Case& c : {Case{workorders::updateRefaccionesOT, "updateRefaccionesOT",
+                             "?OTR:CANTIDAD", "?OTR:PRECIO"},
+                        Case{workorders::UpdateManoObraOrden, "UpdateManoObraOrden", nullptr,
+                             "?OMO:DESCRIPCION"}}) {
     rt::TestDriver d;
-    d.wait(c.window).press("?OK").expect("focus", c.required).press("?CANCEL");
+    d.wait(c.window);
+    if (c.quantity) d.set(c.quantity, "1");
+    d.press("?OK").expect("focus", c.required).press("?CANCEL");
+    if (c.quantity) d.answer("Sí", "¿Desea Ud.cancelar?");
     ASSERT_TRUE(d.run(form(c.procedure, cl::InsertRecord))) << c.window << ": " << d.error();
     EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
   }
