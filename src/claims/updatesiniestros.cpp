@@ -117,6 +117,9 @@ cl::FormSettings formSettings() {
                        "?SIN:LUGAR",         "?SIN:AGENTE",         "?SIN:MONTODANOS",
                        "?SIN:MONTOCUBIERTO", "?SIN:MONTODEDUCIBLE", "?SIN:DESCRIPCION"};
   s.cancelAction = cl::action::CancelAsk;
+  // Its defaults count as changes: Cancel asks also on an untouched new
+  // record.
+  s.defaultsAreChanges = true;
   // In a view the driver's name, the description and the pictures stay as
   // they are; nothing is saved.
   s.viewLock = cl::FormSettings::ViewLock::Listed;

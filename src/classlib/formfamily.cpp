@@ -118,6 +118,14 @@ void FormWindow::WindowOpened() {
   ProcedureWindow::WindowOpened();
 }
 
+int FormWindow::TakeEvent() {
+  const bool opening = event().event == rt::EventOpenWindow;
+  const int rc = ProcedureWindow::TakeEvent();
+  if (opening && request == InsertRecord && !settings.defaultsAreChanges && !killed())
+    SaveRecordCopy();
+  return rc;
+}
+
 int FormWindow::TakeAccepted() {
   int c = field();
   if (request == ViewRecord && c && c == okButton) {

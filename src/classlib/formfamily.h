@@ -41,6 +41,11 @@ struct FormSettings {
   // What Cancel does with a changed record (action::CancelDiscard,
   // CancelAsk or CancelSave).
   int cancelAction = action::CancelAsk;
+  // Cancel compares a new record with the record as the form's opening left
+  // it (its defaults filled in, its drop lists' first choices taken), so
+  // that an untouched one closes at once; true: with the record as prepared,
+  // before its defaults (Cancel then asks on an untouched new record).
+  bool defaultsAreChanges = false;
   // Enter presses OK and Cancel (and these buttons) when they have the
   // focus; false: Enter always moves on.
   bool enterPressesButtons = true;
@@ -84,6 +89,8 @@ class FormWindow : public ProcedureWindow {
   void RunEventLoop() override;
   // The change lock again once shown.
   void WindowOpened() override;
+  // Once the window has opened, a new record's copy for Cancel is taken.
+  int TakeEvent() override;
   // OK in a view closes (response 2); calendar buttons.
   int TakeAccepted() override;
 

@@ -364,6 +364,10 @@ bool WindowManager::recordChanged() const {
   return updateFile_ && !saved_.empty() && !updateFile_->EqualBuffer(saved_);
 }
 
+void WindowManager::SaveRecordCopy() {
+  if (updateFile_) saved_ = updateFile_->SaveBuffer();
+}
+
 // --- History -------------------------------------------------------------------
 
 void WindowManager::AddHistoryRecord(HistoryRecord& history, rt::Record& record) {

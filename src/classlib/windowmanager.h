@@ -213,6 +213,9 @@ class WindowManager {
   // The copy of the record taken when the form prepared it.
   const FileManager::Snapshot& savedRecord() const { return saved_; }
   bool recordChanged() const;
+  // Takes that copy again: the record as it stands is the one loaded (a
+  // new record once its defaults are filled in).
+  void SaveRecordCopy();
 
   // History: the record copied at each completion, and the controls whose
   // fields the history key restores.

@@ -91,6 +91,9 @@ cl::FormSettings formSettings() {
                        "?INF:CHOFER",  "?INF:LUGAR",     "?INF:AGENTE", "?INF:MOTIVO",
                        "?INF:IMPORTE", "?INF:PLAZO",     "?INF:PAGADA", "?INF:NOTAS"};
   s.cancelAction = cl::action::CancelAsk;
+  // Its defaults count as changes: Cancel asks also on an untouched new
+  // record.
+  s.defaultsAreChanges = true;
   // In a view the term, the paid flag and the notes stay open to typing;
   // nothing is saved.
   s.viewLock = cl::FormSettings::ViewLock::Listed;

@@ -66,6 +66,9 @@ cl::FormSettings formSettings() {
   s.historyKey = rt::KeyCtrlH;
   s.historyControls = {"?BIT:FECHA", "?BIT:HORA", "?BIT:UNIDAD", "?BIT:CHOFER", "?BIT:NOTA"};
   s.cancelAction = cl::action::CancelAsk;
+  // Its defaults count as changes: Cancel asks also on an untouched new
+  // record.
+  s.defaultsAreChanges = true;
   // In a view the note stays open to typing; nothing is saved.
   s.viewLock = cl::FormSettings::ViewLock::Listed;
   s.viewReadOnly = {"?BIT:FECHA", "?BIT:HORA", "?UNI:DESCRIPCION", "?CHO:NOMBRE"};

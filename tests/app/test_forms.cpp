@@ -1,6 +1,12 @@
-// What the forms take in a new record: the quantities of their lines and
-// stock movements.
+// What every form does with a new record: "Ignorar" on one the user has
+// not touched, and the quantities its lines and stock movements take.
 
+#include <cctype>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "runtime/message.h"
 #include "runtime/testdriver.h"
 #include "windows_fixture.h"
 
@@ -8,6 +14,45 @@ namespace apptest {
 namespace {
 
 const char* const kCancelQuestion = "¿Desea Ud.cancelar?";
+
+bool isForm(const std::string& procedure) {
+  std::string lower;
+  for (char ch : procedure)
+    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return lower.rfind("update", 0) == 0;
+}
+
+// Every form opened to add a record and closed untouched: only those whose
+// own rule counts their defaults as changes ask before cancelling. The
+// forms that fill a default (the working date mostly) once prepared are
+// among those that close at once.
+TEST_F(WindowsTest, IgnorarOnAnUntouchedNewRecordAsksOnlyWhereTheFormsRuleSaysSo) {
+  const std::set<std::string> asking = {"UpdateBitacora", "UpdateSiniestros", "UpdateInfracciones"};
+  const char* const closingAtOnce[] = {"UpdateReparaciones",  "updateOT",          "Updateaceites",
+                                       "UpdateLlantaOrden",   "updateOrdenCompra", "UpdateCompras",
+                                       "Updateensarefa",      "UpdatesalLantas",   "Updategasdiv",
+                                       "UpdatepagoImpuestos", "UpdatepagoSeguros"};
+  std::set<std::string> asked, seen;
+  auto old = rt::setMessageResponder([&](const rt::MessageRequest& r) -> unsigned {
+    if (r.text == kCancelQuestion)
+      if (rt::Window* w = rt::Window::active()) asked.insert(w->procedure());
+    for (unsigned b : {rt::ButtonYes, rt::ButtonOk, rt::ButtonIgnore, rt::ButtonCancel})
+      if (r.buttons & b) return b;
+    return rt::ButtonOk;
+  });
+  std::vector<std::string> faults;
+  for (const std::string& name : rt::registeredProcedures()) {
+    if (!isForm(name)) continue;
+    if (!visit(name, cl::InsertRecord, [&](rt::Window& w) { seen.insert(w.procedure()); }))
+      faults.push_back(name + ": " + error);
+  }
+  rt::setMessageResponder(old);
+  EXPECT_TRUE(faults.empty()) << faults.front();
+  EXPECT_EQ(asked, asking);
+  for (const char* form : closingAtOnce) EXPECT_TRUE(seen.count(form)) << form << " not opened";
+  for (const std::string& form : asking) EXPECT_TRUE(seen.count(form)) << form << " not opened";
+  EXPECT_GT(seen.size(), 50u);
+}
 
 // The quantity of every spare-part, part, tyre and oil line and of every
 // stock movement is above zero: a typed 0 or negative quantity keeps the

@@ -216,8 +216,7 @@ TEST_F(UpdateaceitesTest, PickersOfferOilsTypesAndUnitsAndEnterNeverPressesOk) {
       .check([](rt::Window& w) {
         EXPECT_EQ(w.prop(w.control("?ACE:CONCEPTO"), rt::Prop::Color).toInt(), cl::kFocusColour);
       })
-      .press("?CANCEL")
-      .answer("Sí", "¿Desea Ud.cancelar?");
+      .press("?CANCEL");  // nothing was typed: it closes at once
   ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
   EXPECT_EQ(loads(), 0);
 }

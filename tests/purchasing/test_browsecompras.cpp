@@ -77,14 +77,14 @@ TEST_F(BrowseComprasTest, PurchasesByFolioAndTheFormRefusesChangeAndDelete) {
   EXPECT_EQ(purchases(), 2);
 }
 
-// "Agregar" then "Ignorar": the placeholder goes and the list shows nothing.
+// "Agregar" then "Ignorar" on the untouched purchase: it closes at once,
+// the placeholder goes and the list shows nothing.
 TEST_F(BrowseComprasTest, AgregarThenIgnorarAddsNothing) {
   rt::TestDriver d;
   d.wait("BrowseCompras")
       .press("?Insert:3")
       .wait("UpdateCompras")
       .press("?CANCEL")
-      .answer("Sí", "¿Desea Ud.cancelar?")
       .wait("BrowseCompras")
       .expect("rows", "?Browse:1", "0")
       .press("?Close");

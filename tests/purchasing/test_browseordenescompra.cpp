@@ -82,7 +82,6 @@ TEST_F(BrowseOrdenesTest, AnEmptyListOffersOnlyAgregarAndADroppedNewOrderLeavesN
       .wait("updateOrdenCompra")
       .expect("value", "?OCO:FOLIO", "1")
       .press("?CANCEL")
-      .answer("Sí")
       .wait("BrowseOrdenesCompra")
       .expect("rows", "?BROWSE:1", "0")
       .press("?CLOSE");

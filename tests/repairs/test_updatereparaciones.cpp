@@ -99,8 +99,7 @@ TEST_F(UpdateReparacionesTest, ANewRepairTakesTheDefaultsAndHidesBothPartLists) 
       .expect("hidden", "?GrupoRefacciones")
       .expect("hidden", "?GrupoPartes")
       .expect("focus", "?REP:DESCRIPCION")
-      .press("?CANCEL")
-      .answer("Sí", "¿Desea Ud.cancelar?");
+      .press("?CANCEL");  // untouched: its defaults are no change
   ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
   EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
   EXPECT_EQ(count(dict::reparaciones), 0);
@@ -119,8 +118,7 @@ TEST_F(UpdateReparacionesTest, AWorkshopListsVehiclePartsAndAPersonSpareParts) {
       .expect("enabled", "?REP:EMPRESA")
       .set("?REP:EMPRESA", "")
       .expect("disabled", "?REP:ASIGNADO")
-      .press("?CANCEL")
-      .answer("Sí");
+      .press("?CANCEL");  // the record is back as it opened
   ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
 
   rt::TestDriver p;

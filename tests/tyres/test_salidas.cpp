@@ -272,7 +272,6 @@ TEST_F(SalidasTest, Screenshots) {
     std::string png = path(std::string(s.name) + ".png");
     rt::TestDriver d;
     d.wait(s.name).screenshot(png).close();
-    if (std::string(s.name) == "UpdatesalLantas") d.answer("Sí");
     ASSERT_TRUE(d.run(s.run)) << d.error() << "\n" << d.transcriptText();
     keepScreenshot(png);
   }

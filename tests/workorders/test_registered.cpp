@@ -51,11 +51,10 @@ TEST_F(RegisteredTest, EveryWindowOpensByNameWithItsCaption) {
     const char* procedure;
     int request;
     const char* caption;
-    const char* closer;
-    bool asks = false;  // the defaults of a new order count as a change
+    const char* closer;  // an untouched new record closes without a question
   };
   for (const Opening& o : {Opening{"browseOT", 0, "Ordenes de trabajo", "?Close"},
-                           Opening{"updateOT", 1, "Altas", "?CANCEL", true},
+                           Opening{"updateOT", 1, "Altas", "?CANCEL"},
                            Opening{"updateRefaccionesOT", 1, "Nueva refacción", "?CANCEL"},
                            Opening{"UpdatePartesOT", 1, "Nueva parte automotriz", "?CANCEL"},
                            Opening{"UpdateLlantasOrden", 1, "Altas", "?CANCEL"},
@@ -65,10 +64,9 @@ TEST_F(RegisteredTest, EveryWindowOpensByNameWithItsCaption) {
     dict::OTP.clear();
     rt::TestDriver d;
     d.wait(o.procedure).expect("caption", o.caption).press(o.closer);
-    if (o.asks) d.answer("Sí", "¿Desea Ud.cancelar?");
     ASSERT_TRUE(d.run([&] { cl::CallProcedure(o.procedure, o.request); }))
         << o.procedure << ": " << d.error();
-    EXPECT_EQ(d.messages().size(), o.asks ? 1u : 0u) << o.procedure;
+    EXPECT_TRUE(d.messages().empty()) << o.procedure;
     EXPECT_TRUE(cl::OpenProcedures().entries().empty()) << o.procedure;
   }
   EXPECT_EQ(orders(), 0) << "a cancelled new order leaves no row";
