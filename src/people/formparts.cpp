@@ -3,10 +3,10 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
-#include <QString>
 #include <cmath>
 
 #include "classlib/registry.h"
+#include "runtime/files.h"
 #include "runtime/message.h"
 #include "runtime/text.h"
 #include "shell/helpers.h"
@@ -62,8 +62,11 @@ void FitImageInBox(rt::Window& w, int control, const std::string& path, int x, i
   w.setProp(control, rt::Prop::Height,
             rt::Value(static_cast<long long>(std::max(1L, std::lround(fit.height / dy)))));
   // The control shows the picture at the fitted size.
-  QImage image(QString::fromStdString(path));
-  if (image.isNull()) return;
+  const std::string file = rt::readRegularFile(path, rt::kMaxPictureBytes).value_or(std::string());
+  QImage image;
+  if (file.empty() || !image.loadFromData(reinterpret_cast<const uchar*>(file.data()),
+                                          static_cast<int>(file.size())))
+    return;
   QImage scaled =
       image.scaled(fit.width, fit.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   QByteArray bytes;

@@ -39,6 +39,7 @@
 #include <cmath>
 
 #include "runtime/datafolders.h"
+#include "runtime/files.h"
 #include "runtime/picture.h"
 #include "runtime/qtlayout.h"
 #include "runtime/text.h"
@@ -1348,8 +1349,13 @@ int QtWindow::visibleRows(int c) const {
 bool QtWindow::setImageFile(int c, const std::string& path) {
   auto* l = qobject_cast<QLabel*>(controlWidget(c));
   if (!l) return false;
+  // Read here, never by the decoder: a name that is no picture file shows
+  // nothing and holds nothing up.
+  std::optional<std::string> bytes = readRegularFile(path, kMaxPictureBytes);
   QPixmap pm;
-  bool ok = !path.empty() && pm.load(qs(path));
+  bool ok = bytes && !bytes->empty() &&
+            pm.loadFromData(reinterpret_cast<const uchar*>(bytes->data()),
+                            static_cast<uint>(bytes->size()));
   l->setPixmap(ok ? pm : QPixmap());
   return ok;
 }

@@ -2,13 +2,12 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QFile>
 #include <QImage>
-#include <QString>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "runtime/files.h"
 #include "shell/helpers.h"
 
 namespace vehicles {
@@ -31,11 +30,7 @@ bool IsPicture(const std::string& bytes) {
 }
 
 std::string ReadPictureFile(const std::string& path) {
-  if (path.empty()) return {};
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  QByteArray data = file.readAll();
-  std::string bytes(data.constData(), static_cast<std::size_t>(data.size()));
+  std::string bytes = rt::readRegularFile(path, rt::kMaxPictureBytes).value_or(std::string());
   return IsPicture(bytes) ? bytes : std::string();
 }
 

@@ -11,6 +11,7 @@
 #include "claims_fixture.h"
 #include "classlib/procframe.h"
 #include "runtime/testdriver.h"
+#include "testutil/files.h"
 #include "testutil/lists.h"
 
 namespace {
@@ -197,6 +198,31 @@ TEST_F(UpdateSiniestrosTest, ViewShowsEachPictureAndLocksTheClaim) {
   EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
   EXPECT_EQ(d.transcriptText().find("open UpdateImagenSin"), std::string::npos);
   EXPECT_EQ(pictures(), 3);
+}
+
+// A picture path that names a pipe shows no picture, and the form never
+// waits on it: not as it opens, not when the row is chosen again.
+TEST_F(UpdateSiniestrosTest, APicturePathNamingAPipeShowsNoPictureAndNeverWaits) {
+  addClaim({day(2024, 3, 1), "U01", "C1", "CHOQUE", "A1", "100", "80", "20"});
+  testutil::Fifo pipe(path("tubo.png"));
+  ASSERT_TRUE(pipe.made());
+  addPicture(1, pipe.path(), "Tubo");
+  addPicture(1, picture("ancha.png", 60, 20), "Ancha");
+  auto none = [](rt::Window& w) {
+    EXPECT_EQ(w.imageSize(w.control("?IMAGE1")), (std::pair<int, int>{0, 0}));
+  };
+  rt::TestDriver d;
+  d.wait("UpdateSiniestros")
+      .check(none)
+      .pick("?LIST", 2)
+      .check([](rt::Window& w) {
+        EXPECT_EQ(w.imageSize(w.control("?IMAGE1")), (std::pair<int, int>{60, 20}));
+      })
+      .pick("?LIST", 1)
+      .check(none)
+      .press("?OK");
+  ASSERT_TRUE(d.run(form(cl::ViewRecord, 1))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_FALSE(pipe.waited()) << "the form waited on the pipe";
 }
 
 // The picture list is searched from the row after the selected one.

@@ -7,6 +7,7 @@
 #include "dictionary/purchasing.h"
 #include "people/refacciones.h"
 #include "people_fixture.h"
+#include "testutil/files.h"
 
 namespace {
 
@@ -171,6 +172,26 @@ TEST_F(RefaccionesTest, MissingPictureIsReported) {
   EXPECT_EQ(d.messages()[0].request.caption, "Foto de la refacción");
   loadPart("F-100");
   EXPECT_EQ(REF.IMAGEN.get(), notPicture);
+}
+
+// A stored picture path that names a pipe is reported as a picture that
+// cannot be shown; the form never waits on it.
+TEST_F(RefaccionesTest, APicturePathNamingAPipeIsReportedAndNeverWaitedOn) {
+  testutil::Fifo pipe(path("tubo.jpg"));
+  ASSERT_TRUE(pipe.made());
+  storePart("F-100", "Balata", pipe.path());
+  loadPart("F-100");
+  rt::TestDriver d;
+  d.answer("Aceptar", pipe.path())
+      .wait("UpdatexRefacciones")
+      .check(
+          [](rt::Window& w) { EXPECT_EQ(w.imageSize(w.control("?Image1")), std::make_pair(0, 0)); })
+      .press("?OK");
+  ASSERT_TRUE(d.run(call(people::UpdatexRefacciones, cl::ViewRecord))) << d.error() << "\n"
+                                                                       << d.transcriptText();
+  ASSERT_EQ(d.messages().size(), 1u);
+  EXPECT_EQ(d.messages()[0].request.caption, "Foto de la refacción");
+  EXPECT_FALSE(pipe.waited()) << "the form waited on the pipe";
 }
 
 TEST_F(RefaccionesTest, CodeDifferingOnlyInCaseIsADuplicate) {

@@ -6,6 +6,7 @@
 
 #include "runtime/testdriver.h"
 #include "shell/helpers.h"
+#include "testutil/files.h"
 #include "vehicles/updateunidades.h"
 #include "vehicles_fixture.h"
 
@@ -156,6 +157,8 @@ TEST_F(UpdateFotosTest, FileThatIsNoPictureLeavesTheStoredPhoto) {
   std::ofstream(empty).close();
   const std::string text = path("notas.png");
   std::ofstream(text) << "esto no es una imagen";
+  testutil::Fifo pipe(path("tubo.png"));
+  ASSERT_TRUE(pipe.made());
   struct Case {
     const char* name;
     std::optional<std::string> chosen;  // nullopt: the dialog is cancelled
@@ -164,7 +167,8 @@ TEST_F(UpdateFotosTest, FileThatIsNoPictureLeavesTheStoredPhoto) {
   const Case cases[] = {{"cancelled dialog", std::nullopt, false},
                         {"missing file", path("no-existe.png"), true},
                         {"empty file", empty, true},
-                        {"not a picture", text, true}};
+                        {"not a picture", text, true},
+                        {"a pipe", pipe.path(), true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::int32_t id = storedPhoto(1, gone, stored);
@@ -189,6 +193,7 @@ TEST_F(UpdateFotosTest, FileThatIsNoPictureLeavesTheStoredPhoto) {
     EXPECT_EQ(FOT.ARCHIVO.get(), gone);
     EXPECT_EQ(FOT.IMAGEN.get(), stored);
   }
+  EXPECT_FALSE(pipe.waited()) << "the form waited on the pipe";
 }
 
 TEST_F(UpdateFotosTest, RowWithoutStoredCopyOpensWithThePictureHidden) {
