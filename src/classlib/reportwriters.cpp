@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
@@ -12,14 +13,30 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <tuple>
 
+#include "runtime/files.h"
+
 namespace cl {
 
 namespace {
+
+// The file takes its name only when whole; a link under the name is
+// replaced, not written through.
+bool writeWhole(const std::string& path, std::string_view bytes, std::string* error) {
+  rt::ReplacementFile f;
+  if (f.open(path) != 0) {
+    if (error) *error = "No se pudo crear el archivo " + path;
+    return false;
+  }
+  if (f.write(bytes) != 0 || f.commit() != 0) {
+    if (error) *error = "No se pudo escribir el archivo " + path;
+    return false;
+  }
+  return true;
+}
 
 std::string cp1252(const std::string& utf8) {
   static const char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020,
@@ -297,17 +314,7 @@ bool writePdf(const ReportDocument& doc, const std::string& path, std::string* e
   out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R /Info " +
          std::to_string(info) + " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
 
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  if (!f) {
-    if (error) *error = "No se pudo crear el archivo " + path;
-    return false;
-  }
-  f.write(out.data(), static_cast<std::streamsize>(out.size()));
-  f.close();
-  if (!f) {
-    if (error) *error = "No se pudo escribir el archivo " + path;
-    return false;
-  }
+  if (!writeWhole(path, out, error)) return false;
   return true;
 }
 
@@ -343,8 +350,14 @@ bool writeHtml(const ReportDocument& doc, const std::string& path, const HtmlOpt
   QFileInfo fi(QString::fromStdString(path));
   QDir dir = fi.absoluteDir();
   std::string stem = fi.completeBaseName().toStdString();
-  if (!dir.mkpath(QString::fromStdString(o.imagesFolder)) ||
-      !dir.mkpath(QString::fromStdString(o.filesFolder))) {
+  // A link planted under a folder's name is replaced by the folder, so
+  // that no page or picture is written where it points.
+  auto folder = [&dir](const std::string& name) {
+    const QString path = dir.filePath(QString::fromStdString(name));
+    if (QFileInfo(path).isSymLink() && !QFile::remove(path)) return false;
+    return dir.mkpath(QString::fromStdString(name));
+  };
+  if (!folder(o.imagesFolder) || !folder(o.filesFolder)) {
     if (error) *error = "No se pudieron crear las carpetas del reporte en " + dir.path().toStdString();
     return false;
   }
@@ -414,7 +427,12 @@ bool writeHtml(const ReportDocument& doc, const std::string& path, const HtmlOpt
             if (it.image.isNull()) break;
             std::string name = stem + "_" + std::to_string(++imageNo) + ".png";
             QString file = dir.filePath(QString::fromStdString(o.imagesFolder + "/" + name));
-            if (!it.image.save(file, "PNG")) {
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            if (!it.image.save(&buffer, "PNG") ||
+                rt::writeFileReplacing(file.toStdString(),
+                                       std::string_view(png.constData(), png.size())) != 0) {
               if (error) *error = "No se pudo escribir " + file.toStdString();
               return false;
             }
@@ -428,10 +446,7 @@ bool writeHtml(const ReportDocument& doc, const std::string& path, const HtmlOpt
     }
     h << "</body></html>\n";
     std::string file = i == 1 ? path : dir.filePath(QString::fromStdString(pageFile(i, false))).toStdString();
-    std::ofstream f(file, std::ios::binary | std::ios::trunc);
-    f << h.str();
-    f.close();
-    if (!f) {
+    if (rt::writeFileReplacing(file, h.str()) != 0) {
       if (error) *error = "No se pudo escribir el archivo " + file;
       return false;
     }
@@ -534,21 +549,12 @@ std::string pageAsText(const ReportPage& page, const TextOptions& o) {
 
 bool writeText(const ReportDocument& doc, const std::string& path, const TextOptions& o,
                std::string* error) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  if (!f) {
-    if (error) *error = "No se pudo crear el archivo " + path;
-    return false;
-  }
+  std::string out;
   for (std::size_t i = 0; i < doc.pages.size(); ++i) {
-    if (i) f << "\f";
-    f << pageAsText(doc.pages[i], o);
+    if (i) out += "\f";
+    out += pageAsText(doc.pages[i], o);
   }
-  f.close();
-  if (!f) {
-    if (error) *error = "No se pudo escribir el archivo " + path;
-    return false;
-  }
-  return true;
+  return writeWhole(path, out, error);
 }
 
 }  // namespace cl

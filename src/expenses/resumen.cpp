@@ -169,7 +169,9 @@ namespace {
 class SummaryLock {
  public:
   SummaryLock() {
-    fd_ = ::open(rt::tableFilePath(kSummaryLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    // A link planted under the name is not followed.
+    fd_ = ::open(rt::tableFilePath(kSummaryLockFile).c_str(),
+                 O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
   }
   ~SummaryLock() {

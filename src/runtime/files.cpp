@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <filesystem>
 
 namespace rt {
 
@@ -57,6 +58,87 @@ std::optional<std::string> readRegularFile(const std::string& path, std::size_t 
   if (have > maxBytes) return std::nullopt;
   bytes.resize(have);
   return bytes;
+}
+
+ReplacementFile::~ReplacementFile() { discard(); }
+
+int ReplacementFile::open(const std::string& path) {
+  namespace fs = std::filesystem;
+  discard();
+  error_ = 0;
+  path_ = path;
+  if (path.empty()) return error_ = ENOENT;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) return error_ = EISDIR;
+    if (S_ISREG(st.st_mode) && ::access(path.c_str(), W_OK) != 0) return error_ = errno;
+  }
+  const fs::path name(path);
+  fs::path folder = name.parent_path();
+  if (folder.empty()) folder = ".";
+  // Hidden, and short enough for any name the folder can hold.
+  std::string stem = "." + name.filename().string().substr(0, 200) + ".";
+  static unsigned made = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string temp =
+        (folder / (stem + std::to_string(::getpid()) + "-" + std::to_string(++made))).string();
+    // Made here, never opened through a name someone else made.
+    fd_ = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0) {
+      temp_ = temp;
+      return 0;
+    }
+    if (errno != EEXIST) return error_ = errno;
+  }
+  return error_ = EEXIST;
+}
+
+int ReplacementFile::flush() {
+  std::size_t done = 0;
+  while (!error_ && done < buffer_.size()) {
+    const ssize_t n = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0)
+      error_ = errno ? errno : EIO;
+    else
+      done += static_cast<std::size_t>(n);
+  }
+  buffer_.clear();
+  return error_;
+}
+
+int ReplacementFile::write(std::string_view bytes) {
+  if (fd_ < 0) return error_ ? error_ : EBADF;
+  if (error_) return error_;
+  buffer_.append(bytes);
+  return buffer_.size() >= kBufferBytes ? flush() : 0;
+}
+
+int ReplacementFile::commit() {
+  if (fd_ < 0) return error_ ? error_ : EBADF;
+  flush();
+  if (::close(fd_) != 0 && !error_) error_ = errno ? errno : EIO;
+  fd_ = -1;
+  // A link under the name is replaced by the file, not written through.
+  if (!error_ && ::rename(temp_.c_str(), path_.c_str()) != 0) error_ = errno ? errno : EIO;
+  if (error_) ::unlink(temp_.c_str());
+  temp_.clear();
+  return error_;
+}
+
+void ReplacementFile::discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+  buffer_.clear();
+}
+
+int writeFileReplacing(const std::string& path, std::string_view bytes) {
+  ReplacementFile f;
+  if (int e = f.open(path)) return e;
+  if (int e = f.write(bytes)) return e;
+  return f.commit();
 }
 
 }  // namespace rt

@@ -112,17 +112,12 @@ std::string XlsWriter::toCp1252(std::string_view s) {
   return out;
 }
 
-XlsWriter::~XlsWriter() {
-  if (file_) std::fclose(file_);
-}
+XlsWriter::~XlsWriter() = default;
 
 int XlsWriter::append(const void* data, std::size_t n) {
-  if (!file_) return error_ ? error_ : EBADF;
-  if (n && std::fwrite(data, 1, n, file_) != n) {
-    error_ = errno ? errno : EIO;
-    return error_;
-  }
-  return 0;
+  if (!file_.isOpen()) return error_ ? error_ : EBADF;
+  if (n) error_ = file_.write(std::string_view(static_cast<const char*>(data), n));
+  return error_;
 }
 
 int XlsWriter::record(std::uint16_t type, const std::vector<std::uint8_t>& data) {
@@ -148,19 +143,12 @@ int XlsWriter::textRecord(std::uint16_t type, std::vector<std::uint8_t> fixed,
 }
 
 int XlsWriter::Create(std::string_view fileName) {
-  if (file_) {
-    std::fclose(file_);
-    file_ = nullptr;
-  }
+  file_.discard();
   breaks_.clear();
-  error_ = 0;
   name_ = std::string(clip(fileName));
-  errno = 0;
-  file_ = std::fopen(name_.c_str(), "w+b");
-  if (!file_) {
-    error_ = errno ? errno : EIO;
-    return error_;
-  }
+  // The sheet takes its name only once it is closed whole.
+  error_ = file_.open(name_);
+  if (error_) return error_;
   if (int e = record(0x0009, {0x02, 0x00, 0x0A, 0x00})) return e;
   return WriteFormats();
 }
@@ -282,9 +270,7 @@ int XlsWriter::WriteDoubleRecord(std::uint16_t type, double value) {
   return record(type, d);
 }
 
-void XlsWriter::AddPageBreak(int row) {
-  breaks_.push_back(static_cast<std::uint16_t>(row - 1));
-}
+void XlsWriter::AddPageBreak(int row) { breaks_.push_back(static_cast<std::uint16_t>(row - 1)); }
 
 int XlsWriter::Close() {
   int result = 0;
@@ -297,14 +283,12 @@ int XlsWriter::Close() {
     result = record(0x001B, d);
   }
   if (!result) result = record(0x000A, {});
-  if (file_) {
-    if (std::fflush(file_) != 0 && !result) result = errno ? errno : EIO;
-    if (std::fclose(file_) != 0 && !result) result = errno ? errno : EIO;
-    file_ = nullptr;
-  } else if (!result) {
-    result = error_ ? error_ : EBADF;
+  if (!file_.isOpen()) return result ? result : error_ ? error_ : EBADF;
+  if (result) {
+    file_.discard();
+    return result;
   }
-  return result;
+  return error_ = file_.commit();
 }
 
 }  // namespace shell

@@ -1,12 +1,13 @@
 #pragma once
 // Worksheet writer: a BIFF2 (.xls) file written record by record. Texts are
-// stored as Windows-1252 bytes.
+// stored as Windows-1252 bytes. The file takes its name when it is closed.
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "runtime/files.h"
 
 namespace shell {
 
@@ -42,7 +43,7 @@ class XlsWriter {
   int WriteCell(int type, std::uint8_t fontBits, std::uint8_t alignment, int format,
                 std::string_view text, int column, int row, std::uint8_t attribute = 0);
 
-  bool isOpen() const { return file_ != nullptr; }
+  bool isOpen() const { return file_.isOpen(); }
   const std::string& fileName() const { return name_; }
 
   // The worksheet serial of a day number (days since 30 December 1899).
@@ -58,7 +59,7 @@ class XlsWriter {
   void cellHeader(std::vector<std::uint8_t>& d, int column, int row, std::uint8_t attribute,
                   std::uint8_t fontBits, int format, std::uint8_t alignment);
 
-  std::FILE* file_ = nullptr;
+  rt::ReplacementFile file_;
   std::string name_;
   std::vector<std::uint16_t> breaks_;
   int error_ = 0;

@@ -228,6 +228,38 @@ TEST_F(ReportWritersTest, HtmlWritesAPagePerFileWithNavigation) {
   EXPECT_TRUE(fs::exists(dir_ / "_Images" / "reporte_1.png"));
 }
 
+// Every file a writer makes, the name chosen and the pages and pictures
+// beside it, replaces a link found under its name or its folder's name
+// instead of writing through it.
+TEST_F(ReportWritersTest, WritersReplaceLinksPlantedUnderTheirFilesNames) {
+  const fs::path victim = dir_ / "ajeno.txt";
+  std::ofstream(victim) << "del usuario";
+  fs::create_directories(dir_ / "_Files");
+  const fs::path names[] = {dir_ / "r.pdf", dir_ / "r.txt", dir_ / "r.html",
+                            dir_ / "_Files" / "r_Page_2.html", dir_ / "_Images" / "r_1.png"};
+  for (std::size_t i = 0; i < 4; ++i) fs::create_symlink(victim, names[i]);
+  // A folder's name linked to another folder: nothing is written there.
+  fs::create_directories(dir_ / "otra");
+  fs::create_directory_symlink(dir_ / "otra", dir_ / "_Images");
+  cl::ReportDocument doc = sample();
+  cl::PageItem img;
+  img.kind = cl::PageItem::Kind::Image;
+  img.w = img.h = 500;
+  img.image = QImage(4, 4, QImage::Format_RGB32);
+  img.image.fill(Qt::blue);
+  doc.pages[1].items.push_back(img);
+  std::string error;
+  ASSERT_TRUE(cl::writePdf(doc, names[0].string(), &error)) << error;
+  ASSERT_TRUE(cl::writeText(doc, names[1].string(), {}, &error)) << error;
+  ASSERT_TRUE(cl::writeHtml(doc, names[2].string(), {}, &error)) << error;
+  EXPECT_EQ(slurp(victim), "del usuario");
+  EXPECT_TRUE(fs::is_empty(dir_ / "otra"));
+  for (const fs::path& n : names) {
+    EXPECT_FALSE(fs::is_symlink(n)) << n;
+    EXPECT_GT(fs::file_size(n), 0u) << n;
+  }
+}
+
 TEST_F(ReportWritersTest, PaintPageDrawsText) {
   QImage img(850, 1100, QImage::Format_RGB32);
   img.fill(Qt::black);

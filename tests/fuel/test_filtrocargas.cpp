@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -222,6 +223,27 @@ TEST_F(FiltroCargasTest, ASpreadsheetThatCannotBeWrittenIsNotOpened) {
   ASSERT_TRUE(d.run(fuel::filtroCargas)) << d.error();
   EXPECT_TRUE(opened_.empty());
   for (const auto& m : d.messages()) EXPECT_NE(m.request.text, "Conversión finalizada");
+}
+
+// A link planted under the sheet's name in the shared folder is replaced by
+// the sheet; the file it pointed to is left as it was.
+TEST_F(FiltroCargasTest, ASpreadsheetReplacesALinkPlantedUnderItsName) {
+  const std::string victim = path("ajeno.txt");
+  std::ofstream(victim) << "del usuario";
+  std::filesystem::create_symlink(victim, path("cargasCombustible.xls"));
+  rt::TestDriver d;
+  d.wait("filtroCargas")
+      .press("?EXCEL")
+      .answer("Aceptar", "Conversión finalizada")
+      .wait("filtroCargas")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(fuel::filtroCargas)) << d.error();
+  std::ifstream in(victim, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "del usuario");
+  EXPECT_FALSE(std::filesystem::is_symlink(path("cargasCombustible.xls")));
+  std::ifstream sheet(path("cargasCombustible.xls"), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(sheet)), {});
+  EXPECT_NE(bytes.find("Cargas de combustible"), std::string::npos);
 }
 
 // Both filter windows: the rights of option 19.
