@@ -1,8 +1,11 @@
 #include <QApplication>
 #include <clocale>
+#include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "app/registerall.h"
+#include "runtime/message.h"
 #include "runtime/qtwindow.h"
 #include "runtime/uiscript.h"
 #include "shell/startup.h"
@@ -18,8 +21,16 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i)
     if (std::string_view(argv[i]) == "--ui-script") script = argv[i + 1];
 
-  // A second copy ends here, before any window.
-  if (!shell::StartUp()) return 0;
+  // A second copy ends here, before any window and without a word. A lock
+  // that cannot be written is told, and under a script that never ran the
+  // program fails.
+  std::string failure;
+  if (!shell::StartUp(&failure)) {
+    if (failure.empty()) return 0;
+    std::fprintf(stderr, "vovazozovava: %s\n", failure.c_str());
+    if (!script) rt::message(failure, "Error", rt::MessageIcon::Exclamation);
+    return 1;
+  }
   // The areas' procedures, by name: a menu item whose procedure is not
   // registered shows disabled.
   app::RegisterAllProcedures();

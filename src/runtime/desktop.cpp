@@ -94,21 +94,26 @@ std::string singleInstanceLockPath(const std::string& mutexName) {
   return QDir(folder).filePath(name + ".lock").toStdString();
 }
 
-bool acquireSingleInstance(const std::string& mutexName) {
+bool acquireSingleInstance(const std::string& mutexName, std::string* failure) {
   auto& lock = instanceLock();
   if (lock) return true;
-  auto l = std::make_unique<QLockFile>(QString::fromStdString(singleInstanceLockPath(mutexName)));
+  const std::string path = singleInstanceLockPath(mutexName);
+  auto l = std::make_unique<QLockFile>(QString::fromStdString(path));
   l->setStaleLockTime(0);
-  if (!l->tryLock(0)) {
-    // A lock left by a copy that died is taken over.
-    if (l->error() == QLockFile::LockFailedError && l->removeStaleLockFile() && l->tryLock(0)) {
-      lock = std::move(l);
-      return true;
-    }
-    return false;
+  // A lock left by a copy that died is taken over.
+  bool locked = l->tryLock(0) || (l->error() == QLockFile::LockFailedError &&
+                                  l->removeStaleLockFile() && l->tryLock(0));
+  if (locked) {
+    lock = std::move(l);
+    return true;
   }
-  lock = std::move(l);
-  return true;
+  // Another copy holding the lock is no failure; a lock that could not be
+  // written is, or the program would end without a word.
+  if (failure && l->error() != QLockFile::LockFailedError)
+    *failure = "No se pudo escribir el archivo de bloqueo " + path +
+               (l->error() == QLockFile::PermissionError ? " (permiso denegado)."
+                                                         : " (¿está llena la carpeta?).");
+  return false;
 }
 
 void releaseSingleInstance() { instanceLock().reset(); }

@@ -25,8 +25,10 @@ using OpenHook = std::function<bool(const std::string& what)>;
 OpenHook setOpenHook(OpenHook hook);
 
 // Single-instance lock named from the mutex name, in the user's runtime
-// folder. Returns false when another running copy holds it.
-bool acquireSingleInstance(const std::string& mutexName);
+// folder. Returns false when another running copy holds it, and when the
+// lock file cannot be written (a full or read-only folder): then `failure`
+// gets what went wrong, to be told to the user.
+bool acquireSingleInstance(const std::string& mutexName, std::string* failure = nullptr);
 void releaseSingleInstance();
 std::string singleInstanceLockPath(const std::string& mutexName);
 
@@ -39,7 +41,7 @@ struct FileDialogRequest {
   bool save = false;
   std::string title;
   std::vector<FileFilter> filters;
-  std::string folder;        // starting folder; empty = current
+  std::string folder;         // starting folder; empty = current
   std::string suggestedName;  // for a save dialog
 };
 

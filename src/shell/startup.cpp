@@ -47,8 +47,8 @@ void RegisterShellProcedures() {
   cl::RegisterProcedure("ProgramMain", [] { ProgramMain(); });
 }
 
-bool StartUp() {
-  if (!pf::acquireSingleInstance(kInstanceName)) return false;
+bool StartUp(std::string* failure) {
+  if (!pf::acquireSingleInstance(kInstanceName, failure)) return false;
   cl::iniManager().Init(kIniFile);
   dict::DictionaryInit();
   RegisterShellProcedures();

@@ -11,8 +11,9 @@ inline constexpr const char* kIniFile = "DemoMarvesta.INI";
 
 // Sets up the services every procedure uses (INI manager, dictionary, the
 // procedures by name, the application icon). False when another copy of
-// the program is running: then nothing is set up.
-bool StartUp();
+// the program is running, or when the single-instance lock cannot be
+// written (then `failure` says why): then nothing is set up.
+bool StartUp(std::string* failure = nullptr);
 // Closes what StartUp set up: every table file flushed and closed, the INI
 // manager, the single-instance lock.
 void ShutDown();

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QDir>
 #include <QProcess>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -86,6 +88,34 @@ TEST(Desktop, StaleLockOfADeadProcessIsTakenOver) {
   std::ofstream(lockPath) << "999999\nvovazozovava\n"
                           << QSysInfo::machineHostName().toStdString() << "\n";
   EXPECT_TRUE(pf::acquireSingleInstance(name));
+  pf::releaseSingleInstance();
+}
+
+// A lock file that cannot be written (no file may grow, as in a full
+// folder) is a failure that says so, not a second copy; nothing is left.
+TEST(Desktop, ALockThatCannotBeWrittenIsAFailureThatSaysSo) {
+  testutil::app();
+  const std::string name = "VOVAZOZOVAVA_FULL.EXE";
+  const std::string lockPath = pf::singleInstanceLockPath(name);
+  pf::releaseSingleInstance();
+  fs::remove(lockPath);
+  rlimit old{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  void (*oldSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit none = old;
+  none.rlim_cur = 0;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+  std::string failure;
+  const bool locked = pf::acquireSingleInstance(name, &failure);
+  setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_FALSE(locked);
+  EXPECT_NE(failure.find("No se pudo escribir el archivo de bloqueo " + lockPath),
+            std::string::npos)
+      << failure;
+  EXPECT_FALSE(fs::exists(lockPath));
+  // Once the file can be written, the lock is had.
+  ASSERT_TRUE(pf::acquireSingleInstance(name));
   pf::releaseSingleInstance();
 }
 

@@ -45,6 +45,11 @@ class ProgramTest : public ::testing::Test {
     QProcess p;
     p.setProgram(program_);
     p.setArguments(args);
+    if (!shell_.isEmpty()) {
+      // The program started by a shell that first runs shell_.
+      p.setProgram("sh");
+      p.setArguments(QStringList{"-c", shell_ + "; exec \"$0\" \"$@\"", program_} + args);
+    }
     p.setWorkingDirectory(QString::fromStdString(dir_));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("QT_QPA_PLATFORM", "offscreen");
@@ -76,7 +81,7 @@ class ProgramTest : public ::testing::Test {
   }
 
   std::string dir_, runtime_, errors_;
-  QString program_;
+  QString program_, shell_;
 };
 
 TEST_F(ProgramTest, ASecondCopyEndsAtOnceWithoutAWindow) {
@@ -98,6 +103,23 @@ TEST_F(ProgramTest, ASecondCopyEndsAtOnceWithoutAWindow) {
   EXPECT_LT(t.elapsed(), 20000);
   EXPECT_FALSE(tableFiles()) << "no table was touched";
   EXPECT_TRUE(errors_.empty()) << errors_;
+}
+
+// A lock file that cannot be written (here: no file may grow, as in a full
+// folder) is no second copy: it is told on the error output, and the script
+// that never ran fails the program.
+TEST_F(ProgramTest, ALockThatCannotBeWrittenIsToldAndFailsTheScript) {
+  if (!QFile::exists(program_)) GTEST_SKIP() << "the program is not built";
+  std::string s = script("espera.txt", "call ProgramMain\nwait ConfiguracionInicial\n");
+  shell_ = "trap '' XFSZ; ulimit -f 0";
+  int rc = run({"--ui-script", QString::fromStdString(s)});
+  EXPECT_NE(rc, 0);
+  EXPECT_NE(rc, -1) << "the program did not end";
+  EXPECT_NE(errors_.find("No se pudo escribir el archivo de bloqueo " + runtime_ + "/"),
+            std::string::npos)
+      << errors_;
+  EXPECT_FALSE(tableFiles()) << "no table was touched";
+  EXPECT_TRUE(std::filesystem::is_empty(runtime_)) << "no lock file is left";
 }
 
 TEST_F(ProgramTest, FirstStartLoginAndAdministrationFromAnEmptyFolder) {
