@@ -14,6 +14,7 @@
 
 #include "runtime/message.h"
 #include "runtime/testdriver.h"
+#include "runtime/text.h"
 
 namespace pf {
 
@@ -124,7 +125,9 @@ FileDialogResponder setFileDialogResponder(FileDialogResponder r) {
   return old;
 }
 
-std::optional<std::string> fileDialog(const FileDialogRequest& req) {
+namespace {
+
+std::optional<std::string> askFileDialog(const FileDialogRequest& req) {
   if (fileResponder()) return fileResponder()(req);
   rt::DialogAnswer scripted;
   rt::DialogRequest asked{
@@ -152,6 +155,16 @@ std::optional<std::string> fileDialog(const FileDialogRequest& req) {
   QDir::setCurrent(cwd);
   if (result.isEmpty()) return std::nullopt;
   return result.toStdString();
+}
+
+}  // namespace
+
+std::optional<std::string> fileDialog(const FileDialogRequest& req) {
+  std::optional<std::string> name = askFileDialog(req);
+  // A name to write under holds no control characters: they would reach
+  // the folder's listings and every program that shows the name.
+  if (req.save && name) return rt::replaceControls(*name, '_');
+  return name;
 }
 
 ColorDialogResponder setColorDialogResponder(ColorDialogResponder r) {

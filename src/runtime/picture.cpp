@@ -32,15 +32,6 @@ const char* const kBadText = "Valor no válido";
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// C0 controls, DEL and the C1 controls (U+0080 to U+009F in UTF-8).
-bool holdsControl(std::string_view s) {
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x20 || c == 0x7F) return true;
-    if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) <= 0x9F) return true;
-  }
-  return false;
-}
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 

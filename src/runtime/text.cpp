@@ -212,4 +212,43 @@ std::string quoteForExpression(std::string_view s) {
   return out;
 }
 
+namespace {
+
+// Bytes of the control character at s[i], 0 when there is none: C0 and DEL
+// are one byte, the C1 controls (U+0080 to U+009F) two in UTF-8.
+std::size_t controlAt(std::string_view s, std::size_t i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  if (c < 0x20 || c == 0x7F) return 1;
+  if (c == 0xC2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) >= 0x80 &&
+      static_cast<unsigned char>(s[i + 1]) <= 0x9F)
+    return 2;
+  return 0;
+}
+
+}  // namespace
+
+bool holdsControl(std::string_view s, bool layout) {
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (!controlAt(s, i)) continue;
+    if (layout && (s[i] == '\t' || s[i] == '\n' || s[i] == '\r')) continue;
+    return true;
+  }
+  return false;
+}
+
+std::string replaceControls(std::string_view s, char by) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const std::size_t n = controlAt(s, i);
+    if (!n) {
+      out += s[i];
+      continue;
+    }
+    out += by;
+    i += n - 1;
+  }
+  return out;
+}
+
 }  // namespace rt

@@ -28,5 +28,10 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b);
 bool wildcardMatch(std::string_view value, std::string_view pattern);
 // A text as a quoted literal of an expression, its single quotes doubled.
 std::string quoteForExpression(std::string_view s);
+// Whether s holds a control character (C0, DEL or C1); with `layout`, tabs
+// and line breaks are text, not controls.
+bool holdsControl(std::string_view s, bool layout = false);
+// s with each control character (C0, DEL or C1) replaced by `by`.
+std::string replaceControls(std::string_view s, char by);
 
 }  // namespace rt

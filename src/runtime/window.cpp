@@ -981,6 +981,11 @@ bool Window::readScreen(int control, std::string* error) {
         return false;
       }
       v = Value(*d);
+    } else if (c.decl.kind == ControlKind::Text && holdsControl(typed, true)) {
+      // A text box keeps its line breaks and tabs; any other control
+      // character would reach the reports and files made of its text.
+      if (error) *error = "Valor no válido";
+      return false;
     } else {
       v = Value(typed);
     }

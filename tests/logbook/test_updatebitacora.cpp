@@ -87,6 +87,23 @@ TEST_F(UpdateBitacoraTest, VehicleAndDriverComeFromStripedListsAndShowTheirNames
   EXPECT_EQ(BIT.NOTA.get(), "Llanta ponchada\nen carretera");
 }
 
+// The note keeps its lines and tabs, but a control character that would
+// reach the text report (an escape, a bell) is refused as an entry refuses
+// it, and the note keeps the focus.
+TEST_F(UpdateBitacoraTest, ANoteRefusesControlCharactersButKeepsLinesAndTabs) {
+  rt::TestDriver d;
+  d.wait("UpdateBitacora")
+      .set("?BIT:NOTA", "Llanta \x1b[2Jponchada\x07")
+      .answer("Aceptar", "Valor no válido")
+      .expect("focus", "?BIT:NOTA")
+      .set("?BIT:NOTA", "Llanta\tponchada\nen carretera")
+      .press("?OK");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+  ASSERT_TRUE(entry(1));
+  EXPECT_EQ(BIT.NOTA.get(), "Llanta\tponchada\nen carretera");
+}
+
 // An entry whose vehicle is gone opens with its code and no description;
 // the change writes the new driver and keeps the code as it was.
 TEST_F(UpdateBitacoraTest, ChangeOfAnEntryWhoseVehicleIsGone) {

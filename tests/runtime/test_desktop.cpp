@@ -140,6 +140,32 @@ TEST(Desktop, DialogRespondersAnswerInPlaceOfTheUser) {
   pf::setColorDialogResponder(std::move(oldColor));
 }
 
+// A name chosen to write under holds no control characters (C0, DEL, C1):
+// each becomes '_'. A file chosen to be read is named as it is.
+TEST(Desktop, ANameToSaveUnderLosesItsControlCharacters) {
+  testutil::app();
+  std::string answer;
+  auto old = pf::setFileDialogResponder(
+      [&answer](const pf::FileDialogRequest&) -> std::optional<std::string> { return answer; });
+  struct Case {
+    bool save;
+    std::string chosen, named;
+  };
+  const Case cases[] = {
+      {true, "/tmp/reporte\x1b[2J\x07.txt", "/tmp/reporte_[2J_.txt"},
+      {true, "a\tb\nc\x7f\xc2\x9b.pdf", "a_b_c__.pdf"},
+      {true, "Año ñandú.pdf", "Año ñandú.pdf"},
+      {false, "foto\x07.jpg", "foto\x07.jpg"},
+  };
+  for (const Case& c : cases) {
+    answer = c.chosen;
+    pf::FileDialogRequest req;
+    req.save = c.save;
+    EXPECT_EQ(pf::fileDialog(req).value_or(""), c.named) << c.chosen;
+  }
+  pf::setFileDialogResponder(std::move(old));
+}
+
 // Under a script the dialogs are answered by its lines and nothing is
 // handed to the desktop: each opening is recorded instead.
 TEST(Desktop, AScriptAnswersTheDialogsAndKeepsWhatItOpens) {
