@@ -999,7 +999,7 @@ std::shared_ptr<SqlFile> SqlFile::open(const std::string& path, const TableDef& 
   // The file the connection holds: the path named it before and after.
   f->poolable_ = stampOf(path, f->opened_) && sameFile(before, f->opened_);
   f->readOnly_ = mode == OpenMode::ReadOnly;
-  if (!f->prepareSchema(false, status)) {
+  if (!f->check(true, status) || !f->prepareSchema(false, status)) {
     f->ownCache_.clear();
     sqlite3_close_v2(f->own_);
     f->own_ = nullptr;
@@ -1009,6 +1009,76 @@ std::shared_ptr<SqlFile> SqlFile::open(const std::string& path, const TableDef& 
   if (!f->readOnly_) exec(f->own_, "PRAGMA journal_mode=DELETE");
   keepPages(f->own_);
   return held(f.release());
+}
+
+// --- The check of a file's pages -------------------------------------------------
+
+namespace {
+
+long long g_checkLimit = kCheckedAtOpen;
+
+// What the checks of this run found, by path: the file then, and its
+// damage. A file replaced since (another file under the path) is checked
+// again; so is a damaged one that changed.
+struct Checked {
+  SqlFile::Stamp stamp;
+  bool sound = false;
+  FileStatus status;
+};
+std::map<std::string, Checked> g_checked;
+
+}  // namespace
+
+bool SqlFile::check(bool atOpen, FileStatus& status) {
+  if (failedCheck_) {
+    status = checkStatus_;
+    return false;
+  }
+  Stamp now;
+  stampOf(path_, now);
+  if (auto it = g_checked.find(path_); it != g_checked.end()) {
+    const Checked& c = it->second;
+    if (sameFile(now, c.stamp) && c.sound) {
+      checkPending_ = false;
+      return true;
+    }
+    if (sameContents(now, c.stamp) && !c.sound) {
+      failedCheck_ = damaged_ = true;
+      checkStatus_ = status = c.status;
+      return false;
+    }
+    g_checked.erase(it);
+  }
+  checkPending_ = atOpen && now.size > g_checkLimit;
+  if (checkPending_) return true;
+  sqlite3_stmt* st = nullptr;
+  int rc = sqlite3_prepare_v2(own_, "PRAGMA quick_check", -1, &st, nullptr);
+  std::string found;
+  if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+    auto p = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    found = p ? p : "";
+    rc = SQLITE_OK;
+  }
+  FileStatus s = rc == SQLITE_OK ? FileStatus{} : sqlStatus(rc, *this);
+  if (st) sqlite3_finalize(st);
+  if (rc == SQLITE_OK && found != "ok")
+    s = {FileError::Damaged, std::string(fileErrorName(FileError::Damaged)) + " (" + found + ")"};
+  if (s.code == FileError::Locked) checkPending_ = true;  // checked once it is free
+  if (!s.ok() && s.code != FileError::Damaged) {
+    status = s;
+    return false;
+  }
+  Checked c;
+  c.stamp = now;
+  c.sound = s.ok();
+  if (!c.sound) {
+    s.table = bareTable_;
+    c.status = s;
+    failedCheck_ = damaged_ = true;
+    checkStatus_ = status = s;
+  }
+  g_checked[path_] = c;
+  return c.sound;
 }
 
 // --- Transactions interrupted in a folder since moved --------------------------
@@ -1132,17 +1202,17 @@ class LockBytes {
 // its journals found in the folder are pointed at where they are now, under
 // every file's lock, so that opening the files rolls the transaction back
 // whole (done here at once for every file of it).
-bool SqlFile::repointMovedJournals(FileStatus& status) const {
+static bool repointJournals(const std::string& path, const SqlFile* owner, FileStatus& status) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  const std::string journal = path_ + "-journal";
+  const std::string journal = path + "-journal";
   struct stat st {};
   if (::stat(journal.c_str(), &st) != 0 || st.st_size == 0) return true;
   std::string pageNumber;
   off_t endAt = 0;
   const std::string super = superJournalOf(journal, pageNumber, endAt);
   if (super.empty() || fs::exists(super, ec)) return true;
-  const fs::path folder = fs::path(path_).parent_path();
+  const fs::path folder = fs::path(path).parent_path();
   const fs::path here = folder / fs::path(super).filename();
   // No super-journal: the transaction committed; SQLite deletes the rest.
   if (here.string() == super || !fs::exists(here, ec)) return true;
@@ -1178,7 +1248,12 @@ bool SqlFile::repointMovedJournals(FileStatus& status) const {
         break;
       }
       if (std::chrono::steady_clock::now() >= until) {
-        status = lockedStatus(*this);
+        if (owner) {
+          status = lockedStatus(*owner);
+        } else {
+          status = {FileError::Locked, fileErrorName(FileError::Locked)};
+          status.table = fs::path(path).filename().string();
+        }
         return false;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -1225,6 +1300,43 @@ bool SqlFile::repointMovedJournals(FileStatus& status) const {
   return true;
 }
 
+bool SqlFile::repointMovedJournals(FileStatus& status) const {
+  return repointJournals(path_, this, status);
+}
+
+// Every table file of the folder with a journal beside it is read once:
+// SQLite rolls back what a crash left half done (the moved journals pointed
+// first at where they are now). A file another program is at work on is
+// left to it.
+static int rollBackInterrupted(const std::string& folder) {
+  namespace fs = std::filesystem;
+  const std::string suffix = "-journal";
+  std::error_code ec;
+  std::vector<std::string> files;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= suffix.size() ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+      continue;
+    const fs::path file = it->path().parent_path() / name.substr(0, name.size() - suffix.size());
+    if (fs::is_regular_file(file, ec)) files.push_back(file.string());
+  }
+  std::sort(files.begin(), files.end());
+  int done = 0;
+  for (const std::string& file : files) {
+    // Rolled back already with another file of its transaction.
+    if (!fs::exists(file + suffix, ec)) continue;
+    FileStatus ignored;
+    if (!repointJournals(file, nullptr, ignored)) continue;
+    int rc = SQLITE_OK;
+    sqlite3* db = connect(file, SQLITE_OPEN_READWRITE, rc);
+    if (db) rc = exec(db, "SELECT count(*) FROM sqlite_master");
+    if (db) sqlite3_close_v2(db);
+    if (rc == SQLITE_OK) ++done;
+  }
+  return done;
+}
+
 // A missing file is made whole under a name of its own and then linked in
 // under its real name, which never replaces a file: a program ended half-way
 // leaves no half-made table file, and of two programs making it at once the
@@ -1264,6 +1376,7 @@ bool SqlFile::build(FileStatus& status) {
 
 // What an open file lacks of the table's layout: the statements that add it.
 struct SchemaWork {
+  int version = 0;  // the file's format version
   bool haveTable = false;
   bool columnsMissing = false;  // the file cannot be used without them
   std::vector<std::string> sql;
@@ -1291,6 +1404,19 @@ bool SqlFile::planSchema(SchemaWork& out, FileStatus& status) const {
           indexes[toLower(txt(1))] = txt(3);
       }
       if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (st) sqlite3_finalize(st);
+    if (rc != SQLITE_OK) {
+      status = sqlStatus(rc, *this);
+      return false;
+    }
+  }
+  {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+      out.version = sqlite3_column_int(st, 0);
+      rc = SQLITE_OK;
     }
     if (st) sqlite3_finalize(st);
     if (rc != SQLITE_OK) {
@@ -1341,6 +1467,9 @@ bool SqlFile::planSchema(SchemaWork& out, FileStatus& status) const {
   }
   out.columnsMissing = !out.haveTable || !addColumns.empty();
   if (!out.haveTable) out.sql.push_back(createTableSql());
+  // A layout this program writes carries its format's version.
+  if (out.columnsMissing && out.version < kFormatVersion)
+    out.sql.push_back("PRAGMA user_version = " + std::to_string(kFormatVersion));
   for (auto& [name, type] : addColumns)
     out.sql.push_back("ALTER TABLE " + table_ + " ADD COLUMN " + name + " " + type);
   for (const KeyInfo* k : refill)
@@ -1378,6 +1507,12 @@ bool SqlFile::prepareSchema(bool created, FileStatus& status) {
               {}};
     return false;
   }
+  if (work.version > kFormatVersion) {
+    status = {FileError::Failed, "Tabla de una versión más nueva del programa (formato " +
+                                     std::to_string(work.version) + "; esta versión usa el " +
+                                     std::to_string(kFormatVersion) + ")"};
+    return false;
+  }
   if (work.sql.empty()) return prepareReadIndexes(work.indexes);
   if (readOnly_) {
     // Reads still work without a missing index; not without the table.
@@ -1387,6 +1522,7 @@ bool SqlFile::prepareSchema(bool created, FileStatus& status) {
               {}};
     return false;
   }
+  if (checkPending_ && !check(false, status)) return false;
   // Another program may be changing the layout too: planned again under
   // the write lock. Opening never waits for it when only indexes are
   // missing: they are made at a later open.
@@ -1458,6 +1594,8 @@ bool SqlFile::prepareReadIndexes(const std::map<std::string, std::string>& index
     if (!x.present) missing.push_back(&x);
   }
   if (missing.empty() || readOnly_) return true;
+  FileStatus unchecked;
+  if (checkPending_ && !check(false, unchecked)) return true;
   sqlite3_busy_handler(own_, nullptr, nullptr);
   int rc = exec(own_, "BEGIN IMMEDIATE");
   installBusyWait(own_, this);
@@ -1520,7 +1658,21 @@ void endUserSteps() {
   detail::g_steps = false;
 }
 
-void closeIdleFiles() { detail::g_pool.close(); }
+void retryHeldFiles() { ++detail::g_step; }
+
+std::uint64_t userStep() { return detail::g_step; }
+
+int rollBackInterruptedTransactions() {
+  return detail::rollBackInterrupted(workingFolder().empty() ? "." : workingFolder());
+}
+
+void setOpenCheckLimit(long long bytes) { detail::g_checkLimit = bytes; }
+
+void closeIdleFiles() {
+  detail::g_pool.close();
+  // The files may be replaced now: the next opening checks them again.
+  detail::g_checked.clear();
+}
 
 std::size_t idleFiles() { return detail::g_pool.idle.size(); }
 

@@ -169,6 +169,16 @@ class SqlFile {
   // A file found damaged is really closed when its last holder lets go.
   void markDamaged() { damaged_ = true; }
 
+  // The check of the file's pages (PRAGMA quick_check), once per run of the
+  // program for each file: when it opens if it is small, otherwise before
+  // the first write (atOpen false). False with the status set when the
+  // check found damage (Damaged) or could not run (Locked). A file found
+  // damaged is used no more.
+  bool check(bool atOpen, FileStatus& status);
+  bool checkPending() const { return checkPending_; }
+  // The check found damage: the status it gave.
+  const FileStatus* failedCheck() const { return failedCheck_ ? &checkStatus_ : nullptr; }
+
   // The inode, mode, size and status change time of a file.
   struct Stamp {
     std::uint64_t dev = 0, ino = 0;
@@ -208,6 +218,9 @@ class SqlFile {
   std::uint64_t serial_ = 0;
   const TableDef* base_ = nullptr;
   bool damaged_ = false;
+  bool checkPending_ = false;
+  bool failedCheck_ = false;
+  FileStatus checkStatus_;
   int pid_ = 0;            // the process that opened it
   bool poolable_ = false;  // the file the connection opened is known (opened_)
   Stamp opened_;           // the path's file when the connection opened it

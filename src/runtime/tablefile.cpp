@@ -250,7 +250,21 @@ bool TableFile::failSql(int rc, std::string_view what) {
 
 bool TableFile::ready(bool write) {
   if (!file_) return fail(FileError::NotOpen);
+  if (const FileStatus* bad = file_->failedCheck()) {
+    status_ = *bad;
+    g_last = status_;
+    return false;
+  }
   if (write && (mode_ == OpenMode::ReadOnly || file_->readOnly())) return fail(FileError::NoAccess);
+  // The first write of the run waits for the check of a large file's pages.
+  if (write && file_->checkPending() && file_->txSlot < 0) {
+    FileStatus st;
+    if (!file_->check(false, st)) {
+      status_ = st;
+      g_last = st;
+      return false;
+    }
+  }
   if (detail::transactionBroken(*file_))
     return fail(FileError::Transaction, "la transacción fue anulada");
   return true;
@@ -264,6 +278,8 @@ int TableFile::keyIndex(const Key& key) const {
 }
 
 std::string TableFile::path() const { return tableFilePath(def_.file().fileName); }
+
+bool TableFile::failedCheck() const { return file_ && file_->failedCheck(); }
 
 bool TableFile::readOnly() const {
   return mode_ == OpenMode::ReadOnly || (file_ && file_->readOnly());
@@ -779,7 +795,8 @@ bool TableFile::settle(Position pos) { return writeAt(pos, nullptr, true); }
 
 std::vector<Position> TableFile::abandonedPlaceholders() {
   std::vector<Position> out;
-  if (!ready(false) || !file_->placeholders()) return out;
+  // Found to be removed: the file is checked as before a write.
+  if (!ready(true) || !file_->placeholders()) return out;
   SqlFile& f = *file_;
   int rc;
   sqlite3_stmt* st = f.statement(
@@ -1158,6 +1175,13 @@ FileStatus beginTransaction(const std::vector<TableFile*>& files) {
   }
   if (list.size() > static_cast<std::size_t>(kMaxTransactionFiles))
     return finish(make(FileError::Transaction, "demasiadas tablas"));
+  // Nothing is written to a damaged file: each is checked before its first
+  // write of the run.
+  for (auto& f : list) {
+    FileStatus st;
+    if (f->failedCheck()) return finish(*f->failedCheck());
+    if (f->checkPending() && !f->check(false, st)) return finish(st);
+  }
   sqlite3* db = list[0]->own();
   // A file found held in this step is tried once, without waiting again.
   const bool held =

@@ -105,6 +105,18 @@ const std::string& workingFolder();
 // The path of a table file name in the working folder.
 std::string tableFilePath(std::string_view fileName);
 
+// The version of the table files' format this program writes and reads
+// (PRAGMA user_version; 0 for files older than the version). A file of a
+// newer version is refused (Failed, saying so).
+inline constexpr int kFormatVersion = 1;
+
+// Each table file's pages are checked once per run of the program (PRAGMA
+// quick_check): when it first opens if it is no larger than this, otherwise
+// before its first write. A damaged file is refused (Damaged) and never
+// written.
+inline constexpr long long kCheckedAtOpen = 32ll << 20;
+void setOpenCheckLimit(long long bytes);  // default kCheckedAtOpen
+
 // How long an operation waits for a lock held by another program (ms).
 void setLockWait(int milliseconds);  // default 2000
 int lockWait();
@@ -117,8 +129,19 @@ void beginUserStep();
 // The last window stopped waiting for the user: from here on a file found
 // held is not waited for again only within the wait that found it held.
 void endUserSteps();
+// The user asked to try again (a retry question answered yes): a file found
+// held in this step is waited for again.
+void retryHeldFiles();
+// Changes with each step of the user's and each retry.
+std::uint64_t userStep();
 
 inline constexpr int kMaxTransactionFiles = 11;
+
+// Rolls back every transaction of the working folder that a crash left
+// unfinished, in every file with a journal (also after the folder was
+// moved), so that the folder is whole before another program reads it. A
+// file another program is at work on is left to it. Returns the files read.
+int rollBackInterruptedTransactions();
 
 // Asks for a read index (TableDef::indexes) over the key's column then the
 // field's, in the file of the table (an alias's key and field name its
@@ -185,6 +208,9 @@ class TableFile {
 
   const FileStatus& status() const { return status_; }
   FileError error() const { return status_.code; }
+  // The check of the file's pages found it damaged (see kCheckedAtOpen):
+  // every operation fails with Damaged, and no key is rebuilt in it.
+  bool failedCheck() const;
 
   // --- Direct reads (fill the buffer and set position()) -------------------
   // GET: the first record, in record order, whose key equals the buffer's
@@ -229,7 +255,8 @@ class TableFile {
   // abandoned.
   Position addPlaceholder();
   bool settle(Position pos);
-  // This file's placeholders whose programs have ended.
+  // This file's placeholders whose programs have ended, to be removed
+  // (none in a file that cannot be written).
   std::vector<Position> abandonedPlaceholders();
   // PUT: the buffer over the record at position() / pos.
   bool put();
