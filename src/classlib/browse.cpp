@@ -19,6 +19,9 @@ namespace {
 constexpr int kRead = 0;
 constexpr int kEnd = LevelNotify;
 constexpr int kGone = 6;
+// Another program held the file (reported): the list keeps what it shows,
+// and the next key or refresh reads again.
+constexpr int kHeld = 7;
 // Rows a page query of a search (or a totals walk) reads at once.
 constexpr int kSearchPage = 256;
 constexpr int kNarrowSearchPage = 4096;
@@ -220,7 +223,7 @@ int BrowseManager::readRow(bool forward, std::vector<QueueRow>& out) {
         primaryFile().errors().throwFile(
             st.code == rt::FileError::Locked ? msg::RecordHeld : msg::RetrievalError,
             primaryFile().label(), st.text.empty() ? rt::fileErrorName(st.code) : st.text);
-        return LevelFatal;
+        return st.code == rt::FileError::Locked ? kHeld : LevelFatal;
     }
   }
   fill_.position = v->position();
@@ -244,6 +247,7 @@ bool BrowseManager::fillTop() {
   int rc = kRead;
   while (static_cast<int>(got.size()) < n && (rc = readRow(true, got)) == kRead) {
   }
+  if (rc == kHeld) return true;
   rows_ = std::move(got);
   selected_ = rows_.empty() ? 0 : 1;
   if (rc == LevelFatal) fatal();
@@ -257,6 +261,7 @@ bool BrowseManager::fillBottom() {
   int rc = kRead;
   while (static_cast<int>(got.size()) < n && (rc = readRow(false, got)) == kRead) {
   }
+  if (rc == kHeld) return true;
   std::reverse(got.begin(), got.end());
   rows_ = std::move(got);
   selected_ = Records();
@@ -277,6 +282,7 @@ bool BrowseManager::fillAround(FileManager::Position pos, int screenRow) {
   while (static_cast<int>(after.size()) < n && (rc = readRow(true, after)) == kRead) {
   }
   if (rc == kGone) return false;
+  if (rc == kHeld) return true;
   if (rc == LevelFatal) {
     fatal();
     return true;
@@ -300,6 +306,7 @@ bool BrowseManager::fillAround(FileManager::Position pos, int screenRow) {
         if (before.back().position == anchor) before.pop_back();
       }
     }
+    if (rc == kHeld) return true;
     if (rc == LevelFatal) {
       fatal();
       return true;
@@ -505,6 +512,7 @@ void BrowseManager::ScrollRow(int delta) {
     ResetQueue(Fill::InPlace);
     return;
   }
+  if (rc == kHeld) return;
   if (rc == LevelFatal) {
     fatal();
     return;
@@ -546,6 +554,7 @@ void BrowseManager::ScrollPage(int delta) {
     return;
   }
   while (rc == kRead && static_cast<int>(got.size()) < n) rc = readRow(down, got);
+  if (rc == kHeld) return;
   if (rc == LevelFatal) {
     fatal();
     return;
@@ -579,6 +588,8 @@ int BrowseManager::locateByKey(const rt::Key& key, const rt::Value& value) {
   int screen = selected_ ? selected_ : 1;
   if (fm.TryNext() == LevelBenign) {
     if (!fillAround(fm.position(), screen)) fillTop();
+  } else if (fm.lastStatus().code == rt::FileError::Locked) {
+    return LevelNotify;  // reported; the list keeps its rows
   } else {
     fillBottom();
   }
@@ -592,6 +603,7 @@ int BrowseManager::locateByScan(rt::Field& field, bool descending, const rt::Val
   for (;;) {
     got.clear();
     int rc = readRow(true, got);
+    if (rc == kHeld) return LevelNotify;
     if (rc == LevelFatal) {
       fatal();
       return LevelFatal;
@@ -1003,6 +1015,7 @@ int BrowseManager::SearchFromSelected() {
   searchRow_.clear();
   int rc = readRow(true, searchRow_);
   if (rc == kRead && searchRow_.back().position != pos) pending_ = true;  // no longer in the view
+  if (rc == kHeld) return LevelFatal;  // the search ends, the window stays
   if (rc == LevelFatal) {
     fatal();
     return LevelFatal;
@@ -1043,7 +1056,8 @@ int BrowseManager::SearchNext() {
   primaryFile().errors().throwFile(
       st.code == rt::FileError::Locked ? msg::RecordHeld : msg::RetrievalError,
       primaryFile().label(), st.text.empty() ? rt::fileErrorName(st.code) : st.text);
-  fatal();
+  // A lock ends the search, not the window.
+  if (st.code != rt::FileError::Locked) fatal();
   return LevelFatal;
 }
 

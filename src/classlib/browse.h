@@ -268,7 +268,8 @@ class BrowseManager : public WindowComponent {
   void SearchReads(const rt::Expression& e);
   void SearchDone();
   // The next record of the view into the buffers: 0, 5 at the end, 3 after
-  // a reported read error (the window then ends).
+  // a reported read error (the window then ends, unless another program
+  // held the file: then only the search does).
   int SearchNext();
 
   // --- Window component --------------------------------------------------------

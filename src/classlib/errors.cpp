@@ -5,6 +5,7 @@
 
 #include "classlib/registry.h"
 #include "runtime/message.h"
+#include "runtime/tablefile.h"
 #include "runtime/testdriver.h"
 
 namespace cl {
@@ -65,6 +66,8 @@ const std::vector<MessageDef> kTable = {
        "Se ha intentado utilizar la tabla (%File) antes de estar ABIERTA"},
       {msg::ViewOpenFailed, MessageKind::Notice, "Error al Abrir Vista",
        "Error: (%ErrorText) al intentar abrir la vista (VIEW) actual. Filtros y Rangos serán ignorados."},
+      {msg::FolderReadOnly, MessageKind::Notice, "Acceso Denegado",
+       "No pudo obtener acceso de escritura en la carpeta %File: sus tablas solo podrán leerse."},
 };
 // clang-format on
 
@@ -156,6 +159,14 @@ int ErrorManager::throwMessage(int id, std::string_view message) {
 
 int ErrorManager::throwFile(int id, std::string_view file, std::string_view errorText,
                             std::string_view message) {
+  if (id == msg::RecordHeld) {
+    // One wait, one message: a read refused at once because this step's
+    // wait already found the file held says nothing new.
+    HeldSaid now{std::string(file), rt::userStep(), rt::lockWaits()};
+    if (now.file == heldSaid_.file && now.step == heldSaid_.step && now.waits == heldSaid_.waits)
+      return LevelNotify;
+    heldSaid_ = std::move(now);
+  }
   file_ = std::string(file);
   errorText_ = std::string(errorText);
   return throwMessage(id, message);

@@ -2,6 +2,7 @@
 // The error manager: the class library's numbered messages, shown through the
 // runtime's message boxes, and the stack of procedure names.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,7 @@ constexpr int SaveRecord = 38;
 constexpr int UpdateIllegal = 41;
 constexpr int UseClosedFile = 42;
 constexpr int ViewOpenFailed = 50;
+constexpr int FolderReadOnly = 51;
 }  // namespace msg
 
 struct MessageDef {
@@ -87,6 +89,8 @@ class ErrorManager {
   // LevelNotify. Fatal: runs the end hook, then LevelFatal (when the hook
   // returns, as in tests).
   int throwMessage(int id, std::string_view message = {});
+  // Message 31 (held) is not shown again for the same file in the same step
+  // of the user's when no wait came in between.
   int throwFile(int id, std::string_view file, std::string_view errorText = {},
                 std::string_view message = {});
   // The button of the last message shown (rt::MessageButton).
@@ -110,6 +114,11 @@ class ErrorManager {
   std::string errorText_;
   std::vector<std::string> procedures_;
   unsigned lastButton_ = 0;
+  struct HeldSaid {
+    std::string file;
+    std::uint64_t step = 0, waits = 0;
+  };
+  HeldSaid heldSaid_;  // the last file said held (message 31)
   EndHook end_;
 };
 

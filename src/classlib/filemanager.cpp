@@ -1,6 +1,10 @@
 #include "classlib/filemanager.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <set>
 
 #include "classlib/errors.h"
 #include "classlib/registry.h"
@@ -103,7 +107,7 @@ int FileManager::openPhysically() {
     if (file_->open(rt::OpenMode::ReadWrite)) return LevelBenign;
     noteFailure();
     if (status_.code == rt::FileError::NoAccess) {
-      report(msg::AccessDenied);
+      reportNoWriting();
       if (file_->open(rt::OpenMode::ReadOnly)) return LevelBenign;
       noteFailure();
       if (status_.code != rt::FileError::Locked) return report(msg::OpenFailed);
@@ -111,20 +115,36 @@ int FileManager::openPhysically() {
   }
   // Another program's lock is no failure of the file: the access that
   // opened it fails (message 31) and may be tried again.
-  if (status_.code == rt::FileError::Locked) return report(msg::RecordHeld);
+  if (status_.code == rt::FileError::Locked)
+    return reportLocks ? report(msg::RecordHeld) : LevelNotify;
   if (status_.code == rt::FileError::CannotCreate) return report(msg::CreateFailed);
   return report(msg::OpenFailed);
+}
+
+// Write access refused: message 2 for the table; for a folder where nothing
+// may be written (every table in it is read-only) one message, naming it.
+void FileManager::reportNoWriting() {
+  std::filesystem::path folder = std::filesystem::path(file_->path()).parent_path();
+  if (folder.empty()) folder = ".";
+  if (::access(folder.c_str(), W_OK) != 0) {
+    static std::set<std::string> told;
+    std::error_code ec;
+    const std::string name = std::filesystem::absolute(folder, ec).lexically_normal().string();
+    if (told.insert(name).second) errors_->throwFile(msg::FolderReadOnly, name);
+    return;
+  }
+  report(msg::AccessDenied);
 }
 
 // Placeholders of programs that ended with a new record open go, with the
 // rows their delete rules take along. Quietly and without waiting: another
 // program holding the file leaves them for a later opening.
 void FileManager::removeAbandoned() {
-  static bool removing = false;
-  if (removing || !hasAutoInc() || rt::transactionActive() || file_->readOnly()) return;
+  FileManager& owner = fileOwner();
+  if (owner.removing_ || !hasAutoInc() || rt::transactionActive() || file_->readOnly()) return;
   std::vector<Position> gone = file_->abandonedPlaceholders();
   if (gone.empty()) return;
-  removing = true;
+  owner.removing_ = true;
   const int wait = rt::lockWait();
   rt::setLockWait(0);
   const Snapshot buffer = SaveBuffer();
@@ -144,7 +164,7 @@ void FileManager::removeAbandoned() {
   status_ = status;
   orderPending_ = true;
   rt::setLockWait(wait);
-  removing = false;
+  owner.removing_ = false;
 }
 
 int FileManager::ensureOpen() {
@@ -182,6 +202,12 @@ int FileManager::report(int id, std::string_view message) {
 
 bool FileManager::recoverDamaged() {
   if (status_.code != rt::FileError::Damaged) return false;
+  // Damage the check of its pages found ends the program as at its opening:
+  // nothing is written to the file, not even a rebuilt key.
+  if (file_->failedCheck()) {
+    report(msg::OpenFailed);
+    return false;
+  }
   report(msg::RebuildKey);
   if (!file_->rebuildKeys()) {
     noteFailure();
@@ -195,7 +221,7 @@ bool FileManager::recoverDamaged() {
 
 int FileManager::quietFailure() {
   // Quiet about what is not there, never about another program's lock.
-  if (status_.code == rt::FileError::Locked) report(msg::RecordHeld);
+  if (status_.code == rt::FileError::Locked && reportLocks) report(msg::RecordHeld);
   return LevelNotify;
 }
 
@@ -293,10 +319,11 @@ int FileManager::readSequential(bool forward, bool reportErrors) {
     noteFailure();
     if (status_.code == rt::FileError::EndOfFile) return LevelNotify;
   }
-  if (status_.code == rt::FileError::Locked)
-    report(msg::RecordHeld);
-  else if (reportErrors)
+  if (status_.code == rt::FileError::Locked) {
+    if (reportLocks) report(msg::RecordHeld);
+  } else if (reportErrors) {
     report(msg::RetrievalError);
+  }
   return LevelFatal;
 }
 
@@ -379,9 +406,12 @@ int FileManager::numberAndAdd(bool reportErrors) {
         noteFailure();
       }
       if (status_.code == rt::FileError::Locked) break;
+      if (status_.code == rt::FileError::Damaged && !recoverDamaged()) return LevelFatal;
     }
     if (!reportErrors) return LevelNotify;
     if (report(msg::AutoIncError) != LevelBenign) return LevelCancel;
+    // Trying again waits for a file still held, as the first try did.
+    rt::retryHeldFiles();
   }
 }
 

@@ -62,6 +62,9 @@ class FileManager {
   // CREATE and LOCKRECOVER, set on first use.
   bool create = true;
   int lockRecover = 10;
+  // False: an access that meets another program's lock fails quietly
+  // (status Locked) and the caller says so; true: message 31.
+  bool reportLocks = true;
   // Opened read-only after write access was refused (message 2).
   bool readOnly() const;
 
@@ -137,6 +140,7 @@ class FileManager {
   enum class OrderMode { Record, Key, KeyFrom };
 
   int openPhysically();
+  void reportNoWriting();
   void removeAbandoned();
   int access();
   void applyOrder();
@@ -171,6 +175,7 @@ class FileManager {
   Snapshot asRead_;        // its values as read
   Position placeholder_ = 0;
   rt::FileStatus status_;
+  bool removing_ = false;  // its abandoned placeholders are being removed
 };
 
 }  // namespace cl

@@ -57,7 +57,10 @@ bool g_quiet = false;
 // whose file another program holds, else the first table of the work.
 int beginFailed(const rt::FileStatus& st, const std::string& first) {
   if (g_quiet) return LevelNotify;
-  return errors().throwFile(msg::LogoutFailed, st.table.empty() ? first : st.table,
+  // A damaged file (found so before its first write) ends the program as
+  // at its opening.
+  const int id = st.code == rt::FileError::Damaged ? msg::OpenFailed : msg::LogoutFailed;
+  return errors().throwFile(id, st.table.empty() ? first : st.table,
                             st.text.empty() ? rt::fileErrorName(st.code) : st.text);
 }
 
@@ -636,6 +639,7 @@ int RelationManager::deleteAt(Position pos, bool retry) {
       case Cascade::Failed:
         if (!retry) return LevelNotify;
         if (file_.errors().throwMessage(msg::RetryDelete) != LevelBenign) return LevelNotify;
+        rt::retryHeldFiles();
         break;
     }
   }
@@ -662,6 +666,18 @@ int RelationManager::RemoveAbandoned(FileManager::Position pos) {
   const bool was = g_quiet;
   g_quiet = true;
   const Cascade::Outcome o = Cascade::deleteTree(*this, pos);
+  if (o == Cascade::Ok || o == Cascade::Gone) {
+    // The rows its program had begun under it are placeholders too, which
+    // no read of another program sees: a line being entered goes with its
+    // document.
+    for (Entry* e : ruleRelations(/*forDelete=*/true)) {
+      if (e->deleteMode() != rt::RelationRule::Cascade) continue;
+      FileManager& child = *e->file;
+      if (child.Open() != LevelBenign) continue;
+      if (child.ensureOpen() == LevelBenign) child.removeAbandoned();
+      child.Close();
+    }
+  }
   g_quiet = was;
   return o == Cascade::Ok || o == Cascade::Gone ? LevelBenign : LevelNotify;
 }

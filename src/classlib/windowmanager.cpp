@@ -295,16 +295,22 @@ int WindowManager::CompleteChange() {
     }
     // Another station changed (or removed) the record: the managers said
     // so and put the stored record in the buffer; the form shows it and
-    // compares with it from now on.
+    // compares with it from now on. A record that could not be read again
+    // (another program holds the file) is no change: the write failed and
+    // the copy to compare with stays.
     rt::TableFile* h = updateFile_->handle();
-    if (h && updateFile_->position() && !h->unchanged(updateFile_->position(), saved_)) {
+    if (h && updateFile_->position() && !h->unchanged(updateFile_->position(), saved_) &&
+        (h->error() == rt::FileError::Changed || h->error() == rt::FileError::NotFound)) {
       saved_ = updateFile_->SaveBuffer();
       window_->display();
       FocusFirstField();
       return LevelNotify;
     }
     int answer = errs().throwMessage(msg::RetrySave);
-    if (answer == LevelBenign) continue;
+    if (answer == LevelBenign) {
+      rt::retryHeldFiles();
+      continue;
+    }
     if (answer == LevelCancel) {
       // No: the form closes without saving and without asking again.
       response_ = RequestCancelled;

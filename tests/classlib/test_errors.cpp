@@ -33,9 +33,33 @@ TEST(ErrorTable, HoldsEveryNumberOnceWithItsKind) {
   const auto& t = cl::ErrorManager::table();
   std::set<int> ids;
   for (const auto& d : t) EXPECT_TRUE(ids.insert(d.id).second) << d.id;
-  const std::set<int> expected = {
-      1,  2,  4,  7,  8,  10, 11, 12, 13, 14, 15, 24, 26,
-      28, 29, 30, 31, 33, 34, 35, 36, 37, 38, 41, 42, cl::msg::ViewOpenFailed};
+  const std::set<int> expected = {1,
+                                  2,
+                                  4,
+                                  7,
+                                  8,
+                                  10,
+                                  11,
+                                  12,
+                                  13,
+                                  14,
+                                  15,
+                                  24,
+                                  26,
+                                  28,
+                                  29,
+                                  30,
+                                  31,
+                                  33,
+                                  34,
+                                  35,
+                                  36,
+                                  37,
+                                  38,
+                                  41,
+                                  42,
+                                  cl::msg::ViewOpenFailed,
+                                  cl::msg::FolderReadOnly};
   EXPECT_EQ(ids, expected);
   struct Case {
     int id;

@@ -5,6 +5,7 @@
 #include "classlib/calendar.h"
 #include "runtime/qtwindow.h"
 #include "test_form_fixture.h"
+#include "testutil/holder.h"
 
 namespace {
 
@@ -226,6 +227,74 @@ TEST_F(FormFamilyTest, FailedChangeAsksToTryAgain) {
   EXPECT_EQ(run(d, cl::ChangeRecord), cl::RequestCancelled);
   load("A1");
   EXPECT_EQ(PRB.NOMBRE.get(), "A1");
+}
+
+// Another program holds the file so that the record cannot even be read
+// again: the change was not written, the form asks to try again and keeps
+// the copy it compares with, so that OK writes the change once the file is
+// free.
+TEST_F(FormFamilyTest, AChangeThatMeetsALockIsKeptForTheNextOk) {
+  add(ft::items, [] {
+    PRB.CODIGO = "A1";
+    PRB.NOMBRE = "Acme";
+  });
+  load("A1");
+  rt::setLockWait(300);
+  const std::string file = dir_ + "/items.tps";
+  std::unique_ptr<testutil::Holder> other;
+  const char* retry = "¿Desea intentar grabarlo nuevamente?";
+  rt::TestDriver d;
+  d.wait("UpdateItems")
+      .set("?PRB:NOMBRE", "Acme Dos")
+      .check(
+          [&](rt::Window&) { other = std::make_unique<testutil::Holder>(file, "BEGIN EXCLUSIVE"); })
+      .press("?OK")
+      .answer("Aceptar", "", "Registro no fue Actualizado")
+      .answer("Cancelar", retry)
+      .expect("value", "?PRB:NOMBRE", "Acme Dos")
+      .check([&](rt::Window&) { other.reset(); })
+      .press("?OK");
+  EXPECT_EQ(run(d, cl::ChangeRecord), cl::RequestCompleted);
+  rt::setLockWait(2000);
+  load("A1");
+  EXPECT_EQ(PRB.NOMBRE.get(), "Acme Dos");
+}
+
+// "Sí" on a retry question tries again as the first try did: a file still
+// held is waited for again, not refused at once.
+TEST_F(FormFamilyTest, ARetryWaitsForAFileStillHeld) {
+  add(ft::items, [] { PRB.CODIGO = "A1"; });
+  rt::setLockWait(300);
+  testutil::Holder other(dir_ + "/items.tps", "BEGIN IMMEDIATE");
+  struct Case {
+    const char* name;
+    int request;
+    const char* question;
+  };
+  for (const Case& c : {Case{"number", cl::InsertRecord, "¿ Intentar nuevamente?"},
+                        Case{"change", cl::ChangeRecord, "¿Desea intentar grabarlo nuevamente?"}}) {
+    SCOPED_TRACE(c.name);
+    if (c.request == cl::ChangeRecord) load("A1");
+    std::uint64_t waits = 0;
+    rt::TestDriver d;
+    if (c.request == cl::InsertRecord) {
+      // The number is taken before the window opens.
+      waits = rt::lockWaits();
+      d.answer("Sí", c.question).answer("No", c.question);
+    } else {
+      d.wait("UpdateItems")
+          .set("?PRB:NOMBRE", "Otro")
+          .check([&](rt::Window&) { waits = rt::lockWaits(); })
+          .press("?OK")
+          .answer("Aceptar", "", "Registro no fue Actualizado")
+          .answer("Sí", c.question)
+          .answer("Aceptar", "", "Registro no fue Actualizado")
+          .answer("No", c.question);
+    }
+    EXPECT_EQ(run(d, c.request), cl::RequestCancelled);
+    EXPECT_EQ(rt::lockWaits() - waits, 2u);
+  }
+  rt::setLockWait(2000);
 }
 
 TEST_F(FormFamilyTest, RefusedRequestsShowNoWindow) {

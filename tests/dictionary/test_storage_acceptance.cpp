@@ -17,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,11 +30,12 @@
 #include "dictionary/dictionary.h"
 #include "dictionary/operations.h"
 #include "dictionary/purchasing.h"
+#include "dictionary/shelltables.h"
 #include "dictionary/vehicles.h"
 #include "runtime/message.h"
 #include "runtime/tablefile.h"
-#include "testutil/files.h"
 #include "testutil/crashvfs.h"
+#include "testutil/files.h"
 
 namespace {
 
@@ -76,12 +78,12 @@ long long query(const std::string& path, const std::string& sql) {
   return n;
 }
 
-std::string integrity(const std::string& path) {
+std::string integrity(const std::string& path, const char* check = "PRAGMA integrity_check") {
   sqlite3* db = nullptr;
   std::string out;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK)
+    if (sqlite3_prepare_v2(db, check, -1, &st, nullptr) == SQLITE_OK)
       while (sqlite3_step(st) == SQLITE_ROW)
         out += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
     else
@@ -736,9 +738,9 @@ std::map<std::string, std::string> contents(const std::string& dir) {
 }
 
 // A vehicle file that is not a table file (emptied, another program's
-// database) or is damaged: the first access ends the program with message
-// 26 naming the table (a damaged key that
-// cannot be rebuilt: 30, then 29), and no file is changed or made.
+// database) or is damaged (a data or key page: found by the check of its
+// pages when it opens): the first access ends the program with message 26
+// naming the table, and no file is changed or made.
 TEST_F(Storage, ABadTableFileEndsTheProgramAndTouchesNoFile) {
   ASSERT_EQ(cl::relate(dict::unidades).Open(), cl::LevelBenign);
   for (int i = 0; i < 60; ++i)
@@ -776,10 +778,10 @@ TEST_F(Storage, ABadTableFileEndsTheProgramAndTouchesNoFile) {
       {"header", [&](const std::string& f) { return scramble(f, 16, 100); }, {26}},
       {"schema page", [&](const std::string& f) { return scramble(f, 100, page); }, {26}},
       {"cut short", [](const std::string& f) { return f.substr(0, f.size() / 2); }, {26}},
-      {"data page", [&](const std::string& f) { return scramble(f, page, 2 * page); }, {30, 29}},
+      {"data page", [&](const std::string& f) { return scramble(f, page, 2 * page); }, {26}},
       {"code key page",
        [&](const std::string& f) { return scramble(f, key + 8, key + page); },
-       {30, 29}},
+       {26}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -812,6 +814,208 @@ TEST_F(Storage, ABadTableFileEndsTheProgramAndTouchesNoFile) {
     dict::DictionaryKill();
     EXPECT_EQ(contents(dir_), before);
   }
+  dict::DictionaryInit();
+}
+
+// Bytes overwritten inside pages of the vehicles' file, which holds a
+// placeholder its program left: the check of its pages finds the damage
+// when it first opens (or, for a file past the size checked then, before
+// its first write); message 26 names it and nothing is written to it, the
+// clean-up of the placeholder included.
+TEST_F(Storage, DamageInsidePagesIsFoundBeforeAnythingIsWritten) {
+  for (int i = 0; i < 200; ++i)
+    add(dict::unidades, [i] {
+      dict::UNI.CODIGO = "U" + std::to_string(i);
+      dict::UNI.DESCRIPCION = std::string(30, 'x');
+    });
+  dict::DictionaryKill();
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    dict::DictionaryInit();
+    cl::FileManager& fm = cl::access(dict::unidades);
+    _exit(fm.Open() == cl::LevelBenign && fm.PrimeRecord() == cl::LevelBenign ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(rows(dict::unidades, "\"$placeholder\" <> 0"), 1);
+  const std::string good = readAll(path("mq000064.tps"));
+  // 64 bytes at a few places past the schema page, as another program's
+  // fault would leave them; the first such damage SQLite's own check sees.
+  std::string bad;
+  std::mt19937 random(31);
+  for (int attempt = 0; attempt < 50 && bad.empty(); ++attempt) {
+    std::string f = good;
+    for (int n = 0; n < 4; ++n) {
+      const std::size_t at = 4096 + random() % (f.size() - 4096 - 64);
+      for (std::size_t i = at; i < at + 64; ++i) f[i] = static_cast<char>(random());
+    }
+    { std::ofstream(path("probe.tps"), std::ios::binary | std::ios::trunc) << f; }
+    if (integrity(path("probe.tps"), "PRAGMA quick_check") != "ok") bad = f;
+    fs::remove(path("probe.tps"));
+  }
+  ASSERT_FALSE(bad.empty());
+  for (bool atOpen : {true, false}) {
+    SCOPED_TRACE(atOpen ? "checked when it opens" : "checked before the first write");
+    { std::ofstream(path("mq000064.tps"), std::ios::binary | std::ios::trunc) << bad; }
+    const auto before = contents(dir_);
+    rt::setOpenCheckLimit(atOpen ? rt::kCheckedAtOpen : 0);
+    answers.shown.clear();
+    ended_.clear();
+    dict::DictionaryInit();
+    cl::FileManager& fm = cl::access(dict::unidades);
+    ASSERT_EQ(fm.Open(), cl::LevelBenign);
+    if (atOpen) {
+      dict::UNI.ID = 1;
+      EXPECT_NE(fm.TryFetch(dict::UNI.KeyId), cl::LevelBenign);
+    } else {
+      ASSERT_NE(fm.PrimeRecord(), cl::LevelBenign);
+    }
+    fm.Close();
+    dict::DictionaryKill();
+    rt::setOpenCheckLimit(rt::kCheckedAtOpen);
+    EXPECT_EQ(ended_, std::vector<int>{26});
+    ASSERT_FALSE(answers.shown.empty());
+    EXPECT_EQ(
+        answers.shown.back().text.rfind("Archivo (unidades) no pudo ser abierto.  Error: ", 0), 0u)
+        << answers.shown.back().text;
+    EXPECT_EQ(contents(dir_), before);
+  }
+  dict::DictionaryInit();
+}
+
+// Table files carry the version of their format: a new file this one's, a
+// file of a newer program is refused with a message that says so, and is
+// left as it is.
+TEST_F(Storage, AFileOfANewerProgramIsRefusedAndLeftAlone) {
+  add(dict::cargas);
+  EXPECT_EQ(query(path(dict::cargas), "PRAGMA user_version"), rt::kFormatVersion);
+  dict::DictionaryKill();
+  ASSERT_TRUE(
+      exec(path(dict::cargas), "PRAGMA user_version = " + std::to_string(rt::kFormatVersion + 1)));
+  const auto before = contents(dir_);
+  dict::DictionaryInit();
+  cl::FileManager& fm = cl::access(dict::cargas);
+  ASSERT_EQ(fm.Open(), cl::LevelBenign);
+  EXPECT_NE(fm.PrimeRecord(), cl::LevelBenign);
+  fm.Close();
+  EXPECT_EQ(ended_, std::vector<int>{26});
+  ASSERT_EQ(answers.shown.size(), 1u);
+  EXPECT_NE(answers.shown[0].text.find("Archivo (cargas) no pudo ser abierto.  Error: Tabla de una "
+                                       "versión más nueva del programa (formato 2; esta versión "
+                                       "usa el 1)"),
+            std::string::npos)
+      << answers.shown[0].text;
+  dict::DictionaryKill();
+  EXPECT_EQ(contents(dir_), before);
+  ended_.clear();
+  dict::DictionaryInit();
+}
+
+// A data folder where nothing may be written: one message names the folder,
+// and every table still opens for reading.
+TEST_F(Storage, AReadOnlyFolderIsSaidOnce) {
+  const std::vector<rt::TableDef*> tables = {&dict::usuarios, &dict::default_, &dict::Lineas,
+                                             &dict::colorsis, &dict::permisos, &dict::cargas};
+  for (rt::TableDef* t : tables) add(*t);
+  dict::DictionaryKill();
+  rt::closeIdleFiles();
+  // The folder and its files as a user who may only read them (root may
+  // write anywhere: the reading runs as nobody).
+  for (const auto& e : fs::directory_iterator(dir_)) fs::permissions(e.path(), fs::perms(0444));
+  fs::permissions(dir_, fs::perms(0555));
+  for (fs::path p = fs::path(dir_).parent_path(); p != p.root_path(); p = p.parent_path())
+    if ((fs::status(p).permissions() & fs::perms::others_exec) == fs::perms::none)
+      fs::permissions(p, fs::perms::others_exec, fs::perm_options::add);
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(out[0]);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+    answers.shown.clear();
+    dict::DictionaryInit();
+    int opened = 0;
+    for (rt::TableDef* t : tables) {
+      cl::FileManager& fm = cl::access(*t);
+      fm.Open();
+      fm.SetRecordOrder();
+      opened += fm.TryNext() == cl::LevelBenign && fm.readOnly();
+      fm.Close();
+    }
+    std::string said = std::to_string(opened) + "\n";
+    for (const auto& m : answers.shown) said += m.caption + ": " + m.text + "\n";
+    _exit(write(out[1], said.data(), said.size()) == static_cast<ssize_t>(said.size()) ? 0 : 91);
+  }
+  close(out[1]);
+  std::string said;
+  char buf[4096];
+  for (ssize_t k; (k = read(out[0], buf, sizeof buf)) > 0;)
+    said.append(buf, static_cast<std::size_t>(k));
+  close(out[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  fs::permissions(dir_, fs::perms(0700));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::string folder = fs::path(dir_).lexically_normal().string();
+  EXPECT_EQ(said, "6\nAcceso Denegado: No pudo obtener acceso de escritura en la carpeta " +
+                      folder + ": sus tablas solo podrán leerse.\n");
+  dict::DictionaryInit();
+}
+
+// An abandoned document takes along the lines that were being entered in
+// it: their own placeholders, which no read of another program sees. Three
+// documents with numbered lines (a numbered table whose numbered rows go
+// with it), spread over the dictionary: every one takes the same way.
+TEST_F(Storage, AnAbandonedDocumentTakesItsLinesBeingEnteredAlong) {
+  auto numbered = [](const rt::TableDef& t) {
+    for (const rt::Key* k : t.record->keys())
+      if (k->autoNumber()) return true;
+    return false;
+  };
+  std::vector<const rt::RelationDef*> documents;
+  for (const rt::RelationDef& r : dict::allRelations())
+    if (r.deleteRule == rt::RelationRule::Cascade && !r.parent->isAlias() && !r.child->isAlias() &&
+        numbered(*r.parent) && numbered(*r.child))
+      documents.push_back(&r);
+  ASSERT_GE(documents.size(), 10u);
+  documents = {documents.front(), documents[documents.size() / 2], documents.back()};
+  const std::string placeholder = "\"$placeholder\" <> 0";
+  dict::DictionaryKill();
+  for (const rt::RelationDef* r : documents) {
+    SCOPED_TRACE(r->parent->label + " / " + r->child->label);
+    // A program that ended with the document and a line open.
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      dict::DictionaryInit();
+      cl::FileManager& doc = cl::access(*r->parent);
+      cl::FileManager& line = cl::access(*r->child);
+      int rc = doc.Open() | line.Open();
+      if (rc == cl::LevelBenign) rc = doc.PrimeRecord();
+      line.record().clear();
+      for (const rt::RelationLink& l : r->links) l.child->assign(l.parent->value());
+      if (rc == cl::LevelBenign) rc = line.PrimeRecord(true);
+      _exit(rc);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_EQ(rows(*r->child, placeholder), 1);
+    // The next program opens the document's file.
+    dict::DictionaryInit();
+    cl::FileManager& doc = cl::access(*r->parent);
+    ASSERT_EQ(doc.Open(), cl::LevelBenign);
+    doc.SetRecordOrder();
+    doc.TryNext();
+    doc.Close();
+    dict::DictionaryKill();
+    EXPECT_EQ(rows(*r->parent, placeholder), 0);
+    EXPECT_EQ(rows(*r->child, placeholder), 0);
+  }
+  EXPECT_TRUE(answers.shown.empty());
   dict::DictionaryInit();
 }
 

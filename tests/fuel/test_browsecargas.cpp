@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "dictionary/codelists.h"
@@ -16,6 +17,7 @@
 #include "runtime/testdriver.h"
 #include "shell/globals.h"
 #include "testutil/formtest.h"
+#include "testutil/holder.h"
 
 namespace {
 
@@ -245,6 +247,35 @@ TEST_F(BrowseCargasTest, NewLoadIsShownSelectedAndADeletedOneLeaves) {
       .press("?Close");
   ASSERT_TRUE(d.run(fuel::BrowseCargasGasolina)) << d.error() << "\n" << d.transcriptText();
   EXPECT_EQ(loads(), 2);
+}
+
+// A page read that meets another program's lock says so and leaves the
+// list open on the rows it showed; the next key reads again.
+TEST_F(BrowseCargasTest, ALockedPageKeepsTheListOpenOnItsRows) {
+  addLoads(40);
+  rt::setLockWait(200);
+  std::unique_ptr<testutil::Holder> other;
+  std::string shown;
+  rt::TestDriver d;
+  d.wait("BrowseCargasGasolina")
+      .check([&](rt::Window& w) {
+        shown = column(w, 0);
+        other = std::make_unique<testutil::Holder>(path("mq000007.tps"), "BEGIN EXCLUSIVE");
+      })
+      .key(rt::KeyPageDown)
+      .answer("Aceptar", "tabla cargas", "Registro NO leido")
+      .check([&](rt::Window& w) {
+        EXPECT_TRUE(w.running());
+        EXPECT_EQ(column(w, 0), shown);
+        other.reset();
+      })
+      .key(rt::KeyPageDown)
+      .check([&](rt::Window& w) { EXPECT_NE(column(w, 0), shown); })
+      .press("?Close");
+  const bool ok = d.run(fuel::BrowseCargasGasolina);
+  rt::setLockWait(2000);
+  ASSERT_TRUE(ok) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(d.messages().size(), 1u);
 }
 
 TEST_F(BrowseCargasTest, OpenedToViewRunsNoForm) {

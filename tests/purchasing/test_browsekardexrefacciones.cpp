@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "purchasing/browsekardexrefacciones.h"
 #include "runtime/testdriver.h"
 #include "stock_fixture.h"
+#include "testutil/holder.h"
 
 namespace {
 
@@ -81,6 +84,33 @@ TEST_F(KardexTest, FindSearchesTheLowerListAndPrintShowsTheWholeKardex) {
       .expect("value", "?LOC:SUMAE", "15.00")
       .press("?CLOSE");
   ASSERT_TRUE(d.run(purchasing::browseKardexRefacciones)) << d.error();
+}
+
+// Imprimir while another program holds the kardex' file: the print waits
+// once and says so once, and the window stays on the rows it showed.
+TEST_F(KardexTest, PrintUnderALockWaitsAndSaysSoOnce) {
+  rt::setLockWait(300);
+  std::unique_ptr<testutil::Holder> other;
+  std::uint64_t waits = 0;
+  rt::TestDriver d;
+  d.wait("browseKardexRefacciones")
+      .check([&](rt::Window&) {
+        other = std::make_unique<testutil::Holder>(path("mq000030.tps"), "BEGIN EXCLUSIVE");
+        waits = rt::lockWaits();
+      })
+      .press("?PRINT")
+      .answer("Aceptar", "tabla kardex", "Registro NO leido")
+      .wait("browseKardexRefacciones")
+      .expect("rows", "?BROWSE:2", "3")
+      .check([&](rt::Window&) {
+        EXPECT_EQ(rt::lockWaits() - waits, 1u);
+        other.reset();
+      })
+      .press("?CLOSE");
+  const bool ok = d.run(purchasing::browseKardexRefacciones);
+  rt::setLockWait(2000);
+  ASSERT_TRUE(ok) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(d.messages().size(), 1u);
 }
 
 }  // namespace
