@@ -42,17 +42,46 @@ int failed() {
   return cl::LevelNotify;
 }
 
+// Whether the users' file holds an administrator: 1 yes, 0 no, -1 not read
+// (another program held it; quietly).
+int hasAdministrator(cl::FileManager& fm) {
+  const bool reported = fm.reportLocks;
+  fm.reportLocks = false;
+  bool found = false;
+  int rc = fm.ensureOpen();
+  if (rc == cl::LevelBenign) {
+    fm.SetRecordOrder();
+    while (!found && (rc = fm.TryNext()) == cl::LevelBenign) found = dict::USU.ADMINISTRADOR != 0;
+  }
+  fm.reportLocks = reported;
+  dict::USU.clear();
+  if (found) return 1;
+  if (fm.lastStatus().code == rt::FileError::Locked) return -1;
+  // Only a file read to its end proves that none is there.
+  return rc == cl::LevelNotify && fm.lastStatus().code == rt::FileError::EndOfFile ? 0 : 1;
+}
+
 }  // namespace
 
-bool NeedsFirstStart() {
+FirstStart CheckFirstStart() {
   cl::FileManager& fm = cl::access(dict::usuarios);
-  if (fm.Open() != cl::LevelBenign) return false;
-  bool found = false;
-  fm.SetRecordOrder();
-  while (!found && fm.TryNext() == cl::LevelBenign) found = dict::USU.ADMINISTRADOR != 0;
-  dict::USU.clear();
+  if (fm.Open() != cl::LevelBenign) return FirstStart::NotNeeded;
+  const int admin = hasAdministrator(fm);
   fm.Close();
-  return !found;
+  return admin < 0 ? FirstStart::Held : admin > 0 ? FirstStart::NotNeeded : FirstStart::Needed;
+}
+
+bool NeedsFirstStart() { return CheckFirstStart() == FirstStart::Needed; }
+
+bool RetryHeldTable(const std::string& table) {
+  const unsigned answer = rt::message(
+      "Otro programa tiene bloqueada la tabla " + table +
+          ": no pudo ser leída. Reintentar la lee de nuevo; Cancelar termina el programa.",
+      "Registro NO leido", rt::MessageIcon::Exclamation, rt::ButtonRetry | rt::ButtonCancel,
+      rt::ButtonRetry);
+  if (answer != rt::ButtonRetry) return false;
+  rt::retryHeldFiles();
+  return true;
 }
 
 std::string FirstStartProblem(std::string_view name, std::string_view password,
@@ -78,6 +107,14 @@ int WriteFirstStart(const FirstStartData& data) {
 
   cl::Transaction tx(files);
   if (tx.status() != cl::LevelBenign) return tx.status();
+  // Another station may have made the first start since the window opened.
+  if (hasAdministrator(usuarios) != 0) {
+    rt::message(
+        "El sistema ya tiene un administrador: otra estación hizo la configuración inicial. No se "
+        "escribió ningún dato.",
+        "Configuración inicial", rt::MessageIcon::Exclamation);
+    return cl::LevelNotify;
+  }
 
   fresh(usuarios);
   dict::USU.NOMBRE = data.name;

@@ -138,11 +138,22 @@ class LoginWindow : private WithLoginLocals, public cl::ProcedureWindow {
   void WindowOpened() override {
     ProcedureWindow::WindowOpened();
     logo();
-    GLO.FECHA = ReadWorkingDate();
+    bool held = false;
+    GLO.FECHA = ReadWorkingDate(nullptr, &held);
+    defaultsHeld_ = held;
     window().display();
   }
 
   int TakeAccepted() override {
+    if (field() == control("?OK")) {
+      Update();
+      // The working date is required: every station dates its records by it.
+      if (GLO.FECHA.get() == 0) {
+        rt::message("Escriba la fecha de hoy.", "Acceso al sistema", rt::MessageIcon::Exclamation);
+        window().select(control("?GLO:FECHA"));
+        return cl::LevelNotify;
+      }
+    }
     int rc = ProcedureWindow::TakeAccepted();
     if (rc != cl::LevelBenign) return rc;
     if (field() == control("?Calendario")) {
@@ -172,11 +183,14 @@ class LoginWindow : private WithLoginLocals, public cl::ProcedureWindow {
         HaltRequested = true;
         break;
       case UserCheck::Accepted:
-        // The working date is kept only for a user who logged in.
-        WriteWorkingDate();
+        // The working date is kept only for a user who logged in, and only
+        // into the row the window read.
+        if (!defaultsHeld_) WriteWorkingDate();
         break;
     }
   }
+
+  bool defaultsHeld_ = false;  // another program held the defaults row's file
 };
 
 // --- ConfiguracionInicial ----------------------------------------------------------

@@ -7,7 +7,9 @@
 #include "classlib/procframe.h"
 #include "classlib/registry.h"
 #include "dictionary/dictionary.h"
+#include "dictionary/shelltables.h"
 #include "runtime/desktop.h"
+#include "runtime/tablefile.h"
 #include "runtime/window.h"
 #include "shell/firststart.h"
 #include "shell/procedures.h"
@@ -49,6 +51,9 @@ void RegisterShellProcedures() {
 
 bool StartUp(std::string* failure) {
   if (!pf::acquireSingleInstance(kInstanceName, failure)) return false;
+  // A crash may have left a change half done in any file: the folder is
+  // made whole before this or another program reads it.
+  rt::rollBackInterruptedTransactions();
   cl::iniManager().Init(kIniFile);
   dict::DictionaryInit();
   RegisterShellProcedures();
@@ -67,7 +72,12 @@ void ShutDown() {
 
 int ProgramMain() {
   ResetSession();
-  if (NeedsFirstStart()) {
+  FirstStart first;
+  // A users' file another program holds is neither empty nor read: the
+  // user tries again or ends.
+  while ((first = CheckFirstStart()) == FirstStart::Held)
+    if (!RetryHeldTable(dict::usuarios.label)) return 0;
+  if (first == FirstStart::Needed) {
     cl::RequestCode = 0;
     ConfiguracionInicial();
     // Without an administrator nobody could ever log in: the program ends.

@@ -10,7 +10,8 @@ inline constexpr const char* kInstanceName = "VOVAZOZOVAVA.EXE";
 inline constexpr const char* kIniFile = "DemoMarvesta.INI";
 
 // Sets up the services every procedure uses (INI manager, dictionary, the
-// procedures by name, the application icon). False when another copy of
+// procedures by name, the application icon), after rolling back what a
+// crash left half done in the working folder. False when another copy of
 // the program is running, or when the single-instance lock cannot be
 // written (then `failure` says why): then nothing is set up.
 bool StartUp(std::string* failure = nullptr);

@@ -89,15 +89,17 @@ bool CheckAdministrator(std::string_view name, std::string_view password) {
   return PasswordMatches(password, dict::USU.PASSWORD.get()) && dict::USU.ADMINISTRADOR != 0;
 }
 
-bool ReadDefaultsRow() {
+bool ReadDefaultsRow(bool* held) {
   Opened def(dict::default_);
+  if (held) *held = false;
   if (def.ok() && readFirst(*def)) return true;
+  if (held) *held = def->lastStatus().code == rt::FileError::Locked;
   dict::DEF.clear();
   return false;
 }
 
-rt::DayNumber ReadWorkingDate(bool* found) {
-  bool got = ReadDefaultsRow();
+rt::DayNumber ReadWorkingDate(bool* found, bool* held) {
+  bool got = ReadDefaultsRow(held);
   if (found) *found = got;
   return got ? dict::DEF.FECHAACTUAL.get() : 0;
 }

@@ -24,10 +24,11 @@ void LoadRights(std::int32_t userId);
 bool CheckAdministrator(std::string_view name, std::string_view password);
 
 // Reads the first `default` row into its buffer (cleared without one);
-// false without a row.
-bool ReadDefaultsRow();
+// false without a row, and when it could not be read (held: another program
+// held the file).
+bool ReadDefaultsRow(bool* held = nullptr);
 // DEF:FECHAACTUAL of the first `default` row; 0 (no date) without a row.
-rt::DayNumber ReadWorkingDate(bool* found = nullptr);
+rt::DayNumber ReadWorkingDate(bool* found = nullptr, bool* held = nullptr);
 // Writes GLO:FECHA into the first `default` row. A level: without a row
 // nothing is written and a message says so.
 int WriteWorkingDate();

@@ -8,6 +8,7 @@
 #include "shell/firststart.h"
 #include "shell/users.h"
 #include "shell_fixture.h"
+#include "testutil/holder.h"
 
 namespace {
 
@@ -76,6 +77,29 @@ TEST_F(FirstStartTest, AFailureWritesNothing) {
   EXPECT_EQ(rows(dict::opciones), 0);
   EXPECT_EQ(rows(dict::mtablas), 0);
   EXPECT_TRUE(shell::NeedsFirstStart());
+}
+
+// A users' file another program holds is not read as empty: the first
+// start is not offered until it is read; an administrator written by
+// another station meanwhile stops the first start's rows.
+TEST_F(FirstStartTest, OnlyAUsersFileReadWithoutAnAdministratorAsksForOne) {
+  addUser("juan", "Clave1");
+  {
+    testutil::Holder other(dir_ + "/mq000065.tps", "BEGIN EXCLUSIVE");
+    shelltest::Messages messages;
+    EXPECT_EQ(shell::CheckFirstStart(), shell::FirstStart::Held);
+    EXPECT_TRUE(messages.shown.empty()) << "the caller says so";
+  }
+  EXPECT_EQ(shell::CheckFirstStart(), shell::FirstStart::Needed);
+
+  addUser("otro", "Clave2", true);
+  shelltest::Messages messages;
+  EXPECT_NE(shell::WriteFirstStart({"Admin", "Secreta", "Empresa"}), 0);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].caption, "Configuración inicial");
+  EXPECT_EQ(rows(dict::usuarios), 2);
+  EXPECT_EQ(rows(dict::Lineas), 0);
+  EXPECT_EQ(rows(dict::opciones), 0);
 }
 
 TEST(FirstStartProblem, SaysWhatIsMissing) {

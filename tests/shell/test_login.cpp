@@ -7,6 +7,7 @@
 #include "shell/session.h"
 #include "shell/startup.h"
 #include "shell/users.h"
+#include "testutil/holder.h"
 #include "window_fixture.h"
 
 namespace {
@@ -62,6 +63,27 @@ TEST_F(LoginTest, CancelledFirstStartWritesNothingAndEnds) {
   EXPECT_EQ(rows(dict::usuarios), 0);
   EXPECT_EQ(rows(dict::opciones), 0);
   EXPECT_TRUE(shell::NeedsFirstStart());
+}
+
+// Another program holds the users' file at start-up: nothing opens over a
+// folder in use. The user is asked, the table named, to try again (waited
+// for again) or to end; nothing is written.
+TEST_F(LoginTest, AHeldUsersFileAtStartUpAsksToRetryOrEnd) {
+  installed();
+  testutil::Holder other(dir_ + "/mq000065.tps", "BEGIN EXCLUSIVE");
+  const std::uint64_t waits = rt::lockWaits();
+  rt::TestDriver d;
+  d.answer("Reintentar", "tabla usuarios", "Registro NO leido")
+      .answer("Cancelar", "tabla usuarios", "Registro NO leido");
+  int rc = -1;
+  ASSERT_TRUE(d.run([&] { rc = shell::ProgramMain(); })) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(d.messages().size(), 2u);
+  EXPECT_EQ(rt::lockWaits() - waits, 2u);
+  EXPECT_EQ(d.transcriptText().find("open "), std::string::npos) << d.transcriptText();
+  other.release();
+  EXPECT_EQ(rows(dict::usuarios), 1);
+  EXPECT_EQ(shell::ReadCompanyName(), "Transportes del Norte");
 }
 
 TEST_F(LoginTest, WrongPasswordEndsTheProgramBeforeTheMainWindowOpens) {
@@ -124,6 +146,47 @@ TEST_F(LoginTest, UserGetsTheRightsOfTheRowsAndKeepsTheChosenDate) {
   EXPECT_EQ(shell::CanChart[19], 1);
   EXPECT_EQ(shell::CanAdd[19], 0);
   EXPECT_EQ(shell::ReadWorkingDate(), day(17, 7, 2014)) << "kept after the login";
+}
+
+// The working date is required at the login, whether it came up blank
+// (another program held the defaults row's file) or the user blanked it;
+// the date then typed is the session's, and is written back only into a
+// row the window read.
+TEST_F(LoginTest, TheWorkingDateIsRequiredAndAnUnreadDefaultsRowIsNotWritten) {
+  installed();
+  const rt::DayNumber stored = shell::ReadWorkingDate();
+  ASSERT_NE(stored, 0);
+  for (bool held : {true, false}) {
+    SCOPED_TRACE(held ? "held" : "blanked");
+    shell::ResetSession();
+    std::unique_ptr<testutil::Holder> other;
+    rt::TestDriver d;
+    d.wait("logo");
+    if (held)
+      d.check([&](rt::Window&) {
+         other = std::make_unique<testutil::Holder>(dir_ + "/mq000019.tps", "BEGIN EXCLUSIVE");
+       })
+          .close()
+          .answer("Aceptar", "tabla default", "Registro NO leido")
+          .wait("Login")
+          .expect("value", "?GLO:FECHA", "")
+          .check([&](rt::Window&) { other.reset(); });
+    else
+      d.close().wait("Login").set("?GLO:FECHA", "");
+    d.set("?LOC:USUARIO", "admin")
+        .set("?LOC:PASSWORD", "Secreta")
+        .press("?OK")
+        .answer("Aceptar", "Escriba la fecha de hoy.", "Acceso al sistema")
+        .expect("focus", "?GLO:FECHA")
+        .set("?GLO:FECHA", "17/07/2014")
+        .press("?OK")
+        .wait("Inicio")
+        .press("?Menu:Salir");
+    ASSERT_TRUE(d.run([&] { shell::Inicio(); })) << d.error() << "\n" << d.transcriptText();
+    EXPECT_TRUE(shell::LoggedIn);
+    EXPECT_EQ(shell::GLO.FECHA.get(), day(17, 7, 2014));
+    EXPECT_EQ(shell::ReadWorkingDate(), held ? stored : day(17, 7, 2014));
+  }
 }
 
 TEST_F(LoginTest, CancelledOrUnknownLoginKeepsTheStoredDateAndOpensWithoutRights) {

@@ -21,6 +21,7 @@
 #include "shell/startup.h"
 #include "shell/users.h"
 #include "shell_fixture.h"
+#include "testutil/crashvfs.h"
 #include "testutil/files.h"
 #include "testutil/qtapp.h"
 
@@ -220,6 +221,82 @@ TEST_F(ProgramTest, AFatalEndingWritesTheScriptsErrorAndTranscript) {
   EXPECT_NE(text.find("call BrowseUnidades 0\nmessage \"Archivo (unidades)"), std::string::npos)
       << text;
   EXPECT_NE(text.find("error: " + fatal), std::string::npos) << text;
+}
+
+// Killed in the middle of a change to two files, the folder then moved: the
+// program's start rolls both back before anything else reads them, so that
+// a backup that reads one of them first does not take its journal for a
+// committed one and keep half of the change.
+TEST_F(ProgramTest, TheStartRollsBackWhatACrashLeftHalfDoneInAMovedFolder) {
+  if (!QFile::exists(program_)) GTEST_SKIP() << "the program is not built";
+  namespace fs = std::filesystem;
+  const std::string before = dir_ + ".antes";
+  fs::create_directory(before);
+  auto pair = [&](const std::string& folder, long n) {
+    return std::pair{folder + "/a" + std::to_string(n) + ".tps",
+                     folder + "/b" + std::to_string(n) + ".tps"};
+  };
+  // A statement's first value, or the error.
+  auto value = [](const std::string& file, const char* sql) {
+    sqlite3* db = nullptr;
+    std::string out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    else
+      out = sqlite3_errmsg(db);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+  };
+  crash::install(0);
+  // One change to both files of pair n, killed before its point n.
+  auto change = [&](long n, int& status) {
+    auto [a, b] = pair(before, n);
+    for (const std::string& f : {a, b}) {
+      sqlite3* db = nullptr;
+      sqlite3_open(f.c_str(), &db);
+      sqlite3_exec(db, "CREATE TABLE t(x); INSERT INTO t VALUES(0)", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+    }
+    return crash::runKilledAt(
+        n,
+        [a = a, b = b] {
+          sqlite3* db = nullptr;
+          if (sqlite3_open(a.c_str(), &db) != SQLITE_OK) return 90;
+          const std::string text = "ATTACH '" + b +
+                                   "' AS b; BEGIN; UPDATE t SET x = 1; UPDATE b.t SET x = 1; "
+                                   "COMMIT;";
+          int rc = sqlite3_exec(db, text.c_str(), nullptr, nullptr, nullptr);
+          sqlite3_close(db);
+          return rc;
+        },
+        status);
+  };
+  int status = 0;
+  const std::string points = change(0, status);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const long last = static_cast<long>(points.size());
+  for (long n = 1; n <= last; ++n) change(n, status);
+  crash::uninstall();
+  // The folder moves: its files go, the folder the journals name is gone.
+  for (const auto& e : fs::directory_iterator(before))
+    fs::rename(e.path(), fs::path(dir_) / e.path().filename());
+  fs::remove_all(before);
+
+  ASSERT_EQ(run({"--ui-script", QString::fromStdString(script("nada.txt", "# nada\n"))}), 0)
+      << errors_;
+  for (long n = 0; n <= last; ++n) {
+    SCOPED_TRACE("killed at point " + std::to_string(n) + " of " + points);
+    auto [a, b] = pair(dir_, n);
+    // The backup reads the pair's first file first.
+    const std::string first = testutil::command("sqlite3 '" + a + "' 'SELECT x FROM t' 2>&1");
+    EXPECT_EQ(value(b, "SELECT x FROM t") + "\n", first);
+    EXPECT_EQ(value(a, "PRAGMA integrity_check"), "ok");
+    EXPECT_EQ(value(b, "PRAGMA integrity_check"), "ok");
+  }
 }
 
 }  // namespace
