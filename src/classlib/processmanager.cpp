@@ -45,6 +45,7 @@ bool BatchRule::tick(const std::function<bool(int)>& take) {
 void ProcessManager::Init(ViewManager& view, RelationManager* relation, ScrollStep* step,
                           const rt::Field* stepField) {
   view_ = &view;
+  view.SetPassReading(true);
   relation_ = relation;
   step_ = step;
   stepField_ = stepField;

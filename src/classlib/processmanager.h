@@ -51,9 +51,10 @@ class ProcessManager {
   ProcessManager(const ProcessManager&) = delete;
   ProcessManager& operator=(const ProcessManager&) = delete;
 
-  // The view to pass over, the relation manager whose tables it reads
-  // (quick scan during the pass), and a step over a field that places the
-  // progress when no record count is known.
+  // The view to pass over (read as one pass: ViewManager::SetPassReading),
+  // the relation manager whose tables it reads (quick scan during the
+  // pass), and a step over a field that places the progress when no record
+  // count is known.
   void Init(ViewManager& view, RelationManager* relation = nullptr, ScrollStep* step = nullptr,
             const rt::Field* stepField = nullptr);
   ViewManager& view() const { return *view_; }

@@ -21,6 +21,7 @@ int ViewManager::Open() {
   for (const Join& j : joins_)
     if (int jrc = j.file->access(); jrc != LevelBenign) return jrc;
   view_ = std::make_unique<rt::View>(*primary_.handle());
+  view_->setPassReading(passReading_);
   for (const Join& j : joins_) view_->addJoin(*j.file->handle(), *j.key, *j.link);
   installed_.clear();
   filterBad_ = false;
@@ -29,6 +30,11 @@ int ViewManager::Open() {
 }
 
 void ViewManager::Close() { view_.reset(); }
+
+void ViewManager::SetPassReading(bool on) {
+  passReading_ = on;
+  if (view_) view_->setPassReading(on);
+}
 
 int ViewManager::AddSortOrder(rt::Key* key) {
   // The first call takes over the order made at construction (with any

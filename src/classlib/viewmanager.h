@@ -38,6 +38,11 @@ class ViewManager {
   // Outer join (before Open): `joined` read through `key` from `link`.
   void AddJoin(FileManager& joined, rt::Key& key, rt::Field& link);
 
+  // The view is read from one end to the other in one pass (a report, an
+  // export): rows within the bounds the filter puts on a keyed field are
+  // read through that key (rt::View::setPassReading).
+  void SetPassReading(bool on);
+
   // Opens the view over the primary (and joined) tables, which the
   // procedure has opened, and applies the current order. Close releases it.
   virtual int Open();
@@ -120,6 +125,7 @@ class ViewManager {
   std::string installed_;   // filter text in the view
   std::string refused_;     // a filter text already reported as refused
   bool filterBad_ = false;  // the view holds a refused filter
+  bool passReading_ = false;
 };
 
 }  // namespace cl

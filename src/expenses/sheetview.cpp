@@ -16,6 +16,7 @@ void ExportView(const SheetView& v, const shell::SheetLayout& layout,
       view.AddJoin(cl::access(*j.table), *j.key, *j.link);
     view.AddSortOrder(v.key);
     if (!v.orderBy.empty()) view.AppendOrder(v.orderBy);
+    view.SetPassReading(true);
     if (view.SetFilter(v.filter) == cl::LevelBenign && view.Open() == cl::LevelBenign &&
         view.Restart() == cl::LevelBenign)
       shell::ExportSheet(layout, [&view, &row](std::vector<shell::SheetCell>& cells) {

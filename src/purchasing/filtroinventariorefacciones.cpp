@@ -132,6 +132,7 @@ void Filtro::Export() {
   cl::ViewManager view(ref);
   view.AddSortOrder();
   view.AppendOrder("ref:codigo");
+  view.SetPassReading(true);
   const bool ready = view.SetFilter(StockFilter(criteria())) == cl::LevelBenign &&
                      view.Open() == cl::LevelBenign && view.Restart() == cl::LevelBenign;
   if (ready) {

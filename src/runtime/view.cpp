@@ -80,7 +80,28 @@ struct View::State {
   bool endReached = false;
   std::uint64_t serial = 0;
 
+  // A pass reading through the index of a bounded field: the SQL that
+  // lists the record numbers in the view's order ([from the start, after
+  // the row read last, from a position on][forward]), the SQL that reads
+  // listed rows, and the list, valid while the page reads go on from where
+  // it was made and the file is as it was then.
+  bool listed = false;
+  std::string list[3][2];
+  std::string fetch;
+  static constexpr std::size_t kFetch = 64;  // record numbers per read
+  std::vector<std::int64_t> ids;
+  std::size_t idsNext = 0;
+  bool idsValid = false;
+  bool idsForward = true;
+  std::uint64_t idsSerial = 0;
+  long long idsVersion = 0;
+
   void dropPage() {
+    pageDone();
+    idsValid = false;
+  }
+  // The page was read to its end: the next one goes on after it.
+  void pageDone() {
     pageValid = false;
     count = next = 0;
     endReached = false;
@@ -265,6 +286,12 @@ void View::setPageSize(int rows) {
   state_->dropPage();
 }
 
+void View::setPassReading(bool on) {
+  if (passReading_ == on) return;
+  passReading_ = on;
+  invalidate();
+}
+
 namespace {
 
 // One read transaction on a file's connection for the statements of a
@@ -355,6 +382,26 @@ std::string param(std::size_t n) {
   std::string s(1, '?');
   s += std::to_string(n);
   return s;
+}
+
+// Whether a comparison of a stored integer with `bound` leaves out 0 (the
+// blank value an optional key's index does not hold).
+bool excludesZero(FieldCondition::Op op, std::int64_t bound) {
+  switch (op) {
+    case FieldCondition::Op::Eq:
+      return bound != 0;
+    case FieldCondition::Op::Gt:
+      return bound >= 0;
+    case FieldCondition::Op::Ge:
+      return bound > 0;
+    case FieldCondition::Op::Lt:
+      return bound <= 0;
+    case FieldCondition::Op::Le:
+      return bound < 0;
+    case FieldCondition::Op::Ne:
+      return false;
+  }
+  return false;
 }
 
 }  // namespace
@@ -458,11 +505,40 @@ bool View::build() {
       for (const FieldCondition& c : conditions)
         if (pushable(c) && (served = f.readIndex(primary_.keyIndex(*rangeKey_), c.field->index())))
           break;
+    // A pass reads the rows within a bounded field's bounds through the
+    // index of a key over that field (an optional key's index holds no
+    // blank value: the bounds must leave it out), listed once in the view's
+    // order (SQLite sorts them unless the order is the key's own).
+    const KeyInfo* through = nullptr;
+    if (passReading_ && !served) {
+      auto leavesOutBlank = [&](int field) {
+        for (const FieldCondition& c : conditions)
+          if (c.field->index() == field)
+            if (std::optional<std::int64_t> b = pushable(c); b && excludesZero(c.op, *b))
+              return true;
+        return false;
+      };
+      for (const FieldCondition& c : conditions) {
+        if (c.op == FieldCondition::Op::Ne || !pushable(c)) continue;
+        for (const KeyInfo& k : f.keys())
+          if (k.field == c.field->index() && !k.text && !k.normalised &&
+              (k.blankTest.empty() || leavesOutBlank(k.field))) {
+            through = &k;
+            break;
+          }
+        if (through) break;
+      }
+    }
+    s.listed = through || (served && passReading_);
+    if (through && !through->blankTest.empty() &&
+        std::find(where.begin(), where.end(), through->blankTest) == where.end())
+      where.push_back(through->blankTest);
     for (const FieldCondition& c : conditions) {
       std::optional<std::int64_t> bound = pushable(c);
       if (!bound) continue;
       const Column& col = f.columns()[static_cast<std::size_t>(c.field->index())];
-      const bool indexed = served && served->field == c.field->index();
+      const bool indexed = (served && served->field == c.field->index()) ||
+                           (through && through->field == c.field->index());
       pushedTerms.push_back((indexed ? "" : "+") + col.name + sqlOperator(c.op) +
                             param(m + 4 + s.pushed.size()));
       s.pushed.push_back(*bound);
@@ -474,8 +550,14 @@ bool View::build() {
     std::string sel = "SELECT rowid";
     for (int i : s.fields) sel += ", " + f.columns()[static_cast<std::size_t>(i)].name;
     for (const std::string& e : exprs) sel += ", " + e;
+    s.fetch = sel + " FROM " + f.qualified() + " WHERE rowid IN (";
+    for (std::size_t k = 1; k <= State::kFetch; ++k) s.fetch += (k > 1 ? ", " : "") + param(k);
+    s.fetch += ")";
     s.from = " FROM " + f.qualified();
-    if (served) s.from += " INDEXED BY " + served->name;
+    if (served)
+      s.from += " INDEXED BY " + served->name;
+    else if (through)
+      s.from += " INDEXED BY " + through->indexName;
     s.where = where;
     sel += s.from;
     s.select = sel;
@@ -509,6 +591,18 @@ bool View::build() {
       }
       s.beyond[fw] =
           m ? sel + whereWith("(" + ors + ")") + " ORDER BY " + orderBy + " LIMIT " + pLimit : "";
+      // The list of record numbers past a row: beyond its order values, or
+      // at them past its record number.
+      auto past = [&](const char* rowOp) {
+        std::string eqs;
+        for (std::size_t j = 0; j < m; ++j) eqs += exprs[j] + " = " + param(j + 1) + " AND ";
+        return "(" + ors + (ors.empty() ? "(" : " OR (") + eqs + "rowid " + rowOp + " " + pRow +
+               "))";
+      };
+      const std::string ids = "SELECT rowid" + s.from;
+      s.list[0][fw] = ids + whereWith("") + " ORDER BY " + orderBy;
+      s.list[1][fw] = ids + whereWith(past(rowDesc ? "<" : ">")) + " ORDER BY " + orderBy;
+      s.list[2][fw] = ids + whereWith(past(rowDesc ? "<=" : ">=")) + " ORDER BY " + orderBy;
     }
     std::string pos = "SELECT rowid";
     for (const std::string& e : exprs) pos += ", " + e;
@@ -559,7 +653,7 @@ bool View::read(bool forward) {
       s.dropPage();
     if (s.pageValid && s.next >= s.count) {
       if (s.endReached) return fail(FileError::EndOfFile, fileErrorName(FileError::EndOfFile));
-      s.dropPage();
+      s.pageDone();
     }
     if (!s.pageValid) {
       s.forward = forward;
@@ -603,7 +697,11 @@ bool View::read(bool forward) {
       {
         ReadScope scope(f);
         if (!readAnchor()) return false;
-        if (s.anchor == State::Anchor::Start) {
+        if (s.listed) {
+          // Another program's change is seen at the next page, as the page
+          // queries see it.
+          rc = readListed(forward, limit, full, scope.begun() ? scope.dataVersion() : -2);
+        } else if (s.anchor == State::Anchor::Start) {
           rc = run(s.start[fw], limit, full);
         } else {
           rc = run(s.anchor == State::Anchor::At ? s.eqAt[fw] : s.eq[fw], limit, full);
@@ -621,7 +719,14 @@ bool View::read(bool forward) {
       }
       s.pageValid = true;
       s.endReached = !full;
-      if (s.count == 0) return fail(FileError::EndOfFile, fileErrorName(FileError::EndOfFile));
+      if (s.count == 0) {
+        // Every listed row of the page gone meanwhile: the next page.
+        if (s.listed && full) {
+          s.pageDone();
+          continue;
+        }
+        return fail(FileError::EndOfFile, fileErrorName(FileError::EndOfFile));
+      }
     }
     const std::size_t at = s.next++;
     const Row& r = s.rows[at];
@@ -674,6 +779,88 @@ bool View::readAnchor() {
   }
 
   return true;
+}
+
+int View::readListed(bool forward, std::size_t limit, bool& full, long long version) {
+  SqlFile& f = *primary_.file_;
+  State& s = *state_;
+  const std::size_t m = s.orderCount;
+  const std::size_t nf = s.fields.size();
+  int rc;
+  if (!s.idsValid || s.idsForward != forward || s.idsSerial != f.serial() ||
+      s.idsVersion != version) {
+    const int from = s.anchor == State::Anchor::Start ? 0 : s.anchor == State::Anchor::At ? 2 : 1;
+    sqlite3_stmt* st = f.statement(s.list[from][forward ? 1 : 0], rc);
+    if (!st) return rc;
+    StmtScope scope(st);
+    for (std::size_t j = 0; from > 0 && j < s.value.size() && j < m; ++j)
+      detail::bindCell(st, static_cast<int>(j + 1), s.value[j]);
+    sqlite3_bind_int64(st, static_cast<int>(m + 1), s.rowid);
+    if (s.hasRange) detail::bindCell(st, static_cast<int>(m + 2), s.range);
+    for (std::size_t k = 0; k < s.pushed.size(); ++k)
+      sqlite3_bind_int64(st, static_cast<int>(m + 4 + k), s.pushed[k]);
+    s.ids.clear();
+    s.idsNext = 0;
+    const std::uint64_t seen = detail::rowsSeen();
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) s.ids.push_back(sqlite3_column_int64(st, 0));
+    if (rc != SQLITE_DONE) return rc;
+    rowsFetched_ += s.pushed.empty() ? static_cast<long long>(s.ids.size())
+                                     : static_cast<long long>(detail::rowsSeen() - seen);
+    s.idsValid = true;
+    s.idsForward = forward;
+    s.idsSerial = f.serial();
+    s.idsVersion = version;
+  }
+  // The next record numbers' rows, read a few at a time and put in the
+  // list's order.
+  sqlite3_stmt* st = f.statement(s.fetch, rc);
+  if (!st) return rc;
+  std::vector<std::pair<std::int64_t, std::size_t>> slots;
+  std::vector<bool> found;
+  const std::size_t take = std::min(limit, s.ids.size() - s.idsNext);
+  for (std::size_t done = 0; done < take;) {
+    const std::size_t n = std::min(State::kFetch, take - done);
+    const std::size_t base = s.count;
+    slots.clear();
+    for (std::size_t k = 0; k < n; ++k) slots.emplace_back(s.ids[s.idsNext + done + k], k);
+    std::sort(slots.begin(), slots.end());
+    found.assign(n, false);
+    if (s.rows.size() < base + n) s.rows.resize(base + n);
+    {
+      StmtScope scope(st);
+      for (std::size_t k = 0; k < State::kFetch; ++k) {
+        if (k < n)
+          sqlite3_bind_int64(st, static_cast<int>(k + 1), s.ids[s.idsNext + done + k]);
+        else
+          sqlite3_bind_null(st, static_cast<int>(k + 1));
+      }
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const std::int64_t id = sqlite3_column_int64(st, 0);
+        auto at = std::lower_bound(slots.begin(), slots.end(), std::make_pair(id, std::size_t{0}));
+        if (at == slots.end() || at->first != id) continue;
+        Row& r = s.rows[base + at->second];
+        r.rowid = id;
+        r.cells.resize(nf);
+        for (std::size_t i = 0; i < nf; ++i)
+          detail::readCell(st, static_cast<int>(i + 1), r.cells[i]);
+        r.order.resize(m);
+        for (std::size_t j = 0; j < m; ++j)
+          detail::readCell(st, static_cast<int>(nf + 1 + j), r.order[j]);
+        found[at->second] = true;
+      }
+      if (rc != SQLITE_DONE) return rc;
+    }
+    // A listed record gone meanwhile is passed over.
+    for (std::size_t k = 0; k < n; ++k)
+      if (found[k]) {
+        if (base + k != s.count) std::swap(s.rows[s.count], s.rows[base + k]);
+        ++s.count;
+      }
+    done += n;
+  }
+  s.idsNext += take;
+  full = s.idsNext < s.ids.size();
+  return SQLITE_OK;
 }
 
 bool View::joinedWritten() const {

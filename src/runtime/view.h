@@ -117,6 +117,18 @@ class View {
 
   void setPageSize(int rows);
   int pageSize() const { return pageSize_; }
+
+  // For a pass that reads the view from one end to the other (a report, an
+  // export): when the filter bounds a field that a key of the primary is
+  // over, only the rows within the bounds are read, through that key's
+  // index, and put in the view's order once for the pass (their record
+  // numbers are kept, the rows themselves are read page by page, and listed
+  // again from the row read last when the file changes). The rows and their
+  // order are those of the reading without it. A pass within a range read
+  // through an index over its key and a bounded field is ordered once
+  // likewise.
+  void setPassReading(bool on);
+  bool passReading() const { return passReading_; }
   // Primary rows the page queries read from the table so far, those the
   // SQL conditions passed over included (tests check paging).
   long long rowsFetched() const { return rowsFetched_; }
@@ -142,6 +154,11 @@ class View {
   // A relation's range follows its link's value.
   void followRange();
   bool read(bool forward);
+  // The rows of a page of the pass's ordered record numbers, listed again
+  // from the row read last when the file changed (`version`: SQLite's count
+  // of other programs' changes, read in the page's read transaction);
+  // SQLite's code.
+  int readListed(bool forward, std::size_t limit, bool& full, long long version);
   // The order values of the record resetTo() named (once).
   bool readAnchor();
   // Looks up the joined records of the page's rows.
@@ -172,6 +189,7 @@ class View {
   Value rangeValue_;
   const Field* rangeLink_ = nullptr;
   int pageSize_ = 64;
+  bool passReading_ = false;
   long long rowsFetched_ = 0;
   Position position_ = 0;
   FileStatus status_;

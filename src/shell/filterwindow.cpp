@@ -138,6 +138,7 @@ void ExportView(const SheetView& source, const SheetLayout& layout,
   for (const SheetJoin& j : source.joins) view.AddJoin(*j.file, *j.key, *j.link);
   view.AddSortOrder(source.key);
   if (!source.order.empty()) view.AppendOrder(source.order);
+  view.SetPassReading(true);
   if (view.SetFilter(source.filter) == cl::LevelBenign && view.Open() == cl::LevelBenign &&
       view.Restart() == cl::LevelBenign)
     ExportSheet(layout, [&view, &row](std::vector<SheetCell>& cells) {

@@ -200,6 +200,7 @@ void ExportRegister(rt::TableDef& table, const std::vector<shell::report::Join>&
   }
   view.AddSortOrder(nullptr);
   if (!order.empty()) view.AppendOrder(order);
+  view.SetPassReading(true);
   const bool ready = view.SetFilter(filter) == cl::LevelBenign && view.Open() == cl::LevelBenign &&
                      view.Restart() == cl::LevelBenign;
   if (ready)

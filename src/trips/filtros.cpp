@@ -335,6 +335,7 @@ class Filtro : private Locals, public shell::FilterWindow {
            {std::pair{"Fecha", m_.dateRange ? "Inicio" : "fecha"}, std::pair{"Unidad", "unidad"},
             std::pair{"Chofer", "chofer"}, std::pair{"Origen", "origen"}})
         if (chosen(c.orden, order)) view.AppendOrder(std::string(p) + field);
+      view.SetPassReading(true);
       const bool ready = view.SetFilter(filter(c)) == cl::LevelBenign &&
                          view.Open() == cl::LevelBenign && view.Restart() == cl::LevelBenign;
       if (ready) {

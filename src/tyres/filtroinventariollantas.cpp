@@ -329,6 +329,7 @@ class FiltroLlantas : private Locals, public shell::FilterWindow {
                     Order{"Ubicación", "lla:Ubicacion"}, Order{"Tipo", "lla:Tipo"},
                     Order{"Modelo", "lla:Modelo"}, Order{"Estatus", "lla:Estatus"}})
       if (chosen(c.orden, o.name)) view.AppendOrder(o.fields);
+    view.SetPassReading(true);
     if (view.SetFilter(tyreFilter(c)) == cl::LevelBenign && view.Open() == cl::LevelBenign &&
         view.Restart() == cl::LevelBenign) {
       using XW = shell::XlsWriter;

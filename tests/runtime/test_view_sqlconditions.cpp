@@ -1,9 +1,11 @@
 // The filter's comparisons of numbers that a view also tests in the SQL of
 // its page reads: the rows read must be exactly those the filter accepts,
 // in order, in both directions, across pages; with a read index over the
-// range's key and a compared field; and the sums SQLite works out for them.
+// range's key and a compared field; in a pass that reads the bounds of a
+// keyed field through its key; and the sums SQLite works out for them.
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,7 +27,11 @@ class ViewSqlConditionsTest : public tftest::WorkFolder {
   void SetUp() override {
     WorkFolder::SetUp();
     ASSERT_TRUE(loads.open());
-    ASSERT_TRUE(rt::beginTransaction({&loads}).ok());
+    fill(loads);
+  }
+
+  void fill(rt::TableFile& file) {
+    ASSERT_TRUE(rt::beginTransaction({&file}).ok());
     const char* amounts[] = {"100.00", "99.99", "100.01", "0.00", "-4.50", "12.34"};
     for (int i = 1; i <= 36; ++i) {
       car.clear();
@@ -34,7 +40,7 @@ class ViewSqlConditionsTest : public tftest::WorkFolder {
       car.FECHA = 100 + i % 7;
       car.LITROS = rt::Decimal::fromUnits(i * 25 - 300, 2);
       car.IMPORTE = *rt::Decimal::parse(amounts[i % 6]);
-      ASSERT_GT(loads.add(), 0);
+      ASSERT_GT(file.add(), 0);
     }
     ASSERT_TRUE(rt::commitTransaction().ok());
   }
@@ -201,6 +207,177 @@ TEST_F(ViewSqlConditionsTest, AReadIndexServesTheRangeAndTheBoundField) {
     EXPECT_EQ(read(v, true), want);
   }
   EXPECT_FALSE(hasReadIndex());
+}
+
+// A pass (a report, an export) reads the rows within the bounds of a keyed
+// field through that key and orders them itself: the same rows in the same
+// order as the reading without it, in both directions, from a position, and
+// while this program or another changes the file between pages; only the
+// rows within the bounds are read.
+TEST_F(ViewSqlConditionsTest, APassReadsTheBoundsOfAKeyedFieldThroughTheKey) {
+  struct Order {
+    const char* name;
+    std::function<void(rt::View&)> set;
+  };
+  const std::vector<Order> orders = {
+      {"vehicle key", [&](rt::View& v) { v.setOrder(car.KeyUnidad); }},
+      {"vehicle key, date down",
+       [&](rt::View& v) {
+         v.setOrder(car.KeyUnidad);
+         v.appendOrder(car.FECHA, true);
+       }},
+      {"date key", [&](rt::View& v) { v.setOrder(car.KeyFecha); }},
+      {"date down", [&](rt::View& v) { v.setOrder(car.FECHA, true); }},
+      {"amount down, vehicle",
+       [&](rt::View& v) {
+         v.setOrder(car.IMPORTE, true);
+         v.appendOrder(car.UNIDAD);
+       }},
+      {"record order", [&](rt::View& v) { v.clearOrder(); }},
+  };
+  struct Filter {
+    const char* text;
+    const char* dates;  // its bounds on the date: only those rows are read
+  };
+  const Filter filters[] = {
+      {"CAR:FECHA >= 102 and CAR:FECHA <= 103", "CAR:FECHA >= 102 and CAR:FECHA <= 103"},
+      {"CAR:FECHA = 104 and CAR:IMPORTE > 50", "CAR:FECHA = 104"},
+      {"CAR:FECHA > 105 and CAR:UNIDAD = 'U01'", "CAR:FECHA > 105"},
+      {"CAR:FECHA <= 100", "CAR:FECHA <= 100"},
+      {"CAR:FECHA <> 103", nullptr},
+      {"CAR:FECHA = 101 or CAR:FOLIO = 2", nullptr},
+      {"CAR:IMPORTE > 99.99", nullptr},
+  };
+  auto sequence = [&](const Order& o, const char* filter, bool pass, bool forward,
+                      long long* fetched = nullptr) {
+    rt::View v(loads);
+    v.setPageSize(3);
+    v.setPassReading(pass);
+    o.set(v);
+    EXPECT_TRUE(v.setFilter(filter)) << filter;
+    std::vector<int> out = read(v, forward);
+    if (fetched) *fetched = v.rowsFetched();
+    return out;
+  };
+  for (const Order& o : orders)
+    for (const Filter& f : filters) {
+      const std::vector<int> want = accepted(f.text);
+      for (bool forward : {true, false}) {
+        long long fetched = 0;
+        const std::vector<int> got = sequence(o, f.text, true, forward, &fetched);
+        EXPECT_EQ(got, sequence(o, f.text, false, forward)) << o.name << ": " << f.text;
+        std::vector<int> sorted = got;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(sorted, want) << o.name << ": " << f.text;
+        if (f.dates) {
+          EXPECT_EQ(fetched, static_cast<long long>(accepted(f.dates).size()))
+              << o.name << ": " << f.text;
+        }
+      }
+    }
+
+  // From a position, and with changes between pages: the same rows as the
+  // reading without it, each reading over a file of its own.
+  const char* days = "CAR:FECHA >= 102 and CAR:FECHA <= 105";
+  int copies = 0;
+  auto changing = [&](bool pass, bool other) {
+    const std::string name = "mq0001" + std::to_string(10 + copies++) + ".tps";
+    rt::TableDef def = tftest::makeDef("cargas", name, car);
+    rt::TableFile file(def);
+    EXPECT_TRUE(file.open());
+    fill(file);
+    rt::View v(file);
+    v.setPageSize(3);
+    v.setPassReading(pass);
+    v.setOrder(car.KeyUnidad);
+    v.appendOrder(car.IMPORTE);
+    EXPECT_TRUE(v.setFilter(days));
+    car.FOLIO = 10;
+    EXPECT_TRUE(file.fetch(car.KeyFolio));
+    v.resetTo(file.position());
+    std::vector<int> out;
+    for (int i = 0; i < 4 && v.next(); ++i) out.push_back(car.FOLIO);
+    // One load moved out of the days, one taken out, one put in.
+    if (other) {
+      tftest::RawDb db(pathOf(name));
+      EXPECT_EQ(db.exec("UPDATE cargas SET FECHA = 99 WHERE FOLIO = 33"), SQLITE_OK) << db.errmsg();
+      EXPECT_EQ(db.exec("DELETE FROM cargas WHERE FOLIO = 30"), SQLITE_OK) << db.errmsg();
+    } else {
+      car.FOLIO = 33;
+      EXPECT_TRUE(file.fetch(car.KeyFolio));
+      car.FECHA = 99;
+      EXPECT_TRUE(file.put());
+      car.FOLIO = 30;
+      EXPECT_TRUE(file.fetch(car.KeyFolio));
+      EXPECT_TRUE(file.remove());
+    }
+    car.clear();
+    car.FOLIO = 100;
+    car.UNIDAD = "U02";
+    car.FECHA = 103;
+    car.IMPORTE = rt::Decimal(1);
+    EXPECT_GT(file.add(), 0);
+    while (v.next()) out.push_back(car.FOLIO);
+    EXPECT_EQ(v.status().code, FileError::EndOfFile) << v.status().text;
+    return out;
+  };
+  for (bool other : {false, true}) {
+    const std::vector<int> want = changing(false, other);
+    EXPECT_EQ(changing(true, other), want) << (other ? "another program" : "this program");
+    EXPECT_NE(std::find(want.begin(), want.end(), 100), want.end());
+    EXPECT_EQ(std::find(want.begin(), want.end(), 33), want.end());
+    EXPECT_EQ(std::find(want.begin(), want.end(), 30), want.end());
+  }
+}
+
+// An optional key's index holds no blank value: a pass reads through it
+// only bounds that leave the blank out.
+TEST_F(ViewSqlConditionsTest, APassReadsThroughAnOptionalKeyOnlyBoundsWithoutTheBlank) {
+  struct Part : rt::Record {
+    Part() : Record("UNI") {}
+    rt::LongField ID{this, "ID"};
+    rt::StringField NOMBRE{this, "NOMBRE", 30};
+    rt::Key KeyId{this, "KeyId", ID, rt::Key::Opt};
+    rt::Key KeyNombre{this, "KeyNombre", NOMBRE, rt::Key::Dup | rt::Key::NoCase};
+  } uni;
+  rt::TableDef uniDef = tftest::makeDef("partes", "mq000002.tps", uni);
+  rt::TableFile units(uniDef);
+  ASSERT_TRUE(units.open());
+  ASSERT_TRUE(rt::beginTransaction({&units}).ok());
+  for (int i = 0; i < 20; ++i) {
+    uni.clear();
+    uni.ID = i % 5 == 0 ? 0 : i;  // some without an id
+    uni.NOMBRE = std::string(1, static_cast<char>('a' + (i * 7) % 26));
+    ASSERT_GT(units.add(), 0);
+  }
+  ASSERT_TRUE(rt::commitTransaction().ok());
+  struct Case {
+    const char* filter;
+    long long fetched;  // rows the pass reads
+  };
+  const Case cases[] = {
+      {"UNI:ID >= 3 and UNI:ID <= 8", 5},
+      {"UNI:ID = 12", 1},
+      {"UNI:ID < 4", 20},  // the blank ones pass: every row is read
+      {"UNI:ID = 0", 20},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> rows[2];
+    long long fetched = 0;
+    for (bool pass : {false, true}) {
+      rt::View v(units);
+      v.setPageSize(2);
+      v.setPassReading(pass);
+      v.setOrder(uni.KeyNombre);
+      ASSERT_TRUE(v.setFilter(c.filter)) << c.filter;
+      for (v.restart(); v.next();) rows[pass].push_back(static_cast<int>(units.position()));
+      EXPECT_EQ(v.status().code, FileError::EndOfFile) << c.filter << ": " << v.status().text;
+      if (pass) fetched = v.rowsFetched();
+    }
+    EXPECT_EQ(rows[1], rows[0]) << c.filter;
+    EXPECT_FALSE(rows[0].empty()) << c.filter;
+    EXPECT_EQ(fetched, c.fetched) << c.filter;
+  }
 }
 
 // The sums of a view as SQLite works them out are those of the rows the
