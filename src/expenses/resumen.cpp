@@ -4,6 +4,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <unordered_map>
+
 #include "classlib/filedrop.h"
 #include "classlib/registry.h"
 #include "classlib/relationmanager.h"
@@ -115,29 +117,68 @@ int readView(cl::FileManager& fm, const std::string& filter, Each each) {
   return rc == cl::LevelNotify ? cl::LevelBenign : rc;
 }
 
+// An area's amounts of the period by vehicle (the key text of its code,
+// as the summary's key finds it).
+using VehicleSums = std::unordered_map<std::string, rt::Decimal>;
+
+// The key of the area's table over its vehicle.
+const rt::Key* vehicleKey(const Area& a) {
+  for (const rt::Key* k : a.table->record->keys())
+    if (&k->component() == a.vehicle) return k;
+  return nullptr;
+}
+
+// Sums an area's records that pass its filter by vehicle: in one statement
+// (the period read through the date's key when it is bounded, else a scan
+// of the table), or record by record when SQL cannot say the filter.
+int sumArea(const Area& a, const ResumenCriteria& c, VehicleSums& sums) {
+  cl::FileManager& fm = cl::access(*a.table);
+  int rc = fm.Open();
+  if (rc != cl::LevelBenign) return rc;
+  {
+    cl::ViewManager view(fm);
+    view.AddSortOrder(nullptr);
+    view.SetPassReading(true);
+    rc = view.SetFilter(resumenAreaFilter(a.prefix, c));
+    if (rc == cl::LevelBenign) rc = view.Open();
+    if (rc == cl::LevelBenign) rc = view.Restart();
+    const rt::Key* key = vehicleKey(a);
+    if (rc == cl::LevelBenign && !(key && view.view()->sumsBy(*key, {a.amount},
+                                                              [&sums](const std::string& vehicle,
+                                                                      std::vector<rt::Decimal>& s) {
+                                                                sums[vehicle] = s.front();
+                                                              }))) {
+      sums.clear();
+      while ((rc = view.Next()) == cl::LevelBenign) {
+        rt::Decimal& sum = sums[rt::keyText(a.vehicle->get())];
+        sum = sum + a.amount->get();
+      }
+      if (rc == cl::LevelNotify) rc = cl::LevelBenign;
+    }
+    view.Close();
+  }
+  fm.Close();
+  return rc;
+}
+
 int rebuild(cl::FileManager& gra, const ResumenCriteria& c) {
+  std::vector<VehicleSums> sums(areas().size());
+  for (std::size_t i = 0; i < areas().size(); ++i)
+    if (int rc = sumArea(areas()[i], c, sums[i]); rc != cl::LevelBenign) return rc;
   cl::Transaction tx({&gra});
   if (tx.status() != cl::LevelBenign) return tx.status();
   GRA.clear();
   gra.SetRecordOrder();
   while (gra.Next() == cl::LevelBenign) gra.Delete();
-  int rc = readView(cl::access(dict::unidades), resumenVehicleFilter(c), [&gra] {
+  // A row per chosen vehicle with its sums; a blank code has none.
+  int rc = readView(cl::access(dict::unidades), resumenVehicleFilter(c), [&] {
     GRA.clear();
     GRA.UNIDAD = UNI.CODIGO.get();
+    const std::string key = rt::keyText(GRA.UNIDAD.get());
+    for (std::size_t i = 0; i < areas().size() && !key.empty(); ++i)
+      if (auto it = sums[i].find(key); it != sums[i].end()) *areas()[i].sum = it->second;
     gra.Insert();
   });
-  for (const Area& a : areas()) {
-    if (rc != cl::LevelBenign) break;
-    cl::FileManager& fm = cl::access(*a.table);
-    if ((rc = fm.Open()) != cl::LevelBenign) break;
-    rc = readView(fm, resumenAreaFilter(a.prefix, c), [&gra, &a] {
-      GRA.UNIDAD = a.vehicle->get();
-      if (gra.TryFetch(GRA.KeyUnidad) != cl::LevelBenign) return;
-      *a.sum = a.sum->get() + a.amount->get();
-      gra.Update();
-    });
-    fm.Close();
-  }
   if (rc != cl::LevelBenign) {
     tx.Rollback();
     return rc;

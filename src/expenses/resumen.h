@@ -23,8 +23,9 @@ std::string resumenVehicleFilter(const ResumenCriteria& c);
 
 // Empties gralgastos and writes a row for every chosen vehicle with the
 // sums of its records of the period in the nine areas, in one transaction;
-// a record of a vehicle without a row counts nowhere. 0, or the level of
-// the failure (reported; the table is left as it was).
+// a record of a vehicle without a row counts nowhere. Each area is summed
+// by vehicle in one statement. 0, or the level of the failure (reported;
+// the table is left as it was).
 int RebuildResumen(const ResumenCriteria& c);
 
 // The window: each result button rebuilds the summary, then opens the

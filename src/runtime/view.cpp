@@ -981,13 +981,31 @@ bool View::readJoins() {
 }
 
 bool View::sum(const std::vector<const Field*>& fields, std::vector<Decimal>& sums) {
+  return sumRows(fields, nullptr,
+                 [&](const std::string&, std::vector<Decimal>& got) { sums = std::move(got); });
+}
+
+bool View::sumsBy(const Key& by, const std::vector<const Field*>& fields,
+                  const std::function<void(const std::string&, std::vector<Decimal>&)>& each) {
+  return sumRows(fields, &by, each);
+}
+
+bool View::sumRows(const std::vector<const Field*>& fields, const Key* by,
+                   const std::function<void(const std::string&, std::vector<Decimal>&)>& each) {
   if (!primary_.file_ || filterRefused_ || !filter_.onlyConditions() || !build()) return false;
   followRange();
   SqlFile& f = *primary_.file_;
   State& s = *state_;
   const Record& rec = primary_.record();
   const auto& cols = f.columns();
-  std::string sql = "SELECT ";
+  std::string sql = "SELECT ", group;
+  if (by) {
+    const int k = primary_.keyIndex(*by);
+    if (k < 0) return false;
+    group = f.keys()[static_cast<std::size_t>(k)].column;
+    sql += group + ", ";
+  }
+  const int first = by ? 1 : 0;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const Field* fd = fields[i];
     if (!fd || fd->owner() != &rec) return false;
@@ -1016,7 +1034,11 @@ bool View::sum(const std::vector<const Field*>& fields, std::vector<Decimal>& su
   }
   if (numbers != s.pushed.size()) return false;
   sql += s.from;
+  // Groups read through no index are read by a scan of the table: walking
+  // the group's key would fetch the rows in its order, one by one.
+  if (by && s.from.find(" INDEXED BY ") == std::string::npos) sql += " NOT INDEXED";
   for (std::size_t i = 0; i < where.size(); ++i) sql += (i ? " AND " : " WHERE ") + where[i];
+  if (by) sql += " GROUP BY " + group;
   int rc;
   sqlite3_stmt* st = f.statement(sql, rc);
   if (!st) return false;
@@ -1028,18 +1050,29 @@ bool View::sum(const std::vector<const Field*>& fields, std::vector<Decimal>& su
   for (std::size_t k = 0; k < texts.size(); ++k)
     sqlite3_bind_text(st, static_cast<int>(m + 4 + s.pushed.size() + k), texts[k].data(),
                       static_cast<int>(texts[k].size()), SQLITE_TRANSIENT);
-  if (sqlite3_step(st) != SQLITE_ROW) return false;
-  std::vector<Decimal> out(fields.size());
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    const int type = sqlite3_column_type(st, static_cast<int>(i));
-    if (type == SQLITE_NULL) continue;  // no rows
-    if (type != SQLITE_INTEGER) return false;
-    const Column& c = cols[static_cast<std::size_t>(fields[i]->index())];
-    const std::int64_t v = sqlite3_column_int64(st, static_cast<int>(i));
-    out[i] = c.kind == detail::ColKind::DecUnits ? Decimal::fromUnits(v, c.places)
-                                                 : Decimal(static_cast<long long>(v));
+  std::vector<std::pair<std::string, std::vector<Decimal>>> rows;
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    std::vector<Decimal> out(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      const int at = first + static_cast<int>(i);
+      const int type = sqlite3_column_type(st, at);
+      if (type == SQLITE_NULL) continue;  // no rows
+      if (type != SQLITE_INTEGER) return false;
+      const Column& c = cols[static_cast<std::size_t>(fields[i]->index())];
+      const std::int64_t v = sqlite3_column_int64(st, at);
+      out[i] = c.kind == detail::ColKind::DecUnits ? Decimal::fromUnits(v, c.places)
+                                                   : Decimal(static_cast<long long>(v));
+    }
+    std::string key;
+    if (by)
+      if (const unsigned char* t = sqlite3_column_text(st, 0))
+        key.assign(reinterpret_cast<const char*>(t),
+                   static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
+    rows.emplace_back(std::move(key), std::move(out));
   }
-  sums = std::move(out);
+  // A sum past SQLite's integers ends the statement with an error.
+  if (rc != SQLITE_DONE || (!by && rows.size() != 1)) return false;
+  for (auto& [key, sums] : rows) each(key, sums);
   return true;
 }
 

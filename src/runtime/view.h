@@ -18,6 +18,7 @@
 //   if (!v.setFilter("CAR:IMPORTE > 100")) report(v.status().text);
 //   for (v.restart(); v.next();) ...
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -114,6 +115,14 @@ class View {
   // that is not a stored number, a sum past SQLite's integers; the caller
   // then reads the rows.
   bool sum(const std::vector<const Field*>& fields, std::vector<Decimal>& sums);
+  // The same sums by the value of a key of the primary (its key text for a
+  // text field: values that differ only as the key ignores are one group),
+  // in one statement; `each` gets each group's value and sums once all are
+  // read. Groups are read by a scan of the table unless the view reads
+  // through an index (a range's, or a pass's bounds). False, nothing
+  // handed, as sum().
+  bool sumsBy(const Key& by, const std::vector<const Field*>& fields,
+              const std::function<void(const std::string& key, std::vector<Decimal>& sums)>& each);
 
   void setPageSize(int rows);
   int pageSize() const { return pageSize_; }
@@ -154,6 +163,8 @@ class View {
   // A relation's range follows its link's value.
   void followRange();
   bool read(bool forward);
+  bool sumRows(const std::vector<const Field*>& fields, const Key* by,
+               const std::function<void(const std::string&, std::vector<Decimal>&)>& each);
   // The rows of a page of the pass's ordered record numbers, listed again
   // from the row read last when the file changed (`version`: SQLite's count
   // of other programs' changes, read in the page's read transaction);

@@ -8,7 +8,13 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <filesystem>
+
+#include "classlib/registry.h"
+#include "classlib/relationmanager.h"
+#include "classlib/viewmanager.h"
 #include "dictionary/operations.h"
+#include "dictionary/purchasing.h"
 #include "dictionary/workorders.h"
 #include "expenses/consultaresumen.h"
 #include "expenses/resumen.h"
@@ -51,29 +57,91 @@ TEST(ResumenFilters, AreaAndVehicleTexts) {
   }
 }
 
-// One cost area as the fixture writes its records.
+// One cost area as the fixture writes its records, with the prefix of its
+// filter and the summary's field it adds into.
 struct Area {
   rt::TableDef* table;
   rt::DateField* date;
   rt::TextField* vehicle;
   rt::DecimalField* amount;
   const char* column;  // in gralgastos
+  const char* prefix;
+  rt::DecimalField* sum;
 };
 
 const std::vector<Area>& areas() {
+  using namespace dict;
   static const std::vector<Area> a = {
-      {&dict::reparaciones, &dict::REP.FECHA, &dict::REP.UNIDAD, &dict::REP.TOTAL, "REPARACIONES"},
-      {&dict::cargas, &dict::CAR.FECHA, &dict::CAR.UNIDAD, &dict::CAR.IMPORTE, "COMBUSTIBLES"},
-      {&dict::aceites, &dict::ACE.FECHA, &dict::ACE.UNIDAD, &dict::ACE.IMPORTE, "ACEITES"},
-      {&dict::montajes, &dict::MON.FECHA, &dict::MON.UNIDAD, &dict::MON.MANOOBRA, "MONTAJES"},
-      {&dict::infracciones, &dict::INF.FECHA, &dict::INF.UNIDAD, &dict::INF.IMPORTE,
-       "INFRACCIONES"},
-      {&dict::siniestros, &dict::SIN.FECHA, &dict::SIN.UNIDAD, &dict::SIN.MONTODANOS, "SINIESTROS"},
-      {&dict::pagoImpuestos, &dict::PIM.FECHA, &dict::PIM.UNIDAD, &dict::PIM.IMPORTE, "IMPUESTOS"},
-      {&dict::pagoSeguros, &dict::PSE.FECHA, &dict::PSE.UNIDAD, &dict::PSE.IMPORTE, "SEGUROS"},
-      {&dict::gasdiv, &dict::GDI.FECHA, &dict::GDI.UNIDAD, &dict::GDI.IMPORTE, "DIVERSOS"},
+      {&reparaciones, &REP.FECHA, &REP.UNIDAD, &REP.TOTAL, "REPARACIONES", "rep",
+       &GRA.REPARACIONES},
+      {&cargas, &CAR.FECHA, &CAR.UNIDAD, &CAR.IMPORTE, "COMBUSTIBLES", "car", &GRA.COMBUSTIBLES},
+      {&aceites, &ACE.FECHA, &ACE.UNIDAD, &ACE.IMPORTE, "ACEITES", "ace", &GRA.ACEITES},
+      {&montajes, &MON.FECHA, &MON.UNIDAD, &MON.MANOOBRA, "MONTAJES", "mon", &GRA.MONTAJES},
+      {&infracciones, &INF.FECHA, &INF.UNIDAD, &INF.IMPORTE, "INFRACCIONES", "inf",
+       &GRA.INFRACCIONES},
+      {&siniestros, &SIN.FECHA, &SIN.UNIDAD, &SIN.MONTODANOS, "SINIESTROS", "sin", &GRA.SINIESTROS},
+      {&pagoImpuestos, &PIM.FECHA, &PIM.UNIDAD, &PIM.IMPORTE, "IMPUESTOS", "pim", &GRA.IMPUESTOS},
+      {&pagoSeguros, &PSE.FECHA, &PSE.UNIDAD, &PSE.IMPORTE, "SEGUROS", "pse", &GRA.SEGUROS},
+      {&gasdiv, &GDI.FECHA, &GDI.UNIDAD, &GDI.IMPORTE, "DIVERSOS", "gdi", &GRA.DIVERSOS},
   };
   return a;
+}
+
+// The summary's build as it was before it summed each area in one
+// statement, kept as the reference: every record of an area that passes the
+// area's filter is read, its vehicle's row fetched by key and updated.
+template <typename Each>
+int readView(cl::FileManager& fm, const std::string& filter, Each each) {
+  cl::ViewManager view(fm);
+  view.AddSortOrder(nullptr);
+  int rc = view.SetFilter(filter);
+  if (rc == cl::LevelBenign) rc = view.Open();
+  if (rc == cl::LevelBenign) rc = view.Restart();
+  while (rc == cl::LevelBenign) {
+    rc = view.Next();
+    if (rc == cl::LevelBenign) each();
+  }
+  view.Close();
+  return rc == cl::LevelNotify ? cl::LevelBenign : rc;
+}
+
+int referenceRebuild(const ResumenCriteria& c) {
+  using dict::GRA;
+  cl::FileManager& gra = cl::access(dict::gralgastos);
+  cl::FileManager& uni = cl::access(dict::unidades);
+  if (gra.Open() != cl::LevelBenign || uni.Open() != cl::LevelBenign) return cl::LevelFatal;
+  int rc;
+  {
+    cl::Transaction tx({&gra});
+    if (tx.status() != cl::LevelBenign) return tx.status();
+    GRA.clear();
+    gra.SetRecordOrder();
+    while (gra.Next() == cl::LevelBenign) gra.Delete();
+    rc = readView(uni, expenses::resumenVehicleFilter(c), [&gra] {
+      GRA.clear();
+      GRA.UNIDAD = dict::UNI.CODIGO.get();
+      gra.Insert();
+    });
+    for (const Area& a : areas()) {
+      if (rc != cl::LevelBenign) break;
+      cl::FileManager& fm = cl::access(*a.table);
+      if ((rc = fm.Open()) != cl::LevelBenign) break;
+      rc = readView(fm, expenses::resumenAreaFilter(a.prefix, c), [&gra, &a] {
+        GRA.UNIDAD = a.vehicle->get();
+        if (gra.TryFetch(GRA.KeyUnidad) != cl::LevelBenign) return;
+        *a.sum = a.sum->get() + a.amount->get();
+        gra.Update();
+      });
+      fm.Close();
+    }
+    if (rc != cl::LevelBenign)
+      tx.Rollback();
+    else
+      rc = tx.Commit();
+  }
+  uni.Close();
+  gra.Close();
+  return rc;
 }
 
 class ResumenTest : public expensestest::ExpensesTest {
@@ -152,6 +220,76 @@ TEST_F(ResumenTest, RebuildAddsTheNineAreasPerVehicleOfThePeriod) {
   EXPECT_EQ(count("mq000027.tps", "gralgastos"), 0);
   ASSERT_EQ(expenses::RebuildResumen({}), 0);
   EXPECT_EQ(cents("U01", "MONTAJES"), 400 + 1 + 100 + 10000);
+}
+
+// Summed in one statement per area, the summary is the table the record by
+// record build made, row for row and to the cent: over every kind of period
+// and choice of vehicles, with records of every area of a vehicle typed in
+// another case, of no vehicle, of no date and of no amount, and vehicles of
+// no code or no records.
+TEST_F(ResumenTest, SummedByAreaItIsTheTableTheRecordByRecordBuildMade) {
+  vehicle("", "Sin código");
+  vehicle("B07", "Grúa");
+  for (std::size_t i = 0; i < areas().size(); ++i) {
+    const Area& a = areas()[i];
+    record(a, day(2014, 1, 20), "u01", "3.33");  // found by the key of U01
+    record(a, day(2014, 1, 20), "", "7.77");     // of no vehicle
+    record(a, day(2014, 1, 21), "U02", "0");     // of no amount
+    record(a, 0, "U02", "12.5");                 // of no date
+    record(a, day(2014, 3, 1), "B07", i % 2 ? "0.01" : "-0.01");
+    record(a, day(2013, 12, 31), "U03", "999999.99");
+  }
+  const ResumenCriteria cases[] = {
+      {},
+      {{"Rango", day(2014, 1, 1), day(2014, 1, 31), 0}, {}},
+      {{"Rango", 0, day(2014, 1, 31), 0}, {}},
+      {{"Específica", 0, 0, day(2014, 1, 20)}, {}},
+      {{"Específica", 0, 0, 0}, {}},
+      {{}, {"Rango", "U01", "U02", ""}},
+      {{}, {"Rango", "A", "u99", ""}},
+      {{}, {"Específica", "", "", "U01"}},
+      {{}, {"Específica", "", "", "u01"}},
+      {{}, {"Rango", "U02", "U01", ""}},
+      {{"Rango", day(2013, 12, 1), day(2014, 3, 1), 0}, {"Específica", "", "", "B07"}},
+  };
+  // The summary's file as it is before each build, for both builds.
+  const std::string file = path("mq000027.tps"), kept = path("kept.tps");
+  auto table = [&] {
+    std::vector<std::string> rows;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT rowid, * FROM gralgastos ORDER BY rowid", -1, &st, nullptr);
+    while (st && sqlite3_step(st) == SQLITE_ROW) {
+      std::string row;
+      for (int c = 0; c < sqlite3_column_count(st); ++c)
+        row += std::string(c ? " | " : "") +
+               (sqlite3_column_type(st, c) == SQLITE_NULL
+                    ? "NULL"
+                    : reinterpret_cast<const char*>(sqlite3_column_text(st, c)));
+      rows.push_back(row);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return rows;
+  };
+  for (const ResumenCriteria& c : cases) {
+    const std::string what = c.fechas.choice + " " + std::to_string(c.fechas.first) + " " +
+                             std::to_string(c.fechas.one) + " / " + c.unidades.choice + " " +
+                             c.unidades.first + " " + c.unidades.last + c.unidades.one;
+    rt::closeIdleFiles();
+    std::filesystem::copy_file(file, kept, std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(referenceRebuild(c), 0) << what;
+    const std::vector<std::string> want = table();
+    rt::closeIdleFiles();
+    std::filesystem::copy_file(kept, file, std::filesystem::copy_options::overwrite_existing);
+    ASSERT_EQ(expenses::RebuildResumen(c), 0) << what;
+    EXPECT_EQ(table(), want) << what;
+  }
+  // Some of them did add something.
+  ASSERT_EQ(expenses::RebuildResumen({}), 0);
+  EXPECT_EQ(cents("U01", "ACEITES"), 301 + 100 + 10000 + 333);
+  EXPECT_EQ(cents("U02", "ACEITES"), -250 + 1250);
 }
 
 // The query lists the rows by code with their totals and the ten column
