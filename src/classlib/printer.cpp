@@ -31,7 +31,7 @@ PrintResult printDocument(const ReportDocument& doc, QWidget* parent, std::strin
   QPrinter printer(QPrinter::HighResolution);
   printer.setDocName(QString::fromStdString(doc.jobName));
   // The paper the pages were laid out on (letter), as held in portrait.
-  const ReportPage& first = doc.pages.front();
+  const ReportPage first = doc.pages.front();
   QSizeF paper(std::min(first.width, first.height) / 1000.0,
                std::max(first.width, first.height) / 1000.0);
   printer.setPageSize(QPageSize(paper, QPageSize::Inch));

@@ -149,7 +149,12 @@ class PreviewWindow : public rt::Window {
 
   void showPage() {
     if (!view_ || doc_.pages.empty()) return;
-    const ReportPage& p = doc_.pages[static_cast<std::size_t>(page - 1)];
+    // Only the page shown is read out of the document.
+    if (shownPage_ != page) {
+      shown_ = doc_.pages[static_cast<std::size_t>(page - 1)];
+      shownPage_ = page;
+    }
+    const ReportPage& p = shown_;
     double dpi = view_->logicalDpiX() > 0 ? view_->logicalDpiX() : 96;
     double real = dpi / 1000.0;  // pixels per thousandth of an inch at 100%
     std::string z = zoomText();
@@ -233,6 +238,8 @@ class PreviewWindow : public rt::Window {
   IniManager* ini_;
   QScrollArea* scroll_ = nullptr;
   PageView* view_ = nullptr;
+  ReportPage shown_;
+  int shownPage_ = 0;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// The print preview: the laid-out pages on screen, one at a time, with
+// The print preview: the laid-out pages on screen, one at a time (each read
+// out of the document when it is shown), with
 // page navigation, zoom and the output choice (the printer, or the file
 // writers the output selector offers). Printing asks the printer dialog; a
 // file output asks for its name with a save dialog that offers the report's

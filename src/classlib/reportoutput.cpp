@@ -15,8 +15,7 @@ namespace {
 // below otherwise. When that line holds text too, a line is put in there
 // for it (the lines below move down a line), so that every rule stands
 // between the texts it stands between on the page.
-ReportDocument rulesOffTextLines(const ReportDocument& doc, const TextOptions& o) {
-  ReportDocument out = doc;
+void rulesOffTextLines(ReportPage& page, const TextOptions& o) {
   const double lh = o.lineHeight;
   auto row = [&](double mils) { return static_cast<int>(mils / lh); };
   auto isText = [](const PageItem& it) {
@@ -25,57 +24,54 @@ ReportDocument rulesOffTextLines(const ReportDocument& doc, const TextOptions& o
   };
   auto middle = [&](const PageItem& it) { return it.y + (it.h > 0 ? it.h : lh) / 2.0; };
   auto isRule = [](const PageItem& it) { return it.kind == PageItem::Kind::Line && it.h == 0; };
-  for (ReportPage& page : out.pages) {
-    std::map<int, double> textRows;  // row -> the middle of its first text
-    for (const PageItem& it : page.items)
-      if (isText(it)) textRows.emplace(row(middle(it)), middle(it));
-    // Rows before which a line is put in; where each moved rule goes: a row
-    // of the page, or (inserted) the line put in before that row.
-    std::set<int> inserts;
-    struct Place {
-      int row;
-      bool inserted;
-    };
-    std::map<std::size_t, Place> moved;
-    for (std::size_t i = 0; i < page.items.size(); ++i) {
-      const PageItem& it = page.items[i];
-      if (!isRule(it)) continue;
-      const int r = row(it.y);
-      auto text = textRows.find(r);
-      if (text == textRows.end()) continue;
-      const bool above = it.y < text->second;
-      const int to = above ? r - 1 : r + 1;
-      if (to >= 0 && !textRows.count(to)) {
-        moved[i] = {to, false};
-      } else {
-        const int before = above ? r : r + 1;
-        inserts.insert(before);
-        moved[i] = {before, true};
-      }
-    }
-    // Lines put in at or above a row move it down.
-    auto shift = [&](int r) {
-      return static_cast<int>(std::distance(inserts.begin(), inserts.upper_bound(r)));
-    };
-    for (std::size_t i = 0; i < page.items.size(); ++i) {
-      PageItem& it = page.items[i];
-      if (auto m = moved.find(i); m != moved.end()) {
-        const int at = m->second.row + shift(m->second.row) - (m->second.inserted ? 1 : 0);
-        it.y = static_cast<int>(at * lh + lh / 2);
-        continue;
-      }
-      if (inserts.empty()) continue;
-      if (isText(it)) {
-        it.y += static_cast<int>(shift(row(middle(it))) * lh);
-        continue;
-      }
-      const int top = shift(row(std::min(it.y, it.y + it.h)));
-      const int bottom = shift(row(std::max(it.y, it.y + it.h)));
-      it.y += static_cast<int>(top * lh);
-      it.h += static_cast<int>((bottom - top) * lh) * (it.h < 0 ? -1 : 1);
+  std::map<int, double> textRows;  // row -> the middle of its first text
+  for (const PageItem& it : page.items)
+    if (isText(it)) textRows.emplace(row(middle(it)), middle(it));
+  // Rows before which a line is put in; where each moved rule goes: a row
+  // of the page, or (inserted) the line put in before that row.
+  std::set<int> inserts;
+  struct Place {
+    int row;
+    bool inserted;
+  };
+  std::map<std::size_t, Place> moved;
+  for (std::size_t i = 0; i < page.items.size(); ++i) {
+    const PageItem& it = page.items[i];
+    if (!isRule(it)) continue;
+    const int r = row(it.y);
+    auto text = textRows.find(r);
+    if (text == textRows.end()) continue;
+    const bool above = it.y < text->second;
+    const int to = above ? r - 1 : r + 1;
+    if (to >= 0 && !textRows.count(to)) {
+      moved[i] = {to, false};
+    } else {
+      const int before = above ? r : r + 1;
+      inserts.insert(before);
+      moved[i] = {before, true};
     }
   }
-  return out;
+  // Lines put in at or above a row move it down.
+  auto shift = [&](int r) {
+    return static_cast<int>(std::distance(inserts.begin(), inserts.upper_bound(r)));
+  };
+  for (std::size_t i = 0; i < page.items.size(); ++i) {
+    PageItem& it = page.items[i];
+    if (auto m = moved.find(i); m != moved.end()) {
+      const int at = m->second.row + shift(m->second.row) - (m->second.inserted ? 1 : 0);
+      it.y = static_cast<int>(at * lh + lh / 2);
+      continue;
+    }
+    if (inserts.empty()) continue;
+    if (isText(it)) {
+      it.y += static_cast<int>(shift(row(middle(it))) * lh);
+      continue;
+    }
+    const int top = shift(row(std::min(it.y, it.y + it.h)));
+    const int bottom = shift(row(std::max(it.y, it.y + it.h)));
+    it.y += static_cast<int>(top * lh);
+    it.h += static_cast<int>((bottom - top) * lh) * (it.h < 0 ? -1 : 1);
+  }
 }
 
 }  // namespace
@@ -98,7 +94,8 @@ bool PdfGenerator::write(ReportDocument& doc, const std::string& path, std::stri
 
 bool TxtGenerator::write(ReportDocument& doc, const std::string& path, std::string* error) {
   SetupHook();
-  return writeText(rulesOffTextLines(doc, options), path, options, error);
+  return writeText(doc, path, options, error,
+                   [this](ReportPage& page) { rulesOffTextLines(page, options); });
 }
 
 void OutputTargetSelector::AddGenerator(OutputGenerator& generator, bool enabled) {

@@ -4,6 +4,11 @@
 // from the page's top-left corner.
 
 #include <QImage>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +49,74 @@ struct ReportPage {
   std::vector<PageItem> items;
 };
 
+// The pages of a document, held compact so that a report of any number of
+// pages takes little memory: every page but the last is kept encoded (its
+// numbers as variable-length integers, each font and picture once), in
+// memory up to a few megabytes and past them in a temporary file of its
+// own; a page is decoded each time it is read. The last page is the one
+// being laid out: back() gives it as it is. Copies share the encoded pages.
+class PageList {
+ public:
+  PageList();
+  PageList(std::initializer_list<ReportPage> pages);
+  PageList& operator=(std::initializer_list<ReportPage> pages);
+
+  std::size_t size() const { return entries_.size() + (last_ ? 1 : 0); }
+  bool empty() const { return size() == 0; }
+  // Adds a page after the others: it becomes the last one, and the one
+  // that was last is encoded.
+  void push_back(ReportPage page);
+  void clear();
+
+  // Page i (from 0) as a copy; front() the first.
+  const ReportPage operator[](std::size_t i) const;
+  const ReportPage front() const { return (*this)[0]; }
+  ReportPage& back() { return *last_; }
+  const ReportPage& back() const { return *last_; }
+  // The pictures page i draws (its image items with a picture and a size).
+  int pictures(std::size_t i) const;
+  // Bytes the encoded pages take in memory (those in the file not counted).
+  std::size_t memoryBytes() const;
+
+  class const_iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = ReportPage;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = const ReportPage;
+    const_iterator(const PageList* list, std::size_t at) : list_(list), at_(at) {}
+    const ReportPage operator*() const { return (*list_)[at_]; }
+    const_iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator==(const const_iterator& o) const { return at_ == o.at_; }
+    bool operator!=(const const_iterator& o) const { return at_ != o.at_; }
+
+   private:
+    const PageList* list_;
+    std::size_t at_;
+  };
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, size()}; }
+
+  struct Store;
+
+ private:
+  struct Entry {
+    std::uint64_t offset = 0;
+    std::uint32_t bytes = 0;
+    bool inFile = false;
+    int pictures = 0;
+  };
+  void seal();
+
+  std::shared_ptr<Store> store_;
+  std::vector<Entry> entries_;
+  std::optional<ReportPage> last_;
+};
+
 struct ReportDocument {
   std::string title;
   std::string creator;
@@ -53,7 +126,7 @@ struct ReportDocument {
   std::string keywords;
   std::string jobName;
   bool landscape = false;
-  std::vector<ReportPage> pages;
+  PageList pages;
 };
 
 // Helpers to build pages.

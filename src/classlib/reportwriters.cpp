@@ -23,27 +23,11 @@ namespace cl {
 
 namespace {
 
-// The file takes its name only when whole; a link under the name is
-// replaced, not written through.
-bool writeWhole(const std::string& path, std::string_view bytes, std::string* error) {
-  rt::ReplacementFile f;
-  if (f.open(path) != 0) {
-    if (error) *error = "No se pudo crear el archivo " + path;
-    return false;
-  }
-  if (f.write(bytes) != 0 || f.commit() != 0) {
-    if (error) *error = "No se pudo escribir el archivo " + path;
-    return false;
-  }
-  return true;
-}
-
 std::string cp1252(const std::string& utf8) {
-  static const char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020,
-                                    0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,
-                                    0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D,
-                                    0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A,
-                                    0x0153, 0,      0x017E, 0x0178};
+  static const char16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
   std::string out;
   for (char32_t cp : QString::fromStdString(utf8).toStdU32String()) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
@@ -123,9 +107,9 @@ int fontIndex(const ReportFont& f) {
 }
 
 const char* const kBaseFonts[12] = {
-    "Helvetica",   "Helvetica-Bold",   "Helvetica-Oblique",   "Helvetica-BoldOblique",
-    "Courier",     "Courier-Bold",     "Courier-Oblique",     "Courier-BoldOblique",
-    "Times-Roman", "Times-Bold",       "Times-Italic",        "Times-BoldItalic"};
+    "Helvetica",   "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique",
+    "Courier",     "Courier-Bold",   "Courier-Oblique",   "Courier-BoldOblique",
+    "Times-Roman", "Times-Bold",     "Times-Italic",      "Times-BoldItalic"};
 
 }  // namespace
 
@@ -155,32 +139,90 @@ double textWidth(const std::string& text, const ReportFont& font) {
   for (char32_t c : QString::fromStdString(text).toStdU32String()) {
     auto a = fc.advance.find(c);
     if (a == fc.advance.end())
-      a = fc.advance.emplace(c, fc.metrics.horizontalAdvance(QString::fromStdU32String(std::u32string(1, c)))).first;
+      a = fc.advance
+              .emplace(
+                  c, fc.metrics.horizontalAdvance(QString::fromStdU32String(std::u32string(1, c))))
+              .first;
     total += a->second;
   }
   return total / 1000.0 * em;
 }
 
+namespace {
+
+// A file written object by object, with each object's place for the
+// cross-reference table.
+class PdfFile {
+ public:
+  explicit PdfFile(const std::string& path) { error_ = f_.open(path); }
+  bool opened() const { return f_.isOpen(); }
+  void raw(const std::string& s) {
+    if (error_ == 0) error_ = f_.write(s);
+    at_ += s.size();
+  }
+  // Object n, where n is the next number.
+  void object(const std::string& body) {
+    offsets_.push_back(at_);
+    raw(std::to_string(offsets_.size()) + " 0 obj\n" + body + "\nendobj\n");
+  }
+  int objects() const { return static_cast<int>(offsets_.size()); }
+  // Writes the cross-reference table and gives the file its name.
+  bool finish(int info) {
+    const std::size_t xref = at_;
+    std::string t = "xref\n0 " + std::to_string(offsets_.size() + 1) + "\n0000000000 65535 f \n";
+    char buf[32];
+    for (std::size_t off : offsets_) {
+      std::snprintf(buf, sizeof buf, "%010zu 00000 n \n", off);
+      t += buf;
+    }
+    t += "trailer\n<< /Size " + std::to_string(offsets_.size() + 1) + " /Root 1 0 R /Info " +
+         std::to_string(info) + " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    raw(t);
+    if (error_ == 0) error_ = f_.commit();
+    return error_ == 0;
+  }
+  bool good() const { return error_ == 0; }
+
+ private:
+  rt::ReplacementFile f_;
+  int error_ = 0;
+  std::size_t at_ = 0;
+  std::vector<std::size_t> offsets_;
+};
+
+}  // namespace
+
+// Written page by page: the catalog, the page tree (the pages' numbers
+// follow from the pictures each page draws), the fonts, then each page's
+// pictures, contents and page object, then the information.
 bool writePdf(const ReportDocument& doc, const std::string& path, std::string* error) {
-  std::vector<std::string> objects;  // object n is objects[n-1]
-  auto add = [&](std::string body) {
-    objects.push_back(std::move(body));
-    return static_cast<int>(objects.size());
-  };
-  add("");  // catalog, filled at the end
-  add("");  // page tree
-  int fontObj[12];
-  for (int i = 0; i < 12; ++i)
-    fontObj[i] = add(std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") + kBaseFonts[i] +
-                     " /Encoding /WinAnsiEncoding >>");
+  PdfFile out(path);
+  if (!out.opened()) {
+    if (error) *error = "No se pudo crear el archivo " + path;
+    return false;
+  }
+  constexpr int kFonts = 12;
+  const std::size_t n = doc.pages.size();
+  std::string kids;
+  int next = 2 + kFonts;  // the last object before the first page's
+  for (std::size_t i = 0; i < n; ++i) {
+    next += doc.pages.pictures(i) + 2;
+    kids += std::to_string(next) + " 0 R ";
+  }
+  out.raw("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+  out.object("<< /Type /Catalog /Pages 2 0 R >>");
+  out.object("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(n) + " >>");
   std::string fontDict = "/Font <<";
-  for (int i = 0; i < 12; ++i)
-    fontDict += " /F" + std::to_string(i + 1) + " " + std::to_string(fontObj[i]) + " 0 R";
+  for (int i = 0; i < kFonts; ++i) {
+    out.object(std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") + kBaseFonts[i] +
+               " /Encoding /WinAnsiEncoding >>");
+    fontDict += " /F" + std::to_string(i + 1) + " " + std::to_string(out.objects()) + " 0 R";
+  }
   fontDict += " >>";
 
-  std::vector<int> pageObjs;
   int imageCount = 0;
-  for (const ReportPage& page : doc.pages) {
+  for (std::size_t pi = 0; pi < n && out.good(); ++pi) {
+    const ReportPage page = doc.pages[pi];
     const double k = 72.0 / 1000.0;  // thousandths of an inch to points
     const double H = page.height * k;
     std::ostringstream cs;
@@ -203,20 +245,19 @@ bool writePdf(const ReportDocument& doc, const std::string& path, std::string* e
                  << num(box * k) << " re S\n";
               if (it.checked)
                 cs << num(x * k) << " " << num(Y(top)) << " m " << num((x + box) * k) << " "
-                   << num(Y(top + box)) << " l " << num(x * k) << " " << num(Y(top + box))
-                   << " m " << num((x + box) * k) << " " << num(Y(top)) << " l S\n";
+                   << num(Y(top + box)) << " l " << num(x * k) << " " << num(Y(top + box)) << " m "
+                   << num((x + box) * k) << " " << num(Y(top)) << " l S\n";
             } else {
               double r = box / 2 * k, cx = (x + box / 2) * k, cy = Y(top + box / 2);
               double c = r * 0.5523;
               auto circle = [&](double rr, double cc, const char* op) {
-                cs << num(cx + rr) << " " << num(cy) << " m " << num(cx + rr) << " "
-                   << num(cy + cc) << " " << num(cx + cc) << " " << num(cy + rr) << " "
-                   << num(cx) << " " << num(cy + rr) << " c " << num(cx - cc) << " "
-                   << num(cy + rr) << " " << num(cx - rr) << " " << num(cy + cc) << " "
-                   << num(cx - rr) << " " << num(cy) << " c " << num(cx - rr) << " "
-                   << num(cy - cc) << " " << num(cx - cc) << " " << num(cy - rr) << " "
-                   << num(cx) << " " << num(cy - rr) << " c " << num(cx + cc) << " "
-                   << num(cy - rr) << " " << num(cx + rr) << " " << num(cy - cc) << " "
+                cs << num(cx + rr) << " " << num(cy) << " m " << num(cx + rr) << " " << num(cy + cc)
+                   << " " << num(cx + cc) << " " << num(cy + rr) << " " << num(cx) << " "
+                   << num(cy + rr) << " c " << num(cx - cc) << " " << num(cy + rr) << " "
+                   << num(cx - rr) << " " << num(cy + cc) << " " << num(cx - rr) << " " << num(cy)
+                   << " c " << num(cx - rr) << " " << num(cy - cc) << " " << num(cx - cc) << " "
+                   << num(cy - rr) << " " << num(cx) << " " << num(cy - rr) << " c " << num(cx + cc)
+                   << " " << num(cy - rr) << " " << num(cx + rr) << " " << num(cy - cc) << " "
                    << num(cx + rr) << " " << num(cy) << " c " << op << "\n";
               };
               circle(r, c, "S");
@@ -264,12 +305,12 @@ bool writePdf(const ReportDocument& doc, const std::string& path, std::string* e
             raw.append(reinterpret_cast<const char*>(img.constScanLine(row)),
                        static_cast<std::size_t>(img.width()) * 3);
           std::string data = deflate(raw);
-          int obj = add("<< /Type /XObject /Subtype /Image /Width " +
-                        std::to_string(img.width()) + " /Height " + std::to_string(img.height()) +
-                        " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode /Length " +
-                        std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream");
+          out.object("<< /Type /XObject /Subtype /Image /Width " + std::to_string(img.width()) +
+                     " /Height " + std::to_string(img.height()) +
+                     " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /FlateDecode /Length " +
+                     std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream");
           std::string name = "Im" + std::to_string(++imageCount);
-          xobjects += " /" + name + " " + std::to_string(obj) + " 0 R";
+          xobjects += " /" + name + " " + std::to_string(out.objects()) + " 0 R";
           cs << "q " << num(it.w * k) << " 0 0 " << num(it.h * k) << " " << num(it.x * k) << " "
              << num(Y(it.y + it.h)) << " cm /" << name << " Do Q\n";
           break;
@@ -277,44 +318,25 @@ bool writePdf(const ReportDocument& doc, const std::string& path, std::string* e
       }
     }
     std::string content = deflate(cs.str());
-    int contentObj = add("<< /Length " + std::to_string(content.size()) +
-                         " /Filter /FlateDecode >>\nstream\n" + content + "\nendstream");
+    out.object("<< /Length " + std::to_string(content.size()) +
+               " /Filter /FlateDecode >>\nstream\n" + content + "\nendstream");
+    const int contentObj = out.objects();
     std::string resources = "<< " + fontDict;
     if (!xobjects.empty()) resources += " /XObject <<" + xobjects + " >>";
     resources += " >>";
-    pageObjs.push_back(add("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " +
-                           num(page.width * k) + " " + num(H) + "] /Resources " + resources +
-                           " /Contents " + std::to_string(contentObj) + " 0 R >>"));
+    out.object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + num(page.width * k) + " " + num(H) +
+               "] /Resources " + resources + " /Contents " + std::to_string(contentObj) +
+               " 0 R >>");
   }
-  objects[0] = "<< /Type /Catalog /Pages 2 0 R >>";
-  std::string kids;
-  for (int p : pageObjs) kids += std::to_string(p) + " 0 R ";
-  objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pageObjs.size()) +
-               " >>";
   std::string date = QDateTime::currentDateTime().toString("yyyyMMddHHmmss").toStdString();
-  int info = add("<< /Title " + infoString(doc.title) + " /Author " + infoString(doc.author) +
-                 " /Subject " + infoString(doc.subject) + " /Keywords " +
-                 infoString(doc.keywords) + " /Creator " + infoString(doc.creator) +
-                 " /Producer " + infoString(doc.producer) + " /CreationDate (D:" + date +
-                 ") >>");
-
-  std::string out = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-  std::vector<std::size_t> offsets;
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(out.size());
-    out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+  out.object("<< /Title " + infoString(doc.title) + " /Author " + infoString(doc.author) +
+             " /Subject " + infoString(doc.subject) + " /Keywords " + infoString(doc.keywords) +
+             " /Creator " + infoString(doc.creator) + " /Producer " + infoString(doc.producer) +
+             " /CreationDate (D:" + date + ") >>");
+  if (!out.finish(out.objects())) {
+    if (error) *error = "No se pudo escribir el archivo " + path;
+    return false;
   }
-  std::size_t xref = out.size();
-  out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-  char buf[32];
-  for (std::size_t off : offsets) {
-    std::snprintf(buf, sizeof buf, "%010zu 00000 n \n", off);
-    out += buf;
-  }
-  out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R /Info " +
-         std::to_string(info) + " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-
-  if (!writeWhole(path, out, error)) return false;
   return true;
 }
 
@@ -324,11 +346,20 @@ std::string htmlEscape(const std::string& s) {
   std::string out;
   for (char c : s) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out.push_back(c);
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out.push_back(c);
     }
   }
   return out;
@@ -365,7 +396,8 @@ bool writeHtml(const ReportDocument& doc, const std::string& path, const HtmlOpt
   // Page 1 is the chosen file; the others live in the files folder.
   auto pageFile = [&](int i, bool fromFiles) -> std::string {
     std::string name = stem + "_" + o.pagePrefix + std::to_string(i) + ".html";
-    if (i == 1) return fromFiles ? "../" + fi.fileName().toStdString() : fi.fileName().toStdString();
+    if (i == 1)
+      return fromFiles ? "../" + fi.fileName().toStdString() : fi.fileName().toStdString();
     return fromFiles ? name : o.filesFolder + "/" + name;
   };
   int imageNo = 0;
@@ -377,17 +409,20 @@ bool writeHtml(const ReportDocument& doc, const std::string& path, const HtmlOpt
       << htmlEscape(doc.title.empty() ? o.documentName : doc.title) << "</title></head>\n"
       << "<body style=\"font-family:'Liberation Sans',Arial,sans-serif\">\n<div class=\"nav\">";
     h << "<a href=\"" << pageFile(1, inFiles) << "\">" << htmlEscape(o.first) << "</a> ";
-    if (i > 1) h << "<a href=\"" << pageFile(i - 1, inFiles) << "\">" << htmlEscape(o.prior) << "</a> ";
-    if (i < n) h << "<a href=\"" << pageFile(i + 1, inFiles) << "\">" << htmlEscape(o.next) << "</a> ";
-    h << "<a href=\"" << pageFile(std::max(n, 1), inFiles) << "\">" << htmlEscape(o.last) << "</a> ";
+    if (i > 1)
+      h << "<a href=\"" << pageFile(i - 1, inFiles) << "\">" << htmlEscape(o.prior) << "</a> ";
+    if (i < n)
+      h << "<a href=\"" << pageFile(i + 1, inFiles) << "\">" << htmlEscape(o.next) << "</a> ";
+    h << "<a href=\"" << pageFile(std::max(n, 1), inFiles) << "\">" << htmlEscape(o.last)
+      << "</a> ";
     h << htmlEscape(o.selectPage) << " <select id=\"pg\">";
     for (int k = 1; k <= n; ++k)
-      h << "<option value=\"" << pageFile(k, inFiles) << "\"" << (k == i ? " selected" : "")
-        << ">" << htmlEscape(o.pagePrefix) << k << "</option>";
+      h << "<option value=\"" << pageFile(k, inFiles) << "\"" << (k == i ? " selected" : "") << ">"
+        << htmlEscape(o.pagePrefix) << k << "</option>";
     h << "</select> <button onclick=\"location.href=document.getElementById('pg').value\">"
       << htmlEscape(o.loadPage) << "</button></div>\n";
     if (i <= n) {
-      const ReportPage& page = doc.pages[i - 1];
+      const ReportPage page = doc.pages[static_cast<std::size_t>(i - 1)];
       h << "<div class=\"page\" style=\"position:relative;width:" << in(page.width)
         << ";height:" << in(page.height) << ";border:1px solid #999;background:#fff\">\n";
       for (const PageItem& it : page.items) {
@@ -397,23 +432,29 @@ bool writeHtml(const ReportDocument& doc, const std::string& path, const HtmlOpt
           case PageItem::Kind::Check:
           case PageItem::Kind::Radio: {
             std::string text = it.text;
-            if (it.kind == PageItem::Kind::Check) text = std::string(it.checked ? "☑ " : "☐ ") + text;
-            if (it.kind == PageItem::Kind::Radio) text = std::string(it.checked ? "◉ " : "○ ") + text;
+            if (it.kind == PageItem::Kind::Check)
+              text = std::string(it.checked ? "☑ " : "☐ ") + text;
+            if (it.kind == PageItem::Kind::Radio)
+              text = std::string(it.checked ? "◉ " : "○ ") + text;
             h << "<div style=\"" << pos << "width:" << in(it.w > 0 ? it.w : page.width - it.x)
               << ";white-space:pre;overflow:hidden;font-size:" << num(it.font.points) << "pt;"
-              << (it.font.bold ? "font-weight:bold;" : "") << (it.font.italic ? "font-style:italic;" : "")
+              << (it.font.bold ? "font-weight:bold;" : "")
+              << (it.font.italic ? "font-style:italic;" : "")
               << (it.font.underline ? "text-decoration:underline;" : "")
               << "color:" << cssColor(it.color) << ";text-align:"
-              << (it.align == HAlign::Right ? "right" : it.align == HAlign::Center ? "center" : "left")
+              << (it.align == HAlign::Right    ? "right"
+                  : it.align == HAlign::Center ? "center"
+                                               : "left")
               << "\">" << htmlEscape(text) << "</div>\n";
             break;
           }
           case PageItem::Kind::Line: {
             bool horizontal = std::abs(it.w) >= std::abs(it.h);
             int x = std::min(it.x, it.x + it.w), y = std::min(it.y, it.y + it.h);
-            h << "<div style=\"position:absolute;left:" << in(x) << ";top:" << in(y) << ";width:"
-              << in(horizontal ? std::abs(it.w) : 0) << ";height:" << in(horizontal ? 0 : std::abs(it.h))
-              << ";border-" << (horizontal ? "top" : "left") << ":1px solid " << cssColor(it.color)
+            h << "<div style=\"position:absolute;left:" << in(x) << ";top:" << in(y)
+              << ";width:" << in(horizontal ? std::abs(it.w) : 0)
+              << ";height:" << in(horizontal ? 0 : std::abs(it.h)) << ";border-"
+              << (horizontal ? "top" : "left") << ":1px solid " << cssColor(it.color)
               << "\"></div>\n";
             break;
           }
@@ -445,7 +486,8 @@ bool writeHtml(const ReportDocument& doc, const std::string& path, const HtmlOpt
       h << "</div>\n";
     }
     h << "</body></html>\n";
-    std::string file = i == 1 ? path : dir.filePath(QString::fromStdString(pageFile(i, false))).toStdString();
+    std::string file =
+        i == 1 ? path : dir.filePath(QString::fromStdString(pageFile(i, false))).toStdString();
     if (rt::writeFileReplacing(file, h.str()) != 0) {
       if (error) *error = "No se pudo escribir el archivo " + file;
       return false;
@@ -474,23 +516,27 @@ std::string pageAsText(const ReportPage& page, const TextOptions& o) {
       }
     }
     for (std::size_t k = 0; k < s.size(); ++k)
-      line[start + static_cast<int>(k)] = QString::fromStdU32String(std::u32string(1, s[k])).toStdString();
+      line[start + static_cast<int>(k)] =
+          QString::fromStdU32String(std::u32string(1, s[k])).toStdString();
   };
   // Lines and boxes first, texts over them.
   for (const PageItem& it : page.items) {
     if (it.kind == PageItem::Kind::Line) {
       if (std::abs(it.w) >= std::abs(it.h)) {
-        int r = row(it.y), c1 = col(std::min(it.x, it.x + it.w)), c2 = col(std::max(it.x, it.x + it.w));
+        int r = row(it.y), c1 = col(std::min(it.x, it.x + it.w)),
+            c2 = col(std::max(it.x, it.x + it.w));
         for (int c = c1; c < c2; ++c) put(r, c, o.horizontal);
       } else {
-        int c = col(it.x), r1 = row(std::min(it.y, it.y + it.h)), r2 = row(std::max(it.y, it.y + it.h));
+        int c = col(it.x), r1 = row(std::min(it.y, it.y + it.h)),
+            r2 = row(std::max(it.y, it.y + it.h));
         for (int r = r1; r <= r2; ++r) put(r, c, o.vertical);
       }
     } else if (it.kind == PageItem::Kind::Box) {
       int r1 = row(it.y), r2 = row(it.y + it.h), c1 = col(it.x), c2 = col(it.x + it.w);
       if (it.fill >= 0) {
         unsigned f = static_cast<unsigned>(it.fill);
-        double lum = (0.299 * (f & 0xFF) + 0.587 * ((f >> 8) & 0xFF) + 0.114 * ((f >> 16) & 0xFF)) / 255;
+        double lum =
+            (0.299 * (f & 0xFF) + 0.587 * ((f >> 8) & 0xFF) + 0.114 * ((f >> 16) & 0xFF)) / 255;
         const std::string& fc = o.fills[std::min(4, static_cast<int>(lum * 5))];
         for (int r = r1 + 1; r < r2; ++r)
           for (int c = c1 + 1; c < c2; ++c) put(r, c, fc);
@@ -548,13 +594,24 @@ std::string pageAsText(const ReportPage& page, const TextOptions& o) {
 }
 
 bool writeText(const ReportDocument& doc, const std::string& path, const TextOptions& o,
-               std::string* error) {
-  std::string out;
-  for (std::size_t i = 0; i < doc.pages.size(); ++i) {
-    if (i) out += "\f";
-    out += pageAsText(doc.pages[i], o);
+               std::string* error, const std::function<void(ReportPage&)>& each) {
+  rt::ReplacementFile f;
+  if (f.open(path) != 0) {
+    if (error) *error = "No se pudo crear el archivo " + path;
+    return false;
   }
-  return writeWhole(path, out, error);
+  int failed = 0;
+  for (std::size_t i = 0; i < doc.pages.size() && !failed; ++i) {
+    if (i) failed = f.write("\f");
+    ReportPage page = doc.pages[i];
+    if (each) each(page);
+    if (!failed) failed = f.write(pageAsText(page, o));
+  }
+  if (failed || f.commit() != 0) {
+    if (error) *error = "No se pudo escribir el archivo " + path;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace cl

@@ -1,8 +1,10 @@
 #pragma once
 // File outputs of laid-out report pages: PDF (deflated streams, standard
 // fonts with WinAnsi encoding), HTML (a page per file with navigation) and
-// plain UTF-8 text lined up in columns.
+// plain UTF-8 text lined up in columns. Each writes a page at a time, as it
+// reads it from the document.
 
+#include <functional>
 #include <string>
 
 #include "classlib/reportpage.h"
@@ -47,9 +49,10 @@ struct TextOptions {
 };
 // The page's lines as text (no trailing blanks).
 std::string pageAsText(const ReportPage& page, const TextOptions& options = {});
-// Every page into one file, pages separated by a form feed.
+// Every page into one file, pages separated by a form feed, one page read
+// at a time; `each` may change a page before it is written.
 bool writeText(const ReportDocument& doc, const std::string& path, const TextOptions& options = {},
-               std::string* error = nullptr);
+               std::string* error = nullptr, const std::function<void(ReportPage&)>& each = {});
 
 // Width in thousandths of an inch of a text in a report font.
 double textWidth(const std::string& text, const ReportFont& font);

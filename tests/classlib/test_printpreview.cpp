@@ -16,7 +16,7 @@ namespace {
 TEST(PrintPreview, OpensMaximisedAtOneHundredPerCent) {
   testutil::app();
   cl::ReportDocument doc;
-  doc.pages.resize(2);
+  doc.pages = {cl::ReportPage{}, cl::ReportPage{}};
   cl::PrintPreview preview;
   preview.title = "Cargas";
   rt::TestDriver d;

@@ -214,7 +214,7 @@ TEST_F(ReportWritersTest, HtmlWritesAPagePerFileWithNavigation) {
   img.w = img.h = 500;
   img.image = QImage(4, 4, QImage::Format_RGB32);
   img.image.fill(Qt::blue);
-  doc.pages[1].items.push_back(img);
+  doc.pages.back().items.push_back(img);  // the second page
   std::string error;
   ASSERT_TRUE(cl::writeHtml(doc, html.string(), {}, &error)) << error;
   std::string first = slurp(html);
