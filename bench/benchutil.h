@@ -13,6 +13,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,6 +50,13 @@ inline std::string code(const char* prefix, int n) {
   char b[16];
   std::snprintf(b, sizeof b, "%s%03d", prefix, n);
   return b;
+}
+
+// A new, empty folder under the temporary folder named after `prefix`; ""
+// when it cannot be made.
+inline std::string newFolder(const std::string& prefix) {
+  std::string path = (std::filesystem::temp_directory_path() / (prefix + "_XXXXXX")).string();
+  return mkdtemp(path.data()) ? path : std::string();
 }
 
 // The statements that make the tables and indexes of a file, for plain
@@ -99,12 +107,14 @@ struct Pairs {
 };
 
 // One line of the summary. `limit` bounds the ratio from above, or with
-// `floor` our figure from below; 0: no limit.
+// `floor` our figure from below, or with `ceiling` our figure from above;
+// 0: no limit.
 struct Figure {
   double ours = 0, plain = 0, ratio = 0;
   const char* unit = "";
   double limit = 0;
   bool floor = false;
+  bool ceiling = false;
   std::size_t runs = 0;
 };
 
@@ -128,6 +138,9 @@ class Summary {
       if (f.limit > 0 && f.floor) {
         std::snprintf(limit, sizeof limit, ">= %.0f", f.limit);
         ok = f.ours >= f.limit;
+      } else if (f.limit > 0 && f.ceiling) {
+        std::snprintf(limit, sizeof limit, "<= %.0f %s", f.limit, f.unit);
+        ok = f.ours <= f.limit;
       } else if (f.limit > 0) {
         std::snprintf(limit, sizeof limit, "<= %.2f", f.limit);
         ok = f.ratio <= f.limit;

@@ -8,6 +8,8 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 cmake -S "$ROOT" -B "$ROOT/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVZ_TESTS=OFF -DVZ_BENCH=ON >/dev/null
 cmake --build "$ROOT/build/bench" --target vz_bench
 export QT_QPA_PLATFORM=offscreen
+# The large fleet's data is made once and kept here between runs.
+export VZ_BENCH_DATA="${VZ_BENCH_DATA:-$ROOT/build/bench/data}"
 echo "== load before: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 status=0
 nice "$ROOT/build/bench/vz_bench" "$@" || status=$?
