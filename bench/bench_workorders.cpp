@@ -3,10 +3,11 @@
 // on the same files: BM_WorkOrderQueryByVehicleOpen stops its clock once the
 // window shows the first vehicle's orders and their total, with every file
 // closed on both sides (argument 0) or the files kept open and SQLite's
-// connection warm (1); it reports ours, SQLite's and their ratio (the limit
-// is 2) and fails when the total differs from the SUM. And the report of
-// 10,000 orders by vehicle written to PDF (the limit is 1 s). Query times
-// are the thread's CPU time, the report's the wall clock.
+// connection warm (1); it reports the medians of ours, SQLite's and their
+// ratio in the summary (the limit is 2) and fails when the total differs
+// from the SUM. And the report of 10,000 orders by vehicle written to PDF
+// (the limit is 1 s). Query times are the thread's CPU time, the report's
+// the wall clock.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -231,6 +232,18 @@ class Plain {
   sqlite3_stmt* st_ = nullptr;
 };
 
+// Medians of ours, plain SQLite's and their ratio, in the summary with the
+// limit 2.
+void report(benchmark::State& state, const std::string& name, const benchutil::Pairs& runs,
+            const Sum& s) {
+  benchutil::Figure f = benchutil::timeFigure(runs, "us", 2);
+  state.counters["rows"] = static_cast<double>(s.rows);
+  state.counters["ours_us"] = f.ours;
+  state.counters["sqlite_us"] = f.plain;
+  state.counters["ours/sqlite"] = f.ratio;
+  benchutil::summary().set(name, f);
+}
+
 void BM_WorkOrderQueryByVehicleOpen(benchmark::State& state) {
   if (!queryFleet().ok()) return state.SkipWithError("data");
   Session session(queryFleet());
@@ -238,7 +251,7 @@ void BM_WorkOrderQueryByVehicleOpen(benchmark::State& state) {
   const std::string vehicle = code("U", 1);
   const bool kept = state.range(0) == 1;
   state.SetLabel(kept ? "files kept open" : "files closed");
-  double ours = 0, theirs = 0;
+  benchutil::Pairs runs;
   Sum expected;
   Plain open;
   for (auto _ : state) {
@@ -261,22 +274,21 @@ void BM_WorkOrderQueryByVehicleOpen(benchmark::State& state) {
     const bool ok = d.run([&] { workorders::consultaOTUnidad(detail, ""); });
     if (!ok) return state.SkipWithError(d.error().c_str());
     if (!queryFleet().message().empty()) return state.SkipWithError(queryFleet().message().c_str());
-    ours += shown - t0;
+    const double ours = shown - t0;
     if (!kept) rt::closeIdleFiles();
+    double theirs = 0;
     if (!(kept ? open.sum(vehicle, expected, theirs) : Plain().sum(vehicle, expected, theirs)))
       return state.SkipWithError("plain SQLite");
+    runs.add(ours, theirs);
     if (upper != vehicle) return state.SkipWithError(("first vehicle " + upper).c_str());
     if (lower == 0 || expected.rows == 0) return state.SkipWithError("no orders in the month");
     if (total != rt::format(rt::Value(expected.total), "@n-14.2"))
       return state.SkipWithError(("total " + total + ", SUM " + expected.total.toString()).c_str());
   }
-  const double n = static_cast<double>(state.iterations());
-  if (n == 0) return;
-  state.counters["rows"] = static_cast<double>(expected.rows);
-  state.counters["ours_us"] = ours / n * 1e6;
-  state.counters["sqlite_us"] = theirs / n * 1e6;
-  state.counters["ours/sqlite"] = theirs > 0 ? ours / theirs : 0;
-  state.counters["limit"] = 2;
+  report(state,
+         std::string("work-order query by vehicle, opening, 100,000 orders, ") +
+             (kept ? "files kept open" : "files closed"),
+         runs, expected);
 }
 BENCHMARK(BM_WorkOrderQueryByVehicleOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -288,7 +300,7 @@ void BM_WorkOrderQueryTotalsWalk(benchmark::State& state) {
   Session session(queryFleet());
   cl::FileManager& otp = cl::access(dict::otparent);
   const std::string vehicle = code("U", 1);
-  double ours = 0, theirs = 0;
+  benchutil::Pairs runs;
   Sum expected;
   for (auto _ : state) {
     rt::closeIdleFiles();
@@ -306,20 +318,16 @@ void BM_WorkOrderQueryTotalsWalk(benchmark::State& state) {
       if (rt::View* rv = v.view()) rv->setPageSize(256);  // as the totals walk reads
       for (v.Restart(); v.Next() == cl::LevelBenign; ++rows) total = total + OTP.TOTAL;
     }
-    ours += now() - t0;
+    const double ours = now() - t0;
     cl::relate(dict::otparent).Close();
     rt::closeIdleFiles();
+    double theirs = 0;
     if (!Plain().sum(vehicle, expected, theirs)) return state.SkipWithError("plain SQLite");
+    runs.add(ours, theirs);
     if (rows != expected.rows || total.toString() != expected.total.toString())
       return state.SkipWithError("total differs from the SUM");
   }
-  const double n = static_cast<double>(state.iterations());
-  if (n == 0) return;
-  state.counters["rows"] = static_cast<double>(expected.rows);
-  state.counters["ours_us"] = ours / n * 1e6;
-  state.counters["sqlite_us"] = theirs / n * 1e6;
-  state.counters["ours/sqlite"] = theirs > 0 ? ours / theirs : 0;
-  state.counters["limit"] = 2;
+  report(state, "work-order query by vehicle, totals, 100,000 orders", runs, expected);
 }
 BENCHMARK(BM_WorkOrderQueryTotalsWalk)->Unit(benchmark::kMicrosecond);
 
@@ -338,7 +346,7 @@ void BM_WorkOrderReportByVehicleToPdf(benchmark::State& state) {
     dialogAt = Clock::now();
     return std::optional<std::string>(file);
   });
-  double total = 0, pdf = 0;
+  std::vector<double> total, pdf;
   for (auto _ : state) {
     rt::TestDriver d;
     d.setDefaultTimeout(600000);
@@ -354,18 +362,23 @@ void BM_WorkOrderReportByVehicleToPdf(benchmark::State& state) {
       state.SkipWithError(reportFleet().message().c_str());
       break;
     }
-    total += seconds(t0, t1);
-    pdf += seconds(dialogAt, t1);
+    total.push_back(seconds(t0, t1) * 1000);
+    pdf.push_back(seconds(dialogAt, t1) * 1000);
   }
   pf::setFileDialogResponder(old);
-  const double n = static_cast<double>(state.iterations());
-  if (n == 0) return;
+  if (total.empty()) return;
+  benchutil::Figure f;
+  f.ours = benchutil::median(total);
+  f.unit = "ms";
+  f.limit = 1000;
+  f.ceiling = true;
+  f.runs = total.size();
   state.counters["orders"] = 10000;
-  state.counters["report_ms"] = total / n * 1000;
-  state.counters["pdf_ms"] = pdf / n * 1000;
-  state.counters["limit_ms"] = 1000;
+  state.counters["report_ms"] = f.ours;
+  state.counters["pdf_ms"] = benchutil::median(pdf);
   std::error_code ec;
   state.counters["pdf_bytes"] = static_cast<double>(fs::file_size(file, ec));
+  benchutil::summary().set("work-order report of 10,000 orders to PDF (wall clock)", f);
 }
 BENCHMARK(BM_WorkOrderReportByVehicleToPdf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
