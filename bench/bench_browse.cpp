@@ -209,6 +209,24 @@ class Plain {
     return rows;
   }
 
+  // The loads of the vehicles whose description matches, the vehicles
+  // filtered first and their loads read through the key of the vehicle
+  // (what a competent query over the joined list does).
+  long long vehiclesFirst(const char* like) {
+    sqlite3_stmt* st = stmt(
+        "SELECT c.rowid, c.FOLIO, c.FECHA, c.UNIDAD, un.DESCRIPCION, c.ESTACION, gs.NOMBRE,"
+        " c.COMBUSTIBLE, c.CANTIDAD, c.PRECIO_UNITARIO, c.IMPORTE FROM u.unidades un"
+        " CROSS JOIN cargas c ON c.\"UNIDAD$key\" = un.\"CODIGO$key\""
+        " LEFT JOIN g.companias gs ON gs.\"CODIGO$key\" = c.\"ESTACION$key\""
+        " AND gs.\"CODIGO$key\" <> ''"
+        " WHERE un.\"CODIGO$key\" <> '' AND un.DESCRIPCION LIKE ?1");
+    sqlite3_bind_text(st, 1, like, -1, SQLITE_STATIC);
+    long long rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) ++rows;
+    sqlite3_reset(st);
+    return rows;
+  }
+
   // The whole table, testing the vehicle's description.
   long long scan(const char* like, bool joins) {
     sqlite3_stmt* st = stmt(joins ? std::string(kSelect) + " WHERE un.DESCRIPCION LIKE ?1"
@@ -370,7 +388,9 @@ BENCHMARK(BM_BrowseLocate)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecon
 
 // A find that matches nothing: every row of the view is read, its row
 // filled and the MATCH evaluated (target with the joins: 1,000,000 rows a
-// second or more).
+// second or more); beside plain SQLite's join testing each row, and (with
+// the joins) plain SQLite filtering the vehicles first, then reading their
+// loads.
 void findWholeTable(benchmark::State& state, bool joins) {
   const int n = static_cast<int>(state.range(0));
   if (!data().use(n)) return state.SkipWithError("data");
@@ -381,7 +401,7 @@ void findWholeTable(benchmark::State& state, bool joins) {
       joins ? "MATCH(UNI:Descripcion,'*ninguna*',17)" : "MATCH(CAR:Combustible,'*ninguna*',17)",
       l.b.SearchBindings());
   if (!r) return state.SkipWithError(r.error().message.c_str());
-  benchutil::Pairs runs;
+  benchutil::Pairs runs, competent;
   for (auto _ : state) {
     auto t0 = Clock::now();
     long long read = 0;
@@ -397,6 +417,11 @@ void findWholeTable(benchmark::State& state, bool joins) {
     t0 = Clock::now();
     if (plain.scan("%ninguna%", joins) != 0) return state.SkipWithError("plain matched");
     runs.add(ours / static_cast<double>(n), seconds(t0) / static_cast<double>(n));
+    if (joins) {
+      t0 = Clock::now();
+      if (plain.vehiclesFirst("%ninguna%") != 0) return state.SkipWithError("plain matched");
+      competent.add(ours / static_cast<double>(n), seconds(t0) / static_cast<double>(n));
+    }
   }
   const char* name = joins ? "find, joins" : "find, loads";
   benchutil::Figure f;
@@ -410,6 +435,17 @@ void findWholeTable(benchmark::State& state, bool joins) {
   state.counters["rows_per_s"] = f.ours;
   state.counters["plain_rows_per_s"] = f.plain;
   benchutil::summary().set(std::string("browse ") + name + ", " + loadsText(n), f);
+  if (!joins) return;
+  // Beside plain SQLite filtering the vehicles first: the loads' rows it
+  // passes over per second of its time.
+  benchutil::Figure g = f;
+  g.plain = competent.plainMedian() > 0 ? 1 / competent.plainMedian() : 0;
+  g.ratio = competent.ratio();
+  g.limit = 0;
+  g.runs = competent.runs();
+  state.counters["vehicles_first_rows_per_s"] = g.plain;
+  benchutil::summary().set(
+      std::string("browse ") + name + ", " + loadsText(n) + ", SQLite filtering vehicles first", g);
 }
 
 // Over the list's view with its two joined tables (vehicle, station)...
