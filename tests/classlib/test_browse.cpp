@@ -417,20 +417,42 @@ TEST_F(BrowseTest, HeaderSortsAscendingThenDescendingAndTheTabClearsIt) {
   ASSERT_TRUE(run(d, p)) << d.error();
 }
 
+// Typed text selects the row it locates in the order the heading gives:
+// the first amount not below it going up, not above it going down.
 TEST_F(BrowseTest, LocatorFollowsTheHeaderSort) {
-  addLoads(6);
-  ProbeList p(load, veh, *car, *uni);
-  p.pageRows = 3;
-  rt::TestDriver d;
-  d.wait("BrowseProbe")
-      .check([](rt::Window& w) { w.clickHeader(w.control("?List"), 4); })
-      .type("35")  // the first amount not below 35.00: 40.00, folio 3
-      .check([](rt::Window& w) {
-        const auto& rows = w.listRows(w.control("?List"));
-        EXPECT_EQ(rows[static_cast<std::size_t>(selected(w) - 1)][3].text, "40.00");
-      })
-      .press("?Close");
-  ASSERT_TRUE(run(d, p)) << d.error();
+  addLoads(6);  // amounts 60.00 down to 10.00
+  struct Case {
+    int clicks;
+    const char* typed;
+    const char* shown;  // the page before typing
+    const char* selected;
+  };
+  const Case cases[] = {
+      {1, "35", "10.00,20.00,30.00", "40.00"}, {1, "40", "10.00,20.00,30.00", "40.00"},
+      {2, "35", "60.00,50.00,40.00", "30.00"}, {2, "40", "60.00,50.00,40.00", "40.00"},
+      {2, "5", "60.00,50.00,40.00", "10.00"},  // past the end: the last row
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.clicks) + " click(s), " + c.typed);
+    ProbeList p(load, veh, *car, *uni);
+    p.pageRows = 3;
+    rt::TestDriver d;
+    d.wait("BrowseProbe");
+    for (int i = 0; i < c.clicks; ++i)
+      d.check([](rt::Window& w) {
+        std::string err;
+        EXPECT_TRUE(w.clickHeader(w.control("?List"), 4, &err)) << err;
+      });
+    d.check([&c](rt::Window& w) { EXPECT_EQ(column(w, 3), c.shown); })
+        .type(c.typed)
+        .check([&c](rt::Window& w) {
+          const auto& rows = w.listRows(w.control("?List"));
+          ASSERT_GT(selected(w), 0);
+          EXPECT_EQ(rows[static_cast<std::size_t>(selected(w) - 1)][3].text, c.selected);
+        })
+        .press("?Close");
+    ASSERT_TRUE(run(d, p)) << d.error();
+  }
 }
 
 TEST_F(BrowseTest, FormRequestsAndTheRefreshAfterThem) {

@@ -1,6 +1,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <memory>
+
 #include "managers_fixture.h"
 
 namespace {
@@ -343,6 +345,114 @@ TEST_F(RelationTest, OpenCountsTheRelatedTablesAndForcingOpensThemAtOnce) {
   ASSERT_EQ(rm.Open(), cl::LevelBenign);
   EXPECT_TRUE(cl::access(sublineas).physicallyOpen());
   rm.Close();
+}
+
+// unidades -> lineas -> sublineas, each linked by its code, cascading on a
+// change of the code: a new vehicle code reaches the lines and, through
+// them, their sub-lines.
+class UpdateCascadeTest : public ManagersTest {
+ protected:
+  void SetUp() override {
+    ManagersTest::SetUp();
+    for (rt::TableDef* t : {&unidades, &lineas, &sublineas}) add(*t);
+    auto rel = [](rt::TableDef& p, rt::TableDef& c, rt::Key& k, rt::Field& pf, rt::Field& cf) {
+      rt::RelationDef d;
+      d.parent = &p;
+      d.child = &c;
+      d.childKey = &k;
+      d.links = {{&pf, &cf}};
+      d.updateRule = rt::RelationRule::Cascade;
+      return d;
+    };
+    cl::addRelation(rel(unidades, lineas, lin.KeyCodigo, veh.CODIGO, lin.CODIGO));
+    cl::addRelation(rel(lineas, sublineas, sub.KeyCodigo, lin.CODIGO, sub.CODIGO));
+    ASSERT_EQ(cl::relate(unidades).Open(), cl::LevelBenign);
+    // Vehicles, each with two lines of two sub-lines.
+    for (const char* code : {"A", "B", "C", "D"}) {
+      cl::FileManager& fm = cl::access(unidades);
+      ASSERT_EQ(fm.PrimeRecord(), cl::LevelBenign);
+      veh.CODIGO = code;
+      ASSERT_EQ(fm.Insert(), cl::LevelBenign);
+      for (int i = 0; i < 2; ++i) {
+        insert(lineas, lin, code, "");
+        for (int j = 0; j < 2; ++j) insert(sublineas, sub, code, i == 1 && j == 1 ? "last" : "");
+      }
+    }
+  }
+
+  void insert(rt::TableDef& def, mt::Line& rec, const char* code, const char* text) {
+    cl::FileManager& fm = cl::access(def);
+    ASSERT_EQ(fm.PrimeRecord(), cl::LevelBenign);
+    rec.CODIGO = code;
+    rec.TEXTO = text;
+    ASSERT_EQ(fm.Insert(), cl::LevelBenign);
+  }
+
+  // Rows holding each code: vehicles, lines, sub-lines.
+  std::string holding(const char* code) const {
+    const std::string where = std::string("CODIGO = '") + code + "'";
+    return std::to_string(rows("u.tps", "unidades", where)) + " " +
+           std::to_string(rows("l.tps", "lineas", where)) + " " +
+           std::to_string(rows("s.tps", "sublineas", where));
+  }
+
+  mt::Vehicle veh;
+  mt::Line lin{"LIN"}, sub{"SUB"};
+  rt::TableDef unidades = mt::table("unidades", "u.tps", &veh);
+  rt::TableDef lineas = mt::table("lineas", "l.tps", &lin);
+  rt::TableDef sublineas = mt::table("sublineas", "s.tps", &sub);
+  mt::Responder answers;
+};
+
+// The new code reaches every grandchild; a failure at the third level (a
+// sub-line that cannot be written, the sub-lines' file held by another
+// program) writes nothing at any level.
+TEST_F(UpdateCascadeTest, ANewCodeReachesTheGrandchildrenOrNothingIsWritten) {
+  struct Case {
+    const char* name;
+    const char* from;
+    const char* to;
+    const char* trigger;  // refuses to write a sub-line
+    bool held;            // another program reads the sub-lines' file
+    bool saved;
+  };
+  const Case cases[] = {
+      {"every level written", "A", "Z", "", false, true},
+      {"the last sub-line cannot be written", "B", "Y",
+       "CREATE TRIGGER nowrite BEFORE UPDATE ON sublineas WHEN OLD.TEXTO = 'last' "
+       "BEGIN SELECT RAISE(ABORT, 'no'); END",
+       false, false},
+      {"the sub-lines' file is held", "C", "X", "", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (*c.trigger) {
+      ASSERT_TRUE(exec("s.tps", c.trigger));
+    }
+    std::unique_ptr<mt::Reader> reader;
+    if (c.held) reader = std::make_unique<mt::Reader>(path("s.tps"), "sublineas");
+    answers.shown.clear();
+    veh.CODIGO = c.from;
+    ASSERT_EQ(cl::access(unidades).TryFetch(veh.KeyCodigo), cl::LevelBenign);
+    veh.CODIGO = c.to;
+    const int rc = cl::relate(unidades).Update();
+    reader.reset();
+    if (*c.trigger) {
+      ASSERT_TRUE(exec("s.tps", "DROP TRIGGER nowrite"));
+    }
+    EXPECT_EQ(holding("D"), "1 2 4");
+    if (c.saved) {
+      EXPECT_EQ(rc, cl::LevelBenign);
+      EXPECT_TRUE(answers.shown.empty());
+      EXPECT_EQ(holding(c.to), "1 2 4");
+      EXPECT_EQ(holding(c.from), "0 0 0");
+    } else {
+      EXPECT_NE(rc, cl::LevelBenign);
+      EXPECT_EQ(answers.shown.size(), 1u);
+      EXPECT_EQ(holding(c.from), "1 2 4");
+      EXPECT_EQ(holding(c.to), "0 0 0");
+    }
+  }
 }
 
 // A list table whose type number cascades into its entries on change and

@@ -341,4 +341,40 @@ TEST_F(UpdateComprasTest, PostingOfPartAndTyreLines) {
   EXPECT_EQ(tyres().size(), 5u);
 }
 
+// Two purchases with lines, those of the later one stored first: posting
+// the earlier one posts its own lines alone, and then the later one its own.
+TEST_F(UpdateComprasTest, APostingTouchesItsOwnPurchasesLinesOnly) {
+  const int earlier = addPurchase(day(2024, 2, 20), 0, "AC1", "0");
+  const int later = addPurchase(day(2024, 2, 21), 0, "AC2", "0");
+  addPartLine(later, "FIL-01", "7", "12.00");
+  addTyreLine(later, 601, "900.00");
+  addPartLine(earlier, "FIL-01", "3", "10.00");
+  addPartLine(earlier, "BAL-02", "1", "20.00");
+  addTyreLine(earlier, 501, "1000.00");
+  addPartLine(later, "BAL-02", "4", "21.00");
+  addTyreLine(later, 602, "900.00");
+  const std::string on20 = std::to_string(day(2024, 2, 20)),
+                    on21 = std::to_string(day(2024, 2, 21));
+  const std::vector<std::string> earlierRows = {
+      on20 + "|COMPRA 1|FIL-01|3.00|0.00|6.00|10.00|30.00",
+      on20 + "|COMPRA 1|BAL-02|1.00|0.00|1.00|20.00|20.00"};
+  ASSERT_TRUE(post(earlier));
+  EXPECT_EQ(stock("FIL-01"), "3.00|0.00|6.00");
+  EXPECT_EQ(stock("BAL-02"), "1.00|0.00|1.00");
+  EXPECT_EQ(ledger(), earlierRows);
+  std::vector<std::string> t = tyres();
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(t[0].substr(0, t[0].find('|')), "501");
+
+  ASSERT_TRUE(post(later));
+  EXPECT_EQ(stock("FIL-01"), "10.00|0.00|13.00");
+  EXPECT_EQ(stock("BAL-02"), "5.00|0.00|5.00");
+  std::vector<std::string> all = earlierRows;
+  all.push_back(on21 + "|COMPRA 2|FIL-01|7.00|0.00|13.00|12.00|84.00");
+  all.push_back(on21 + "|COMPRA 2|BAL-02|4.00|0.00|5.00|21.00|84.00");
+  EXPECT_EQ(ledger(), all);
+  EXPECT_EQ(tyres().size(), 3u);
+  EXPECT_EQ(rows("mq000031.tps", "llantas", "SERIE IN (601, 602) AND PROVEEDOR = 'AC2'"), 2);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "classlib/relationmanager.h"
+#include "repairs/afectainventario.h"
 #include "repairs/updatereparaciones.h"
 #include "repairs_fixture.h"
 #include "runtime/picture.h"
@@ -190,6 +192,51 @@ TEST_F(AfectaInventarioTest, StockAndKardexStayInStepOverManyRepairs) {
   }
   EXPECT_EQ(stock("C").existencia, dec("13.50"));
   EXPECT_EQ(stock("D").existencia, dec("-1.00"));
+}
+
+// Two stored repairs with spare-part lines, those of the later one stored
+// first: posting the earlier one takes its own lines alone out of stock,
+// and then the later one its own.
+TEST_F(AfectaInventarioTest, APostingTakesItsOwnRepairsLinesOnly) {
+  struct Line {
+    int repair;
+    const char* code;
+    const char* quantity;
+    const char* cost;
+  };
+  for (Line l : {Line{58, "A", "1.00", "11.00"}, Line{57, "B", "2.00", "4.00"},
+                 Line{57, "A", "0.50", "10.00"}, Line{58, "B", "3.00", "4.50"}})
+    add(dict::refRepara, [l] {
+      dict::RERE.REPARACION = l.repair;
+      dict::RERE.CODIGO = l.code;
+      dict::RERE.CANTIDAD = dec(l.quantity);
+      dict::RERE.PRECIO = dec(l.cost);
+    });
+  auto post = [&](int folio, rt::DayNumber date) {
+    REP.FOLIO = folio;
+    REP.FECHA = date;
+    cl::Transaction tx({&cl::access(dict::refacciones), &cl::access(dict::kardex)});
+    ASSERT_EQ(tx.status(), cl::LevelBenign);
+    ASSERT_TRUE(repairs::AfectaInventario());
+    ASSERT_EQ(tx.Commit(), cl::LevelBenign);
+  };
+  const std::vector<std::string> earlier = {
+      "REPARACION 57 B 0.00 2.00 8.00 4.00 8.00 14/03/2014",
+      "REPARACION 57 A 0.00 0.50 4.50 10.00 5.00 14/03/2014",
+  };
+  post(57, day(2014, 3, 14));
+  EXPECT_EQ(stock("A").existencia, dec("4.50"));
+  EXPECT_EQ(stock("A").salidas, dec("1.50"));
+  EXPECT_EQ(stock("B").existencia, dec("8.00"));
+  EXPECT_EQ(kardex(), earlier);
+
+  post(58, day(2014, 3, 15));
+  EXPECT_EQ(stock("A").existencia, dec("3.50"));
+  EXPECT_EQ(stock("B").existencia, dec("5.00"));
+  std::vector<std::string> both = earlier;
+  both.push_back("REPARACION 58 A 0.00 1.00 3.50 11.00 11.00 15/03/2014");
+  both.push_back("REPARACION 58 B 0.00 3.00 5.00 4.50 13.50 15/03/2014");
+  EXPECT_EQ(kardex(), both);
 }
 
 }  // namespace

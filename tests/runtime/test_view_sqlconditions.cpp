@@ -377,6 +377,45 @@ TEST_F(ViewSqlConditionsTest, APassReadsThroughAnOptionalKeyOnlyBoundsWithoutThe
     EXPECT_EQ(rows[1], rows[0]) << c.filter;
     EXPECT_FALSE(rows[0].empty()) << c.filter;
     EXPECT_EQ(fetched, c.fetched) << c.filter;
+
+// A constant written left of the field compares as the comparison written
+// the other way round: numbers and dates in the page reads, texts (and the
+// rest) in the sums SQLite works out, select what the filter accepts when it
+// is tested row by row.
+TEST_F(ViewSqlConditionsTest, AConstantLeftOfTheFieldSelectsAsTheFieldLeftOfIt) {
+  struct Case {
+    const char* constantLeft;
+    const char* fieldLeft;
+  };
+  const Case cases[] = {
+      {"12 < CAR:FOLIO", "CAR:FOLIO > 12"},         {"12 <= CAR:FOLIO", "CAR:FOLIO >= 12"},
+      {"12 > CAR:FOLIO", "CAR:FOLIO < 12"},         {"12 >= CAR:FOLIO", "CAR:FOLIO <= 12"},
+      {"12 = CAR:FOLIO", "CAR:FOLIO = 12"},         {"12 <> CAR:FOLIO", "CAR:FOLIO <> 12"},
+      {"103 < CAR:FECHA", "CAR:FECHA > 103"},       {"103 <= CAR:FECHA", "CAR:FECHA >= 103"},
+      {"103 > CAR:FECHA", "CAR:FECHA < 103"},       {"103 >= CAR:FECHA", "CAR:FECHA <= 103"},
+      {"103 = CAR:FECHA", "CAR:FECHA = 103"},       {"103 <> CAR:FECHA", "CAR:FECHA <> 103"},
+      {"'U01' < CAR:UNIDAD", "CAR:UNIDAD > 'U01'"}, {"'U01' <= CAR:UNIDAD", "CAR:UNIDAD >= 'U01'"},
+      {"'U02' > CAR:UNIDAD", "CAR:UNIDAD < 'U02'"}, {"'U02' >= CAR:UNIDAD", "CAR:UNIDAD <= 'U02'"},
+      {"'U02' = CAR:UNIDAD", "CAR:UNIDAD = 'U02'"}, {"'U02' <> CAR:UNIDAD", "CAR:UNIDAD <> 'U02'"},
+  };
+  const std::vector<const rt::Field*> fields = {&car.LITROS, &car.IMPORTE, &car.FOLIO};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.constantLeft);
+    const std::vector<int> want = accepted(c.fieldLeft);
+    ASSERT_EQ(accepted(c.constantLeft), want);
+    ASSERT_FALSE(want.empty());
+    rt::View v(loads);
+    v.setPageSize(4);
+    v.setOrder(car.KeyFecha);
+    ASSERT_TRUE(v.setFilter(c.constantLeft)) << v.status().text;
+    std::vector<int> got = read(v, true);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, want);
+    std::vector<rt::Decimal> sums(3), rowSums(3);
+    for (v.restart(); v.next();)
+      for (std::size_t i = 0; i < 3; ++i) rowSums[i] = rowSums[i] + fields[i]->value().toDecimal();
+    ASSERT_TRUE(v.sum(fields, sums));
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(sums[i].toString(), rowSums[i].toString()) << i;
   }
 }
 

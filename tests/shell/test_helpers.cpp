@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "runtime/datetime.h"
+#include "shell/filterwindow.h"
 #include "shell/helpers.h"
 
 namespace {
@@ -31,6 +36,36 @@ TEST(QuoteText, DoublesQuotesAndKeepsBlanks) {
   EXPECT_EQ(shell::QuoteText("ABC  "), "'ABC  '");
   EXPECT_EQ(shell::QuoteText("O'Brien"), "'O''Brien'");
   EXPECT_EQ(shell::QuoteText(""), "''");
+}
+
+// The filter windows' clauses: " and " between them, each keeping its own
+// leading blank (the double blanks after a joining "and"), typed codes
+// quoted at their full width with their quotes doubled, days as digits.
+TEST(FilterClauses, JoinedByAndEachKeepingItsBlanks) {
+  struct Case {
+    std::vector<std::string> clauses;
+    const char* filter;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{"CAR:Fecha >= 1"}, "CAR:Fecha >= 1"},
+      {{"CAR:Fecha >= 1 and CAR:Fecha <= 9", " car:unidad = 'U01'"},
+       "CAR:Fecha >= 1 and CAR:Fecha <= 9 and  car:unidad = 'U01'"},
+      {{" car:unidad = 'U01'", " car:Estacion = 'G01'", "CAR:TanqueLleno "},
+       " car:unidad = 'U01' and  car:Estacion = 'G01' and CAR:TanqueLleno "},
+  };
+  for (const Case& c : cases) {
+    std::string f;
+    for (const std::string& clause : c.clauses) shell::appendCondition(f, clause);
+    EXPECT_EQ(f, c.filter);
+  }
+  EXPECT_EQ(shell::quotedAt("U01", 10), "'U01       '");
+  EXPECT_EQ(shell::quotedAt("Peña", 6), "'Peña  '");  // characters, not bytes
+  EXPECT_EQ(shell::quotedAt("O'Brien", 8), "'O''Brien '");
+  EXPECT_EQ(shell::quotedAt("LARGO", 3), "'LARGO'");
+  EXPECT_EQ(shell::quotedAt("", 0), "''");
+  EXPECT_EQ(shell::dayText(0), "0");
+  EXPECT_EQ(shell::dayText(*rt::dateFromYmd(2014, 7, 1)), "77982");
 }
 
 TEST(FindDescriptor, SplitsTriples) {
