@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "runtime/qtwindow.h"
 #include "runtime/testdriver.h"
@@ -38,6 +41,35 @@ std::string joined(const std::vector<std::string>& lines) {
   return out;
 }
 
+// The main window and its login, a list, a form and a filter window at
+// least, and the windows of tyres, oils and the logbook: each is looked at
+// and pictured even without a gallery.
+const std::set<std::string> kPictured = {
+    "Inicio",
+    "Login",
+    "BrowseCargasGasolina",
+    "UpdateChoferes",
+    "filtroCargas",
+    "browseInventarioLlantas",
+    "ElijaLlanta",
+    "UpdateLlantas",
+    "filtroeInventarioLlantas",
+    "browseConsultaLlantasSerie",
+    "browseConsultaLlantasMarca",
+    "BrowseMontajeLlantas",
+    "UpdateMontajes",
+    "filtroMontajes",
+    "consultaMDfecha",
+    "consultaMDUnidad",
+    "browseSalidaLlantas",
+    "UpdatesalLantas",
+    "filtroSalLlantas",
+    "consultaSalLlantas",
+    "BrowseAceites",
+    "Updateaceites",
+    "BrowseBitacora",
+};
+
 TEST_F(WindowsTest, EveryWindowFitsTheScreenAndShowsEveryControlWhole) {
   const std::string folder = gallery();
   std::vector<std::string> faults;
@@ -49,36 +81,52 @@ TEST_F(WindowsTest, EveryWindowFitsTheScreenAndShowsEveryControlWhole) {
       for (const std::string& f : layoutFaults(w))
         faults.push_back(name + " / " + w.procedure() + ": " + f);
       // A window opened again from another procedure has its picture.
-      if (!looked.insert(w.procedure()).second || folder.empty()) return;
-      EXPECT_TRUE(w.screenshot(folder + "/" + w.procedure() + ".png")) << w.procedure();
+      if (!looked.insert(w.procedure()).second) return;
+      if (folder.empty() && !kPictured.count(w.procedure())) return;
+      const std::string png = (folder.empty() ? path("") : folder + "/") + w.procedure() + ".png";
+      EXPECT_TRUE(w.screenshot(png)) << w.procedure();
+      EXPECT_GT(std::filesystem::file_size(png), 1000u) << w.procedure();
     });
     if (!ok) faults.push_back(name + ": " + error);
   }
-  // The main window and its login, a list, a form and a filter window at least.
-  for (const char* p :
-       {"Inicio", "Login", "BrowseCargasGasolina", "UpdateChoferes", "filtroCargas"})
-    EXPECT_TRUE(looked.count(p)) << p << " was not looked at";
+  for (const std::string& p : kPictured) EXPECT_TRUE(looked.count(p)) << p << " was not looked at";
   EXPECT_TRUE(faults.empty()) << joined(faults);
 }
 
-// The filter window with its range and single-value groups shown.
-TEST_F(WindowsTest, FilterWindowWithItsGroupsShownFits) {
-  rt::TestDriver d;
-  std::vector<std::string> faults;
-  d.wait("filtroCargas")
-      .set("?LOC:FECHAS", "Rango")
-      .set("?LOC:UNIDADES", "Específica")
-      .set("?LOC:ESTACIONES", "Rango")
-      .check([&](rt::Window& w) {
-        faults = layoutFaults(w);
-        if (!gallery().empty()) w.screenshot(gallery() + "/filtroCargas-Rango-Especifica.png");
-        for (const char* prompt : {"?LOC:FECHAINICIAL:Prompt", "?LOC:UNIDADESPECIFICA:Prompt",
-                                   "?LOC:ESTACIONFINAL:Prompt"})
-          EXPECT_GT(w.geometry(w.control(prompt)).width, 0) << prompt;
-      })
-      .press("?CANCEL");
-  ASSERT_TRUE(d.run([] { rt::callProcedure("filtroCargas", 0); })) << d.error();
-  EXPECT_TRUE(faults.empty()) << joined(faults);
+// Filter windows with their range and single-value groups shown.
+TEST_F(WindowsTest, FilterWindowsWithTheirGroupsShownFit) {
+  struct Case {
+    const char* procedure;
+    std::vector<std::pair<const char*, const char*>> choices;
+    std::vector<const char*> prompts;  // of the groups shown
+    const char* picture;
+  };
+  const Case cases[] = {
+      {"filtroCargas",
+       {{"?LOC:FECHAS", "Rango"}, {"?LOC:UNIDADES", "Específica"}, {"?LOC:ESTACIONES", "Rango"}},
+       {"?LOC:FECHAINICIAL:Prompt", "?LOC:UNIDADESPECIFICA:Prompt", "?LOC:ESTACIONFINAL:Prompt"},
+       "filtroCargas-Rango-Especifica.png"},
+      {"filtroeInventarioLlantas",
+       {{"?MENUSERIES", "Rango"}, {"?MENUUNIDADES", "Específica"}, {"?MENUMEDIDAS", "Rango"}},
+       {"?SERIE1:Prompt", "?SERIE2:Prompt", "?UNIDADE:Prompt", "?MEDIDA1:Prompt",
+        "?MEDIDA2:Prompt"},
+       "filtroeInventarioLlantas-Rango-Especifica.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.procedure);
+    rt::TestDriver d;
+    std::vector<std::string> faults;
+    d.wait(c.procedure);
+    for (const auto& [control, value] : c.choices) d.set(control, value);
+    d.check([&](rt::Window& w) {
+       faults = layoutFaults(w);
+       if (!gallery().empty()) w.screenshot(gallery() + "/" + c.picture);
+       for (const char* prompt : c.prompts)
+         EXPECT_GT(w.geometry(w.control(prompt)).width, 0) << prompt;
+     }).close();
+    ASSERT_TRUE(d.run([&c] { rt::callProcedure(c.procedure, 0); })) << d.error();
+    EXPECT_TRUE(faults.empty()) << joined(faults);
+  }
 }
 
 // The tallest form on the smallest screen: everything in sight, and its

@@ -241,26 +241,41 @@ TEST_F(UpdateCargasTest, ChangeNeverMovesTheOdometer) {
   EXPECT_EQ(odometer(), Decimal(10000));
 }
 
-TEST_F(UpdateCargasTest, UnchangedChangeWritesNothingAndAnswers2) {
+// A change left as it was and a view: the form shows the stored load, OK
+// answers 2 and writes nothing (any write to the loads or the vehicles is
+// refused meanwhile, with a message no test step answers).
+TEST_F(UpdateCargasTest, UnchangedChangeAndViewShowTheLoadWriteNothingAndAnswer2) {
   storeLoad();
-  loadFolio(1);
-  rt::TestDriver d;
-  d.wait("UpdateCargas").press("?OK");
-  ASSERT_TRUE(d.run(form(cl::ChangeRecord))) << d.error() << "\n" << d.transcriptText();
-  EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
-}
-
-TEST_F(UpdateCargasTest, ViewShowsTheLoadAndOkAnswers2) {
-  storeLoad();
-  loadFolio(1);
-  rt::TestDriver d;
-  d.wait("UpdateCargas")
-      .expect("value", "?CAR:KILOMETRAJE_ACTUAL", "10,400")
-      .expect("value", "?CAR:RECORRIDO", "400")
-      .press("?OK");
-  ASSERT_TRUE(d.run(form(cl::ViewRecord))) << d.error() << "\n" << d.transcriptText();
-  EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
-  EXPECT_EQ(loads(), 1);
+  for (const char* table : {"cargas", "unidades"})
+    for (const char* what : {"INSERT", "UPDATE", "DELETE"})
+      ASSERT_TRUE(exec(std::string(table) == "cargas" ? "mq000007.tps" : "mq000064.tps",
+                       std::string("CREATE TRIGGER no") + what + " BEFORE " + what + " ON " +
+                           table + " BEGIN SELECT RAISE(ABORT, 'written'); END"));
+  for (int request : {cl::ChangeRecord, cl::ViewRecord}) {
+    SCOPED_TRACE(request);
+    loadFolio(1);
+    rt::TestDriver d;
+    d.wait("UpdateCargas")
+        .expect("value", "?CAR:UNIDAD", "U01")
+        .expect("value", "?UNI:DESCRIPCION", "Camión de reparto")
+        .expect("value", "?COM:NOMBRE", "Gasolinera Centro")
+        .expect("value", "?CAR:CANTIDAD", "40.00")
+        .expect("value", "?CAR:KILOMETRAJE_ANTERIOR", "10,000")
+        .expect("value", "?CAR:KILOMETRAJE_ACTUAL", "10,400")
+        .expect("value", "?CAR:RECORRIDO", "400")
+        .press("?OK");
+    ASSERT_TRUE(d.run(form(request))) << d.error() << "\n" << d.transcriptText();
+    EXPECT_TRUE(d.messages().empty());
+    EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
+    EXPECT_EQ(loads(), 1);
+    EXPECT_EQ(rows("mq000007.tps", "cargas",
+                   "FOLIO = 1 AND UNIDAD = 'U01' AND ESTACION = 'G01' AND CANTIDAD = 4000 AND "
+                   "KILOMETRAJE_ANTERIOR = 10000 AND KILOMETRAJE_ACTUAL = 10400 AND "
+                   "RECORRIDO = 40000 AND FECHA = " +
+                       std::to_string(workDate_)),
+              1);
+    EXPECT_EQ(odometer(), Decimal(10000));
+  }
 }
 
 TEST_F(UpdateCargasTest, DeleteAsksWithoutShowingTheWindow) {

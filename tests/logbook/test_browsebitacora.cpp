@@ -206,13 +206,4 @@ TEST_F(BrowseBitacoraTest, OpenedToViewTheListRunsNoForm) {
       << d.transcriptText();
 }
 
-TEST_F(BrowseBitacoraTest, Screenshot) {
-  addEntries();
-  std::string png = path("browsebitacora.png");
-  rt::TestDriver d;
-  d.wait("BrowseBitacora").screenshot(png).press("?Close");
-  ASSERT_TRUE(d.run(logbook::BrowseBitacora)) << d.error();
-  keepScreenshot(png);
-}
-
 }  // namespace

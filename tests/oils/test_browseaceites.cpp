@@ -140,13 +140,4 @@ TEST_F(BrowseAceitesTest, AgregarAddsTheLoadAndIgnorarAddsNothing) {
   EXPECT_EQ(ledger().size(), 1u);
 }
 
-TEST_F(BrowseAceitesTest, Screenshot) {
-  addLoads();
-  std::string png = path("browseaceites.png");
-  rt::TestDriver d;
-  d.wait("BrowseAceites").screenshot(png).press("?CLOSE");
-  ASSERT_TRUE(d.run(oils::BrowseAceites)) << d.error();
-  keepScreenshot(png);
-}
-
 }  // namespace

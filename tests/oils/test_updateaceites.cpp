@@ -221,12 +221,11 @@ TEST_F(UpdateaceitesTest, PickersOfferOilsTypesAndUnitsAndEnterNeverPressesOk) {
   EXPECT_EQ(loads(), 0);
 }
 
-TEST_F(UpdateaceitesTest, Screenshot) {
-  std::string png = path("updateaceites.png");
+// The form shows every prompt of its controls and its two buttons.
+TEST_F(UpdateaceitesTest, ShowsEveryPromptAndButton) {
   rt::TestDriver d;
-  fill(d).screenshot(png).dump().press("?CANCEL").answer("Sí");
+  fill(d).dump().press("?CANCEL").answer("Sí");
   ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
-  keepScreenshot(png);
   for (const char* text : {"Concepto:", "Fecha:", "Unidad:", "Aceite:", "Tipo:", "Cantidad:", "UM:",
                            "Precio:", "Importe:", "Aceptar", "Ignorar"})
     EXPECT_NE(d.transcriptText().find(text), std::string::npos) << text;

@@ -155,24 +155,4 @@ TEST_F(InventarioTest, LookupOfAnEmptyChoiceOffersNoElegir) {
   EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
 }
 
-TEST_F(InventarioTest, Screenshots) {
-  addTyres();
-  struct Shot {
-    const char* name;
-    void (*run)();
-    int request;
-  };
-  for (Shot s : {Shot{"browseInventarioLlantas", tyres::browseInventarioLlantas, 0},
-                 Shot{"ElijaLlanta", tyres::ElijaLlanta, cl::SelectRecord}}) {
-    std::string png = path(std::string(s.name) + ".png");
-    rt::TestDriver d;
-    d.wait(s.name).screenshot(png).press("?Close");
-    ASSERT_TRUE(d.run([s] {
-      cl::RequestCode = s.request;
-      s.run();
-    })) << d.error();
-    keepScreenshot(png);
-  }
-}
-
 }  // namespace

@@ -132,12 +132,4 @@ TEST_F(BrowseMontajesTest, ImprimirPrintsTheSelectedMountingWithWhoDidIt) {
   EXPECT_EQ(occurrences(t, "Realiza:"), 1) << t;
 }
 
-TEST_F(BrowseMontajesTest, Screenshot) {
-  std::string png = path("browsemontajellantas.png");
-  rt::TestDriver d;
-  d.wait("BrowseMontajeLlantas").screenshot(png).press("?Close");
-  ASSERT_TRUE(d.run(tyres::BrowseMontajeLlantas)) << d.error();
-  keepScreenshot(png);
-}
-
 }  // namespace

@@ -433,25 +433,4 @@ TEST_F(InventarioLlantasTest, ButtonsFollowTheRightsOfTheStockOption) {
   ASSERT_TRUE(d.run(tyres::filtroeInventarioLlantas)) << d.error() << "\n" << d.transcriptText();
 }
 
-TEST_F(InventarioLlantasTest, Screenshots) {
-  struct Shot {
-    const char* name;
-    std::function<void()> run;
-  };
-  for (const Shot& s :
-       {Shot{"filtroeInventarioLlantas", tyres::filtroeInventarioLlantas},
-        Shot{"browseConsultaLlantasSerie", [] { tyres::browseConsultaLlantasSerie({}); }},
-        Shot{"browseConsultaLlantasMarca",
-             [] { tyres::browseConsultaLlantasMarca({}, " mal:Tipo = 1800 "); }}}) {
-    std::string png = path(std::string(s.name) + ".png");
-    rt::TestDriver d;
-    d.wait(s.name);
-    if (std::string(s.name) == "filtroeInventarioLlantas")
-      d.set("?MENUSERIES", "Rango").set("?MENUUNIDADES", "Específica").set("?MENUMEDIDAS", "Rango");
-    d.screenshot(png).close();
-    ASSERT_TRUE(d.run(s.run)) << d.error() << "\n" << d.transcriptText();
-    keepScreenshot(png);
-  }
-}
-
 }  // namespace

@@ -319,20 +319,4 @@ TEST_F(MontajesFiltroTest, ButtonsFollowTheRightsOfTheMountingOption) {
   ASSERT_TRUE(d.run(tyres::filtroMontajes)) << d.error() << "\n" << d.transcriptText();
 }
 
-TEST_F(MontajesFiltroTest, Screenshots) {
-  struct Shot {
-    const char* name;
-    std::function<void()> run;
-  };
-  for (const Shot& s : {Shot{"filtroMontajes", tyres::filtroMontajes},
-                        Shot{"consultaMDfecha", [] { tyres::consultaMDfecha({}); }},
-                        Shot{"consultaMDUnidad", [] { tyres::consultaMDUnidad({}, {}); }}}) {
-    std::string png = path(std::string(s.name) + ".png");
-    rt::TestDriver d;
-    d.wait(s.name).screenshot(png).close();
-    ASSERT_TRUE(d.run(s.run)) << d.error() << "\n" << d.transcriptText();
-    keepScreenshot(png);
-  }
-}
-
 }  // namespace

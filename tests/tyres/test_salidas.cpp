@@ -259,22 +259,4 @@ TEST_F(SalidasTest, FilterButtonsFollowTheRightsOfTheExitOption) {
   ASSERT_TRUE(d.run(tyres::filtroSalLlantas)) << d.error() << "\n" << d.transcriptText();
 }
 
-TEST_F(SalidasTest, Screenshots) {
-  addExit(day(2024, 3, 1), 4001, "MICHELIN", "DESECHO", 1);
-  struct Shot {
-    const char* name;
-    std::function<void()> run;
-  };
-  for (const Shot& s : {Shot{"UpdatesalLantas", form(cl::InsertRecord)},
-                        Shot{"browseSalidaLlantas", tyres::browseSalidaLlantas},
-                        Shot{"filtroSalLlantas", tyres::filtroSalLlantas},
-                        Shot{"consultaSalLlantas", [] { tyres::consultaSalLlantas({}); }}}) {
-    std::string png = path(std::string(s.name) + ".png");
-    rt::TestDriver d;
-    d.wait(s.name).screenshot(png).close();
-    ASSERT_TRUE(d.run(s.run)) << d.error() << "\n" << d.transcriptText();
-    keepScreenshot(png);
-  }
-}
-
 }  // namespace

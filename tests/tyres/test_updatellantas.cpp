@@ -189,13 +189,4 @@ TEST_F(UpdateLlantasTest, IgnorarAsksOnlyAfterSomethingWasTyped) {
   EXPECT_EQ(tyres(), 0);
 }
 
-TEST_F(UpdateLlantasTest, Screenshot) {
-  addTyre({7001, "UNIDAD", "U01", "MICHELIN", "11R22.5"});
-  std::string png = path("updatellantas.png");
-  rt::TestDriver d;
-  d.wait("UpdateLlantas").screenshot(png).press("?CANCEL");
-  ASSERT_TRUE(d.run(form(cl::ChangeRecord, 7001))) << d.error();
-  keepScreenshot(png);
-}
-
 }  // namespace

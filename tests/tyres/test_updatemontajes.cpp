@@ -464,12 +464,4 @@ TEST_F(UpdateMontajesTest, ViewShowsWhoDidTheWorkLocked) {
   EXPECT_EQ(tyre(5001), "BODEGA|");
 }
 
-TEST_F(UpdateMontajesTest, Screenshot) {
-  std::string png = path("updatemontajes.png");
-  rt::TestDriver d;
-  fill(d, "Montaje").screenshot(png).press("?CANCEL");
-  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error();
-  keepScreenshot(png);
-}
-
 }  // namespace

@@ -208,17 +208,6 @@ class TyresTest : public testutil::FormTest {
   long long tyres() const { return rows("mq000031.tps", "llantas"); }
   long long mountings() const { return rows("mq000036.tps", "montajes"); }
   long long exits() const { return rows("mq000057.tps", "salLantas"); }
-
-  // A screenshot the test wrote: there, not empty, and copied into the
-  // folder VZ_KEEP_SCREENSHOTS names, to be looked at.
-  void keepScreenshot(const std::string& png) const {
-    ASSERT_TRUE(std::filesystem::exists(png));
-    EXPECT_GT(std::filesystem::file_size(png), 1000u);
-    if (const char* keep = std::getenv("VZ_KEEP_SCREENSHOTS"))
-      std::filesystem::copy_file(
-          png, std::filesystem::path(keep) / std::filesystem::path(png).filename(),
-          std::filesystem::copy_options::overwrite_existing);
-  }
 };
 
 // Reports and printouts written through their preview to the text writer.
