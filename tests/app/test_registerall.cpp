@@ -3,51 +3,49 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/registerall.h"
 #include "shell/menus.h"
 
 namespace {
 
-TEST(RegisterAll, RegistersEveryBuiltAreasProceduresByName) {
-  app::RegisterAllProcedures();
-  const char* const names[] = {
-      // shell
-      "Inicio", "menuReportes", "BrowseUsuarios",
-      // vehicles
-      "BrowseUnidades", "UpdateUnidades", "SelectUnidad",
-      // people
-      "BrowseCias", "UpdateCompanias", "SelectPersonas", "SelectChofer", "BrowseChoferes",
-      "BrowseCiudades",
-      // work orders
-      "browseOT", "updateOT",
-      // planning
-      "BrowseServiciosProgramados", "UpdateServicios", "reporteFormaSP",
+// The procedures of each area, called by name from the menus and from other
+// windows.
+struct Area {
+  const char* name;
+  std::vector<const char*> procedures;
+};
+
+const Area kAreas[] = {
+    {"shell", {"Inicio", "menuReportes", "BrowseUsuarios"}},
+    {"vehicles", {"BrowseUnidades", "UpdateUnidades", "SelectUnidad"}},
+    {"people",
+     {"BrowseCias", "UpdateCompanias", "SelectPersonas", "SelectChofer", "BrowseChoferes",
+      "BrowseCiudades"}},
+    {"work orders", {"browseOT", "updateOT"}},
+    {"planning",
+     {"BrowseServiciosProgramados", "UpdateServicios", "reporteFormaSP",
       "BrowseProgramacionReparaciones", "UpdateProgramacionReparaciones",
       "UpdateDetallesProgramacionReparaciones", "reporteFormaProrep", "filtroServiciosPendientes",
       "consultaServiciosTipo", "ReporteServiciosFecha", "filtroProgramacionReparacion",
-      "consultaRPsolicita", "reporteRPunidad",
-      // fuel
-      "BrowseCargasGasolina", "UpdateCargas", "reporteFormaCarga", "BrowseActKilom", "filtroCargas",
-      "filtroRendimiento", "consultaCargasUnidad", "BrowseConsultaRendimiento",
-      // oils
-      "BrowseAceites", "Updateaceites", "filtroAceites", "consultaAYLUnidad", "reporteAYLunidad",
-      "reporteFormaAceite",
-      // logbook
-      "BrowseBitacora", "UpdateBitacora", "filtroBitacora", "BrowseConsultaBitacora",
-      "consultaBitacoraChofer", "ReporteBitacoraUnidad", "reporteFormaBitacora",
-      // trips
-      "Updatecalviajes", "UpdateViajes",
-      // claims
-      "BrowseSiniestros", "UpdateSiniestros", "UpdateImagenSin", "reporteFormaSiniestro",
+      "consultaRPsolicita", "reporteRPunidad"}},
+    {"fuel",
+     {"BrowseCargasGasolina", "UpdateCargas", "reporteFormaCarga", "BrowseActKilom", "filtroCargas",
+      "filtroRendimiento", "consultaCargasUnidad", "BrowseConsultaRendimiento"}},
+    {"oils",
+     {"BrowseAceites", "Updateaceites", "filtroAceites", "consultaAYLUnidad", "reporteAYLunidad",
+      "reporteFormaAceite"}},
+    {"logbook",
+     {"BrowseBitacora", "UpdateBitacora", "filtroBitacora", "BrowseConsultaBitacora",
+      "consultaBitacoraChofer", "ReporteBitacoraUnidad", "reporteFormaBitacora"}},
+    {"trips", {"Updatecalviajes", "UpdateViajes"}},
+    {"claims",
+     {"BrowseSiniestros", "UpdateSiniestros", "UpdateImagenSin", "reporteFormaSiniestro",
       "filtroSiniestros", "BrowseConsultaSiniestros", "consultaSiniestrosChoder",
-      "consultaSiniestrosTipo", "ReporteSiniestrosChofer"};
-  for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
-}
-
-TEST(RegisterAll, RegistersTheTyreProcedures) {
-  app::RegisterAllProcedures();
-  const char* const names[] = {
-      // stock
+      "consultaSiniestrosTipo", "ReporteSiniestrosChofer"}},
+    {"tyres",
+     {// stock
       "browseInventarioLlantas", "UpdateLlantas", "ElijaLlanta", "filtroeInventarioLlantas",
       "browseConsultaLlantasSerie", "browseConsultaLlantasModelo", "browseConsultaLlantasMedida",
       "browseConsultaLlantasMarca", "browseConsultaLlantasEstatus",
@@ -61,35 +59,19 @@ TEST(RegisterAll, RegistersTheTyreProcedures) {
       "reporteMDtipo",
       // exits
       "browseSalidaLlantas", "UpdatesalLantas", "reporteSalLlanta", "filtroSalLlantas",
-      "consultaSalLlantas", "reporteSalLlantas"};
-  for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
-}
-
-TEST(RegisterAll, RegistersThePurchaseOrderProcedures) {
-  app::RegisterAllProcedures();
-  const char* const names[] = {"BrowseOrdenesCompra",  "updateOrdenCompra", "UpdateRefaccionOrden",
-                               "UpdateLlantaOrden",    "reporteFormaOC",    "filtroOrdenC",
-                               "BrowseConsultaOrdenC", "consultaOcEstatus", "consultaOcAcreedor",
-                               "ReporteOCFecha",       "ReporteOCAcreedor", "ReporteOCestatus"};
-  for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
-}
-
-TEST(RegisterAll, RegistersThePurchaseProcedures) {
-  app::RegisterAllProcedures();
-  const char* const names[] = {
-      "BrowseCompras",          "UpdateCompras",       "UpdateRefaccionCompra",
-      "UpdateLlantasCompra",    "reporteFormaCompra",  "browseESrefacciones",
-      "Updateensarefa",         "reporteEnSal",        "cierreInventario",
-      "filtroCompras",          "SelectOrdenCompra",   "BrowseConsultaCompras",
+      "consultaSalLlantas", "reporteSalLlantas"}},
+    {"purchase orders",
+     {"BrowseOrdenesCompra", "updateOrdenCompra", "UpdateRefaccionOrden", "UpdateLlantaOrden",
+      "reporteFormaOC", "filtroOrdenC", "BrowseConsultaOrdenC", "consultaOcEstatus",
+      "consultaOcAcreedor", "ReporteOCFecha", "ReporteOCAcreedor", "ReporteOCestatus"}},
+    {"purchases",
+     {"BrowseCompras", "UpdateCompras", "UpdateRefaccionCompra", "UpdateLlantasCompra",
+      "reporteFormaCompra", "browseESrefacciones", "Updateensarefa", "reporteEnSal",
+      "cierreInventario", "filtroCompras", "SelectOrdenCompra", "BrowseConsultaCompras",
       "consultaCompraAcreedor", "ReporteComprasFecha", "ReporteComprasOrden",
-      "ReporteComprasAcreedor"};
-  for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
-}
-
-TEST(RegisterAll, RegistersTheInsuranceProcedures) {
-  app::RegisterAllProcedures();
-  const char* const names[] = {
-      // lists, forms and printouts
+      "ReporteComprasAcreedor"}},
+    {"insurance",
+     {// lists, forms and printouts
       "browsePagoSeguros", "UpdatepagoSeguros", "reporteFormaPS", "browsePagoImpuestos",
       "UpdatepagoImpuestos", "reporteFormaPI", "UpdatePolizas", "UpdateCoberturas",
       // filter windows, queries and reports
@@ -98,53 +80,33 @@ TEST(RegisterAll, RegistersTheInsuranceProcedures) {
       "consultaPagosImpuestosUnidad", "consultaPolizasUnidad", "consultaPolizasAseguradora",
       "reportePagosSegurosUnidad", "reportePagosSegurosFecha", "reportePagosImpuestosUnidad",
       "reportePagosImpuestosFecha", "ReportePolizasAseguradora", "ReportePolizasVencimiento",
-      "ReportePolizasUnidades"};
-  for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
-}
+      "ReportePolizasUnidades"}},
+    {"spare-part stock",
+     {"BrowseConsultaInventarioRefacciones", "browseKardexRefacciones", "reporteKardex",
+      "filtroInventarioRefacciones", "ConsultaInvRef", "reporteInvRef"}},
+    {"fines",
+     {"BrowseInfracciones", "UpdateInfracciones", "reportFormaInfraccion", "filtroInfracciones",
+      "BrowseConsultaInfracciones", "consultaInfraccionesPagadas", "consultaInfraccionesUnidad",
+      "consultaInfraccionesMotivo", "consultaInfraccionesChofer", "ReporteInfraccionesFecha",
+      "ReporteInfraccionesChofer", "ReporteInfraccionesUnidad", "ReporteInfraccionesPagadas",
+      "ReporteInfraccionesMotivo"}},
+    {"expenses",
+     {"BrowseGastosDiversos", "Updategasdiv", "reporteFormaGD", "filtroGastos",
+      "BrowseConsultaGastosD", "consultaGDtipo", "consultaGDAcreedor", "consultaGDunidad",
+      "ReporteGastosUnidad", "ReporteGastosTipo", "ReporteGastosFecha", "ReporteGastosAcreedor",
+      "filtroResumen", "consultaGeneralGastos", "reporteGeneralGastos"}},
+    {"charts",
+     {"menuGraficos", "graficoAnualCargas", "GraficoInfraccionesAnual", "GraficoSiniestrosAnual",
+      "graficoAnualSeguros", "graficoAnualImpuestos", "graficoAnualGastosDiversos",
+      "graficoAnualReparaciones", "graficoAnualAceites", "graficoAnualMontajes"}},
+};
 
-TEST(RegisterAll, RegistersTheSparePartStockProcedures) {
+TEST(RegisterAll, RegistersEveryAreasProceduresByName) {
   app::RegisterAllProcedures();
-  const char* const names[] = {
-      "BrowseConsultaInventarioRefacciones", "browseKardexRefacciones", "reporteKardex",
-      "filtroInventarioRefacciones",         "ConsultaInvRef",          "reporteInvRef"};
-  for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
-}
-
-TEST(RegisterAll, RegistersTheFineProcedures) {
-  app::RegisterAllProcedures();
-  const char* const names[] = {
-      "BrowseInfracciones",         "UpdateInfracciones",         "reportFormaInfraccion",
-      "filtroInfracciones",         "BrowseConsultaInfracciones", "consultaInfraccionesPagadas",
-      "consultaInfraccionesUnidad", "consultaInfraccionesMotivo", "consultaInfraccionesChofer",
-      "ReporteInfraccionesFecha",   "ReporteInfraccionesChofer",  "ReporteInfraccionesUnidad",
-      "ReporteInfraccionesPagadas", "ReporteInfraccionesMotivo"};
-  for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
-}
-
-TEST(RegisterAll, RegistersTheExpenseProcedures) {
-  app::RegisterAllProcedures();
-  const char* const names[] = {
-      "BrowseGastosDiversos", "Updategasdiv",          "reporteFormaGD",
-      "filtroGastos",         "BrowseConsultaGastosD", "consultaGDtipo",
-      "consultaGDAcreedor",   "consultaGDunidad",      "ReporteGastosUnidad",
-      "ReporteGastosTipo",    "ReporteGastosFecha",    "ReporteGastosAcreedor",
-      "filtroResumen",        "consultaGeneralGastos", "reporteGeneralGastos"};
-  for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
-}
-
-TEST(RegisterAll, RegistersTheChartMenuAndTheNineCharts) {
-  app::RegisterAllProcedures();
-  const char* const names[] = {"menuGraficos",
-                               "graficoAnualCargas",
-                               "GraficoInfraccionesAnual",
-                               "GraficoSiniestrosAnual",
-                               "graficoAnualSeguros",
-                               "graficoAnualImpuestos",
-                               "graficoAnualGastosDiversos",
-                               "graficoAnualReparaciones",
-                               "graficoAnualAceites",
-                               "graficoAnualMontajes"};
-  for (const char* name : names) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
+  for (const Area& a : kAreas) {
+    SCOPED_TRACE(a.name);
+    for (const char* name : a.procedures) EXPECT_TRUE(shell::procedureAvailable(name)) << name;
+  }
 }
 
 }  // namespace
