@@ -1,5 +1,6 @@
-// Declarations of the vehicle, shell, history, catalogue and people tables:
-// counts, names as registered, aliases, initial values and relations.
+// The vehicle, shell, history, catalogue and people tables: their files,
+// what they keep and how their keys order it, aliases, initial values and
+// relations.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "dictionary/people.h"
 #include "dictionary/shelltables.h"
 #include "dictionary/vehicles.h"
+#include "stored_tables.h"
 
 namespace {
 
@@ -37,191 +39,61 @@ const HalfA& half() {
   return h;
 }
 
-std::string join(const std::vector<std::string>& v) {
-  std::string out;
-  for (const std::string& s : v) out += (out.empty() ? "" : ",") + s;
-  return out;
-}
-
-std::string keyNames(const rt::Record& r) {
-  std::vector<std::string> v;
-  for (const rt::Key* k : r.keys()) v.push_back(k->registeredName());
-  return join(v);
-}
-
-std::string autoKeyNames(const rt::Record& r) {
-  std::vector<std::string> v;
-  for (const rt::Key* k : r.keys())
-    if (k->autoNumber()) v.push_back(k->registeredName());
-  return join(v);
-}
-
-int countOf(const rt::Record& r, rt::FieldType type) {
-  int n = 0;
-  for (const rt::Field* f : r.fields()) n += f->type() == type;
-  return n;
-}
-
-struct TableCase {
-  const char* label;
-  const char* prefix;
-  const char* file;
-  const char* base;  // "" for a base table
-  int fields;        // layout fields, without groups, memos and blobs
-  int memos;
-  int blobs;
-  const char* keys;  // registered names, in registration order
-  const char* autoKeys;
+// The file each table keeps its rows in: the installed program's data.
+const std::map<std::string, std::string> kFiles = {
+    {"unidades", "mq000064.tps"},
+    {"accesorios", "mq000001.tps"},
+    {"camunidad", "mq000006.tps"},
+    {"doctos", "mq000022.tps"},
+    {"fotos", "mq000025.tps"},
+    {"llanUnid", "mq000035.tps"},
+    {"Unidades2", "mq000064.tps"},
+    {"Unidades3", "mq000064.tps"},
+    {"usuarios", "mq000065.tps"},
+    {"permisos", "PERMISOS"},
+    {"opciones", "OPCIONES"},
+    {"camposdef", "mq000005.tps"},
+    {"colorsis", "COLORSIS"},
+    {"default", "mq000019.tps"},
+    {"Lineas", "LINEAS"},
+    {"hbitacora", "hb000001.tps"},
+    {"HCargas", "hc000001.tps"},
+    {"hinfracciones", "hi000001.tps"},
+    {"hsiniestros", "hs000001.tps"},
+    {"hviajes", "hv000001.tps"},
+    {"hviaparadas", "hpv00001.tps"},
+    {"partes", "mq000050.tps"},
+    {"serviciosPreventivo", "mq000059.tps"},
+    {"refacciones", "mq000054.tps"},
+    {"A2Refacciones", "mq000054.tps"},
+    {"ARefacciones", "mq000054.tps"},
+    {"descrep", "mq000021.tps"},
+    {"serviciosUnidades", "mq000060.tps"},
+    {"AServicios", "mq000060.tps"},
+    {"A2Servicios", "mq000060.tps"},
+    {"choferes", "mq000008.tps"},
+    {"EstatusChoferes", "mq000008.tps"},
+    {"copilotos", "mq000008.tps"},
+    {"HisCho", "HISCHO"},
+    {"telefonoChofer", "mq000063.tps"},
+    {"TiposTelefono", "mq000063.tps"},
+    {"personas", "mq000051.tps"},
+    {"autorizaorden", "mq000051.tps"},
+    {"AsignaReparacion", "mq000051.tps"},
+    {"companias", "mq000011.tps"},
+    {"Estacion2", "mq000011.tps"},
+    {"Estacion3", "mq000011.tps"},
+    {"Aseguradoras", "mq000011.tps"},
+    {"agenautos", "mq000011.tps"},
+    {"contactos", "mq000014.tps"},
+    {"ciudades", "mq000009.tps"},
+    {"Ciudades2", "mq000009.tps"},
 };
 
-const std::vector<TableCase> kTables = {
-    // Vehicles
-    {"unidades", "UNI", "mq000064.tps", "", 36, 2, 0,
-     "UNI:KeyCodigo,UNI:KeyId,UNI:KeyTipo,UNI:KeyAgencia,UNI:KeyDescripcion,UNI:PorChofer",
-     "UNI:KeyId"},
-    {"accesorios", "ACC", "mq000001.tps", "", 5, 1, 0,
-     "acc:KeyId,acc:KeyUnidad,acc:KeyTipo,acc:KeyMarca", "acc:KeyId"},
-    {"camunidad", "CAU", "mq000006.tps", "", 4, 0, 0,
-     "cau:KeyId,cau:KeyUnidad,cau:KeyCampo,cau:KeyValor", "cau:KeyId"},
-    {"doctos", "DOC", "mq000022.tps", "", 4, 0, 1, "DOC:KeyUnidad,DOC:KeyId", "DOC:KeyId"},
-    {"fotos", "FOT", "mq000025.tps", "", 8, 0, 1, "FOT:Keyid,FOT:KeyUnidad,FOT:KeyChofer",
-     "FOT:Keyid"},
-    {"llanUnid", "LLU", "mq000035.tps", "", 8, 0, 0,
-     "llu:KeyMedida,llu:KeyId,llu:KeyEje,llu:KeyUnidad", "llu:KeyId"},
-    {"Unidades2", "UNI2", "mq000064.tps", "unidades", 36, 2, 0,
-     "uni2:KeyCodigo,uni2:KeyId,uni2:KeyTipo,uni2:KeyAgencia,uni2:KeyDescripcion,uni2:PorChofer",
-     "uni2:KeyId"},
-    {"Unidades3", "UNI3", "mq000064.tps", "unidades", 36, 2, 0,
-     "UNI3:KeyCodigo,UNI3:KeyId,UNI3:KeyTipo,UNI3:KeyAgencia,UNI3:KeyDescripcion,UNI3:PorChofer",
-     "UNI3:KeyId"},
-    // Shell and settings
-    {"usuarios", "USU", "mq000065.tps", "", 4, 0, 0, "usu:KeyNombre,usu:KeyId", "usu:KeyId"},
-    {"permisos", "PER", "PERMISOS", "", 10, 0, 0, "PER:KeyId,PER:KeyUsuario,PER:KeyOpcion",
-     "PER:KeyId"},
-    {"opciones", "OPC", "OPCIONES", "", 2, 0, 0, "OPC:KeyNumero", "OPC:KeyNumero"},
-    {"camposdef", "CDE", "mq000005.tps", "", 2, 0, 0, "cde:KeyId,cde:KeyCampo", "cde:KeyId"},
-    {"colorsis", "CSI", "COLORSIS", "", 11, 0, 0, "csi:KeyId", "csi:KeyId"},
-    {"default", "DEF", "mq000019.tps", "", 6, 0, 0, "def:Keyid", ""},
-    {"Lineas", "LIN", "LINEAS", "", 2, 0, 0, "LIN:KeyEmpresa", ""},
-    // History
-    {"hbitacora", "HBI", "hb000001.tps", "", 5, 1, 0,
-     "hbi:keyUnidad,hbi:keyChofer,hbi:keyId,hbi:keyFecha", "hbi:keyId"},
-    {"HCargas", "CAR1", "hc000001.tps", "", 14, 0, 0,
-     "CAR1:KeyCombustible,CAR1:KeyFolio,CAR1:KeyFecha,CAR1:KeyUnidad,CAR1:KeyEstacion",
-     "CAR1:KeyFolio"},
-    {"hinfracciones", "HIN", "hi000001.tps", "", 11, 1, 0,
-     "hin:keyUnidad,hin:keyId,hin:keyDocumento,hin:keyFecha,hin:keyMotivo,hin:keyChofer,"
-     "hin:keyPago",
-     "hin:keyId"},
-    {"hsiniestros", "HSI", "hs000001.tps", "", 12, 1, 0,
-     "hsi:keyId,hsi:keyTipo,hsi:keyFecha,hsi:keyUnidad,hsi:keyChofer,hsi:keyAseguradora",
-     "hsi:keyId"},
-    {"hviajes", "HVI", "hv000001.tps", "", 11, 0, 0,
-     "hvi:KeyId,hvi:KeyFecha,hvi:KeyReferencia,hvi:KeyOrigen,hvi:KeyDestino,hvi:KeyUnidad,"
-     "hvi:KeyChofer",
-     "hvi:KeyId"},
-    {"hviaparadas", "VIP1", "hpv00001.tps", "", 6, 0, 0, "vip1:KeyId,vip1:KeyViaje", "vip1:KeyId"},
-    // Catalogues
-    {"partes", "PTS", "mq000050.tps", "", 4, 0, 0, "pts:KeyCodigo,pts:keyId,pts:KeyDescripcion",
-     "pts:KeyCodigo,pts:keyId"},
-    {"serviciosPreventivo", "SEP", "mq000059.tps", "", 4, 0, 0,
-     "sep:keyId,sep:keyCodigo,sep:keyTipo", "sep:keyId"},
-    {"refacciones", "REF", "mq000054.tps", "", 21, 0, 0,
-     "ref:KeyCodigo,ref:KeyId,ref:KeyUM,ref:KeyMarca,ref:KeyDescripcion,ref:KeyCategoria,"
-     "ref:KeyUbicacion",
-     "ref:KeyId"},
-    {"A2Refacciones", "A2R", "mq000054.tps", "refacciones", 21, 0, 0,
-     "A2R:KeyCodigo,A2R:KeyId,A2R:KeyUM,A2R:KeyMarca,A2R:KeyDescripcion,A2R:KeyCategoria,"
-     "A2R:KeyUbicacion",
-     "A2R:KeyId"},
-    {"ARefacciones", "ARE2", "mq000054.tps", "refacciones", 21, 0, 0,
-     "ARE2:KeyCodigo,ARE2:KeyId,ARE2:KeyUM,ARE2:KeyMarca,ARE2:KeyDescripcion,ARE2:KeyCategoria,"
-     "ARE2:KeyUbicacion",
-     "ARE2:KeyId"},
-    {"descrep", "DER", "mq000021.tps", "", 2, 0, 0, "der:KeyDescripcion,der:KeyId", "der:KeyId"},
-    {"serviciosUnidades", "SERU", "mq000060.tps", "", 9, 0, 0,
-     "seru:KeyCodigo,seru:KeyDescripcion,seru:KeyCategoria,seru:Imp1", "seru:KeyCodigo"},
-    {"AServicios", "ASE2", "mq000060.tps", "serviciosUnidades", 9, 0, 0,
-     "ASE2:KeyCodigo,ASE2:KeyDescripcion,ASE2:KeyCategoria,ASE2:Imp1", "ASE2:KeyCodigo"},
-    {"A2Servicios", "A2S", "mq000060.tps", "serviciosUnidades", 9, 0, 0,
-     "A2S:KeyCodigo,A2S:KeyDescripcion,A2S:KeyCategoria,A2S:Imp1", "A2S:KeyCodigo"},
-    // People and companies
-    {"choferes", "CHO", "mq000008.tps", "", 9, 2, 0,
-     "CHO:keyVenceLicencia,CHO:KeyCodigo,CHO:KeyId,CHO:KeyNombre", "CHO:KeyId"},
-    {"EstatusChoferes", "ESC", "mq000008.tps", "choferes", 9, 2, 0,
-     "esc:keyVenceLicencia,esc:KeyCodigo,esc:KeyId,esc:KeyNombre", "esc:KeyId"},
-    {"copilotos", "COP", "mq000008.tps", "choferes", 9, 2, 0,
-     "COP:keyVenceLicencia,COP:KeyCodigo,COP:KeyId,COP:KeyNombre", "COP:KeyId"},
-    {"HisCho", "HCH", "HISCHO", "", 5, 0, 0, "hch:KeyId,hch:KeyChofer", "hch:KeyId"},
-    {"telefonoChofer", "TEC", "mq000063.tps", "", 4, 0, 0, "tec:KeyId,tec:KeyChofer", "tec:KeyId"},
-    {"TiposTelefono", "TIT", "mq000063.tps", "telefonoChofer", 4, 0, 0, "tit:KeyId,tit:KeyChofer",
-     "tit:KeyId"},
-    {"personas", "PERS", "mq000051.tps", "", 2, 0, 0, "pers:KeyId", "pers:KeyId"},
-    {"autorizaorden", "AUO", "mq000051.tps", "personas", 2, 0, 0, "auo:KeyId", "auo:KeyId"},
-    {"AsignaReparacion", "ASI", "mq000051.tps", "personas", 2, 0, 0, "ASI:KeyId", "ASI:KeyId"},
-    {"companias", "COM", "mq000011.tps", "", 12, 2, 0, "com:KeyCodigo,com:KeyId,com:KeyNombre",
-     "com:KeyId"},
-    {"Estacion2", "EST3", "mq000011.tps", "companias", 12, 2, 0,
-     "EST3:KeyCodigo,EST3:KeyId,EST3:KeyNombre", "EST3:KeyId"},
-    {"Estacion3", "EST4", "mq000011.tps", "companias", 12, 2, 0,
-     "EST4:KeyCodigo,EST4:KeyId,EST4:KeyNombre", "EST4:KeyId"},
-    {"Aseguradoras", "ASE", "mq000011.tps", "companias", 12, 2, 0,
-     "ASE:KeyCodigo,ASE:KeyId,ASE:KeyNombre", "ASE:KeyId"},
-    {"agenautos", "AGE1", "mq000011.tps", "companias", 12, 2, 0,
-     "AGE1:KeyCodigo,AGE1:KeyId,AGE1:KeyNombre", "AGE1:KeyId"},
-    {"contactos", "CNT", "mq000014.tps", "", 6, 0, 0, "cnt:KeyId,cnt:KeyCia,cnt:KeyNombre",
-     "cnt:KeyId"},
-    {"ciudades", "CIU", "mq000009.tps", "", 3, 0, 0, "CIU:KeyNombre,CIU:KeyId", "CIU:KeyId"},
-    {"Ciudades2", "CIU2", "mq000009.tps", "ciudades", 3, 0, 0, "CIU2:KeyNombre,CIU2:KeyId",
-     "CIU2:KeyId"},
-};
+TEST(TablesA, EachTableReadsTheFileOfItsData) { storedtables::expectFiles(half().tables, kFiles); }
 
-TEST(TablesA, DeclaresTheTablesInOrder) {
-  ASSERT_EQ(half().tables.size(), kTables.size());
-  for (std::size_t i = 0; i < kTables.size(); ++i)
-    EXPECT_EQ(half().tables[i]->label, kTables[i].label) << "position " << i;
-}
-
-TEST(TablesA, EachTableAsDeclared) {
-  int bases = 0, aliases = 0, autoKeysOnBases = 0;
-  for (const TableCase& c : kTables) {
-    SCOPED_TRACE(c.label);
-    const rt::TableDef* t = half().find(c.label);
-    ASSERT_NE(t, nullptr);
-    ASSERT_NE(t->record, nullptr);
-    const rt::Record& r = *t->record;
-    EXPECT_EQ(r.prefix(), c.prefix);
-    EXPECT_EQ(t->fileName, c.file);
-    EXPECT_EQ(t->file().fileName, c.file);
-    if (*c.base) {
-      ASSERT_TRUE(t->isAlias());
-      EXPECT_EQ(t->base->label, c.base);
-      EXPECT_NE(t->record, t->base->record);
-      ++aliases;
-    } else {
-      EXPECT_FALSE(t->isAlias());
-      ++bases;
-    }
-    int memos = countOf(r, rt::FieldType::Memo), blobs = countOf(r, rt::FieldType::Blob);
-    EXPECT_EQ(static_cast<int>(r.fields().size()) - memos - blobs, c.fields);
-    EXPECT_EQ(memos, c.memos);
-    EXPECT_EQ(blobs, c.blobs);
-    EXPECT_EQ(keyNames(r), c.keys);
-    EXPECT_EQ(autoKeyNames(r), c.autoKeys);
-    if (!*c.base)
-      for (const rt::Key* k : r.keys()) autoKeysOnBases += k->autoNumber();
-    for (const rt::Key* k : r.keys()) {
-      EXPECT_TRUE(k->noCase()) << k->registeredName();
-      EXPECT_EQ(k->component().owner(), &r) << k->registeredName();
-    }
-    for (const rt::Field* f : r.fields())
-      if (f->type() == rt::FieldType::Memo) {
-        EXPECT_EQ(f->size(), 1000) << f->name();
-      }
-  }
-  EXPECT_EQ(bases, 31);
-  EXPECT_EQ(aliases, 16);
-  EXPECT_EQ(autoKeysOnBases, 30);
+TEST(TablesA, EveryTableKeepsAndOrdersItsRowsAsItsKeysSay) {
+  storedtables::expectRowsKeptAndOrdered(half().tables);
 }
 
 // An alias has its base's layout and key kinds field for field.

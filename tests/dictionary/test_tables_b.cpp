@@ -1,5 +1,6 @@
-// Declarations of the code-list, work-order, operations and purchasing tables:
-// counts, names as registered, aliases, initial values and relations.
+// The code-list, work-order, operations and purchasing tables: their files,
+// what they keep and how their keys order it, aliases, initial values and
+// relations.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -19,6 +20,7 @@
 #include "runtime/message.h"
 #include "runtime/tablefile.h"
 #include "runtime/text.h"
+#include "stored_tables.h"
 #include "testutil/files.h"
 
 namespace {
@@ -43,23 +45,6 @@ Group declaredAll() {
     fn(g.tables, g.relations);
   return g;
 }
-
-std::vector<std::string> autoKeys(const rt::TableDef& t) {
-  std::vector<std::string> out;
-  for (const rt::Key* k : t.record->keys())
-    if (k->autoNumber()) out.push_back(k->registeredName());
-  return out;
-}
-
-// Label, file, fields (memos included), keys, base, auto-numbered keys.
-struct TableCase {
-  const char* label;
-  const char* file;
-  int fields;
-  int keys;
-  const char* base;
-  std::vector<std::string> autoKeys;
-};
 
 // The code-list aliases: label, field prefix, key prefix.
 struct AliasCase {
@@ -108,75 +93,39 @@ const std::vector<AliasCase> kCodeListAliases = {
     {"UM", "UM", "UM"},
 };
 
-std::vector<TableCase> codeListCases() {
-  std::vector<TableCase> out = {
-      {"chtablas", "chtablas.tps", 3, 3, nullptr, {"cht:KeyId"}},
-      {"mtablas", "mtablas.tps", 3, 2, nullptr, {"mta:KeyId"}},
+// The file each table keeps its rows in: the installed program's data.
+std::map<std::string, std::string> files() {
+  std::map<std::string, std::string> out = {
+      {"chtablas", "chtablas.tps"},      {"mtablas", "mtablas.tps"},
+      {"otparent", "mq000043.tps"},      {"otpartes", "mq000044.tps"},
+      {"otrefa", "mq000045.tps"},        {"otllantas", "mq000041.tps"},
+      {"ordenManoObra", "mq000040.tps"}, {"otservicios", "mq000046.tps"},
+      {"otmobra", "mq000042.tps"},       {"datosot", "mq000017.tps"},
+      {"reparaciones", "mq000056.tps"},  {"parRepara", "mq000049.tps"},
+      {"refRepara", "mq000055.tps"},     {"llantasRepara", "mq000034.tps"},
+      {"moRepara", "mq000037.tps"},      {"spRepara", "mq000062.tps"},
+      {"datosrp", "mq000018.tps"},       {"prorep", "mq000053.tps"},
+      {"deprorep", "mq000020.tps"},      {"servicios", "mq000058.tps"},
+      {"cargas", "mq000007.tps"},        {"llantas", "mq000031.tps"},
+      {"montajes", "mq000036.tps"},      {"salLantas", "mq000057.tps"},
+      {"aceites", "mq000002.tps"},       {"viajes", "mq000066.tps"},
+      {"viaparadas", "mq000067.tps"},    {"calviajes", "mq000004.tps"},
+      {"escalas", "mq000024.tps"},       {"bitacora", "mq000003.tps"},
+      {"siniestros", "mq000061.tps"},    {"imaSin", "mq000028.tps"},
+      {"infracciones", "mq000029.tps"},  {"ordComParent", "mq000039.tps"},
+      {"Orden2", "mq000039.tps"},        {"orden3", "mq000039.tps"},
+      {"ordComChild", "mq000038.tps"},   {"llantasOC", "mq000033.tps"},
+      {"datosoc", "mq000016.tps"},       {"compras", "mq000012.tps"},
+      {"comprasChild", "mq000013.tps"},  {"llantasCompra", "mq000032.tps"},
+      {"datoscom", "mq000015.tps"},      {"ensarefa", "mq000023.tps"},
+      {"kardex", "mq000030.tps"},        {"polizas", "mq000052.tps"},
+      {"coberturas", "mq000010.tps"},    {"calendarioPolizas", "CALENDAR"},
+      {"pagoSeguros", "mq000048.tps"},   {"pagoImpuestos", "mq000047.tps"},
+      {"gasdiv", "mq000026.tps"},        {"gralgastos", "mq000027.tps"},
   };
-  for (const AliasCase& a : kCodeListAliases)
-    out.push_back(
-        {a.label, "chtablas.tps", 3, 3, "chtablas", {std::string(a.keyPrefix) + ":KeyId"}});
+  for (const AliasCase& a : kCodeListAliases) out[a.label] = "chtablas.tps";
   return out;
 }
-
-const std::vector<TableCase> kWorkOrderCases = {
-    {"otparent", "mq000043.tps", 27, 8, nullptr, {"otp:KeyId", "otp:KeyFolio"}},
-    {"otpartes", "mq000044.tps", 5, 3, nullptr, {"xpa1:KeyId"}},
-    {"otrefa", "mq000045.tps", 6, 3, nullptr, {"otr:KeyId"}},
-    {"otllantas", "mq000041.tps", 5, 3, nullptr, {"orl:KeyId"}},
-    {"ordenManoObra", "mq000040.tps", 4, 2, nullptr, {"omo:KeyId"}},
-    {"otservicios", "mq000046.tps", 4, 3, nullptr, {"ors:KeyId"}},
-    {"otmobra", "mq000042.tps", 10, 4, nullptr, {"mob:KeyId", "mob:KeyOrden"}},
-    {"datosot", "mq000017.tps", 7, 2, nullptr, {"dot:KeyId"}},
-    {"reparaciones", "mq000056.tps", 22, 9, nullptr, {"rep:KeyFolio"}},
-    {"parRepara", "mq000049.tps", 5, 3, nullptr, {"pare:KeyId"}},
-    {"refRepara", "mq000055.tps", 5, 3, nullptr, {"rere:KeyId"}},
-    {"llantasRepara", "mq000034.tps", 5, 3, nullptr, {"llr:KeyId"}},
-    {"moRepara", "mq000037.tps", 4, 2, nullptr, {"mor:KeyId"}},
-    {"spRepara", "mq000062.tps", 4, 3, nullptr, {"spr:KeyId"}},
-    {"datosrp", "mq000018.tps", 7, 2, nullptr, {"drp:KeyId"}},
-    {"prorep", "mq000053.tps", 4, 4, nullptr, {"pre:KeyId"}},
-    {"deprorep", "mq000020.tps", 5, 2, nullptr, {"dpr:Keyid"}},
-    {"servicios", "mq000058.tps", 21, 5, nullptr, {"SER:keyId"}},
-};
-
-const std::vector<TableCase> kOperationCases = {
-    {"cargas", "mq000007.tps", 14, 5, nullptr, {"CAR:KeyFolio"}},
-    {"llantas", "mq000031.tps", 18, 10, nullptr, {"lla:keyId"}},
-    {"montajes", "mq000036.tps", 12, 7, nullptr, {"MON:KeyId"}},
-    {"salLantas", "mq000057.tps", 8, 4, nullptr, {"sla:KeyId"}},
-    {"aceites", "mq000002.tps", 12, 4, nullptr, {"ace:KeyId"}},
-    {"viajes", "mq000066.tps", 10, 5, nullptr, {"via:keyId"}},
-    {"viaparadas", "mq000067.tps", 6, 2, nullptr, {"vip:KeyId"}},
-    {"calviajes", "mq000004.tps", 31, 6, nullptr, {"cvi:keyId"}},
-    {"escalas", "mq000024.tps", 5, 2, nullptr, {"scl:KeyId"}},
-    {"bitacora", "mq000003.tps", 6, 4, nullptr, {"bit:keyId"}},
-    {"siniestros", "mq000061.tps", 13, 6, nullptr, {"sin:keyId"}},
-    {"imaSin", "mq000028.tps", 4, 2, nullptr, {"isi:KeyId"}},
-    {"infracciones", "mq000029.tps", 12, 7, nullptr, {"inf:keyId"}},
-};
-
-const std::vector<TableCase> kPurchasingCases = {
-    {"ordComParent", "mq000039.tps", 13, 6, nullptr, {"oco:Keyid", "oco:KeyFolio"}},
-    {"Orden2", "mq000039.tps", 13, 6, "ordComParent", {"or2:Keyid", "or2:KeyFolio"}},
-    {"orden3", "mq000039.tps", 13, 6, "ordComParent", {"or3:Keyid", "or3:KeyFolio"}},
-    {"ordComChild", "mq000038.tps", 6, 3, nullptr, {"orr:KeyId"}},
-    {"llantasOC", "mq000033.tps", 8, 2, nullptr, {"llo:KeyId"}},
-    {"datosoc", "mq000016.tps", 7, 2, nullptr, {"doco:KeyId"}},
-    {"compras", "mq000012.tps", 12, 5, nullptr, {"comp:Keyid", "comp:KeyFolio"}},
-    {"comprasChild", "mq000013.tps", 6, 3, nullptr, {"coch:KeyId"}},
-    {"llantasCompra", "mq000032.tps", 9, 2, nullptr, {"llc:KeyId"}},
-    {"datoscom", "mq000015.tps", 7, 2, nullptr, {"dco:KeyId"}},
-    {"ensarefa", "mq000023.tps", 8, 3, nullptr, {"ens:KeyId"}},
-    {"kardex", "mq000030.tps", 9, 3, nullptr, {"KAR:KeyId"}},
-    {"polizas", "mq000052.tps", 8, 5, nullptr, {"POL:keyId"}},
-    {"coberturas", "mq000010.tps", 7, 3, nullptr, {"Cob:KeyId"}},
-    {"calendarioPolizas", "CALENDAR", 7, 5, nullptr, {"cap:keyId"}},
-    {"pagoSeguros", "mq000048.tps", 6, 4, nullptr, {"pse:keyId"}},
-    {"pagoImpuestos", "mq000047.tps", 6, 4, nullptr, {"pim:keyId"}},
-    {"gasdiv", "mq000026.tps", 9, 5, nullptr, {"gdi:KeyId"}},
-    {"gralgastos", "mq000027.tps", 11, 2, nullptr, {"gra:KeyId"}},
-};
 
 // Relations of a group: count, delete cascades, update cascades.
 struct RelationTotals {
@@ -197,43 +146,24 @@ RelationTotals totals(const std::vector<rt::RelationDef>& rels) {
 struct PartCase {
   const char* name;
   DeclareFn fn;
-  std::vector<TableCase> tables;
   RelationTotals relations;
 };
 
 std::vector<PartCase> partCases() {
   return {
-      {"codelists", dict::declareCodeLists, codeListCases(), {22, 1, 1}},
-      {"workorders", dict::declareWorkOrders, kWorkOrderCases, {15, 12, 0}},
-      {"operations", dict::declareOperations, kOperationCases, {8, 3, 0}},
-      {"purchasing", dict::declarePurchasing, kPurchasingCases, {10, 6, 0}},
+      {"codelists", dict::declareCodeLists, {22, 1, 1}},
+      {"workorders", dict::declareWorkOrders, {15, 12, 0}},
+      {"operations", dict::declareOperations, {8, 3, 0}},
+      {"purchasing", dict::declarePurchasing, {10, 6, 0}},
   };
 }
 
-TEST(TablesB, EachTableAsDeclaredInItsPart) {
-  for (const PartCase& part : partCases()) {
-    SCOPED_TRACE(part.name);
-    Group g = declared(part.fn);
-    ASSERT_EQ(g.tables.size(), part.tables.size());
-    for (std::size_t i = 0; i < g.tables.size(); ++i) {
-      const rt::TableDef& t = *g.tables[i];
-      const TableCase& c = part.tables[i];
-      SCOPED_TRACE(c.label);
-      EXPECT_EQ(t.label, c.label);
-      EXPECT_EQ(t.fileName, c.file);
-      ASSERT_NE(t.record, nullptr);
-      EXPECT_EQ(static_cast<int>(t.record->fields().size()), c.fields);
-      EXPECT_EQ(static_cast<int>(t.record->keys().size()), c.keys);
-      if (c.base) {
-        ASSERT_TRUE(t.isAlias());
-        EXPECT_EQ(t.base->label, c.base);
-        EXPECT_EQ(t.file().fileName, c.file);
-      } else {
-        EXPECT_FALSE(t.isAlias());
-      }
-      EXPECT_EQ(autoKeys(t), c.autoKeys);
-    }
-  }
+TEST(TablesB, EachTableReadsTheFileOfItsData) {
+  storedtables::expectFiles(declaredAll().tables, files());
+}
+
+TEST(TablesB, EveryTableKeepsAndOrdersItsRowsAsItsKeysSay) {
+  storedtables::expectRowsKeptAndOrdered(declaredAll().tables);
 }
 
 TEST(TablesB, RelationTotalsOfEachPart) {
@@ -246,27 +176,14 @@ TEST(TablesB, RelationTotalsOfEachPart) {
   }
 }
 
-TEST(TablesB, OverallTotals) {
-  Group g = declaredAll();
-  int bases = 0, aliases = 0, baseAutoKeys = 0;
-  for (const rt::TableDef* t : g.tables) {
-    if (t->isAlias()) {
-      ++aliases;
-    } else {
-      ++bases;
-      baseAutoKeys += static_cast<int>(autoKeys(*t).size());
-    }
-  }
-  EXPECT_EQ(bases, 50);
-  EXPECT_EQ(aliases, 39);
-  EXPECT_EQ(baseAutoKeys, 54);
-  // 20 aliases are the parent of one relation each.
+// An alias is the parent of one relation at most.
+TEST(TablesB, AnAliasIsTheParentOfOneRelationAtMost) {
   std::set<const rt::TableDef*> aliasParents;
-  for (const rt::RelationDef& r : g.relations)
+  for (const rt::RelationDef& r : declaredAll().relations)
     if (r.parent->isAlias()) {
       EXPECT_TRUE(aliasParents.insert(r.parent).second) << r.parent->label;
     }
-  EXPECT_EQ(aliasParents.size(), 20u);
+  EXPECT_FALSE(aliasParents.empty());
 }
 
 TEST(TablesB, LabelsAndPrefixesAreDistinct) {

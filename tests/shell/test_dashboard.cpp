@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "classlib/viewmanager.h"
 #include "dictionary/operations.h"
@@ -33,15 +35,6 @@ TEST(DashboardFilters, TextsAsTheListsInstallThem) {
                              ") or SER:ProgramarDistancia and (SER:ProximaDistancia <=  "
                              "UNI:Kilometraje or SER:ProximaDistancia - "
                              "SER:DistanciaAnticipacion <= UNI:Kilometraje)");
-}
-
-TEST(DashboardFilters, WeekdayClauses) {
-  const char* const expected[] = {" or cvi:Dom  or cvi:rDom", " or cvi:Lun or cvi:rLun",
-                                  " or cvi:Mar or cvi:rMar",  " or cvi:Mie or cvi:rMie",
-                                  " or cvi:Jue or cvi:rJue",  " or cvi:Vie or cvi:rVie",
-                                  " or cvi:Sab or cvi:rSab"};
-  rt::DayNumber sunday = day(13, 7, 2014);
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(shell::WeekdayClause(sunday + i), expected[i]) << i;
 }
 
 class DashboardTest : public shelltest::ShellTest {
@@ -149,6 +142,32 @@ TEST_F(DashboardTest, TripsOfTheWorkingDateTheirReturnsAndTheWeekdaysRecurring) 
   shell::DashboardFilters f = shell::BuildDashboardFilters(d_);
   EXPECT_EQ(listed(dict::calviajes, dict::CVI.keyFecha, f.viajes, dict::CVI.ORIGEN),
             (std::vector<std::string>{"Cada jueves", "Regresa en jueves", "Regresa hoy", "Hoy"}));
+}
+
+// On each day of the week the trips that recur on that weekday, going or
+// returning, are listed, and those of the other days are not.
+TEST_F(DashboardTest, TripsRecurringOnEachWeekday) {
+  const char* const names[] = {"Dom", "Lun", "Mar", "Mie", "Jue", "Vie", "Sab"};
+  rt::ByteField* const going[] = {&dict::CVI.DOM, &dict::CVI.LUN, &dict::CVI.MAR, &dict::CVI.MIE,
+                                  &dict::CVI.JUE, &dict::CVI.VIE, &dict::CVI.SAB};
+  rt::ByteField* const back[] = {&dict::CVI.RDOM, &dict::CVI.RLUN, &dict::CVI.RMAR, &dict::CVI.RMIE,
+                                 &dict::CVI.RJUE, &dict::CVI.RVIE, &dict::CVI.RSAB};
+  for (int i = 0; i < 7; ++i)
+    for (bool returning : {false, true})
+      insert(dict::calviajes, [&] {
+        dict::CVI.UNIDAD = "U1";
+        dict::CVI.ORIGEN = std::string(returning ? "Regresa " : "Sale ") + names[i];
+        dict::CVI.FECHA = day(1, 1, 2014);
+        *(returning ? back[i] : going[i]) = 1;
+      });
+  const rt::DayNumber sunday = day(13, 7, 2014);
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(names[i]);
+    shell::DashboardFilters f = shell::BuildDashboardFilters(sunday + i);
+    EXPECT_EQ(listed(dict::calviajes, dict::CVI.keyFecha, f.viajes, dict::CVI.ORIGEN),
+              (std::vector<std::string>{std::string("Sale ") + names[i],
+                                        std::string("Regresa ") + names[i]}));
+  }
 }
 
 TEST_F(DashboardTest, ServicesDueByDateOrByDistance) {

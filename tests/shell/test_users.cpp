@@ -53,10 +53,20 @@ TEST(Passwords, StoredTextThatIsNoHashMatchesNothing) {
   }
 }
 
+// The memory that held a password holds none of it afterwards, for a short
+// text kept in the string itself and a long one kept apart; the text is
+// empty.
 TEST(Passwords, WipeBlanksTheText) {
-  std::string s = "Clave1";
-  shell::WipeText(s);
-  EXPECT_TRUE(s.empty());
+  for (std::string typed : {std::string("Clave1"), std::string("abcdefghijklmnopqrstuvwxyz0123")}) {
+    SCOPED_TRACE(typed);
+    std::string s = typed;
+    const char* held = s.data();
+    const std::size_t n = s.size();
+    shell::WipeText(s);
+    EXPECT_TRUE(s.empty());
+    ASSERT_EQ(s.data(), held) << "the memory was given up, not wiped";
+    EXPECT_EQ(std::string(held, n), std::string(n, '\0'));
+  }
 }
 
 class UsersTest : public shelltest::ShellTest {};
