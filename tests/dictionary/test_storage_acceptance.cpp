@@ -363,6 +363,9 @@ TEST_F(Storage, DeletingAVehicleTakesItsCascadedRowsAndNothingElse) {
 // fails with message 36 and every row is still there; once it is gone the
 // delete goes through.
 TEST_F(Storage, ADeleteThatCannotWriteOneFileDeletesNothing) {
+  // The reader holds its file until the delete has failed: waiting longer
+  // for it changes nothing.
+  rt::setLockWait(20);
   ASSERT_EQ(cl::relate(dict::unidades).Open(), cl::LevelBenign);
   Vehicle a = vehicle("A1");
   vehicle("B2");

@@ -377,10 +377,16 @@ TEST_F(UpdateCargasTest, AVehicleCodeOfNoVehicleIsReportedAndTheLoadSaved) {
 
 using testutil::Holder;
 
+// The lock wait a test shortens goes back to the program's own.
+struct LockWaitKept {
+  ~LockWaitKept() { rt::setLockWait(2000); }
+};
+
 // The new load's number and OK, with the loads' or the vehicles' file held
-// by another program: each waits the 2 s once, says which table is busy,
-// and the form stays open with what was typed; once the file is free the
-// load saves once with its odometer.
+// by another program: each waits the whole lock wait once (the first, the
+// program's 2 s; the others a shorter one), says which table is busy, and
+// the form stays open with what was typed; once the file is free the load
+// saves once with its odometer.
 TEST_F(UpdateCargasTest, AFileHeldByAnotherProgramIsWaitedForOnceAndNamed) {
   struct Case {
     const char* name;
@@ -393,7 +399,9 @@ TEST_F(UpdateCargasTest, AFileHeldByAnotherProgramIsWaitedForOnceAndNamed) {
       {"vehicles written", "mq000064.tps", "unidades", "BEGIN IMMEDIATE"},
       {"vehicles read", "mq000064.tps", "unidades", "BEGIN EXCLUSIVE"},
   };
+  const LockWaitKept kept;
   int saved = 0;
+  int waitMs = 2000;  // the program's own, once
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const bool loadsHeld = std::string(c.table) == "cargas";
@@ -413,14 +421,16 @@ TEST_F(UpdateCargasTest, AFileHeldByAnotherProgramIsWaitedForOnceAndNamed) {
       fm.TryNext();
       fm.Close();
     }
-    // Once, the whole wait (2 s) and no longer.
+    // Once, the whole wait and no longer.
     auto waitedOnce = [&](const char* step) {
       const double s =
           std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
       EXPECT_EQ(rt::lockWaits() - waits, 1u) << step;
-      EXPECT_GE(s, 1.95) << step;
-      EXPECT_LT(s, 4.0) << step;
+      EXPECT_GE(s, waitMs * 0.975 / 1000) << step;
+      EXPECT_LT(s, waitMs / 1000.0 + 2.0) << step;
       mark();
+      waitMs = 300;
+      rt::setLockWait(waitMs);
     };
     if (loadsHeld) {
       // The new load's number.

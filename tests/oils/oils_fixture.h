@@ -43,6 +43,8 @@ class OilsTest : public testutil::FormTest {
  protected:
   void SetUp() override {
     FormTest::SetUp();
+    // Another program's lock is waited for briefly: no test here waits for it.
+    rt::setLockWait(200);
     shell::ResetSession();
     shell::IsAdministrator = 1;
     shell::GLO.EMPRESA = "Transportes del Norte";
@@ -93,6 +95,7 @@ class OilsTest : public testutil::FormTest {
 
   void TearDown() override {
     shell::ResetSession();
+    rt::setLockWait(2000);
     FormTest::TearDown();
   }
 

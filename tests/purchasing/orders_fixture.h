@@ -40,6 +40,8 @@ class OrderTest : public testutil::FormTest {
  protected:
   void SetUp() override {
     FormTest::SetUp();
+    // Another program's lock is waited for briefly: no test here waits for it.
+    rt::setLockWait(200);
     shell::ResetSession();
     shell::IsAdministrator = 1;
     shell::GLO.EMPRESA = "Transportes del Norte";
@@ -64,6 +66,7 @@ class OrderTest : public testutil::FormTest {
 
   void TearDown() override {
     shell::ResetSession();
+    rt::setLockWait(2000);
     FormTest::TearDown();
   }
 

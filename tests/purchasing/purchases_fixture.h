@@ -39,6 +39,8 @@ class PurchasesTest : public testutil::FormTest {
  protected:
   void SetUp() override {
     FormTest::SetUp();
+    // Another program's lock is waited for briefly: no test here waits for it.
+    rt::setLockWait(200);
     shell::ResetSession();
     shell::IsAdministrator = 1;
     shell::GLO.EMPRESA = "Transportes del Norte";
@@ -119,6 +121,7 @@ class PurchasesTest : public testutil::FormTest {
     cl::iniManager().Kill();
     pf::setOpenHook(oldHook_);
     shell::ResetSession();
+    rt::setLockWait(2000);
     FormTest::TearDown();
   }
 

@@ -63,6 +63,8 @@ class TyresTest : public testutil::FormTest {
  protected:
   void SetUp() override {
     FormTest::SetUp();
+    // Another program's lock is waited for briefly: no test here waits for it.
+    rt::setLockWait(200);
     shell::ResetSession();
     shell::IsAdministrator = 1;
     shell::GLO.EMPRESA = "Transportes del Norte";
@@ -120,6 +122,7 @@ class TyresTest : public testutil::FormTest {
   void TearDown() override {
     pf::setOpenHook(oldOpenHook_);
     shell::ResetSession();
+    rt::setLockWait(2000);
     FormTest::TearDown();
   }
 
