@@ -135,6 +135,7 @@ class FileManager {
 
  private:
   friend class RelationManager;
+  friend class Transaction;
   friend class Cascade;
   friend class ViewManager;
   enum class OrderMode { Record, Key, KeyFrom };

@@ -785,6 +785,7 @@ Transaction::Transaction(const std::vector<FileManager*>& files, int timeoutSeco
     return;
   }
   active_ = true;
+  for (FileManager* f : files_) known_.push_back({f, f->position_, f->placeholder_, f->asRead_});
 }
 
 Transaction::~Transaction() {
@@ -795,13 +796,24 @@ Transaction::~Transaction() {
 int Transaction::Commit() {
   if (!active_) return LevelNotify;
   active_ = false;
-  return rt::commitTransaction().ok() ? LevelBenign : LevelNotify;
+  if (rt::commitTransaction().ok()) return LevelBenign;
+  restore();
+  return LevelNotify;
 }
 
 void Transaction::Rollback() {
   if (!active_) return;
   active_ = false;
   rt::rollbackTransaction();
+  restore();
+}
+
+void Transaction::restore() {
+  for (const Known& k : known_) {
+    k.file->position_ = k.position;
+    k.file->placeholder_ = k.placeholder;
+    k.file->asRead_ = k.asRead;
+  }
 }
 
 // --- Postings --------------------------------------------------------------------

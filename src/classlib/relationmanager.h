@@ -104,7 +104,10 @@ class RelationManager {
 
 // One all-or-nothing change over several tables (a document and its
 // postings): begins over the managers' files (opened first), waiting at
-// most LOGOUTTIMEOUT; rolls back unless committed.
+// most LOGOUTTIMEOUT; rolls back unless committed. Undone (rolled back, or
+// a commit that failed), it gives each manager back what it knew of its
+// file when the change began: a placeholder settled meanwhile is again the
+// placeholder to settle, and the records read are those stored.
 class Transaction {
  public:
   explicit Transaction(const std::vector<FileManager*>& files, int timeoutSeconds = 2);
@@ -120,7 +123,15 @@ class Transaction {
   void Rollback();
 
  private:
+  void restore();
+
   std::vector<FileManager*> files_;
+  struct Known {
+    FileManager* file;
+    FileManager::Position position, placeholder;
+    FileManager::Snapshot asRead;
+  };
+  std::vector<Known> known_;
   int status_ = 0;
   bool active_ = false;
 };

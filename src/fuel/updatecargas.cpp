@@ -186,7 +186,13 @@ class CargasWindow : private LocalVariables, public cl::FormWindow {
   int TakeAccepted() override {
     int c = field();
     if (c == control("?CAR:UNIDAD")) {
-      if (request == cl::InsertRecord) CAR.KILOMETRAJE_ANTERIOR = UNI.KILOMETRAJE.get();
+      if (request == cl::InsertRecord) {
+        // The list's row read the vehicle; with no row of it, the file is.
+        if (unidad_.FindTarget())
+          CAR.KILOMETRAJE_ANTERIOR = UNI.KILOMETRAJE.get();
+        else
+          TakeStoredReading();
+      }
       MuestraMedicion();
       window().display();
     } else if (c == control("?CAR:TANQUELLENO")) {
@@ -226,7 +232,7 @@ class CargasWindow : private LocalVariables, public cl::FormWindow {
     FormWindow::Reset(force);
   }
 
-  // The vehicle's buffer is read again after a refused save, so that a
+  // After a refused save the form shows the odometer stored now, so that a
   // second OK starts from what is stored.
   int CompleteInsert() override {
     switch (PostNewLoad()) {
@@ -240,15 +246,23 @@ class CargasWindow : private LocalVariables, public cl::FormWindow {
       case LoadPosting::Refused:
         break;
     }
-    UNI.CODIGO = CAR.UNIDAD.get();
-    cl::access(dict::unidades).FetchOrClear(UNI.KeyCodigo);
-    CAR.KILOMETRAJE_ANTERIOR = UNI.KILOMETRAJE.get();
+    TakeStoredReading();
     CalculaRecorrido();
     FocusFirstField();
     return cl::LevelNotify;
   }
 
  private:
+  // The previous reading is the odometer stored for the code, read from the
+  // vehicles' file: the vehicle list may hold no row of it (a vehicle
+  // another station added once the form was open, a list that could not be
+  // read), and its buffer is then empty.
+  void TakeStoredReading() {
+    UNI.CODIGO = CAR.UNIDAD.get();
+    cl::access(dict::unidades).FetchOrClear(UNI.KeyCodigo);
+    CAR.KILOMETRAJE_ANTERIOR = UNI.KILOMETRAJE.get();
+  }
+
   void MuestraMedicion() {
     window().setProp(control("?GROUP1"), rt::Prop::Text,
                      rt::Value(std::string(rt::clipRight(UNI.MEDICION.get())) + ":"));

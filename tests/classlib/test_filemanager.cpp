@@ -115,6 +115,29 @@ TEST_F(FileManagerTest, DuplicateKeyIsMessage15NamingTheKeyAndKeepsThePlaceholde
   EXPECT_EQ(rows("mq000064.tps", "unidades"), 2);
 }
 
+// A new record inserted within a change that is then undone (rolled back,
+// or a commit that failed): the record is again the placeholder the manager
+// completes, so the next insert saves it once under its number.
+TEST_F(FileManagerTest, AnInsertUndoneWithItsChangeLeavesThePlaceholderToComplete) {
+  ASSERT_EQ(uni->PrimeRecord(), cl::LevelBenign);
+  const long id = veh.ID.get();
+  veh.CODIGO = "U01";
+  {
+    cl::Transaction tx({uni});
+    ASSERT_EQ(tx.status(), cl::LevelBenign);
+    ASSERT_EQ(uni->Insert(), cl::LevelBenign);
+    EXPECT_FALSE(uni->hasPlaceholder());
+    tx.Rollback();
+  }
+  EXPECT_TRUE(uni->hasPlaceholder());
+  EXPECT_EQ(rows("mq000064.tps", "unidades"), 1);  // the placeholder, back
+  EXPECT_EQ(uni->Insert(), cl::LevelBenign);
+  EXPECT_EQ(veh.ID.get(), id);
+  EXPECT_EQ(rows("mq000064.tps", "unidades", "CODIGO = 'U01' AND ID = " + std::to_string(id)), 1);
+  EXPECT_EQ(rows("mq000064.tps", "unidades"), 1);
+  EXPECT_TRUE(answers.shown.empty());
+}
+
 TEST_F(FileManagerTest, InsertWithoutPrimingNumbersTheRecord) {
   veh.clear();
   veh.CODIGO = "A";

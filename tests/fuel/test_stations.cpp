@@ -22,6 +22,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "classlib/errors.h"
@@ -52,23 +53,40 @@ using rt::Decimal;
 constexpr const char* kChildVariable = "VZ_STATION";
 constexpr int kSaves = 100;
 constexpr int kStartOdometer = 1000;
+// A station's time for its loads; the test waits a little longer for both.
+constexpr auto kStationTime = std::chrono::seconds(120);
+constexpr auto kWaitForStations = kStationTime + std::chrono::seconds(30);
 const char* const kChanged = "El registro puede haber sido fue modificado por otra estación.";
 
 // Enters loads of vehicle U01 into the open load form: the vehicle, a
 // quantity, a reading a little above the previous one shown, OK. A form
 // left open after OK was refused: what was typed must still be there; the
-// reading is entered again over the previous one shown now.
+// reading is entered again over the previous one shown now. Past its
+// deadline, or refused more often than any meeting of the stations
+// explains, it stops: every window ends and every question is answered no.
 class Station : public rt::WindowObserver {
  public:
-  explicit Station(int seed) : seed_(seed) {}
+  Station(int seed, std::chrono::steady_clock::time_point deadline)
+      : seed_(seed), deadline_(deadline) {}
 
   void start() {
     step_ = 0;
     refusedNow_ = false;
+    refusedHere_ = 0;
+  }
+
+  bool aborting() const override { return stopped_; }
+  // Whether the station stops (its deadline passed, or a fault was met).
+  bool stop() {
+    if (!stopped_ && std::chrono::steady_clock::now() >= deadline_) {
+      problems.push_back("the deadline passed with load " + std::to_string(saved + 1) + " to save");
+      stopped_ = true;
+    }
+    return stopped_;
   }
 
   bool idle(rt::Window& w) override {
-    if (w.procedure() != "UpdateCargas" || !w.running()) return false;
+    if (w.procedure() != "UpdateCargas" || !w.running() || stop()) return false;
     switch (step_) {
       case 0:
         w.input(w.control("?CAR:UNIDAD"), "U01");
@@ -87,6 +105,11 @@ class Station : public rt::WindowObserver {
           problems.push_back("what was typed was lost");
         if (!refusedNow_) problems.push_back("OK refused without a message");
         refusedNow_ = false;
+        if (++refusedHere_ > kRefusalsPerLoad) {
+          problems.push_back("one load refused " + std::to_string(refusedHere_) + " times");
+          stopped_ = true;
+          return false;
+        }
         enterReading(w);
         return true;
     }
@@ -101,6 +124,11 @@ class Station : public rt::WindowObserver {
     if ((r.caption == "Registro no fue Actualizado" && r.text != kChanged) ||
         (r.caption.empty() && r.text != "El recorrido actual debe ser mayor al anterior"))
       problems.push_back("message: " + r.text);
+    if (stop()) {
+      for (unsigned no : {rt::ButtonNo, rt::ButtonCancel})
+        if (r.buttons & no) return no;
+      return rt::ButtonOk;
+    }
     return (r.buttons & rt::ButtonYes) ? rt::ButtonYes : rt::ButtonOk;
   }
 
@@ -108,6 +136,9 @@ class Station : public rt::WindowObserver {
   std::vector<std::string> captions, texts, problems;
 
  private:
+  // More refusals of one load than the other station's 100 loads explain.
+  static constexpr int kRefusalsPerLoad = 50;
+
   std::string reference() const {
     return "R" + std::to_string(seed_) + "-" + std::to_string(saved);
   }
@@ -120,8 +151,11 @@ class Station : public rt::WindowObserver {
   }
 
   int seed_;
+  std::chrono::steady_clock::time_point deadline_;
   int step_ = 0;
   bool refusedNow_ = false;
+  int refusedHere_ = 0;
+  bool stopped_ = false;
 };
 
 // The station's side: kSaves loads through the form; what happened goes to
@@ -139,18 +173,17 @@ TEST(StationChild, SavesLoadsOfOneVehicle) {
   cl::errors().setEndHook([&](int id) { ended.push_back(id); });
   dict::DictionaryInit();
   shell::GLO.FECHA = *rt::dateFromYmd(2024, 3, 15);
-  Station station(seed);
+  Station station(seed, std::chrono::steady_clock::now() + kStationTime);
   rt::setWindowObserver(&station);
   auto old =
       rt::setMessageResponder([&](const rt::MessageRequest& r) { return station.answer(r); });
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  while (station.saved < kSaves && std::chrono::steady_clock::now() < deadline && ended.empty()) {
+  while (station.saved < kSaves && !station.stop() && ended.empty()) {
     station.start();
     cl::RequestCode = cl::InsertRecord;
     fuel::UpdateCargas();
     if (cl::ResponseCode == cl::RequestCompleted)
       ++station.saved;
-    else
+    else if (!station.stop())
       station.problems.push_back("the form ended without saving");
   }
   rt::setMessageResponder(old);
@@ -209,6 +242,26 @@ class TwoStations : public ::testing::Test {
     return pid;
   }
 
+  // Waits for the station until `until`; a station still running then is
+  // killed and the test told so.
+  void waitFor(pid_t pid, int seed, std::chrono::steady_clock::time_point until) {
+    int status = 0;
+    pid_t got = 0;
+    while ((got = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (got == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      ADD_FAILURE() << "station " << seed << " had not ended "
+                    << std::chrono::duration_cast<std::chrono::seconds>(kWaitForStations).count()
+                    << " s after it started; it was killed";
+      return;
+    }
+    EXPECT_EQ(got, pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "station " << seed << ": " << status;
+  }
+
   std::string report(int seed) const {
     std::ifstream in(dir_ + "/station" + std::to_string(seed) + ".txt");
     std::stringstream s;
@@ -258,14 +311,12 @@ std::string scalar(const std::string& file, const std::string& sql) {
 // loads chain from the first odometer to the last one stored; the saves
 // refused on the way got message 7 and kept what was typed.
 TEST_F(TwoStations, SavingLoadsOfOneVehicleLosesNoOdometerStep) {
+  const auto until = std::chrono::steady_clock::now() + kWaitForStations;
   const pid_t a = spawnStation(1), b = spawnStation(2);
+  if (a > 0) waitFor(a, 1, until);
+  if (b > 0) waitFor(b, 2, until);
   ASSERT_GT(a, 0);
   ASSERT_GT(b, 0);
-  for (pid_t pid : {a, b}) {
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  }
   int refused = 0;
   for (int seed : {1, 2}) {
     const std::string r = report(seed);

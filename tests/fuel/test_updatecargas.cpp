@@ -14,9 +14,11 @@
 #include "dictionary/vehicles.h"
 #include "fuel/updatecargas.h"
 #include "runtime/datetime.h"
+#include "runtime/tablefile.h"
 #include "runtime/testdriver.h"
 #include "runtime/uiscript.h"
 #include "shell/globals.h"
+#include "testutil/crashvfs.h"
 #include "testutil/formtest.h"
 #include "testutil/holder.h"
 
@@ -489,6 +491,121 @@ TEST_F(UpdateCargasTest, AFileHeldByAnotherProgramIsWaitedForOnceAndNamed) {
     EXPECT_EQ(odometer(), Decimal(10450));
     ASSERT_TRUE(exec("mq000064.tps", "UPDATE unidades SET KILOMETRAJE = 10000"));
   }
+}
+
+// A vehicle another station added once the form was open is in no row of
+// its vehicle list: the previous reading is still its stored odometer, and
+// the load saves over it at the first OK.
+TEST_F(UpdateCargasTest, AVehicleAddedOnceTheFormWasOpenTakesItsStoredOdometer) {
+  rt::TestDriver d;
+  d.wait("UpdateCargas")
+      .check([](rt::Window&) {
+        // Another station, through a buffer of its own.
+        rt::TableFile other(dict::Unidades2);
+        ASSERT_TRUE(other.open()) << other.status().text;
+        dict::UNI2.clear();
+        dict::UNI2.ID = 2;
+        dict::UNI2.CODIGO = "U02";
+        dict::UNI2.DESCRIPCION = "Camioneta";
+        dict::UNI2.KILOMETRAJE = Decimal(5000);
+        dict::UNI2.MEDICION = "KM";
+        ASSERT_GT(other.add(), 0) << other.status().text;
+      })
+      .set("?CAR:UNIDAD", "U02")
+      .expect("value", "?CAR:KILOMETRAJE_ANTERIOR", "5,000")
+      .expect("value", "?UNI:DESCRIPCION", "Camioneta")
+      .set("?CAR:CANTIDAD", "30")
+      .set("?CAR:KILOMETRAJE_ACTUAL", "5100")
+      .expect("value", "?CAR:RECORRIDO", "100")
+      .press("?OK");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_TRUE(d.messages().empty());
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+  EXPECT_EQ(rows("mq000007.tps", "cargas",
+                 "UNIDAD = 'U02' AND KILOMETRAJE_ANTERIOR = 5000 AND KILOMETRAJE_ACTUAL = 5100"),
+            1);
+  EXPECT_EQ(rows("mq000064.tps", "unidades", "CODIGO = 'U02' AND KILOMETRAJE = 5100"), 1);
+  EXPECT_EQ(odometer(), Decimal(10000));
+}
+
+// A save refused because of another station: the form keeps what was
+// typed, shows the odometer stored now as the previous reading, and the next
+// OK with a reading above it saves the load once, posted over that reading.
+TEST_F(UpdateCargasTest, AfterARefusedSaveTheStoredReadingIsShownAndAReadingAboveItSaves) {
+  struct Case {
+    const char* name;
+    bool loadMeanwhile;  // another station posts a load as this one begins
+    bool readMeanwhile;  // another program reads the loads as this one ends
+    const char* message;
+    const char* previous;  // shown after the refusal
+    int reading;           // entered then
+  };
+  const Case cases[] = {
+      {"another station's load between the reading and the posting", true, false,
+       "El registro puede haber sido fue modificado por otra estación.", "10,300", 10500},
+      {"another program reading the loads as the posting ends", false, true, "tabla cargas",
+       "10,000", 10450},
+  };
+  const LockWaitKept kept;
+  rt::setLockWait(200);
+  crash::install(0);
+  rt::closeIdleFiles();
+  int saved = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(exec("mq000064.tps", "UPDATE unidades SET KILOMETRAJE = 10000"));
+    sqlite3* reader = nullptr;
+    bool armed = false;
+    crash::beforeLock = [&](const std::string& file, int level) {
+      // The posting's transaction takes the loads' file first.
+      if (!armed || level != SQLITE_LOCK_RESERVED || !file.ends_with("/mq000007.tps")) return;
+      armed = false;
+      if (c.loadMeanwhile) {
+        EXPECT_TRUE(exec("mq000064.tps", "UPDATE unidades SET KILOMETRAJE = 10300"));
+      }
+      if (c.readMeanwhile) {
+        ASSERT_EQ(sqlite3_open(path("mq000007.tps").c_str(), &reader), SQLITE_OK);
+        EXPECT_EQ(
+            sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM cargas;", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+      }
+    };
+    rt::TestDriver d;
+    d.wait("UpdateCargas")
+        .set("?CAR:UNIDAD", "U01")
+        .set("?CAR:REFERENCIA", "FACT-1")
+        .set("?CAR:CANTIDAD", "45")
+        .set("?CAR:KILOMETRAJE_ACTUAL", "10450")
+        .check([&](rt::Window&) { armed = true; })
+        .press("?OK")
+        .answer("Aceptar", c.message)
+        .check([&](rt::Window&) {
+          EXPECT_FALSE(armed) << "the posting took no lock";
+          sqlite3_close(reader);  // its transaction ends with it
+          reader = nullptr;
+          EXPECT_EQ(loads(), saved + 1) << "the placeholder alone";
+        })
+        .expect("value", "?CAR:KILOMETRAJE_ANTERIOR", c.previous)
+        .expect("value", "?CAR:REFERENCIA", "FACT-1")
+        .expect("value", "?CAR:CANTIDAD", "45.00")
+        .set("?CAR:KILOMETRAJE_ACTUAL", std::to_string(c.reading))
+        .press("?OK");
+    const bool ran = d.run(form(cl::InsertRecord));
+    crash::beforeLock = nullptr;
+    if (reader) sqlite3_close(reader);
+    ASSERT_TRUE(ran) << d.error() << "\n" << d.transcriptText();
+    EXPECT_EQ(d.messages().size(), 1u);
+    EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+    EXPECT_EQ(loads(), ++saved);
+    const std::string previous = c.loadMeanwhile ? "10300" : "10000";
+    EXPECT_EQ(rows("mq000007.tps", "cargas",
+                   "REFERENCIA = 'FACT-1' AND KILOMETRAJE_ANTERIOR = " + previous +
+                       " AND KILOMETRAJE_ACTUAL = " + std::to_string(c.reading)),
+              1);
+    EXPECT_EQ(odometer(), Decimal(c.reading));
+  }
+  rt::closeIdleFiles();
+  crash::uninstall();
 }
 
 TEST_F(UpdateCargasTest, SecondOkCannotPostTwice) {

@@ -14,7 +14,9 @@
 // A file system under SQLite that kills the process just before its Nth
 // write, sync, truncation or deletion of a file: a crash at that point. A
 // killed process loses nothing the system has already been given, so the
-// syncs themselves are left out (they only guard against power loss).
+// syncs themselves are left out (they only guard against power loss). It
+// can also run what another program does at a chosen moment: just before a
+// connection takes a lock on a file (beforeLock).
 namespace crash {
 
 inline sqlite3_vfs* real = nullptr;
@@ -26,7 +28,13 @@ inline std::string trace;  // one letter per point: w(rite), s(ync), t(runcate),
 struct File {
   sqlite3_file base;
   sqlite3_file* real;
+  const char* name;  // SQLite keeps it until the file is closed
 };
+
+// Called with the file's path and the lock level asked for (SQLITE_LOCK_*)
+// before the lock is taken; the connections it opens itself do not call it.
+inline std::function<void(const std::string& path, int level)> beforeLock;
+inline bool inHook = false;
 
 inline sqlite3_file* in(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
 inline void point(char kind) {
@@ -53,7 +61,15 @@ inline int xSync(sqlite3_file*, int) {
 inline int xFileSize(sqlite3_file* f, sqlite3_int64* n) {
   return in(f)->pMethods->xFileSize(in(f), n);
 }
-inline int xLock(sqlite3_file* f, int l) { return in(f)->pMethods->xLock(in(f), l); }
+inline int xLock(sqlite3_file* f, int l) {
+  const char* name = reinterpret_cast<File*>(f)->name;
+  if (beforeLock && name && !inHook) {
+    inHook = true;
+    beforeLock(name, l);
+    inHook = false;
+  }
+  return in(f)->pMethods->xLock(in(f), l);
+}
 inline int xUnlock(sqlite3_file* f, int l) { return in(f)->pMethods->xUnlock(in(f), l); }
 inline int xCheckReservedLock(sqlite3_file* f, int* r) {
   return in(f)->pMethods->xCheckReservedLock(in(f), r);
@@ -69,6 +85,7 @@ inline int xDeviceCharacteristics(sqlite3_file* f) {
 inline int xOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
   File* p = reinterpret_cast<File*>(f);
   p->real = reinterpret_cast<sqlite3_file*>(p + 1);
+  p->name = name;
   std::memset(p->real, 0, static_cast<std::size_t>(real->szOsFile));
   int rc = real->xOpen(real, name, p->real, flags, outFlags);
   p->base.pMethods = p->real->pMethods ? &methods : nullptr;
@@ -109,6 +126,7 @@ inline void install(long killAt) {
 }
 
 inline void uninstall() {
+  beforeLock = nullptr;
   if (!real) return;
   sqlite3_vfs_register(real, 1);
   sqlite3_vfs_unregister(&shim);
