@@ -170,12 +170,12 @@ std::string plainText(const Scalar& s) {
 
 int orderOf(std::strong_ordering o) { return o < 0 ? -1 : (o > 0 ? 1 : 0); }
 
-// <0, 0, >0. Numbers compare as numbers, texts as texts (case-sensitive,
+// <0, 0, >0. Numbers compare as numbers, texts as keys do (case and
 // trailing blanks ignored); a number and a text compare as numbers when the
 // text holds one, else as texts.
 int compare(Scalar& a, Scalar& b) {
   if (a.kind == Scalar::Int && b.kind == Scalar::Int) return a.i < b.i ? -1 : (a.i > b.i ? 1 : 0);
-  if (a.kind == Scalar::Text && b.kind == Scalar::Text) return compareText(a.text, b.text);
+  if (a.kind == Scalar::Text && b.kind == Scalar::Text) return compareKeyText(a.text, b.text);
   if (a.kind != Scalar::Text && b.kind != Scalar::Text)
     return orderOf(toDecimal(a) <=> toDecimal(b));
   Scalar& t = a.kind == Scalar::Text ? a : b;
@@ -183,7 +183,7 @@ int compare(Scalar& a, Scalar& b) {
     Decimal x = toDecimal(a.kind == Scalar::Text ? b : a);
     return a.kind == Scalar::Text ? orderOf(*d <=> x) : orderOf(x <=> *d);
   }
-  return compareText(plainText(a), plainText(b));
+  return compareKeyText(plainText(a), plainText(b));
 }
 
 // Drops the trailing zeros a quotient carries.

@@ -12,7 +12,8 @@
 // (= <> < <= > >=), + -, * /, unary minus, and the operands: names
 // (`PRE:NAME` or bare, case-insensitive), integers, decimals, quoted texts
 // ('' is a quote inside), parentheses and MATCH(value, pattern, 17).
-// Keywords are case-insensitive.
+// Keywords are case-insensitive. Texts compare as keys do: trailing blanks
+// and case ignored, with the locale's case pairs ('u01' = 'U01').
 
 #include <cstddef>
 #include <functional>
@@ -68,8 +69,9 @@ class ExprResult;
 // A comparison that the whole expression requires: the expression itself or
 // a term of its top-level `and`s, written `field op literal` or `literal op
 // field`, of a numeric field (integer, date, time or decimal) with a number,
-// or of a text field with a text (byte by byte, trailing blanks ignored). It
-// holds for a record exactly when the field's value compares so.
+// or of a text field with a text (as keys compare: case and trailing blanks
+// ignored, rt::compareKeyText). It holds for a record exactly when the
+// field's value compares so.
 struct FieldCondition {
   enum class Op { Eq, Ne, Lt, Le, Gt, Ge };
   const Field* field = nullptr;

@@ -335,7 +335,9 @@ class ReadScope {
 };
 
 // The key column of a field of the primary when a case-insensitive key keeps
-// one, else the field's own column (text ordered without regard to case).
+// one, else the field's own column (text under the keys' collation): what
+// the view orders by, and what a text condition compares with the literal's
+// keyText(), as keys and the filter's evaluator compare.
 std::string orderExpr(const SqlFile& f, int field) {
   const Column& c = f.columns()[static_cast<std::size_t>(field)];
   if (c.kind != detail::ColKind::Text) return c.name;
@@ -1028,9 +1030,9 @@ bool View::sumRows(const std::vector<const Field*>& fields, const Key* by,
       continue;
     }
     if (col.kind != detail::ColKind::Text) return false;
-    where.push_back(col.name + sqlOperator(c.op) +
+    where.push_back(orderExpr(f, c.field->index()) + sqlOperator(c.op) +
                     param(s.orderCount + 4 + s.pushed.size() + texts.size()));
-    texts.push_back(c.text);
+    texts.push_back(keyText(c.text));
   }
   if (numbers != s.pushed.size()) return false;
   sql += s.from;

@@ -139,10 +139,8 @@ TEST_F(ExprTest, TruthOverBoundRecords) {
       {"(com:Tipo=loc:tipocia)", true},
       {"(com:Tipo<>LOC:TIPOCIA)", false},
       {"hoy - 90 = CAR:FECHA", true},
-      // Trailing blanks are ignored, case is not.
+      // Trailing blanks are ignored (case too: see the test below).
       {"CAR:UNIDAD = 'U01       '", true},
-      {"CAR:UNIDAD = 'u01'", false},
-      {"(LLA:Ubicacion <> 'Unidad')", true},
       {"LLA:Ubicacion = 'UNIDAD'", true},
       {"CAR:UNIDAD < 'U02' and CAR:UNIDAD > 'U0'", true},
       // A number against a text compares as numbers when the text is one.
@@ -181,6 +179,31 @@ TEST_F(ExprTest, TruthOverBoundRecords) {
     rt::Expression e = compile(c.text);
     EXPECT_EQ(e.test(), c.expected) << c.text;
   }
+}
+
+// Texts compare as keys do: case ignored with the locale's pairs (the
+// reading before held 'u01' <> 'U01' and 'Unidad' <> 'UNIDAD'), accents
+// kept apart from plain letters, ordered by the upper-cased text.
+TEST_F(ExprTest, TextComparisonsIgnoreCaseAsKeysDo) {
+  cho.Nombre = "Peña Núñez";
+  const TruthCase cases[] = {
+      {"CAR:UNIDAD = 'u01'", true},
+      {"CAR:UNIDAD = 'u01   '", true},
+      {"CAR:UNIDAD <> 'u01'", false},
+      {"'u01' = CAR:UNIDAD", true},
+      {"CAR:UNIDAD >= 'u01' and CAR:UNIDAD <= 'u02'", true},
+      {"CAR:UNIDAD > 'u01'", false},
+      {"CAR:UNIDAD < 'u02'", true},
+      {"(LLA:Ubicacion <> 'Unidad')", false},
+      {"LLA:Ubicacion = 'unidad'", true},
+      {"CHO:Nombre = 'PEÑA NÚÑEZ'", true},
+      {"CHO:Nombre = 'peña núñez'", true},
+      {"CHO:Nombre = 'Pena Nunez'", false},
+      {"CHO:Nombre > 'PENA'", true},  // Ñ after N, as in the keys
+      {"COM:Clave = '1650'", true},
+      {"CHO:Codigo < 'abc' and CHO:Codigo < 'ABC'", true},
+  };
+  for (const TruthCase& c : cases) EXPECT_EQ(compile(c.text).test(), c.expected) << c.text;
 }
 
 TEST_F(ExprTest, EvaluateGivesTypedValues) {

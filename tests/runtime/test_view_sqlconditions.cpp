@@ -2,7 +2,8 @@
 // its page reads: the rows read must be exactly those the filter accepts,
 // in order, in both directions, across pages; with a read index over the
 // range's key and a compared field; in a pass that reads the bounds of a
-// keyed field through its key; and the sums SQLite works out for them.
+// keyed field through its key; and the sums SQLite works out for them,
+// texts compared there as the filter compares them (case ignored).
 
 #include <algorithm>
 #include <functional>
@@ -433,7 +434,7 @@ TEST_F(ViewSqlConditionsTest, SumsAreThoseOfTheRowsRead) {
       {"CAR:FECHA >= 102 and CAR:FECHA <= 104", "U01", true},
       {"CAR:IMPORTE > 99.99 and CAR:LITROS <> 0", nullptr, true},
       {"CAR:UNIDAD = 'U01  '", nullptr, true},  // trailing blanks ignored
-      {"CAR:UNIDAD <> 'u01'", nullptr, true},   // texts compare case and all
+      {"CAR:UNIDAD <> 'u01'", nullptr, true},   // case ignored, as keys do
       {"'U02' > CAR:UNIDAD and CAR:FOLIO >= 7", nullptr, true},
       {"CAR:FOLIO > 1000", "U01", true},  // no row: sums of 0
       {"CAR:FECHA = 101 or CAR:FOLIO = 2", nullptr, false},
@@ -467,6 +468,90 @@ TEST_F(ViewSqlConditionsTest, SumsAreThoseOfTheRowsRead) {
   rt::View v(loads);
   std::vector<rt::Decimal> got;
   EXPECT_FALSE(v.sum({&car.UNIDAD}, got));
+}
+
+// A text typed in another case selects the rows of its code: the rows read
+// and the sums SQLite works out (through the key's column, or under the
+// keys' collation for a field no key holds), with a range and the read
+// index or without; before, the sums compared texts byte by byte.
+struct Named : rt::Record {
+  Named() : Record("NOM") {}
+  rt::LongField FOLIO{this, "FOLIO"};
+  rt::StringField CODIGO{this, "CODIGO", 10};
+  rt::StringField NOMBRE{this, "NOMBRE", 20};
+  rt::DateField FECHA{this, "FECHA"};
+  rt::DecimalField IMPORTE{this, "IMPORTE", 11, 2};
+  rt::Key KeyFolio{this, "KeyFolio", FOLIO, rt::Key::Primary | rt::Key::NoCase};
+  rt::Key KeyCodigo{this, "KeyCodigo", CODIGO, rt::Key::Dup | rt::Key::NoCase};
+};
+
+TEST_F(ViewSqlConditionsTest, TextsInAnotherCaseSelectTheSameRowsAndSums) {
+  Named nom;
+  rt::TableDef def = tftest::makeDef("nombres", "mq000099.tps", nom);
+  rt::addReadIndex(def, nom.KeyCodigo, nom.FECHA);
+  rt::TableFile names(def);
+  ASSERT_TRUE(names.open());
+  struct Row {
+    const char* code;
+    const char* name;
+    int day;
+    int amount;
+  };
+  const Row rows[] = {{"V01", "Peña", 1, 1},  {"V01", "PEÑA", 2, 2},   {"V02", "Pena", 3, 4},
+                      {"V02", "peña", 4, 8},  {"Ñ01", "Núñez", 5, 16}, {"N01", "Nunez", 6, 32},
+                      {"V01", "Pena", 7, 64}, {"V03", "", 8, 128}};
+  ASSERT_TRUE(rt::beginTransaction({&names}).ok());
+  int folio = 0;
+  for (const Row& r : rows) {
+    nom.clear();
+    nom.FOLIO = ++folio;
+    nom.CODIGO = r.code;
+    nom.NOMBRE = r.name;
+    nom.FECHA = r.day;
+    nom.IMPORTE = rt::Decimal(r.amount);
+    ASSERT_GT(names.add(), 0);
+  }
+  ASSERT_TRUE(rt::commitTransaction().ok());
+  struct Case {
+    const char* filter;
+    const char* range;  // a range on the code, or none
+    std::vector<int> folios;
+  };
+  const Case cases[] = {
+      {"NOM:CODIGO = 'v01'", nullptr, {1, 2, 7}},
+      {"NOM:CODIGO = 'v01       '", nullptr, {1, 2, 7}},
+      {"NOM:CODIGO >= 'v01' and NOM:CODIGO <= 'v02'", nullptr, {1, 2, 3, 4, 7}},
+      {"NOM:CODIGO <> 'v01' and NOM:CODIGO < 'w'", nullptr, {3, 4, 6, 8}},
+      {"NOM:CODIGO = 'ñ01'", nullptr, {5}},
+      {"NOM:CODIGO > 'n99'", nullptr, {1, 2, 3, 4, 5, 7, 8}},  // Ñ after N
+      {"NOM:NOMBRE = 'peña'", nullptr, {1, 2, 4}},
+      {"NOM:NOMBRE <> 'PEÑA' and NOM:NOMBRE >= 'n'", nullptr, {3, 5, 6, 7}},
+      {"NOM:NOMBRE = 'NÚÑEZ'", nullptr, {5}},
+      {"NOM:NOMBRE = 'peña' and NOM:FECHA >= 2", "v01", {2}},  // through the read index
+      {"NOM:CODIGO = 'V01' and NOM:FECHA <= 7", "v01", {1, 2, 7}},
+      {"NOM:NOMBRE = 'pena'", "V02", {3}},
+  };
+  const std::vector<const rt::Field*> fields = {&nom.IMPORTE, &nom.FOLIO};
+  for (const Case& c : cases) {
+    rt::View v(names);
+    v.setPageSize(2);
+    v.setOrder(nom.KeyCodigo);
+    if (c.range) v.setRangeValue(nom.KeyCodigo, rt::Value(c.range));
+    ASSERT_TRUE(v.setFilter(c.filter)) << c.filter;
+    std::vector<int> got;
+    for (v.restart(); v.next();) got.push_back(nom.FOLIO);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, c.folios) << c.filter;
+    int amount = 0, folios = 0;
+    for (int f : c.folios) {
+      amount += rows[f - 1].amount;
+      folios += f;
+    }
+    std::vector<rt::Decimal> sums;
+    ASSERT_TRUE(v.sum(fields, sums)) << c.filter;
+    EXPECT_EQ(sums[0].toString(), std::to_string(amount) + ".00") << c.filter;
+    EXPECT_EQ(sums[1].toString(), rt::Decimal(folios).toString()) << c.filter;
+  }
 }
 
 }  // namespace

@@ -114,9 +114,11 @@ TEST_F(InventarioTest, OpenedToViewItsButtonsRunNothing) {
   EXPECT_TRUE(d.messages().empty());
 }
 
-// The lookup leaves out exactly "Unidad" (trailing blanks ignored) and
-// offers a tyre the mounting form marked "UNIDAD".
-TEST_F(InventarioTest, LookupLeavesOutUnidadAndOffersUNIDAD) {
+// The lookup leaves out the tyres on a vehicle, "Unidad" in any case
+// (trailing blanks ignored): the mounting form marks them "UNIDAD", which
+// the filter's text comparison no longer tells from "Unidad" (before, texts
+// compared case and all, and "UNIDAD" tyres were offered).
+TEST_F(InventarioTest, LookupLeavesOutUnidadInAnyCase) {
   addTyre({1, "Unidad", "U01", "MICHELIN", "11R22.5"});
   addTyre({2, "UNIDAD", "U01", "MICHELIN", "11R22.5"});
   addTyre({3, "unidad", "U02", "MICHELIN", "11R22.5"});
@@ -125,11 +127,10 @@ TEST_F(InventarioTest, LookupLeavesOutUnidadAndOffersUNIDAD) {
   rt::TestDriver d;
   d.wait("ElijaLlanta")
       .expect("caption", "Elija una llanta")
-      .expect("rows", kList, "3")
-      .expect("row", kList, "1: 2 | UNIDAD | U01 | MICHELIN | 11R22.5 | RADIAL")
-      .expect("row", kList, "2: 3 | unidad | U02 | MICHELIN | 11R22.5 | RADIAL")
+      .expect("rows", kList, "1")
+      .expect("row", kList, "1: 5 | BODEGA |  | BRIDGESTONE | 295/80R22.5 | RADIAL")
       .expect("value", "?Select:2", "Elegir")
-      .pick(kList, 3)
+      .pick(kList, 1)
       .press("?Select:2");
   ASSERT_TRUE(d.run([] {
     cl::RequestCode = cl::SelectRecord;

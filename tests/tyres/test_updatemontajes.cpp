@@ -338,8 +338,11 @@ TEST_F(UpdateMontajesTest, RefusedOkPostsNothingAndTheNextOkPostsOnce) {
 
 // A serial no tyre has opens the lookup; its choice takes the serial, its
 // cancel keeps the focus on the serial and OK saves nothing.
-TEST_F(UpdateMontajesTest, UnknownSerialOpensTheTyreLookup) {
-  addTyre({5002, "UNIDAD", "U02", "BRIDGESTONE", "11R22.5"});
+// The lookup offers the tyres not on a vehicle: one at "UNIDAD" is left
+// out though the lookup's filter spells it "Unidad" (texts ignore case).
+TEST_F(UpdateMontajesTest, UnknownSerialOpensTheLookupOfTheTyresNotOnAVehicleInAnyCase) {
+  addTyre({5002, "REPARACION", "", "BRIDGESTONE", "11R22.5"});
+  addTyre({5003, "UNIDAD", "U02", "BRIDGESTONE", "11R22.5"});
   rt::TestDriver d;
   fill(d, "Montaje")
       .set("?MON:LLANTA", "999")
