@@ -123,8 +123,11 @@ class Grafico : private Locals, public cl::ProcedureWindow {
       save();
     } else if (f == control("?COPIAR")) {
       Update();
-      pf::RMC_DRAW2CLIPBOARD(kChart, 0);
-      rt::message("El gráfico ha sido copiado al portapapeles");
+      if (pf::RMC_DRAW2CLIPBOARD(kChart, 0) > 0)
+        rt::message("El gráfico ha sido copiado al portapapeles");
+      else
+        rt::message("No se pudo copiar el gráfico al portapapeles", "Copiar",
+                    rt::MessageIcon::Exclamation);
     } else if (f == control("?IMPRIMIR")) {
       Update();
       pf::RMC_DRAW2PRINTER(kChart, 0, 0, 0, 0, 0);
@@ -196,8 +199,10 @@ class Grafico : private Locals, public cl::ProcedureWindow {
       rt::message("Tipo de archivo no válido: " + shown);
       return;
     }
-    pf::RMC_DRAW2FILE(kChart, name.c_str(), 800, 600, 1);
-    rt::message("Gráfico guardado");
+    if (pf::RMC_DRAW2FILE(kChart, name.c_str(), 800, 600, 1) > 0)
+      rt::message("Gráfico guardado");
+    else
+      rt::message("No se pudo escribir el archivo " + name, "Grabar", rt::MessageIcon::Exclamation);
   }
 
   const Member& m_;

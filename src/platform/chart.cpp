@@ -180,8 +180,10 @@ int RMC_DRAW2CLIPBOARD(int chart, int) {
   if (!c) return kNoChart;
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard) return kFailed;
-  clipboard->setImage(renderChart(*c, 800, 600));
-  return kOk;
+  const QImage picture = renderChart(*c, 800, 600);
+  clipboard->setImage(picture);
+  // The clipboard holds the picture only when it took it.
+  return clipboard->image().size() == picture.size() ? kOk : kFailed;
 }
 
 int RMC_DRAW2PRINTER(int chart, int, int, int, int, int) {

@@ -178,6 +178,29 @@ TEST_F(ChartsTest, SavesCopiesAndPrintsTheChart) {
   EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
 }
 
+// A picture that cannot be written (its folder is missing) or a copy that
+// does not reach the clipboard (the chart is gone) says so; before, both
+// said they were done.
+TEST_F(ChartsTest, AFailedSaveOrCopySaysSoAndClaimsNothing) {
+  const std::string missing = path("no-such-folder/grafico");
+  pf::setFileDialogResponder(
+      [&](const pf::FileDialogRequest&) { return std::optional<std::string>(missing); });
+  rt::TestDriver d;
+  d.wait("graficoAnualCargas")
+      .press("?GRABAR")
+      .answer("Aceptar", "No se pudo escribir el archivo " + missing + ".jpg")
+      .check([](rt::Window&) { pf::RMC_DELETECHART(10); })
+      .press("?COPIAR")
+      .answer("Aceptar", "No se pudo copiar el gráfico al portapapeles")
+      .close();
+  ASSERT_TRUE(d.run(charts::graficoAnualCargas)) << d.error() << "\n" << d.transcriptText();
+  for (const auto& m : d.messages()) {
+    EXPECT_NE(m.request.text, "Gráfico guardado");
+    EXPECT_NE(m.request.text, "El gráfico ha sido copiado al portapapeles");
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing + ".jpg"));
+}
+
 TEST_F(ChartsTest, MenuEnablesEachChartByItsOwnOptionsChartRight) {
   shell::ResetSession();
   shell::IsAdministrator = 0;
