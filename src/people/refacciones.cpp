@@ -141,14 +141,13 @@ class RefaccionesForm : public cl::FormWindow {
                   "Ubicación");
   }
 
-  // The stored picture, shown as it is each time the form opens.
+  // The stored picture, shown as it is each time the form opens; a file
+  // that is missing or no picture leaves the control empty, silently.
   int TakeWindowEvent() override {
     int rv = FormWindow::TakeWindowEvent();
     if (rv == cl::LevelBenign && event().event == rt::EventOpenWindow) {
-      std::string path = Trimmed(REF.IMAGEN);
-      bool shown = ShowPicture(window(), control("?Image1"), path);
+      ShowPicture(window(), control("?Image1"), Trimmed(REF.IMAGEN));
       window().display();
-      if (!path.empty() && !shown) FileMissingMessage(path, "Foto de la refacción");
     }
     return rv;
   }

@@ -147,7 +147,10 @@ TEST_F(RefaccionesTest, PictureIsFittedAndACancelledDialogKeepsIt) {
   ASSERT_TRUE(e.run(call(people::UpdatexRefacciones, cl::ViewRecord))) << e.error();
 }
 
-TEST_F(RefaccionesTest, MissingPictureIsReported) {
+// A stored picture whose file is missing opens the form with an empty
+// picture and no message (before, every opening said the file was not
+// found); a file just chosen that is no picture is still reported.
+TEST_F(RefaccionesTest, AMissingStoredPictureShowsNothingSilentlyAndAChosenOneIsReported) {
   std::string gone = path("borrada.jpg");
   storePart("F-100", "Balata", gone);
   std::string notPicture = path("notas.txt");
@@ -159,19 +162,23 @@ TEST_F(RefaccionesTest, MissingPictureIsReported) {
   dialogAnswers = {notPicture};
   loadPart("F-100");
   rt::TestDriver d;
-  // Shown as the window opens.
-  d.answer("Aceptar", gone)
-      .wait("UpdatexRefacciones")
+  d.wait("UpdatexRefacciones")
+      .expect("image", "?Image1", "none")
       .press("?LookupFile")
       .answer("Aceptar", notPicture)
       .wait("UpdatexRefacciones")
       .press("?OK");
   ASSERT_TRUE(d.run(call(people::UpdatexRefacciones, cl::ChangeRecord))) << d.error() << "\n"
                                                                          << d.transcriptText();
-  ASSERT_EQ(d.messages().size(), 2u);
+  ASSERT_EQ(d.messages().size(), 1u);
   EXPECT_EQ(d.messages()[0].request.caption, "Foto de la refacción");
   loadPart("F-100");
   EXPECT_EQ(REF.IMAGEN.get(), notPicture);
+  // Opened again (to view): the stored file is no picture; nothing is said.
+  rt::TestDriver e;
+  e.wait("UpdatexRefacciones").expect("image", "?Image1", "none").press("?OK");
+  ASSERT_TRUE(e.run(call(people::UpdatexRefacciones, cl::ViewRecord))) << e.error();
+  EXPECT_TRUE(e.messages().empty());
 }
 
 // A stored picture path that names a pipe is reported as a picture that
