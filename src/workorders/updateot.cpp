@@ -348,8 +348,12 @@ class OrdenForm : private Locals, public cl::FormWindow {
     int rv = FormWindow::TakeAccepted();
     if (rv != cl::LevelBenign) return rv;
     if (c == control("?OTP:UNIDAD")) {
-      if (request == cl::InsertRecord) takeVehicle();
+      const bool taken = request != cl::InsertRecord || takeVehicle();
       window().display();
+      if (!taken) {
+        window().select(c);
+        return cl::LevelNotify;
+      }
     } else if (c == control("?OTP:ASIGNADO") || c == control("?OTP:EMPRESA")) {
       whoDoesTheWork();
     } else if (c == control("?OTP:OTROSCARGOS") || c == control("?OTP:DESCUENTO") ||
@@ -488,9 +492,20 @@ class OrdenForm : private Locals, public cl::FormWindow {
     llantas_.AddField(ORL.ID);
   }
 
-  void takeVehicle() {
-    OTP.KILOMETRAJE = UNI.KILOMETRAJE.get();
-    LOC.MEDICION = UNI.MEDICION.get();
+  // The vehicle's odometer and unit into a new order. An odometer too large
+  // for the order's field refuses the vehicle (never a reading of 0): the
+  // amounts' message, and the order is left without a vehicle.
+  bool takeVehicle() {
+    if (OTP.KILOMETRAJE.set(UNI.KILOMETRAJE.get())) {
+      LOC.MEDICION = UNI.MEDICION.get();
+      return true;
+    }
+    rt::message("El importe excede el tamaño del campo", "Recorrido", rt::MessageIcon::Exclamation);
+    OTP.UNIDAD = "";
+    OTP.KILOMETRAJE.clear();
+    UNI.clear();
+    LOC.MEDICION = "KILOMETROS";
+    return false;
   }
 
   // A workshop's order uses the vehicle-part lines, an in-house order the

@@ -92,6 +92,53 @@ TEST_F(UpdateOTTest, ANewOrderWithItsVehicleSetTakesItsOdometerAtOnce) {
   EXPECT_EQ(OTP.KILOMETRAJE.get(), wotest::Decimal(1200));
 }
 
+// A vehicle's odometer (11 digits) that the order's reading (9 digits)
+// cannot hold refuses the vehicle with the amounts' message, whether chosen
+// or set before the form opens; the order never stores a reading of 0.
+TEST_F(UpdateOTTest, AnOdometerTooLargeForTheOrderRefusesTheVehicle) {
+  add(dict::unidades, [] {
+    dict::UNI.CODIGO = "Z99";
+    dict::UNI.DESCRIPCION = "Tractor viejo";
+    dict::UNI.KILOMETRAJE = *rt::Decimal::parse("12345678901");
+    dict::UNI.MEDICION = "MILLAS";
+  });
+  rt::TestDriver d;
+  d.wait("updateOT")
+      .set("?OTP:UNIDAD", "Z99")
+      .answer("Aceptar", "El importe excede el tamaño del campo")
+      .wait("updateOT")
+      .expect("value", "?OTP:UNIDAD", "")
+      .expect("value", "?OTP:KILOMETRAJE", "0")
+      .expect("value", "?LOC:MEDICION", "KILOMETROS")
+      .expect("focus", "?OTP:UNIDAD")
+      .set("?OTP:UNIDAD", "A01")
+      .expect("value", "?OTP:KILOMETRAJE", "85,000")
+      .press("?OK");
+  ASSERT_TRUE(d.run([] { run(cl::InsertRecord); })) << d.error() << "\n" << d.transcriptText();
+  ASSERT_TRUE(stored(1));
+  EXPECT_EQ(OTP.UNIDAD.get(), "A01");
+  EXPECT_EQ(OTP.KILOMETRAJE.get(), wotest::Decimal(85000));
+
+  rt::TestDriver e;
+  e.answer("Aceptar", "El importe excede el tamaño del campo")
+      .wait("updateOT")
+      .expect("value", "?OTP:UNIDAD", "")
+      .press("?CANCEL")
+      .answer("Sí", "¿Desea Ud.cancelar?");
+  ASSERT_TRUE(e.run([] {
+    cl::FileManager& otp = cl::access(dict::otparent);
+    otp.Open();
+    OTP.clear();
+    OTP.UNIDAD = "Z99";
+    otp.PrimeRecord(true);
+    run(cl::InsertRecord);
+    otp.Close();
+  })) << e.error()
+      << "\n"
+      << e.transcriptText();
+  EXPECT_EQ(rows("mq000043.tps", "otparent", "UNIDAD = 'Z99'"), 0);
+}
+
 TEST_F(UpdateOTTest, AWorkshopOrUsesThePartsLinesOrThePersonTheSpareParts) {
   rt::TestDriver d;
   d.wait("updateOT")
