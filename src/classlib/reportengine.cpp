@@ -187,14 +187,48 @@ void ReportEngine::endPage() {
 void ReportEngine::printBody(const BandInfo& info) {
   if (!info.band) return;
   if (!pageOpen_) startPage();
+  const Growth growth = growthOf(info);
+  const int height = info.band->height + growth.extra;
   int bottom = s_.area.y + s_.area.height;
   // A band taller than the whole area prints at the top of a page of its own.
-  if (y_ + info.band->height > bottom && y_ > s_.area.y) {
+  if (y_ + height > bottom && y_ > s_.area.y) {
     endPage();
     startPage();
   }
-  printAt(info, s_.area.x + info.band->x, y_, doc_.pages.back());
-  y_ += info.band->height;
+  printAt(info, s_.area.x + info.band->x, y_, doc_.pages.back(), growth);
+  y_ += height;
+}
+
+namespace {
+
+int linePitch(const ReportFont& font) {
+  const int lineH = static_cast<int>(font.points * 1000.0 / 72.0 * 1.2 + 0.5);
+  return std::max(lineH, kBlockLinePitch);
+}
+
+}  // namespace
+
+ReportEngine::Growth ReportEngine::growthOf(const BandInfo& info) const {
+  Growth g{0, 0};
+  const auto& controls = info.band->controls;
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const ReportControl& c = controls[i];
+    if (!c.grows || !isTextKind(c.kind) || c.w <= 0) continue;
+    const std::string text = shown(c, info.totals[i]);
+    if (text.empty()) continue;
+    const ReportFont font = fontOf(c);
+    const int pitch = linePitch(font);
+    // At most the lines a page's area holds.
+    const int most = std::max(1, s_.area.height / pitch);
+    const int lines = static_cast<int>(wrapText(text, c.w, font, most).size());
+    const int box = std::max(1, (c.h + pitch / 4) / pitch) * pitch;
+    const int extra = lines * pitch - box;
+    if (extra > g.extra) {
+      g.extra = extra;
+      g.from = c.y + std::max(c.h, pitch);
+    }
+  }
+  return g;
 }
 
 std::string ReportEngine::shown(const ReportControl& c, int totalIndex) const {
@@ -221,11 +255,12 @@ std::string ReportEngine::shown(const ReportControl& c, int totalIndex) const {
   return rt::format(v, c.picture);
 }
 
-void ReportEngine::printAt(const BandInfo& info, int bx, int by, ReportPage& page) {
+void ReportEngine::printAt(const BandInfo& info, int bx, int by, ReportPage& page, Growth growth) {
   const auto& controls = info.band->controls;
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const ReportControl& c = controls[i];
     int x = bx + c.x, y = by + c.y;
+    if (growth.extra > 0 && c.y >= growth.from) y += growth.extra;
     ReportFont font = fontOf(c);
     int lineH = static_cast<int>(font.points * 1000.0 / 72.0 * 1.2 + 0.5);
     if (isTextKind(c.kind)) {
@@ -233,8 +268,9 @@ void ReportEngine::printAt(const BandInfo& info, int bx, int by, ReportPage& pag
       if (text.empty()) continue;
       int w = c.w > 0 ? c.w : info.numberW[i];
       if (c.wrapped && w > 0) {
-        int pitch = std::max(lineH, kBlockLinePitch);
+        int pitch = linePitch(font);
         int most = std::max(1, (c.h + pitch / 4) / pitch);
+        if (c.grows) most = std::max(most, s_.area.height / pitch);
         int k = 0;
         for (std::string& line : wrapText(text, w, font, most)) {
           if (!line.empty()) {

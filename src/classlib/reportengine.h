@@ -72,7 +72,14 @@ class ReportEngine {
   // Prints a band of the report area at the current position (a new page
   // when it does not fit).
   void printBody(const BandInfo& info);
-  void printAt(const BandInfo& info, int x, int y, ReportPage& page);
+  // A band's growing texts: how far the band grows (0: not at all) and the
+  // y within the band from which its controls move down with it.
+  struct Growth {
+    int extra;
+    int from;
+  };
+  Growth growthOf(const BandInfo& info) const;
+  void printAt(const BandInfo& info, int x, int y, ReportPage& page, Growth growth = {0, 0});
   void openGroups(int from);
   void closeGroups(int downTo);
   void resetTotals(int group);

@@ -98,4 +98,8 @@ ReportControl rblock(int x, int y, int w, int h, ValueFn value) {
   return rfield(x, y, "", std::move(value)).size(w, h).wrap();
 }
 
+ReportControl rnote(int x, int y, int w, ValueFn value) {
+  return rblock(x, y, w, kBlockLinePitch, std::move(value)).grow();
+}
+
 }  // namespace cl

@@ -66,6 +66,10 @@ struct ReportControl {
   // Texts: wrapped by words into the lines of the box (w x h), the text's
   // own line breaks kept, as many lines as the box holds.
   bool wrapped = false;
+  // Wrapped texts of a band printed in the report area: as many lines as
+  // the text needs; the band grows by the lines past the box, and the
+  // controls below the box move down with it.
+  bool grows = false;
 
   ReportControl& width(int v) {
     w = v;
@@ -113,6 +117,11 @@ struct ReportControl {
     wrapped = on;
     return *this;
   }
+  ReportControl& grow(bool on = true) {
+    wrapped = wrapped || on;
+    grows = on;
+    return *this;
+  }
 };
 
 // Shorthands for the declaration tables. Numbers (fields and totals with a
@@ -129,6 +138,9 @@ ReportControl rcheck(int x, int y, std::string caption, ValueFn value);
 ReportControl rimage(int x, int y, int w, int h, ValueFn bytes);
 // A value's text wrapped into a box of lines (a note, a description).
 ReportControl rblock(int x, int y, int w, int h, ValueFn value);
+// A note: its text wrapped to the width, one line high, growing to hold
+// every line.
+ReportControl rnote(int x, int y, int w, ValueFn value);
 // The pitch of a wrapped text's lines: one report line.
 inline constexpr int kBlockLinePitch = 167;
 

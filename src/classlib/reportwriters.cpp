@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -501,13 +502,24 @@ std::string pageAsText(const ReportPage& page, const TextOptions& o) {
   std::map<int, std::map<int, std::string>> grid;
   auto col = [&](double mils) { return static_cast<int>(std::lround(mils / o.columnWidth)); };
   auto row = [&](double mils) { return static_cast<int>(mils / o.lineHeight); };
+  // Where each line's items stand on the page (the highest), to tell a line
+  // left empty by the rounding of positions from a blank line of the page.
+  std::map<int, double> rowY;
+  auto seen = [&](int r, double y) {
+    auto [at, added] = rowY.emplace(r, y);
+    if (!added) at->second = std::min(at->second, y);
+  };
   auto put = [&](int r, int c, const std::string& s) {
     if (c >= 0 && r >= 0) grid[r][c] = s;
   };
+  std::map<int, std::set<int>> textCells;
   auto putText = [&](int r, int c, const std::u32string& s) {
-    // Never overwrite text already in the line: move right past it.
+    // Never overwrite text already in the line: move right past it; and
+    // keep a blank between it and a text that ends just before it.
     auto& line = grid[r];
+    auto& texts = textCells[r];
     int start = std::max(0, c);
+    if (start > 0 && texts.count(start - 1)) ++start;
     for (int k = 0; k < static_cast<int>(s.size()); ++k) {
       auto hit = line.find(start + k);
       if (hit != line.end() && hit->second != " " && hit->second != o.horizontal) {
@@ -515,16 +527,17 @@ std::string pageAsText(const ReportPage& page, const TextOptions& o) {
         k = -1;
       }
     }
-    for (std::size_t k = 0; k < s.size(); ++k)
-      line[start + static_cast<int>(k)] =
-          QString::fromStdU32String(std::u32string(1, s[k])).toStdString();
+    for (std::size_t k = 0; k < s.size(); ++k) {
+      line[start + static_cast<int>(k)] = QString::fromStdU32String(std::u32string(1, s[k])).toStdString();
+      if (s[k] != U' ') texts.insert(start + static_cast<int>(k));
+    }
   };
   // Lines and boxes first, texts over them.
   for (const PageItem& it : page.items) {
     if (it.kind == PageItem::Kind::Line) {
       if (std::abs(it.w) >= std::abs(it.h)) {
-        int r = row(it.y), c1 = col(std::min(it.x, it.x + it.w)),
-            c2 = col(std::max(it.x, it.x + it.w));
+        int r = row(it.y), c1 = col(std::min(it.x, it.x + it.w)), c2 = col(std::max(it.x, it.x + it.w));
+        seen(r, it.y);
         for (int c = c1; c < c2; ++c) put(r, c, o.horizontal);
       } else {
         int c = col(it.x), r1 = row(std::min(it.y, it.y + it.h)),
@@ -567,6 +580,7 @@ std::string pageAsText(const ReportPage& page, const TextOptions& o) {
     std::u32string u = QString::fromStdString(text).toStdU32String();
     double h = it.h > 0 ? it.h : o.lineHeight;
     int r = row(it.y + h / 2);
+    seen(r, it.y + h / 2);
     int c = col(it.x);
     int len = static_cast<int>(u.size());
     if (it.align == HAlign::Right && it.w > 0)
@@ -577,8 +591,16 @@ std::string pageAsText(const ReportPage& page, const TextOptions& o) {
   }
   std::string out;
   int next = 0;
+  int last = -1;  // the line written last
   for (auto& [r, line] : grid) {
+    // The blank lines between two lines of items: those the distance of the
+    // items on the page asks for, never more than the rows between them.
+    if (last >= 0 && rowY.count(r) && rowY.count(last)) {
+      const long page = std::lround((rowY[r] - rowY[last]) / o.lineHeight) - 1;
+      next = std::max(next, r - static_cast<int>(std::max(0L, page)));
+    }
     for (; next < r; ++next) out += "\n";
+    last = r;
     std::string s;
     int at = 0;
     for (auto& [c, cell] : line) {

@@ -123,7 +123,7 @@ cl::ReportStructure printoutStructure() {
                                           {"Unidad:", &UNI.DESCRIPCION, "@s30"},
                                           {"Tipo:", &PIM.TIPO, "@s40"},
                                           {"Importe:", &PIM.IMPORTE, "@n10.2"},
-                                          {"Notas", &PIM.NOTAS, "@s255"}},
+                                          {"Notas", &PIM.NOTAS, "@s255", nullptr, nullptr, true}},
                                          true});
 }
 

@@ -163,7 +163,7 @@ void reportePagosImpuestosUnidad(std::string filter) {
        vehicleHeader(PIM.UNIDAD),
        {{"Fecha", &PIM.FECHA, "@d6", 50, 0},
         {"Tipo", &PIM.TIPO, "@s40", 800, 2900},
-        {"Notas", &PIM.NOTAS, "@s255", 3750, 2900},
+        {"Notas", &PIM.NOTAS, "@s255", 3750, 2900, true},
         {"Importe", &PIM.IMPORTE, "@n10.2", 6900, 0}},
        {},
        &PIM.IMPORTE,

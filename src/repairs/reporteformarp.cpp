@@ -58,7 +58,7 @@ cl::ReportStructure structure() {
       labelAt(right, 1050, "O.T:"),
       valueAt(rightValue, 1050, "@n_14", REP.ORDEN),
       labelAt(0, 1250, "Notas:"),
-      valueAt(1000, 1250, "@s255", REP.NOTAS).size(7000, 700),
+      cl::rblock(1000, 1250, 7000, 700, cl::valueOf(REP.NOTAS)),
       labelAt(0, 2050, "Concepto"),
       labelAt(4300, 2050, "Cantidad"),
       labelAt(5000, 2050, "U.M."),

@@ -80,6 +80,10 @@ cl::ReportBand totalsBand(const char* id, int width, int height, int rules,
 cl::ReportBand detailBand(const std::vector<Column>& columns, int width, int height) {
   cl::ReportBand detail{"?Detail", 0, 0, width, height, {}};
   for (const Column& c : columns) {
+    if (c.note) {
+      detail.controls.push_back(cl::rnote(c.x, 0, c.width, cl::valueOf(*c.field)));
+      continue;
+    }
     ReportControl f = cl::rfield(c.x, 0, c.picture, cl::valueOf(*c.field));
     if (c.width) f.width(c.width);
     if (f.align == cl::HAlign::Right && !c.width) f.width(numberWidth(c.picture));
@@ -113,8 +117,14 @@ void SetIdentity(cl::ReportProcedure& w, const std::string& producer, const std:
 void Run(const Pass& p, const cl::ReportStructure& s, std::string filter) {
   cl::ReportProcedure w(p.procedure, *p.table, s, p.creator);
   SetIdentity(w, p.producer, p.title);
-  if (p.key) w.SetOrder(*p.key);
-  if (!p.thenBy.empty()) w.AppendOrder(p.thenBy);
+  // An optional key leaves out the rows whose field is blank: those are read
+  // in the field's order instead, which puts them first, under a blank group.
+  std::string thenBy = p.thenBy;
+  if (p.key && p.key->optional())
+    thenBy = p.key->component().qualifiedName() + (thenBy.empty() ? "" : "," + thenBy);
+  else if (p.key)
+    w.SetOrder(*p.key);
+  if (!thenBy.empty()) w.AppendOrder(thenBy);
   for (const Join& j : p.joins) w.AddJoin(*j.table, *j.key, *j.link);
   w.SetFilter(std::move(filter));
   RunStepped(w, *p.step);

@@ -49,6 +49,8 @@ struct Column {
   const char* picture;
   int x;
   int width;  // 0: numbers their picture's width, texts natural
+  // A note: printed line by line, wrapped to the width, the band growing.
+  bool note = false;
 };
 
 // Page-header positions: the company's box, "Fecha:" and its value,
@@ -106,8 +108,9 @@ struct Join {
 
 // The pass of one report: its procedure name, the table, its key order
 // (then `thenBy`, the view's order text, when not empty; without a key the
-// rows are read in `thenBy`'s order alone, so a blank value that an
-// optional key leaves out is read too), the field whose
+// rows are read in `thenBy`'s order alone; an optional key is read as the
+// order of its field, so that the rows its key leaves out, those whose field
+// is blank, are read too, first), the field whose
 // values step the progress, the joins, the PDF's creator and its producer
 // and subject (empty: the procedure's name), and the title the PDF and
 // HTML files carry (empty: "Reporte").

@@ -50,6 +50,11 @@ int AddLabelledValues(std::vector<cl::ReportControl>& controls, const LabelledLa
   int y = at.firstY;
   for (const LabelledValue& l : lines) {
     controls.push_back(cl::rtext(at.labelX, y, l.label));
+    if (l.note) {
+      controls.push_back(cl::rnote(at.valueX, y, at.textWidth, cl::valueOf(*l.field)));
+      y += at.step;
+      continue;
+    }
     cl::ReportControl value = cl::rfield(at.valueX, y, l.picture, cl::valueOf(*l.field));
     value.width(value.align == cl::HAlign::Right ? at.numberWidth : at.textWidth);
     controls.push_back(value);

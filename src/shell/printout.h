@@ -63,13 +63,15 @@ struct PrintoutPass {
 void RunPrintout(const PrintoutPass& pass, const cl::ReportStructure& structure);
 
 // A document's fields one under the other, each after its label; a value
-// may have a further field beside it (its unit).
+// may have a further field beside it (its unit). A note prints line by line,
+// wrapped to the text width, the lines below it moving down.
 struct LabelledValue {
   const char* label;
   rt::Field* field;
   const char* picture;
   rt::Field* beside = nullptr;
   const char* besidePicture = nullptr;
+  bool note = false;
 };
 // Where such lines stand: the labels at labelX, the values at valueX (a
 // number right-aligned in numberWidth, a text textWidth wide), the further

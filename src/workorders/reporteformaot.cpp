@@ -25,21 +25,8 @@ struct LocRecord : rt::Record {
 };
 
 // The notes print in their area below the header data: their first lines,
-// each cut to the area's width.
+// wrapped to the area's width.
 constexpr int kNoteLines = 3;
-constexpr int kNoteChars = 85;
-
-std::string noteLine(int n) {
-  std::string_view notes = OTP.NOTAS.get();
-  for (int i = 0; i < n; ++i) {
-    std::size_t br = notes.find('\n');
-    if (br == std::string_view::npos) return {};
-    notes.remove_prefix(br + 1);
-  }
-  notes = notes.substr(0, notes.find('\n'));
-  if (!notes.empty() && notes.back() == '\r') notes.remove_suffix(1);
-  return rt::cutToChars(notes, kNoteChars);
-}
 
 cl::ReportStructure structure(LocRecord& LOC) {
   cl::ReportStructure s;
@@ -72,10 +59,8 @@ cl::ReportStructure structure(LocRecord& LOC) {
       cl::rfield(2219, 1271, "@d6", cl::valueOf(OTP.TERMINO)),
       cl::rtext(52, 1490, "Notas:"),
   };
-  for (int n = 0; n < kNoteLines; ++n)
-    header.controls.push_back(cl::rfield(719, 1490 + n * 167, "@s100", [n] {
-                                return rt::Value(noteLine(n));
-                              }).width(4271));
+  header.controls.push_back(
+      cl::rblock(719, 1490, 4271, kNoteLines * cl::kBlockLinePitch, cl::valueOf(OTP.NOTAS)));
   for (auto [x, text] :
        {std::pair{52, "Concepto"}, std::pair{4125, "Cantidad"}, std::pair{4896, "U.M."},
         std::pair{6760, "Precio"}, std::pair{7531, "Importe"}})

@@ -291,6 +291,49 @@ TEST_F(ReportEngineTest, AWrappedTextFillsTheLinesOfItsBox) {
   }
 }
 
+// A note grows its band: every line of its text prints, one report line
+// apart, and what stands below it in the band, and the next band, move down
+// by the lines it added; a band that no longer fits starts a new page.
+TEST_F(ReportEngineTest, ANoteGrowsItsBandToHoldEveryLine) {
+  const int pitch = cl::kBlockLinePitch;
+  cl::ReportStructure s;
+  s.area = {0, 0, 8000, 10 * pitch};
+  s.details = {cl::ReportBand{
+      "?D",
+      0,
+      0,
+      8000,
+      2 * pitch,
+      {cl::rfield(0, 0, "@s20", cl::valueOf(row.NOMBRE)),
+       cl::rnote(2000, 0, 3000, cl::valueOf(row.NOTA)), cl::rtext(0, pitch, "debajo")}}};
+  cl::ReportEngine e(s);
+  e.Open();
+  row.NOMBRE = "uno";
+  row.NOTA = "Pagado en caja\nRecibo 77\n\ncuarta";
+  e.PrintBand();
+  row.NOMBRE = "dos";
+  row.NOTA = "";
+  e.PrintBand();
+  row.NOMBRE = "tres";
+  row.NOTA = "a\nb\nc\nd\ne\nf";  // 6 + 1 lines: past the 3 left on the page
+  e.PrintBand();
+  e.Close();
+  ASSERT_EQ(e.document().pages.size(), 2u);
+  auto at = [&](int page, const std::string& text) {
+    for (const cl::PageItem& it : e.document().pages[static_cast<std::size_t>(page)].items)
+      if (it.text == text) return it.y;
+    return -1;
+  };
+  EXPECT_EQ(at(0, "Pagado en caja"), 0);
+  EXPECT_EQ(at(0, "Recibo 77"), pitch);
+  EXPECT_EQ(at(0, "cuarta"), 3 * pitch);
+  EXPECT_EQ(at(0, "debajo"), 4 * pitch);  // moved down by the 3 lines added
+  EXPECT_EQ(at(0, "dos"), 5 * pitch);
+  EXPECT_EQ(at(1, "tres"), 0);
+  EXPECT_EQ(at(1, "f"), 5 * pitch);
+  EXPECT_EQ(at(1, "debajo"), 6 * pitch);
+}
+
 // --- The batch rule -----------------------------------------------------------
 
 struct BatchCase {

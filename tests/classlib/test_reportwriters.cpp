@@ -193,6 +193,32 @@ TEST_F(ReportWritersTest, TextRulesStandBetweenTheLinesThePageDrawsThemBetween) 
   EXPECT_NE(lines.at(7).find('|'), std::string::npos) << s;
 }
 
+// Bands a little taller than a text line (0.198 in) print on consecutive
+// lines (before, the rounding of their positions left a blank line every
+// five or six lines); a blank line the page shows stays; a text that would
+// touch the one before it on its line keeps a blank from it.
+TEST_F(ReportWritersTest, TextLinesFollowTheBandsWithoutStrayBlanksOrRunTogetherTexts) {
+  cl::ReportPage page;
+  for (int i = 0; i < 12; ++i)
+    page.items.push_back(cl::textItem(52, 10 + i * 198, 4000, 167, "Línea " + std::to_string(i)));
+  const int after = 10 + 13 * 198;  // a band left empty: one blank line
+  page.items.push_back(cl::textItem(52, after, 4000, 167, "Después"));
+  page.items.push_back(cl::textItem(42, after + 500, 900, 167, "Próximo servicio:"));
+  page.items.push_back(cl::textItem(969, after + 500, 700, 167, "27/01/1801"));
+  const std::string text = cl::pageAsText(page);
+  std::vector<std::string> lines;
+  std::stringstream ss(text);
+  for (std::string l; std::getline(ss, l);) lines.push_back(l);
+  std::size_t first = 0;
+  while (first < lines.size() && lines[first].find("Línea 0") == std::string::npos) ++first;
+  ASSERT_LT(first + 14, lines.size()) << text;
+  for (int i = 0; i < 12; ++i)
+    EXPECT_NE(lines[first + i].find("Línea " + std::to_string(i)), std::string::npos) << text;
+  EXPECT_EQ(lines[first + 12], "") << text;
+  EXPECT_NE(lines[first + 13].find("Después"), std::string::npos) << text;
+  EXPECT_NE(text.find("Próximo servicio: 27/01/1801"), std::string::npos) << text;
+}
+
 TEST_F(ReportWritersTest, TextBoxCornersAndAllPagesInOneFile) {
   cl::ReportDocument doc;
   cl::ReportPage page;

@@ -83,6 +83,28 @@ TEST_F(PagoImpuestosTest, ViewLocksTheFieldsAndOkClosesWithoutSaving) {
   EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
 }
 
+// The printout's note keeps its line breaks.
+TEST_F(PagoImpuestosTest, ThePrintoutsNotePrintsLineByLine) {
+  tax(day(2024, 3, 1), "U02", "REFRENDO", "300", "Pagado en caja\nRecibo 77");
+  rt::TestDriver d;
+  d.wait("browsePagoImpuestos")
+      .pick(kList, 1)
+      .press("?Print")
+      .wait("PrintPreview")
+      .set("?Output", "Texto")
+      .press("?Print")
+      .wait("browsePagoImpuestos")
+      .press("?Close");
+  out_ = "nota.txt";
+  ASSERT_TRUE(d.run(insurance::browsePagoImpuestos)) << d.error() << "\n" << d.transcriptText();
+  const std::string text = testutil::slurp(path(out_));
+  EXPECT_EQ(after(text, "Notas"), "Pagado en caja") << text;
+  const std::size_t at = text.find("Pagado en caja");
+  ASSERT_NE(at, std::string::npos) << text;
+  const std::size_t next = text.find('\n', at);
+  EXPECT_EQ(text.find("Recibo 77"), text.find_first_not_of(' ', next + 1)) << text;
+}
+
 TEST_F(PagoImpuestosTest, PrintoutPrintsOnlyTheSelectedTaxPayment) {
   tax(day(2024, 3, 1), "U02", "REFRENDO", "300", "Primer semestre");
   tax(day(2024, 3, 5), "U01", "TENENCIA", "4500.75", "Anual");

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include "insurance/reportes.h"
 #include "insurance_fixture.h"
 #include "testutil/files.h"
@@ -36,6 +40,24 @@ TEST_F(ReportesTest, TaxPaymentsByVehicleWithSubtotalsAndTotal) {
   EXPECT_NE(text.find("Segundo pago"), std::string::npos) << text;
 }
 
+// A note prints line by line in its column, the rows after it below its
+// last line (before, its lines ran together: "Pagado en cajaRecibo 77").
+TEST_F(ReportesTest, ATaxPaymentsNotePrintsLineByLine) {
+  tax(day(2024, 3, 1), "U01", "REFRENDO", "100", "Pagado en caja\nRecibo 77");
+  tax(day(2024, 3, 2), "U01", "TENENCIA", "200", "Otro");
+  const std::string text = printed([] { insurance::reportePagosImpuestosUnidad(""); }, "notas.txt");
+  EXPECT_EQ(text.find("cajaRecibo"), std::string::npos) << text;
+  std::vector<std::string> lines;
+  std::stringstream ss(text);
+  for (std::string l; std::getline(ss, l);) lines.push_back(l);
+  std::size_t at = 0;
+  while (at < lines.size() && lines[at].find("Pagado en caja") == std::string::npos) ++at;
+  ASSERT_LT(at + 2, lines.size()) << text;
+  EXPECT_NE(lines[at].find("01/03/2024"), std::string::npos) << text;
+  EXPECT_NE(lines[at + 1].find("Recibo 77"), std::string::npos) << text;
+  EXPECT_NE(lines[at + 2].find("02/03/2024"), std::string::npos) << text;
+}
+
 // Groups without sums; the insurer from the payment's policy number; a
 // payment of no policy or vehicle prints blank names and still counts.
 TEST_F(ReportesTest, InsurancePaymentsByVehicleHaveOnlyTheClosingTotal) {
@@ -62,16 +84,18 @@ TEST_F(ReportesTest, PaymentsByDateKeepToTheFilter) {
   EXPECT_EQ(after(text, "Total:"), "20.00") << text;
 }
 
-// A group per expiry date, no sums, and no policy without an expiry.
-TEST_F(ReportesTest, PoliciesByExpiryLeaveOutThoseWithoutOne) {
+// A group per expiry date, no sums; a policy without an expiry (one the
+// expiry's key leaves out) prints first, under a blank date.
+TEST_F(ReportesTest, PoliciesByExpiryPrintThoseWithoutOneFirstUnderABlankDate) {
   policy("U01", "ASE01", "P-1", day(2024, 1, 1), day(2024, 12, 31), "100");
   policy("U02", "ASE02", "P-2", day(2024, 1, 1), day(2024, 6, 30), "50");
   policy("U02", "ASE02", "P-3", day(2024, 1, 1), day(2024, 6, 30), "50");
   policy("U01", "ASE01", "P-4", day(2024, 1, 1), 0, "70");
   const std::string text = printed([] { insurance::ReportePolizasVencimiento(""); }, "vence.txt");
-  EXPECT_EQ(occurrences(text, "Vencimiento:"), 2) << text;
+  EXPECT_EQ(occurrences(text, "Vencimiento:"), 3) << text;
   EXPECT_LT(text.find("30/06/2024"), text.find("31/12/2024")) << text;
-  EXPECT_EQ(text.find("P-4"), std::string::npos) << text;
+  ASSERT_NE(text.find("P-4"), std::string::npos) << text;
+  EXPECT_LT(text.find("P-4"), text.find("30/06/2024")) << text;
   EXPECT_EQ(text.find("Total:"), std::string::npos) << text;
   EXPECT_NE(text.find("Aseguradora del Golfo"), std::string::npos) << text;
 

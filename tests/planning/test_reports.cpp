@@ -81,22 +81,29 @@ TEST_F(ReportsTest, ServicesByVehicleUnderOneHeadingEach) {
   EXPECT_EQ(t.find("Total"), std::string::npos) << t;
 }
 
-TEST_F(ReportsTest, ServicesByTypePrintTheVehicleOnASecondLine) {
+// A service without a type (one the type's key leaves out) prints first,
+// under a blank type.
+TEST_F(ReportsTest, ServicesByTypePrintTheVehicleOnASecondLineTheUntypedFirst) {
   addServices();
-  addService({"XYZ", "U1", "BAJA", day(2014, 6, 1), 100});  // no type: not in the type's key
+  addService({"XYZ", "U1", "BAJA", day(2014, 6, 1), 100});  // no type
   const std::string t = print([] { planning::ReporteServiciosTipo(""); });
-  EXPECT_EQ(occurrences(t, "Tipo:"), 2) << t;
+  EXPECT_EQ(occurrences(t, "Tipo:"), 3) << t;
+  EXPECT_TRUE(before(t, "XYZ", "MOTOR")) << t;
   EXPECT_TRUE(before(t, "MOTOR", "SEGURIDAD")) << t;
   EXPECT_TRUE(before(t, "Código / Unidad", "Cambio de aceite")) << t;
   // The vehicle under each service, a vehicle gone with its code only.
   EXPECT_TRUE(before(t, "Rotación de llantas", "U9")) << t;
-  EXPECT_EQ(t.find("XYZ"), std::string::npos) << t;
 }
 
-TEST_F(ReportsTest, ServicesByNextDateOneHeadingPerDateWithoutDistances) {
+// The heading's label and date apart; a service without a next date (one
+// the date's key leaves out) first, under a blank date.
+TEST_F(ReportsTest, ServicesByNextDateOneHeadingPerDateTheUndatedFirstWithoutDistances) {
   addServices();
   const std::string t = print([] { planning::ReporteServiciosFecha(""); });
-  EXPECT_EQ(occurrences(t, "Próximo servicio:"), 2) << t;
+  EXPECT_EQ(occurrences(t, "Próximo servicio:"), 3) << t;
+  EXPECT_NE(t.find("Próximo servicio: 02/04/2014"), std::string::npos) << t;
+  EXPECT_NE(t.find("Próximo servicio: 01/05/2014"), std::string::npos) << t;
+  EXPECT_TRUE(before(t, "Cambio de aceite", "02/04/2014")) << t;
   EXPECT_TRUE(before(t, "02/04/2014", "Revisión de frenos")) << t;
   EXPECT_TRUE(before(t, "Rotación de llantas", "01/05/2014")) << t;
   EXPECT_EQ(t.find("9000"), std::string::npos) << t;

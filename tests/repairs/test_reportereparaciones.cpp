@@ -107,7 +107,8 @@ TEST_F(ReporteReparacionesTest, NoRepairPassingTheFilterOpensNoPreview) {
 
 // --- The printout of one repair --------------------------------------------------------
 
-TEST_F(ReporteReparacionesTest, TheRepairPrintsItsLinesWhoDidItAndItsStoredTotals) {
+// The note prints line by line in its box (before, as one plain item).
+TEST_F(ReporteReparacionesTest, TheRepairPrintsItsLinesWhoDidItItsNoteLineByLineAndItsTotals) {
   add(dict::reparaciones, [] {
     REP.FECHA = day(2014, 3, 10);
     REP.UNIDAD = "U1";
@@ -118,6 +119,7 @@ TEST_F(ReporteReparacionesTest, TheRepairPrintsItsLinesWhoDidItAndItsStoredTotal
     REP.DESCUENTO = dec("1.00");
     REP.IMPUESTOS = dec("59.20");
     REP.TOTAL = dec("429.20");
+    REP.NOTAS = "Cambio de balatas\nRevisar en 30 días";
   });
   add(dict::moRepara, [] {
     dict::MOR.REPARACION = 1;
@@ -151,6 +153,10 @@ TEST_F(ReporteReparacionesTest, TheRepairPrintsItsLinesWhoDidItAndItsStoredTotal
   EXPECT_LT(text.find("Afinación mayor"), text.find("Ajuste de frenos")) << text;
   EXPECT_NE(text.find("21.00"), std::string::npos) << text;
   EXPECT_EQ(occurrences(text, "Total:"), 1) << text;
+  const std::size_t note = text.find("Cambio de balatas");
+  ASSERT_NE(note, std::string::npos) << text;
+  const std::size_t next = text.find('\n', note);
+  EXPECT_EQ(text.find("Revisar en 30 días"), text.find_first_not_of(' ', next + 1)) << text;
 }
 
 }  // namespace

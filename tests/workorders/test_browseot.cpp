@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <sstream>
 
 #include "classlib/inimanager.h"
 #include "runtime/desktop.h"
@@ -102,7 +103,9 @@ TEST_F(BrowseOTTest, DoneByIsThePersonOrTheWorkshopOrNobody) {
   }
 }
 
-TEST_F(BrowseOTTest, TheListPrintsTheSelectedOrderOnEveryPageWithItsTotals) {
+// The text file holds the lines one under the other (before, a blank line
+// came every five or six lines) and the notes line by line.
+TEST_F(BrowseOTTest, TheListPrintsTheSelectedOrderOnEveryPageWithItsTotalsLineUnderLine) {
   rt::TestDriver e;
   e.wait("browseOT")
       .expect("caption", "Ordenes de trabajo")
@@ -120,6 +123,7 @@ TEST_F(BrowseOTTest, TheListPrintsTheSelectedOrderOnEveryPageWithItsTotals) {
     OTP.SUBTOTAL = dec("1234.50");
     OTP.PRIORIDAD = "ALTA";
     OTP.DESCRIPCION = "Frenos";
+    OTP.NOTAS = "Primera nota\nSegunda nota";
   });
   for (int i = 1; i <= 60; ++i) labourLine(id, ("Trabajo " + std::to_string(i)).c_str(), "1.00");
   rt::TestDriver d;
@@ -146,6 +150,20 @@ TEST_F(BrowseOTTest, TheListPrintsTheSelectedOrderOnEveryPageWithItsTotals) {
   EXPECT_EQ(occurrences(text, "Juan Pérez"), pages) << "the authoriser signs every page";
   EXPECT_EQ(occurrences(text, "Trabajo "), 60);
   EXPECT_NE(text.find("Trabajo 60"), std::string::npos);
+  std::vector<std::string> lines;
+  std::stringstream ss(text);
+  for (std::string l; std::getline(ss, l);) lines.push_back(l);
+  int consecutive = 0;
+  for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+    if (lines[i].find("Trabajo ") == std::string::npos) continue;
+    if (lines[i + 1].find("Trabajo ") != std::string::npos) ++consecutive;
+  }
+  EXPECT_EQ(consecutive, 60 - pages) << "the lines of a page follow one another\n" << text;
+  EXPECT_EQ(occurrences(text, "Primera nota"), pages);
+  const std::size_t note = text.find("Primera nota");
+  ASSERT_NE(note, std::string::npos);
+  const std::size_t next = text.find('\n', note);
+  EXPECT_EQ(text.find("Segunda nota"), text.find_first_not_of(' ', next + 1)) << text;
 }
 
 TEST_F(BrowseOTTest, AnOrderWithoutLinesPrintsNothing) {
