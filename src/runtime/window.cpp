@@ -666,6 +666,11 @@ void Window::run() {
       if (queueHead_ < queue_.size() || ending_) continue;
       if (obs->idle(*this)) continue;
     }
+    if (timerHeld_) {
+      timerHeld_ = false;
+      post(EventTimer);
+      continue;
+    }
     screen_->waitForInput(obs ? 20 : -1);
   }
   running_ = false;
@@ -673,6 +678,7 @@ void Window::run() {
   closeCellEditor();
   queue_.clear();
   queueHead_ = 0;
+  timerPending_ = timerHeld_ = false;
   auto& s = runningStack();
   s.erase(std::remove(s.begin(), s.end(), this), s.end());
   if (s.empty()) endUserSteps();
@@ -1740,6 +1746,12 @@ void Window::screenResized() {
 void Window::screenTimer() {
   if (!running_ || timerPending_) return;
   timerPending_ = true;
+  if (windowObserver()) {
+    // The observer's turn comes first (run() posts the tick after it).
+    timerHeld_ = true;
+    wake();
+    return;
+  }
   post(EventTimer);
 }
 

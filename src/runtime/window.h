@@ -392,6 +392,10 @@ class WindowObserver {
   virtual void opened(Window&) {}
   virtual void closed(Window&) {}
   virtual void event(Window&, const Event&) {}
+  // The window waits for input: true when the observer acted on it. While
+  // an observer is set, a tick of the window's timer comes only after idle
+  // answered false, so that what the observer does at once happens before
+  // any time passes, however slow the machine.
   virtual bool idle(Window&) { return false; }
   // True while a failed run unwinds: every loop ends at once.
   virtual bool aborting() const { return false; }
@@ -671,6 +675,7 @@ class Window {
   int selectedInHandler_ = 0;
   CellEditor editor_;
   bool timerPending_ = false;
+  bool timerHeld_ = false;  // a tick that waits for the observer's turn
   bool sizedPending_ = false;
   // Window properties not kept by the back end.
   std::string caption_;

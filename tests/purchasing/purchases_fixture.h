@@ -228,7 +228,7 @@ class PurchasesTest : public testutil::FormTest {
   std::string printText(const std::function<void()>& report, std::string* error = nullptr) {
     std::filesystem::remove(path(outName_));
     rt::TestDriver d;
-    d.wait("PrintPreview", 3000).set("?Output", "Texto").press("?Print");
+    d.wait("PrintPreview").set("?Output", "Texto").press("?Print");
     const bool ok = d.run(report);
     if (error) *error = d.error();
     return ok ? testutil::slurp(path(outName_)) : std::string();

@@ -149,7 +149,7 @@ TEST_F(MovimientosTest, PrintoutFilesCarryItsOwnTitle) {
         std::tuple{"HTML", "ensal.html", "<title>reporteEnSal</title>"}}) {
     outName_ = file;
     rt::TestDriver d;
-    d.wait("PrintPreview", 3000).set("?Output", output).press("?Print");
+    d.wait("PrintPreview").set("?Output", output).press("?Print");
     ASSERT_TRUE(d.run(purchasing::reporteEnSal)) << d.error();
     EXPECT_NE(testutil::slurp(path(file)).find(title), std::string::npos) << title;
   }

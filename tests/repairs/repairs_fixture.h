@@ -191,7 +191,7 @@ class RepairTest : public testutil::FormTest {
     outName_ = "out.txt";
     std::filesystem::remove(path(outName_));
     rt::TestDriver d;
-    d.wait("PrintPreview", 3000).set("?Output", "Texto").press("?Print");
+    d.wait("PrintPreview").set("?Output", "Texto").press("?Print");
     const bool ok = d.run(report);
     if (error) *error = d.error();
     return ok ? testutil::slurp(path(outName_)) : std::string();

@@ -18,6 +18,7 @@
 #include <QWidget>
 #include <chrono>
 #include <memory>
+#include <thread>
 
 #include "runtime/qtwindow.h"
 #include "runtime/testdriver.h"
@@ -659,6 +660,40 @@ TEST(WindowTimer, TimerEventsComeAtTheWindowsTimer) {
   w.run();
   EXPECT_EQ(ticks, 4);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+}
+
+// A first draw slower than the timer (a loaded machine) does not let a tick
+// in before the driver's step: the driver acts on the window it waited for,
+// and the ticks come while it waits for what they bring.
+TEST(WindowTimer, UnderTheDriverATickWaitsForTheStepThatCanRun) {
+  testutil::app();
+  rt::WindowDecl d;
+  d.procedure = "Progreso";
+  d.caption = "Imprimiendo...";
+  d.controls = {rt::progress("?PROGRESS:THERMOMETER"), rt::button("?Go", "Marcar")};
+  rt::Window w(d);
+  int ticks = 0, ticksAtPress = -1;
+  w.setHandler([&](rt::Window& win, const rt::Event& e) {
+    if (e.event == rt::EventOpenWindow) {
+      win.setProp(0, "Timer", rt::Value(1));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (e.event == rt::EventAccepted && e.control == win.control("?Go")) ticksAtPress = ticks;
+    if (e.event == rt::EventTimer && ++ticks == 3) {
+      rt::WindowDecl f;
+      f.procedure = "Fin";
+      f.controls = {rt::button("?Close", "Cerrar")};
+      rt::Window done(f);
+      done.run();
+      win.close();
+    }
+    return false;
+  });
+  rt::TestDriver drv;
+  drv.wait("Progreso").press("?Go").wait("Fin").close();
+  ASSERT_TRUE(drv.run([&] { w.run(); })) << drv.error();
+  EXPECT_EQ(ticksAtPress, 0);
+  EXPECT_EQ(ticks, 3);
 }
 
 TEST(WindowKeys, KeysTypeIntoTheFocusedControl) {
