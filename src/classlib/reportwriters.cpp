@@ -390,7 +390,8 @@ bool writeHtml(const ReportDocument& doc, const std::string& path, const HtmlOpt
     return dir.mkpath(QString::fromStdString(name));
   };
   if (!folder(o.imagesFolder) || !folder(o.filesFolder)) {
-    if (error) *error = "No se pudieron crear las carpetas del reporte en " + dir.path().toStdString();
+    if (error)
+      *error = "No se pudieron crear las carpetas del reporte en " + dir.path().toStdString();
     return false;
   }
   const int n = static_cast<int>(doc.pages.size());
@@ -528,7 +529,8 @@ std::string pageAsText(const ReportPage& page, const TextOptions& o) {
       }
     }
     for (std::size_t k = 0; k < s.size(); ++k) {
-      line[start + static_cast<int>(k)] = QString::fromStdU32String(std::u32string(1, s[k])).toStdString();
+      line[start + static_cast<int>(k)] =
+          QString::fromStdU32String(std::u32string(1, s[k])).toStdString();
       if (s[k] != U' ') texts.insert(start + static_cast<int>(k));
     }
   };
@@ -536,7 +538,8 @@ std::string pageAsText(const ReportPage& page, const TextOptions& o) {
   for (const PageItem& it : page.items) {
     if (it.kind == PageItem::Kind::Line) {
       if (std::abs(it.w) >= std::abs(it.h)) {
-        int r = row(it.y), c1 = col(std::min(it.x, it.x + it.w)), c2 = col(std::max(it.x, it.x + it.w));
+        int r = row(it.y), c1 = col(std::min(it.x, it.x + it.w)),
+            c2 = col(std::max(it.x, it.x + it.w));
         seen(r, it.y);
         for (int c = c1; c < c2; ++c) put(r, c, o.horizontal);
       } else {

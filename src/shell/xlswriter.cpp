@@ -197,7 +197,8 @@ int XlsWriter::WriteCell(int type, std::uint8_t fontBits, std::uint8_t alignment
       std::snprintf(buf, sizeof buf, "%.15g", value);
       return textRecord(0x0004, d, buf);
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
