@@ -26,12 +26,12 @@
 #include "oils/reporteaceites.h"
 #include "planning/reporteprogramas.h"
 #include "planning/reporteservicios.h"
-#include "platform/desktop.h"
 #include "purchasing/reportecompras.h"
 #include "purchasing/reportekardex.h"
 #include "purchasing/reportesoc.h"
 #include "repairs/reportereparaciones.h"
 #include "runtime/datetime.h"
+#include "runtime/desktop.h"
 #include "runtime/testdriver.h"
 #include "shell/globals.h"
 #include "testutil/files.h"
@@ -223,8 +223,9 @@ TEST_P(GroupedReports, PrintEveryRowTheBlankGroupFirstAndTheirTotal) {
   for (int i = 0; i < 2; ++i) {
     std::size_t at = text.find(markText(*m.mark, i));
     EXPECT_NE(at, std::string::npos) << m.name << ": row " << i << "\n" << text;
-    if (blank != std::string::npos && at != std::string::npos)
+    if (blank != std::string::npos && at != std::string::npos) {
       EXPECT_LT(blank, at) << m.name << ": the blank group prints first\n" << text;
+    }
   }
   if (m.total) {
     EXPECT_NE(text.find("777.77"), std::string::npos) << m.name << "\n" << text;

@@ -273,7 +273,7 @@ TEST_F(ReportWritersTest, WritersReplaceLinksPlantedUnderTheirFilesNames) {
   img.w = img.h = 500;
   img.image = QImage(4, 4, QImage::Format_RGB32);
   img.image.fill(Qt::blue);
-  doc.pages[1].items.push_back(img);
+  doc.pages.back().items.push_back(img);  // the second of two pages
   std::string error;
   ASSERT_TRUE(cl::writePdf(doc, names[0].string(), &error)) << error;
   ASSERT_TRUE(cl::writeText(doc, names[1].string(), {}, &error)) << error;

@@ -611,8 +611,12 @@ Tally writeForAWhile(const std::string& prefix, std::chrono::milliseconds howLon
   cl::FileManager& uni = cl::access(dict::unidades);
   cl::FileManager& car = cl::access(dict::cargas);
   if (rm.Open() != cl::LevelBenign) return t;
-  const auto end = std::chrono::steady_clock::now() + howLong;
-  for (int i = 1; std::chrono::steady_clock::now() < end; ++i) {
+  // At least a dozen rounds however slow the machine, within a bound.
+  const auto start = std::chrono::steady_clock::now();
+  const auto end = start + howLong, last = start + 10 * howLong;
+  for (int i = 1;; ++i) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= last || (now >= end && i > 12)) break;
     const std::string code = prefix + std::to_string(i);
     if (uni.PrimeRecord() == cl::LevelBenign) {
       dict::UNI.CODIGO = code;

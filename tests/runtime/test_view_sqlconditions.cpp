@@ -378,191 +378,182 @@ TEST_F(ViewSqlConditionsTest, APassReadsThroughAnOptionalKeyOnlyBoundsWithoutThe
     EXPECT_EQ(rows[1], rows[0]) << c.filter;
     EXPECT_FALSE(rows[0].empty()) << c.filter;
     EXPECT_EQ(fetched, c.fetched) << c.filter;
+  }
+}
 
-    // A constant written left of the field compares as the comparison written
-    // the other way round: numbers and dates in the page reads, texts (and the
-    // rest) in the sums SQLite works out, select what the filter accepts when it
-    // is tested row by row.
-    TEST_F(ViewSqlConditionsTest, AConstantLeftOfTheFieldSelectsAsTheFieldLeftOfIt) {
-      struct Case {
-        const char* constantLeft;
-        const char* fieldLeft;
-      };
-      const Case cases[] = {
-          {"12 < CAR:FOLIO", "CAR:FOLIO > 12"},
-          {"12 <= CAR:FOLIO", "CAR:FOLIO >= 12"},
-          {"12 > CAR:FOLIO", "CAR:FOLIO < 12"},
-          {"12 >= CAR:FOLIO", "CAR:FOLIO <= 12"},
-          {"12 = CAR:FOLIO", "CAR:FOLIO = 12"},
-          {"12 <> CAR:FOLIO", "CAR:FOLIO <> 12"},
-          {"103 < CAR:FECHA", "CAR:FECHA > 103"},
-          {"103 <= CAR:FECHA", "CAR:FECHA >= 103"},
-          {"103 > CAR:FECHA", "CAR:FECHA < 103"},
-          {"103 >= CAR:FECHA", "CAR:FECHA <= 103"},
-          {"103 = CAR:FECHA", "CAR:FECHA = 103"},
-          {"103 <> CAR:FECHA", "CAR:FECHA <> 103"},
-          {"'U01' < CAR:UNIDAD", "CAR:UNIDAD > 'U01'"},
-          {"'U01' <= CAR:UNIDAD", "CAR:UNIDAD >= 'U01'"},
-          {"'U02' > CAR:UNIDAD", "CAR:UNIDAD < 'U02'"},
-          {"'U02' >= CAR:UNIDAD", "CAR:UNIDAD <= 'U02'"},
-          {"'U02' = CAR:UNIDAD", "CAR:UNIDAD = 'U02'"},
-          {"'U02' <> CAR:UNIDAD", "CAR:UNIDAD <> 'U02'"},
-      };
-      const std::vector<const rt::Field*> fields = {&car.LITROS, &car.IMPORTE, &car.FOLIO};
-      for (const Case& c : cases) {
-        SCOPED_TRACE(c.constantLeft);
-        const std::vector<int> want = accepted(c.fieldLeft);
-        ASSERT_EQ(accepted(c.constantLeft), want);
-        ASSERT_FALSE(want.empty());
-        rt::View v(loads);
-        v.setPageSize(4);
-        v.setOrder(car.KeyFecha);
-        ASSERT_TRUE(v.setFilter(c.constantLeft)) << v.status().text;
-        std::vector<int> got = read(v, true);
-        std::sort(got.begin(), got.end());
-        EXPECT_EQ(got, want);
-        std::vector<rt::Decimal> sums(3), rowSums(3);
-        for (v.restart(); v.next();)
-          for (std::size_t i = 0; i < 3; ++i)
-            rowSums[i] = rowSums[i] + fields[i]->value().toDecimal();
-        ASSERT_TRUE(v.sum(fields, sums));
-        for (std::size_t i = 0; i < 3; ++i)
-          EXPECT_EQ(sums[i].toString(), rowSums[i].toString()) << i;
-      }
+// A constant written left of the field compares as the comparison written
+// the other way round: numbers and dates in the page reads, texts (and the
+// rest) in the sums SQLite works out, select what the filter accepts when it
+// is tested row by row.
+TEST_F(ViewSqlConditionsTest, AConstantLeftOfTheFieldSelectsAsTheFieldLeftOfIt) {
+  struct Case {
+    const char* constantLeft;
+    const char* fieldLeft;
+  };
+  const Case cases[] = {
+      {"12 < CAR:FOLIO", "CAR:FOLIO > 12"},         {"12 <= CAR:FOLIO", "CAR:FOLIO >= 12"},
+      {"12 > CAR:FOLIO", "CAR:FOLIO < 12"},         {"12 >= CAR:FOLIO", "CAR:FOLIO <= 12"},
+      {"12 = CAR:FOLIO", "CAR:FOLIO = 12"},         {"12 <> CAR:FOLIO", "CAR:FOLIO <> 12"},
+      {"103 < CAR:FECHA", "CAR:FECHA > 103"},       {"103 <= CAR:FECHA", "CAR:FECHA >= 103"},
+      {"103 > CAR:FECHA", "CAR:FECHA < 103"},       {"103 >= CAR:FECHA", "CAR:FECHA <= 103"},
+      {"103 = CAR:FECHA", "CAR:FECHA = 103"},       {"103 <> CAR:FECHA", "CAR:FECHA <> 103"},
+      {"'U01' < CAR:UNIDAD", "CAR:UNIDAD > 'U01'"}, {"'U01' <= CAR:UNIDAD", "CAR:UNIDAD >= 'U01'"},
+      {"'U02' > CAR:UNIDAD", "CAR:UNIDAD < 'U02'"}, {"'U02' >= CAR:UNIDAD", "CAR:UNIDAD <= 'U02'"},
+      {"'U02' = CAR:UNIDAD", "CAR:UNIDAD = 'U02'"}, {"'U02' <> CAR:UNIDAD", "CAR:UNIDAD <> 'U02'"},
+  };
+  const std::vector<const rt::Field*> fields = {&car.LITROS, &car.IMPORTE, &car.FOLIO};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.constantLeft);
+    const std::vector<int> want = accepted(c.fieldLeft);
+    ASSERT_EQ(accepted(c.constantLeft), want);
+    ASSERT_FALSE(want.empty());
+    rt::View v(loads);
+    v.setPageSize(4);
+    v.setOrder(car.KeyFecha);
+    ASSERT_TRUE(v.setFilter(c.constantLeft)) << v.status().text;
+    std::vector<int> got = read(v, true);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, want);
+    std::vector<rt::Decimal> sums(3), rowSums(3);
+    for (v.restart(); v.next();)
+      for (std::size_t i = 0; i < 3; ++i) rowSums[i] = rowSums[i] + fields[i]->value().toDecimal();
+    ASSERT_TRUE(v.sum(fields, sums));
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(sums[i].toString(), rowSums[i].toString()) << i;
+  }
+}
+
+// The sums of a view as SQLite works them out are those of the rows the
+// view reads; a filter SQL cannot say leaves them to the caller.
+TEST_F(ViewSqlConditionsTest, SumsAreThoseOfTheRowsRead) {
+  struct Case {
+    const char* filter;
+    const char* unit;  // a range on the vehicle, or none
+    bool inSql;
+  };
+  const Case cases[] = {
+      {"", nullptr, true},
+      {"", "U02", true},
+      {"CAR:FECHA >= 102 and CAR:FECHA <= 104", "U01", true},
+      {"CAR:IMPORTE > 99.99 and CAR:LITROS <> 0", nullptr, true},
+      {"CAR:UNIDAD = 'U01  '", nullptr, true},  // trailing blanks ignored
+      {"CAR:UNIDAD <> 'u01'", nullptr, true},   // case ignored, as keys do
+      {"'U02' > CAR:UNIDAD and CAR:FOLIO >= 7", nullptr, true},
+      {"CAR:FOLIO > 1000", "U01", true},  // no row: sums of 0
+      {"CAR:FECHA = 101 or CAR:FOLIO = 2", nullptr, false},
+      {"CAR:FOLIO - 30 > 0", nullptr, false},
+      {"CAR:UNIDAD = 1", nullptr, false},
+      {"CAR:IMPORTE > 99.995", "U01", false},  // tested on each row
+  };
+  rt::addReadIndex(carDef, car.KeyUnidad, car.FECHA);
+  loads.close();
+  ASSERT_TRUE(loads.open());
+  ASSERT_TRUE(hasReadIndex());
+  const std::vector<const rt::Field*> fields = {&car.LITROS, &car.IMPORTE, &car.FOLIO};
+  for (const Case& c : cases) {
+    rt::View v(loads);
+    v.setOrder(car.KeyUnidad);
+    if (c.unit) v.setRangeValue(car.KeyUnidad, rt::Value(c.unit));
+    ASSERT_TRUE(v.setFilter(c.filter)) << c.filter;
+    std::vector<rt::Decimal> want(3);
+    for (v.restart(); v.next();)
+      for (std::size_t i = 0; i < 3; ++i) want[i] = want[i] + fields[i]->value().toDecimal();
+    std::vector<rt::Decimal> got = {rt::Decimal(-1), rt::Decimal(-1), rt::Decimal(-1)};
+    ASSERT_EQ(v.sum(fields, got), c.inSql) << c.filter;
+    if (!c.inSql) {
+      EXPECT_EQ(got[0].toString(), "-1") << c.filter;
+      continue;
     }
+    for (std::size_t i = 0; i < 3; ++i)
+      EXPECT_EQ(got[i].toString(), want[i].toString()) << c.filter << " #" << i;
+  }
+  // Only stored numbers of the primary are summed.
+  rt::View v(loads);
+  std::vector<rt::Decimal> got;
+  EXPECT_FALSE(v.sum({&car.UNIDAD}, got));
+}
 
-    // The sums of a view as SQLite works them out are those of the rows the
-    // view reads; a filter SQL cannot say leaves them to the caller.
-    TEST_F(ViewSqlConditionsTest, SumsAreThoseOfTheRowsRead) {
-      struct Case {
-        const char* filter;
-        const char* unit;  // a range on the vehicle, or none
-        bool inSql;
-      };
-      const Case cases[] = {
-          {"", nullptr, true},
-          {"", "U02", true},
-          {"CAR:FECHA >= 102 and CAR:FECHA <= 104", "U01", true},
-          {"CAR:IMPORTE > 99.99 and CAR:LITROS <> 0", nullptr, true},
-          {"CAR:UNIDAD = 'U01  '", nullptr, true},  // trailing blanks ignored
-          {"CAR:UNIDAD <> 'u01'", nullptr, true},   // case ignored, as keys do
-          {"'U02' > CAR:UNIDAD and CAR:FOLIO >= 7", nullptr, true},
-          {"CAR:FOLIO > 1000", "U01", true},  // no row: sums of 0
-          {"CAR:FECHA = 101 or CAR:FOLIO = 2", nullptr, false},
-          {"CAR:FOLIO - 30 > 0", nullptr, false},
-          {"CAR:UNIDAD = 1", nullptr, false},
-          {"CAR:IMPORTE > 99.995", "U01", false},  // tested on each row
-      };
-      rt::addReadIndex(carDef, car.KeyUnidad, car.FECHA);
-      loads.close();
-      ASSERT_TRUE(loads.open());
-      ASSERT_TRUE(hasReadIndex());
-      const std::vector<const rt::Field*> fields = {&car.LITROS, &car.IMPORTE, &car.FOLIO};
-      for (const Case& c : cases) {
-        rt::View v(loads);
-        v.setOrder(car.KeyUnidad);
-        if (c.unit) v.setRangeValue(car.KeyUnidad, rt::Value(c.unit));
-        ASSERT_TRUE(v.setFilter(c.filter)) << c.filter;
-        std::vector<rt::Decimal> want(3);
-        for (v.restart(); v.next();)
-          for (std::size_t i = 0; i < 3; ++i) want[i] = want[i] + fields[i]->value().toDecimal();
-        std::vector<rt::Decimal> got = {rt::Decimal(-1), rt::Decimal(-1), rt::Decimal(-1)};
-        ASSERT_EQ(v.sum(fields, got), c.inSql) << c.filter;
-        if (!c.inSql) {
-          EXPECT_EQ(got[0].toString(), "-1") << c.filter;
-          continue;
-        }
-        for (std::size_t i = 0; i < 3; ++i)
-          EXPECT_EQ(got[i].toString(), want[i].toString()) << c.filter << " #" << i;
-      }
-      // Only stored numbers of the primary are summed.
-      rt::View v(loads);
-      std::vector<rt::Decimal> got;
-      EXPECT_FALSE(v.sum({&car.UNIDAD}, got));
+// A text typed in another case selects the rows of its code: the rows read
+// and the sums SQLite works out (through the key's column, or under the
+// keys' collation for a field no key holds), with a range and the read
+// index or without; before, the sums compared texts byte by byte.
+struct Named : rt::Record {
+  Named() : Record("NOM") {}
+  rt::LongField FOLIO{this, "FOLIO"};
+  rt::StringField CODIGO{this, "CODIGO", 10};
+  rt::StringField NOMBRE{this, "NOMBRE", 20};
+  rt::DateField FECHA{this, "FECHA"};
+  rt::DecimalField IMPORTE{this, "IMPORTE", 11, 2};
+  rt::Key KeyFolio{this, "KeyFolio", FOLIO, rt::Key::Primary | rt::Key::NoCase};
+  rt::Key KeyCodigo{this, "KeyCodigo", CODIGO, rt::Key::Dup | rt::Key::NoCase};
+};
+
+TEST_F(ViewSqlConditionsTest, TextsInAnotherCaseSelectTheSameRowsAndSums) {
+  Named nom;
+  rt::TableDef def = tftest::makeDef("nombres", "mq000099.tps", nom);
+  rt::addReadIndex(def, nom.KeyCodigo, nom.FECHA);
+  rt::TableFile names(def);
+  ASSERT_TRUE(names.open());
+  struct Row {
+    const char* code;
+    const char* name;
+    int day;
+    int amount;
+  };
+  const Row rows[] = {{"V01", "Peña", 1, 1},  {"V01", "PEÑA", 2, 2},   {"V02", "Pena", 3, 4},
+                      {"V02", "peña", 4, 8},  {"Ñ01", "Núñez", 5, 16}, {"N01", "Nunez", 6, 32},
+                      {"V01", "Pena", 7, 64}, {"V03", "", 8, 128}};
+  ASSERT_TRUE(rt::beginTransaction({&names}).ok());
+  int folio = 0;
+  for (const Row& r : rows) {
+    nom.clear();
+    nom.FOLIO = ++folio;
+    nom.CODIGO = r.code;
+    nom.NOMBRE = r.name;
+    nom.FECHA = r.day;
+    nom.IMPORTE = rt::Decimal(r.amount);
+    ASSERT_GT(names.add(), 0);
+  }
+  ASSERT_TRUE(rt::commitTransaction().ok());
+  struct Case {
+    const char* filter;
+    const char* range;  // a range on the code, or none
+    std::vector<int> folios;
+  };
+  const Case cases[] = {
+      {"NOM:CODIGO = 'v01'", nullptr, {1, 2, 7}},
+      {"NOM:CODIGO = 'v01       '", nullptr, {1, 2, 7}},
+      {"NOM:CODIGO >= 'v01' and NOM:CODIGO <= 'v02'", nullptr, {1, 2, 3, 4, 7}},
+      {"NOM:CODIGO <> 'v01' and NOM:CODIGO < 'w'", nullptr, {3, 4, 6, 8}},
+      {"NOM:CODIGO = 'ñ01'", nullptr, {5}},
+      {"NOM:CODIGO > 'n99'", nullptr, {1, 2, 3, 4, 5, 7, 8}},  // Ñ after N
+      {"NOM:NOMBRE = 'peña'", nullptr, {1, 2, 4}},
+      {"NOM:NOMBRE <> 'PEÑA' and NOM:NOMBRE >= 'n'", nullptr, {3, 5, 6, 7}},
+      {"NOM:NOMBRE = 'NÚÑEZ'", nullptr, {5}},
+      {"NOM:NOMBRE = 'peña' and NOM:FECHA >= 2", "v01", {2}},  // through the read index
+      {"NOM:CODIGO = 'V01' and NOM:FECHA <= 7", "v01", {1, 2, 7}},
+      {"NOM:NOMBRE = 'pena'", "V02", {3}},
+  };
+  const std::vector<const rt::Field*> fields = {&nom.IMPORTE, &nom.FOLIO};
+  for (const Case& c : cases) {
+    rt::View v(names);
+    v.setPageSize(2);
+    v.setOrder(nom.KeyCodigo);
+    if (c.range) v.setRangeValue(nom.KeyCodigo, rt::Value(c.range));
+    ASSERT_TRUE(v.setFilter(c.filter)) << c.filter;
+    std::vector<int> got;
+    for (v.restart(); v.next();) got.push_back(nom.FOLIO);
+    std::sort(got.begin(), got.end());
+    EXPECT_EQ(got, c.folios) << c.filter;
+    int amount = 0, folios = 0;
+    for (int f : c.folios) {
+      amount += rows[f - 1].amount;
+      folios += f;
     }
+    std::vector<rt::Decimal> sums;
+    ASSERT_TRUE(v.sum(fields, sums)) << c.filter;
+    EXPECT_EQ(sums[0].toString(), std::to_string(amount) + ".00") << c.filter;
+    EXPECT_EQ(sums[1].toString(), rt::Decimal(folios).toString()) << c.filter;
+  }
+}
 
-    // A text typed in another case selects the rows of its code: the rows read
-    // and the sums SQLite works out (through the key's column, or under the
-    // keys' collation for a field no key holds), with a range and the read
-    // index or without; before, the sums compared texts byte by byte.
-    struct Named : rt::Record {
-      Named() : Record("NOM") {}
-      rt::LongField FOLIO{this, "FOLIO"};
-      rt::StringField CODIGO{this, "CODIGO", 10};
-      rt::StringField NOMBRE{this, "NOMBRE", 20};
-      rt::DateField FECHA{this, "FECHA"};
-      rt::DecimalField IMPORTE{this, "IMPORTE", 11, 2};
-      rt::Key KeyFolio{this, "KeyFolio", FOLIO, rt::Key::Primary | rt::Key::NoCase};
-      rt::Key KeyCodigo{this, "KeyCodigo", CODIGO, rt::Key::Dup | rt::Key::NoCase};
-    };
-
-    TEST_F(ViewSqlConditionsTest, TextsInAnotherCaseSelectTheSameRowsAndSums) {
-      Named nom;
-      rt::TableDef def = tftest::makeDef("nombres", "mq000099.tps", nom);
-      rt::addReadIndex(def, nom.KeyCodigo, nom.FECHA);
-      rt::TableFile names(def);
-      ASSERT_TRUE(names.open());
-      struct Row {
-        const char* code;
-        const char* name;
-        int day;
-        int amount;
-      };
-      const Row rows[] = {{"V01", "Peña", 1, 1},  {"V01", "PEÑA", 2, 2},   {"V02", "Pena", 3, 4},
-                          {"V02", "peña", 4, 8},  {"Ñ01", "Núñez", 5, 16}, {"N01", "Nunez", 6, 32},
-                          {"V01", "Pena", 7, 64}, {"V03", "", 8, 128}};
-      ASSERT_TRUE(rt::beginTransaction({&names}).ok());
-      int folio = 0;
-      for (const Row& r : rows) {
-        nom.clear();
-        nom.FOLIO = ++folio;
-        nom.CODIGO = r.code;
-        nom.NOMBRE = r.name;
-        nom.FECHA = r.day;
-        nom.IMPORTE = rt::Decimal(r.amount);
-        ASSERT_GT(names.add(), 0);
-      }
-      ASSERT_TRUE(rt::commitTransaction().ok());
-      struct Case {
-        const char* filter;
-        const char* range;  // a range on the code, or none
-        std::vector<int> folios;
-      };
-      const Case cases[] = {
-          {"NOM:CODIGO = 'v01'", nullptr, {1, 2, 7}},
-          {"NOM:CODIGO = 'v01       '", nullptr, {1, 2, 7}},
-          {"NOM:CODIGO >= 'v01' and NOM:CODIGO <= 'v02'", nullptr, {1, 2, 3, 4, 7}},
-          {"NOM:CODIGO <> 'v01' and NOM:CODIGO < 'w'", nullptr, {3, 4, 6, 8}},
-          {"NOM:CODIGO = 'ñ01'", nullptr, {5}},
-          {"NOM:CODIGO > 'n99'", nullptr, {1, 2, 3, 4, 5, 7, 8}},  // Ñ after N
-          {"NOM:NOMBRE = 'peña'", nullptr, {1, 2, 4}},
-          {"NOM:NOMBRE <> 'PEÑA' and NOM:NOMBRE >= 'n'", nullptr, {3, 5, 6, 7}},
-          {"NOM:NOMBRE = 'NÚÑEZ'", nullptr, {5}},
-          {"NOM:NOMBRE = 'peña' and NOM:FECHA >= 2", "v01", {2}},  // through the read index
-          {"NOM:CODIGO = 'V01' and NOM:FECHA <= 7", "v01", {1, 2, 7}},
-          {"NOM:NOMBRE = 'pena'", "V02", {3}},
-      };
-      const std::vector<const rt::Field*> fields = {&nom.IMPORTE, &nom.FOLIO};
-      for (const Case& c : cases) {
-        rt::View v(names);
-        v.setPageSize(2);
-        v.setOrder(nom.KeyCodigo);
-        if (c.range) v.setRangeValue(nom.KeyCodigo, rt::Value(c.range));
-        ASSERT_TRUE(v.setFilter(c.filter)) << c.filter;
-        std::vector<int> got;
-        for (v.restart(); v.next();) got.push_back(nom.FOLIO);
-        std::sort(got.begin(), got.end());
-        EXPECT_EQ(got, c.folios) << c.filter;
-        int amount = 0, folios = 0;
-        for (int f : c.folios) {
-          amount += rows[f - 1].amount;
-          folios += f;
-        }
-        std::vector<rt::Decimal> sums;
-        ASSERT_TRUE(v.sum(fields, sums)) << c.filter;
-        EXPECT_EQ(sums[0].toString(), std::to_string(amount) + ".00") << c.filter;
-        EXPECT_EQ(sums[1].toString(), rt::Decimal(folios).toString()) << c.filter;
-      }
-    }
-
-  }  // namespace
+}  // namespace
