@@ -45,14 +45,14 @@ TEST_F(ReportesGastosTest, ByVehicleWithASumPerVehicleAndTheTotal) {
   EXPECT_EQ(occurrences(text, "Papelería Central"), 2) << text;
 }
 
-// The type report leaves out the expense without a type; the date report
-// prints every one with no group sums; the creditor report groups a
-// creditor gone under its code with a blank name.
+// The type report prints the expense without a type first, under a blank
+// type; the date report prints every one with no group sums; the creditor
+// report groups a creditor gone under its code with a blank name.
 TEST_F(ReportesGastosTest, ByTypeByDateAndByCreditor) {
   const std::string byType = printed([] { expenses::ReporteGastosTipo(""); }, "tipo.txt");
-  EXPECT_EQ(occurrences(byType, "Tipo:"), 2) << byType;
-  EXPECT_EQ(byType.find("Sin unidad"), std::string::npos) << byType;
-  EXPECT_EQ(after(byType, "Suma total:"), "400.00") << byType;
+  EXPECT_EQ(occurrences(byType, "Tipo:"), 3) << byType;
+  EXPECT_LT(byType.find("Sin unidad"), byType.find("Caseta")) << byType;
+  EXPECT_EQ(after(byType, "Suma total:"), "450.00") << byType;
   EXPECT_NE(byType.find("Acreedor / Unidad"), std::string::npos) << byType;
 
   const std::string byDate = printed([] { expenses::ReporteGastosFecha(""); }, "fecha.txt");

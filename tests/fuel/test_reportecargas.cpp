@@ -212,8 +212,8 @@ TEST_F(ReporteCargasTest, EachMemberGroupsByItsField) {
        fuel::ReporteCargasCombustible,
        "Cargas por tipo de combustible",
        "Sumas por combustible:",
-       3,
-       "3,954.38",
+       4,  // the loads of no fuel first
+       "3,976.88",
        {"DIESEL", "MAGNA", "PREMIUM"}},
   };
   for (const MemberCase& c : cases) {

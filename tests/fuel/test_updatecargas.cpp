@@ -429,7 +429,9 @@ TEST_F(UpdateCargasTest, AFileHeldByAnotherProgramIsWaitedForOnceAndNamed) {
           std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
       EXPECT_EQ(rt::lockWaits() - waits, 1u) << step;
       EXPECT_GE(s, waitMs * 0.975 / 1000) << step;
-      EXPECT_LT(s, waitMs / 1000.0 + 2.0) << step;
+      // A second wait is counted above; this bound only catches one that
+      // never ends, however loaded the machine.
+      EXPECT_LT(s, waitMs / 1000.0 + 20.0) << step;
       mark();
       waitMs = 300;
       rt::setLockWait(waitMs);

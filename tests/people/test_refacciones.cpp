@@ -181,23 +181,22 @@ TEST_F(RefaccionesTest, AMissingStoredPictureShowsNothingSilentlyAndAChosenOneIs
   EXPECT_TRUE(e.messages().empty());
 }
 
-// A stored picture path that names a pipe is reported as a picture that
-// cannot be shown; the form never waits on it.
-TEST_F(RefaccionesTest, APicturePathNamingAPipeIsReportedAndNeverWaitedOn) {
+// A stored picture path that names a pipe is a picture that cannot be
+// shown: the form opens with an empty picture, as for a missing file, and
+// never waits on it.
+TEST_F(RefaccionesTest, APicturePathNamingAPipeShowsNoPictureAndNeverWaits) {
   testutil::Fifo pipe(path("tubo.jpg"));
   ASSERT_TRUE(pipe.made());
   storePart("F-100", "Balata", pipe.path());
   loadPart("F-100");
   rt::TestDriver d;
-  d.answer("Aceptar", pipe.path())
-      .wait("UpdatexRefacciones")
+  d.wait("UpdatexRefacciones")
       .check(
           [](rt::Window& w) { EXPECT_EQ(w.imageSize(w.control("?Image1")), std::make_pair(0, 0)); })
       .press("?OK");
   ASSERT_TRUE(d.run(call(people::UpdatexRefacciones, cl::ViewRecord))) << d.error() << "\n"
                                                                        << d.transcriptText();
-  ASSERT_EQ(d.messages().size(), 1u);
-  EXPECT_EQ(d.messages()[0].request.caption, "Foto de la refacción");
+  EXPECT_TRUE(d.messages().empty());
   EXPECT_FALSE(pipe.waited()) << "the form waited on the pipe";
 }
 

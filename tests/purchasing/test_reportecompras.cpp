@@ -23,15 +23,16 @@ TEST_F(ReporteComprasTest, ByDateListsEveryPurchaseUndatedFirstWithTheTotal) {
   EXPECT_LT(text.find("40.00"), text.find("100.00")) << text;
 }
 
-// The purchases without an order are not in the report by order, nor in
-// its total; the purchases of one order follow one another.
-TEST_F(ReporteComprasTest, ByOrderLeavesOutThePurchasesWithoutAnOrder) {
+// The purchases without an order come first in the report by order, and
+// in its total; the purchases of one order follow one another.
+TEST_F(ReporteComprasTest, ByOrderPrintsThePurchasesWithoutAnOrderFirst) {
   fourPurchases();
   const std::string text = printText([] { purchasing::ReporteComprasOrden(""); });
   ASSERT_FALSE(text.empty());
   EXPECT_NE(text.find("Compras por orden de compra"), std::string::npos) << text;
-  EXPECT_EQ(text.find("40.00"), std::string::npos) << text;
-  EXPECT_NE(text.find("1,107.50"), std::string::npos) << text;
+  EXPECT_LT(text.find("40.00"), text.find("1,000.50")) << text;
+  EXPECT_LT(text.find("100.00"), text.find("7.00")) << text;
+  EXPECT_NE(text.find("1,147.50"), std::string::npos) << text;
   EXPECT_EQ(occurrences(text, "Suma total:"), 1) << text;
 }
 

@@ -94,13 +94,15 @@ TEST_F(ReportesInventarioTest, TheStockPrintsEachPartsValueInCodeOrderAndOneTota
   const std::string text = printText([] { purchasing::reporteInvRef(""); }, "stock.txt");
   EXPECT_GE(occurrences(text, "Inventario de refacciones"), 2) << "several pages";
   EXPECT_EQ(occurrences(text, "Costo unitario"), occurrences(text, "Página:"));
-  EXPECT_EQ(occurrences(text, "Sin código"), 0);
+  // The part without a code first, in the total too.
+  EXPECT_EQ(occurrences(text, "Sin código"), 1);
+  EXPECT_LT(text.find("Sin código"), text.find("Primera"));
   EXPECT_LT(text.find("Primera"), text.find("Segunda"));
   EXPECT_LT(text.find("Tercera"), text.find("Negativa"));
   EXPECT_NE(linesWith(text, "Negativa")[0].find("-50.00"), std::string::npos) << text;
   const std::vector<std::string> total = linesWith(text, "Total:");
   ASSERT_EQ(total.size(), 1u) << text;
-  EXPECT_NE(total[0].find("-49.91"), std::string::npos) << total[0];
+  EXPECT_NE(total[0].find("450.09"), std::string::npos) << total[0];
   EXPECT_GT(text.find("Total:"), text.rfind("Relleno")) << "after the last part";
 }
 

@@ -59,18 +59,20 @@ TEST_F(ReportesOCTest, ByCreditorEachHasItsSumAndTheTotalAddsThemUp) {
   EXPECT_EQ(occurrences(text, "PARCIALMENT"), 0);
 }
 
-TEST_F(ReportesOCTest, ByStatusOrdersWithoutAStatusAreNotReadAndTheStatusShowsWhole) {
+TEST_F(ReportesOCTest, ByStatusOrdersWithoutAStatusComeFirstAndTheStatusShowsWhole) {
   const std::string text = printText([] { purchasing::ReporteOCestatus(""); }, "estatus.txt");
   const std::vector<std::string> groups = linesWith(text, "Estatus:");
-  ASSERT_EQ(groups.size(), 3u) << text;
-  EXPECT_NE(groups[0].find("AUTORIZADA"), std::string::npos);
-  EXPECT_NE(groups[1].find("PARCIALMENTE SURTIDA"), std::string::npos);
-  EXPECT_NE(groups[2].find("PENDIENTE"), std::string::npos);
-  EXPECT_EQ(linesWith(text, "Suma por estatus:").size(), 3u);
+  ASSERT_EQ(groups.size(), 4u) << text;
+  EXPECT_EQ(groups[0].find_first_not_of(' ', groups[0].find(':') + 1), std::string::npos)
+      << groups[0];
+  EXPECT_NE(groups[1].find("AUTORIZADA"), std::string::npos);
+  EXPECT_NE(groups[2].find("PARCIALMENTE SURTIDA"), std::string::npos);
+  EXPECT_NE(groups[3].find("PENDIENTE"), std::string::npos);
+  EXPECT_EQ(linesWith(text, "Suma por estatus:").size(), 4u);
   const std::vector<std::string> total = linesWith(text, "Suma total:");
   ASSERT_EQ(total.size(), 1u);
-  EXPECT_NE(total[0].find("1,510.25"), std::string::npos) << total[0];
-  EXPECT_EQ(occurrences(text, "ZZZ"), 0);
+  EXPECT_NE(total[0].find("1,517.25"), std::string::npos) << total[0];
+  EXPECT_EQ(occurrences(text, "ZZZ"), 1);
 }
 
 TEST_F(ReportesOCTest, ByDateTheUndatedOrderComesFirstAndTheFilterSelects) {

@@ -123,8 +123,7 @@ TEST_F(UpdateOTTest, AnOdometerTooLargeForTheOrderRefusesTheVehicle) {
   e.answer("Aceptar", "El importe excede el tamaño del campo")
       .wait("updateOT")
       .expect("value", "?OTP:UNIDAD", "")
-      .press("?CANCEL")
-      .answer("Sí", "¿Desea Ud.cancelar?");
+      .press("?CANCEL");  // nothing typed: it closes at once
   ASSERT_TRUE(e.run([] {
     cl::FileManager& otp = cl::access(dict::otparent);
     otp.Open();
