@@ -88,11 +88,9 @@ struct LocRecord : rt::Record {
   rt::CStringField ACREEDORESPECIFICO{this, "ACREEDORESPECIFICO", 11};
 };
 
-void push(std::vector<rt::ControlDecl>& out, std::vector<rt::ControlDecl> more, const char* tab) {
-  for (rt::ControlDecl& c : more) {
-    if (c.parent.empty()) c.in(tab);
-    out.push_back(std::move(c));
-  }
+shell::CriterionGroups creditorGroups() {
+  return frame::codeGroups("?RANGOACREEDORES", "Acreedores:", "?ACREEDORESPECIFICO",
+                           "Acreedor específico:", "Buscar acreedor");
 }
 
 rt::WindowDecl declaration(LocRecord& LOC) {
@@ -113,37 +111,12 @@ rt::WindowDecl declaration(LocRecord& LOC) {
   c.push_back(rt::dropList("?LOC:ORDEN", "O&rden:", LOC.ORDEN)
                   .in(tab)
                   .withFrom("Fecha|Unidad|Acreedor|Tipo"));
-  push(c,
-       frame::dateGroup("?RANGOFECHAS", "Rango de fechas:",
-                        {{"?LOC:FECHAINICIAL", "F&echa inicial:", &LOC.FECHAINICIAL},
-                         {"?LOC:FECHAFINAL", "Fe&cha final:", &LOC.FECHAFINAL}}),
-       tab);
-  push(c,
-       frame::dateGroup("?FECHAESPECIFICA", "Fec&ha específica:",
-                        {{"?LOC:FECHAESPECIFICA", "&Fecha:", &LOC.FECHAESPECIFICA}}),
-       tab);
-  push(c,
-       frame::codeGroup("?RANGOUNIDADES", "Unidades:",
-                        {{"?LOC:UNIDADINICIAL", "Có&digo inicial:", &LOC.UNIDADINICIAL},
-                         {"?LOC:UNIDADFINAL", "Códi&go final:", &LOC.UNIDADFINAL}},
-                        "Buscar unidad"),
-       tab);
-  push(c,
-       frame::codeGroup("?UNIDADESPECIFICA", "Unidad específica:",
-                        {{"?LOC:UNIDADESPECIFICA", "Códi&go:", &LOC.UNIDADESPECIFICA}},
-                        "Buscar unidad"),
-       tab);
-  push(c,
-       frame::codeGroup("?RANGOACREEDORES", "Acreedores:",
-                        {{"?LOC:ACREEDORINICIAL", "&Inicial:", &LOC.ACREEDORINICIAL},
-                         {"?LOC:ACREEDORFINAL", "&Final:", &LOC.ACREEDORFINAL}},
-                        "Buscar acreedor"),
-       tab);
-  push(c,
-       frame::codeGroup("?ACREEDORESPECIFICO", "Acreedor específico:",
-                        {{"?LOC:ACREEDORESPECIFICO", "&Código:", &LOC.ACREEDORESPECIFICO}},
-                        "Buscar acreedor"),
-       tab);
+  shell::add(c, shell::criterionGroups(frame::dateGroups(), LOC.FECHAINICIAL, LOC.FECHAFINAL,
+                                       LOC.FECHAESPECIFICA));
+  shell::add(c, shell::criterionGroups(frame::vehicleGroups(), LOC.UNIDADINICIAL, LOC.UNIDADFINAL,
+                                       LOC.UNIDADESPECIFICA));
+  shell::add(c, shell::criterionGroups(creditorGroups(), LOC.ACREEDORINICIAL, LOC.ACREEDORFINAL,
+                                       LOC.ACREEDORESPECIFICO));
   for (rt::ControlDecl& b : frame::filterButtons({"?VER", "?REPORTE", "?EXCEL", "?CANCEL"}))
     c.push_back(std::move(b));
   return d;
@@ -169,19 +142,14 @@ class Filtro : private Locals, public shell::FilterWindow {
     LOC.UNIDADES = shell::kTodas;
     LOC.ACREEDORES = shell::kTodos;
     LOC.ORDEN = "Fecha";
-    AddCriterion("?LOC:FECHAS", LOC.FECHAS, "?RANGOFECHAS", "?FECHAESPECIFICA");
-    AddCriterion("?LOC:UNIDADES", LOC.UNIDADES, "?RANGOUNIDADES", "?UNIDADESPECIFICA");
-    AddCriterion("?LOC:ACREEDORES", LOC.ACREEDORES, "?RANGOACREEDORES", "?ACREEDORESPECIFICO");
-    for (rt::DateField* f : {&LOC.FECHAINICIAL, &LOC.FECHAFINAL, &LOC.FECHAESPECIFICA})
-      AddCalendar(frame::calendarButton("?LOC:" + f->name()), *f);
-    for (rt::TextField* f : {&LOC.UNIDADINICIAL, &LOC.UNIDADFINAL, &LOC.UNIDADESPECIFICA}) {
-      const std::string id = "?LOC:" + f->name();
-      AddCodeEntry(id, frame::lookupButton(id), *f, vehicles::UnidadExiste, vehicles::EligeUnidad);
-    }
-    for (rt::TextField* f : {&LOC.ACREEDORINICIAL, &LOC.ACREEDORFINAL, &LOC.ACREEDORESPECIFICO}) {
-      const std::string id = "?LOC:" + f->name();
-      AddCodeEntry(id, frame::lookupButton(id), *f, people::CompaniaExiste, lookUpCreditor);
-    }
+    AddDateCriterion("?LOC:FECHAS", LOC.FECHAS, frame::dateGroups(), LOC.FECHAINICIAL,
+                     LOC.FECHAFINAL, LOC.FECHAESPECIFICA);
+    AddCodeCriterion("?LOC:UNIDADES", LOC.UNIDADES, frame::vehicleGroups(), LOC.UNIDADINICIAL,
+                     LOC.UNIDADFINAL, LOC.UNIDADESPECIFICA, vehicles::UnidadExiste,
+                     vehicles::EligeUnidad);
+    AddCodeCriterion("?LOC:ACREEDORES", LOC.ACREEDORES, creditorGroups(), LOC.ACREEDORINICIAL,
+                     LOC.ACREEDORFINAL, LOC.ACREEDORESPECIFICO, people::CompaniaExiste,
+                     lookUpCreditor);
     tipo_.Init(*this, control("?LOC:TIPO"), LOC.TIPO, cl::access(dict::chtablas));
     tipo_.AddSortOrder(CHT.KeyConcepto);
     tipo_.SetFilter("cht:tipo = 3300");

@@ -246,55 +246,22 @@ rt::WindowDecl declaration(LocRecord& LOC) {
   d.controls = {
       rt::sheet("?SHEET1"),
       rt::tab("?TAB1", "Filtro").in("?SHEET1"),
-      rt::option("?MENUFECHAS", "Fechas:", LOC.MENUFECHAS).in("?TAB1"),
-      rt::radio("?MENUFECHAS:RADIO1", "Todas").in("?MENUFECHAS"),
-      rt::radio("?MENUFECHAS:RADIO2", "Rango").in("?MENUFECHAS").beside(),
-      rt::radio("?MENUFECHAS:RADIO3", "Específica").in("?MENUFECHAS").beside(),
-      rt::option("?MENUUNIDADES", "Unidades:", LOC.MENUUNIDADES).in("?TAB1"),
-      rt::radio("?MENUUNIDADES:RADIO1", "Todas").in("?MENUUNIDADES"),
-      rt::radio("?MENUUNIDADES:RADIO2", "Rango").in("?MENUUNIDADES").beside(),
-      rt::radio("?MENUUNIDADES:RADIO3", "Específica").in("?MENUUNIDADES").beside(),
-      rt::group("?RANGOFECHAS", "Rango:").in("?TAB1").hidden(),
-      rt::entry("?FECHA1", "Fecha &inicial:", "@d6", LOC.FECHA1)
-          .in("?RANGOFECHAS")
-          .withTip("Fecha inicial"),
-      rt::button("?CALENDAR", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
-      rt::entry("?FECHA2", "Fecha &final:", "@d6", LOC.FECHA2)
-          .in("?RANGOFECHAS")
-          .withTip("Fecha final"),
-      rt::button("?CALENDAR:2", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
-      rt::group("?FECHAESPECIFICA", "Específica:").in("?TAB1").hidden(),
-      rt::entry("?FECHAE", "&Fecha:", "@d6", LOC.FECHAE)
-          .in("?FECHAESPECIFICA")
-          .withTip("Fecha específica"),
-      rt::button("?CALENDAR:3", "...").in("?FECHAESPECIFICA").beside().withTip("Buscar fecha"),
-      rt::group("?RANGOUNIDADES", "Rango:").in("?TAB1").hidden(),
-      rt::dropCombo("?UNIDAD1", "Unidad &inicial:", "@s10", LOC.UNIDAD1)
-          .in("?RANGOUNIDADES")
-          .withTip("Código de la unidad inicial"),
-      rt::dropCombo("?UNIDAD2", "Unidad &final:", "@s10", LOC.UNIDAD2)
-          .in("?RANGOUNIDADES")
-          .withTip("Código de la unidad final"),
-      rt::group("?UNIDADESPECIFICA", "Específica:").in("?TAB1").hidden(),
-      rt::dropCombo("?UNIDADE", "&Unidad:", "@s10", LOC.UNIDADE)
-          .in("?UNIDADESPECIFICA")
-          .withTip("Unidad específica"),
-      rt::button("?VER", "&Consultar").withTip("Generar consulta"),
-      rt::button("?REPORTE", "Im&primir").beside().withTip("Imprime el reporte"),
-      rt::button("?EXCEL", "E&xcel").beside().withTip("Conversión de datos a Excel"),
-      rt::button("?CANCEL", "&Cancelar").beside().withTip("Cancela la operación"),
   };
+  shell::add(d.controls, shell::criterionRadios("?MENUFECHAS", "Fechas:", LOC.MENUFECHAS, "?TAB1"));
+  shell::add(d.controls,
+             shell::criterionRadios("?MENUUNIDADES", "Unidades:", LOC.MENUUNIDADES, "?TAB1"));
+  shell::add(d.controls,
+             shell::criterionGroups(shell::radioDateGroups(), LOC.FECHA1, LOC.FECHA2, LOC.FECHAE));
+  shell::add(d.controls, shell::criterionGroups(shell::radioVehicleGroups(), LOC.UNIDAD1,
+                                                LOC.UNIDAD2, LOC.UNIDADE));
+  shell::add(d.controls,
+             {
+                 rt::button("?VER", "&Consultar").withTip("Generar consulta"),
+                 rt::button("?REPORTE", "Im&primir").beside().withTip("Imprime el reporte"),
+                 rt::button("?EXCEL", "E&xcel").beside().withTip("Conversión de datos a Excel"),
+                 rt::button("?CANCEL", "&Cancelar").beside().withTip("Cancela la operación"),
+             });
   return d;
-}
-
-void vehicleCombo(cl::StripedDropCombo& combo, cl::WindowManager& w, const char* id,
-                  rt::Field& target, rt::TableDef& table, dict::UnidadesRecord& u) {
-  combo.Init(w, w.control(id), target, cl::access(table));
-  combo.AddSortOrder(u.KeyCodigo);
-  combo.AddField(u.CODIGO, "Código", "@s10", 45);
-  combo.AddField(u.DESCRIPCION, "Descripción", "@s30", 120);
-  combo.AddUpdateField(u.CODIGO, target);
-  w.AddItem(combo);
 }
 
 struct Locals {
@@ -312,14 +279,10 @@ class Filtro : private Locals, public shell::FilterWindow {
     OpenTable(cl::relate(dict::Unidades3), false);
     LOC.MENUFECHAS = shell::kTodas;
     LOC.MENUUNIDADES = shell::kTodas;
-    AddCriterion("?MENUFECHAS", LOC.MENUFECHAS, "?RANGOFECHAS", "?FECHAESPECIFICA");
-    AddCriterion("?MENUUNIDADES", LOC.MENUUNIDADES, "?RANGOUNIDADES", "?UNIDADESPECIFICA");
-    AddCalendar("?CALENDAR", LOC.FECHA1);
-    AddCalendar("?CALENDAR:2", LOC.FECHA2);
-    AddCalendar("?CALENDAR:3", LOC.FECHAE);
-    vehicleCombo(unidad1_, *this, "?UNIDAD1", LOC.UNIDAD1, dict::unidades, UNI);
-    vehicleCombo(unidad2_, *this, "?UNIDAD2", LOC.UNIDAD2, dict::Unidades2, dict::UNI2);
-    vehicleCombo(unidadE_, *this, "?UNIDADE", LOC.UNIDADE, dict::Unidades3, dict::UNI3);
+    AddDateCriterion("?MENUFECHAS", LOC.MENUFECHAS, shell::radioDateGroups(), LOC.FECHA1,
+                     LOC.FECHA2, LOC.FECHAE);
+    AddVehicleCriterion("?MENUUNIDADES", LOC.MENUUNIDADES, shell::radioVehicleGroups(), LOC.UNIDAD1,
+                        LOC.UNIDAD2, LOC.UNIDADE);
     for (const char* id : {"?FECHA1", "?FECHA2", "?FECHAE", "?UNIDAD1", "?UNIDAD2", "?UNIDADE"})
       window().setProp(control(id), rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));
     for (int c = 1; c <= window().controlCount(); ++c)
@@ -377,8 +340,6 @@ class Filtro : private Locals, public shell::FilterWindow {
                  return cells;
                });
   }
-
-  cl::StripedDropCombo unidad1_, unidad2_, unidadE_;
 };
 
 }  // namespace

@@ -104,6 +104,11 @@ struct LocRecord : rt::Record {
   rt::StringField ORDEN{this, "ORDEN", 19};
 };
 
+shell::CriterionGroups stationGroups() {
+  return shell::codeGroups("?Tab1", "?RANGOESTACIONES", "Estaciones:", "?ESTACIONESPECIFICA",
+                           "Estación específica:", "Buscar estación");
+}
+
 rt::WindowDecl declaration(LocRecord& LOC, const char* procedure, const char* caption) {
   const char* crit = shell::kCriterionValues;
   rt::WindowDecl d;
@@ -124,63 +129,27 @@ rt::WindowDecl declaration(LocRecord& LOC, const char* procedure, const char* ca
           .in("?Tab1")
           .withFrom(crit)
           .withTip("Estaciones a consultar"),
-      rt::group("?RANGOFECHAS", "Rango de fechas:").in("?Tab1").hidden(),
-      rt::entry("?LOC:FECHAINICIAL", "F&echa inicial:", "@d6", LOC.FECHAINICIAL)
-          .in("?RANGOFECHAS")
-          .withTip("Fecha inicial"),
-      rt::button("?CALENDAR", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
-      rt::entry("?LOC:FECHAFINAL", "Fe&cha final:", "@d6", LOC.FECHAFINAL)
-          .in("?RANGOFECHAS")
-          .withTip("Fecha final del rango"),
-      rt::button("?CALENDAR:2", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
-      rt::group("?FECHAESPECIFICA", "Fec&ha específica:").in("?Tab1").hidden(),
-      rt::entry("?LOC:FECHAESPECIFICA", "&Fecha:", "@d6", LOC.FECHAESPECIFICA)
-          .in("?FECHAESPECIFICA")
-          .withTip("Fecha específica"),
-      rt::button("?CALENDAR:3", "...").in("?FECHAESPECIFICA").beside().withTip("Buscar fecha"),
-      rt::group("?RANGOUNIDADES", "Unidades:").in("?Tab1").hidden(),
-      rt::entry("?LOC:UNIDADINICIAL", "Có&digo inicial:", "@s10", LOC.UNIDADINICIAL)
-          .in("?RANGOUNIDADES")
-          .withTip("Código inicial del rango"),
-      rt::button("?CALLLOOKUP", "...").in("?RANGOUNIDADES").beside().withTip("Buscar unidad"),
-      rt::entry("?LOC:UNIDADFINAL", "Códi&go final:", "@s10", LOC.UNIDADFINAL)
-          .in("?RANGOUNIDADES")
-          .withTip("Código final del rango"),
-      rt::button("?CALLLOOKUP:2", "...").in("?RANGOUNIDADES").beside().withTip("Buscar unidad"),
-      rt::group("?UNIDADESPECIFICA", "Unidad específica:").in("?Tab1").hidden(),
-      rt::entry("?LOC:UNIDADESPECIFICA", "Códi&go:", "@s10", LOC.UNIDADESPECIFICA)
-          .in("?UNIDADESPECIFICA")
-          .withTip("Código específico"),
-      rt::button("?CALLLOOKUP:3", "...").in("?UNIDADESPECIFICA").beside().withTip("Buscar unidad"),
-      rt::group("?RANGOESTACIONES", "Estaciones:").in("?Tab1").hidden(),
-      rt::entry("?LOC:ESTACIONINICIAL", "&Inicial:", "@s10", LOC.ESTACIONINICIAL)
-          .in("?RANGOESTACIONES")
-          .withTip("Código inicial del rango"),
-      rt::button("?CALLLOOKUP:4", "...").in("?RANGOESTACIONES").beside().withTip("Buscar estación"),
-      rt::entry("?LOC:ESTACIONFINAL", "&Final:", "@s10", LOC.ESTACIONFINAL)
-          .in("?RANGOESTACIONES")
-          .withTip("Código final del rango"),
-      rt::button("?CALLLOOKUP:5", "...").in("?RANGOESTACIONES").beside().withTip("Buscar estación"),
-      rt::group("?ESTACIONESPECIFICA", "Estación específica:").in("?Tab1").hidden(),
-      rt::entry("?LOC:ESTACIONESPECIFICA", "&Código:", "@s10", LOC.ESTACIONESPECIFICA)
-          .in("?ESTACIONESPECIFICA")
-          .withTip("Código"),
-      rt::button("?CALLLOOKUP:6", "...")
-          .in("?ESTACIONESPECIFICA")
-          .beside()
-          .withTip("Buscar estación"),
-      rt::dropCombo("?LOC:COMBUSTIBLE", "C&ombustible:", "@s40", LOC.COMBUSTIBLE)
-          .in("?Tab1")
-          .withTip("Tipo de combustible"),
-      rt::dropList("?LOC:ORDEN", "&Orden:", LOC.ORDEN)
-          .in("?Tab1")
-          .withFrom("Fecha|Unidad|Estación|Combustible")
-          .withTip("Campo para ordenar la consulta"),
-      rt::button("?VER", "R&evisar"),
-      rt::button("?REPORTE", "&Reporte").beside(),
-      rt::button("?EXCEL", "E&xcel").beside(),
-      rt::button("?CANCEL", "&Volver").beside(),
   };
+  shell::add(d.controls, shell::criterionGroups(shell::dateGroups(), LOC.FECHAINICIAL,
+                                                LOC.FECHAFINAL, LOC.FECHAESPECIFICA));
+  shell::add(d.controls, shell::criterionGroups(shell::vehicleGroups(), LOC.UNIDADINICIAL,
+                                                LOC.UNIDADFINAL, LOC.UNIDADESPECIFICA));
+  shell::add(d.controls, shell::criterionGroups(stationGroups(), LOC.ESTACIONINICIAL,
+                                                LOC.ESTACIONFINAL, LOC.ESTACIONESPECIFICA));
+  shell::add(d.controls,
+             {
+                 rt::dropCombo("?LOC:COMBUSTIBLE", "C&ombustible:", "@s40", LOC.COMBUSTIBLE)
+                     .in("?Tab1")
+                     .withTip("Tipo de combustible"),
+                 rt::dropList("?LOC:ORDEN", "&Orden:", LOC.ORDEN)
+                     .in("?Tab1")
+                     .withFrom("Fecha|Unidad|Estación|Combustible")
+                     .withTip("Campo para ordenar la consulta"),
+                 rt::button("?VER", "R&evisar"),
+                 rt::button("?REPORTE", "&Reporte").beside(),
+                 rt::button("?EXCEL", "E&xcel").beside(),
+                 rt::button("?CANCEL", "&Volver").beside(),
+             });
   return d;
 }
 
@@ -252,24 +221,14 @@ class FuelFilter : private Locals, public shell::FilterWindow {
     LOC.UNIDADES = shell::kTodas;
     LOC.ESTACIONES = shell::kTodas;
     LOC.ORDEN = "Fecha";
-    AddCriterion("?LOC:FECHAS", LOC.FECHAS, "?RANGOFECHAS", "?FECHAESPECIFICA");
-    AddCriterion("?LOC:UNIDADES", LOC.UNIDADES, "?RANGOUNIDADES", "?UNIDADESPECIFICA");
-    AddCriterion("?LOC:ESTACIONES", LOC.ESTACIONES, "?RANGOESTACIONES", "?ESTACIONESPECIFICA");
-    AddCalendar("?CALENDAR", LOC.FECHAINICIAL);
-    AddCalendar("?CALENDAR:2", LOC.FECHAFINAL);
-    AddCalendar("?CALENDAR:3", LOC.FECHAESPECIFICA);
-    AddCodeEntry("?LOC:UNIDADINICIAL", "?CALLLOOKUP", LOC.UNIDADINICIAL, vehicles::UnidadExiste,
-                 vehicles::EligeUnidad);
-    AddCodeEntry("?LOC:UNIDADFINAL", "?CALLLOOKUP:2", LOC.UNIDADFINAL, vehicles::UnidadExiste,
-                 vehicles::EligeUnidad);
-    AddCodeEntry("?LOC:UNIDADESPECIFICA", "?CALLLOOKUP:3", LOC.UNIDADESPECIFICA,
-                 vehicles::UnidadExiste, vehicles::EligeUnidad);
-    AddCodeEntry("?LOC:ESTACIONINICIAL", "?CALLLOOKUP:4", LOC.ESTACIONINICIAL,
-                 people::CompaniaExiste, lookUpStation);
-    AddCodeEntry("?LOC:ESTACIONFINAL", "?CALLLOOKUP:5", LOC.ESTACIONFINAL, people::CompaniaExiste,
-                 lookUpStation);
-    AddCodeEntry("?LOC:ESTACIONESPECIFICA", "?CALLLOOKUP:6", LOC.ESTACIONESPECIFICA,
-                 people::CompaniaExiste, lookUpStation);
+    AddDateCriterion("?LOC:FECHAS", LOC.FECHAS, shell::dateGroups(), LOC.FECHAINICIAL,
+                     LOC.FECHAFINAL, LOC.FECHAESPECIFICA);
+    AddCodeCriterion("?LOC:UNIDADES", LOC.UNIDADES, shell::vehicleGroups(), LOC.UNIDADINICIAL,
+                     LOC.UNIDADFINAL, LOC.UNIDADESPECIFICA, vehicles::UnidadExiste,
+                     vehicles::EligeUnidad);
+    AddCodeCriterion("?LOC:ESTACIONES", LOC.ESTACIONES, stationGroups(), LOC.ESTACIONINICIAL,
+                     LOC.ESTACIONFINAL, LOC.ESTACIONESPECIFICA, people::CompaniaExiste,
+                     lookUpStation);
     fuel_.Init(*this, control("?LOC:COMBUSTIBLE"), LOC.COMBUSTIBLE, cl::access(dict::chtablas));
     fuel_.AddSortOrder(CHT.KeyConcepto);
     fuel_.SetFilter("cht:Tipo = 1550");

@@ -118,11 +118,9 @@ const Kind kPolizas{"filtroPolizas",
                     true,
                     {"?VER", "?REPORTE", "?EXCEL", "?CANCEL"}};
 
-void push(std::vector<rt::ControlDecl>& out, std::vector<rt::ControlDecl> more, const char* tab) {
-  for (rt::ControlDecl& c : more) {
-    if (c.parent.empty()) c.in(tab);
-    out.push_back(std::move(c));
-  }
+shell::CriterionGroups insurerGroups() {
+  return frame::codeGroups("?RANGOASEGURADORAS", "Aseguradoras:", "?ASEGURADORAESPECIFICA",
+                           "Aseguradora específica:", "Buscar aseguradora");
 }
 
 rt::WindowDecl declaration(const Kind& k, LocRecord& LOC) {
@@ -145,38 +143,13 @@ rt::WindowDecl declaration(const Kind& k, LocRecord& LOC) {
         frame::criterionList("?LOC:ASEGURADORAS", "A&seguradoras:", LOC.ASEGURADORAS).in(tab));
   else
     c.push_back(rt::dropList("?LOC:ORDEN", "O&rden:", LOC.ORDEN).in(tab).withFrom("Fecha|Unidad"));
-  push(c,
-       frame::dateGroup("?RANGOFECHAS", "Rango de fechas:",
-                        {{"?LOC:FECHAINICIAL", "F&echa inicial:", &LOC.FECHAINICIAL},
-                         {"?LOC:FECHAFINAL", "Fe&cha final:", &LOC.FECHAFINAL}}),
-       tab);
-  push(c,
-       frame::dateGroup("?FECHAESPECIFICA", "Fec&ha específica:",
-                        {{"?LOC:FECHAESPECIFICA", "&Fecha:", &LOC.FECHAESPECIFICA}}),
-       tab);
-  push(c,
-       frame::codeGroup("?RANGOUNIDADES", "Unidades:",
-                        {{"?LOC:UNIDADINICIAL", "Có&digo inicial:", &LOC.UNIDADINICIAL},
-                         {"?LOC:UNIDADFINAL", "Códi&go final:", &LOC.UNIDADFINAL}},
-                        "Buscar unidad"),
-       tab);
-  push(c,
-       frame::codeGroup("?UNIDADESPECIFICA", "Unidad específica:",
-                        {{"?LOC:UNIDADESPECIFICA", "Códi&go:", &LOC.UNIDADESPECIFICA}},
-                        "Buscar unidad"),
-       tab);
+  shell::add(c, shell::criterionGroups(frame::dateGroups(), LOC.FECHAINICIAL, LOC.FECHAFINAL,
+                                       LOC.FECHAESPECIFICA));
+  shell::add(c, shell::criterionGroups(frame::vehicleGroups(), LOC.UNIDADINICIAL, LOC.UNIDADFINAL,
+                                       LOC.UNIDADESPECIFICA));
   if (k.policies) {
-    push(c,
-         frame::codeGroup("?RANGOASEGURADORAS", "Aseguradoras:",
-                          {{"?LOC:CIAINICIAL", "&Inicial:", &LOC.CIAINICIAL},
-                           {"?LOC:CIAFINAL", "&Final:", &LOC.CIAFINAL}},
-                          "Buscar aseguradora"),
-         tab);
-    push(c,
-         frame::codeGroup("?ASEGURADORAESPECIFICA", "Aseguradora específica:",
-                          {{"?LOC:CIAESPECIFICA", "&Código:", &LOC.CIAESPECIFICA}},
-                          "Buscar aseguradora"),
-         tab);
+    shell::add(c, shell::criterionGroups(insurerGroups(), LOC.CIAINICIAL, LOC.CIAFINAL,
+                                         LOC.CIAESPECIFICA));
     c.push_back(rt::dropList("?LOC:ORDEN", "&Orden:", LOC.ORDEN)
                     .in(tab)
                     .withFrom("Vencimiento|Unidad|Aseguradora"));
@@ -211,24 +184,15 @@ class Filtro : private Locals, public shell::FilterWindow {
     LOC.UNIDADES = shell::kTodas;
     LOC.ASEGURADORAS = shell::kTodas;
     LOC.ORDEN = kind_.policies ? "Vencimiento" : "Fecha";
-    AddCriterion(kind_.policies ? "?LOC:VENCIMIENTOS" : "?LOC:FECHAS",
-                 kind_.policies ? LOC.VENCIMIENTOS : LOC.FECHAS, "?RANGOFECHAS",
-                 "?FECHAESPECIFICA");
-    AddCriterion("?LOC:UNIDADES", LOC.UNIDADES, "?RANGOUNIDADES", "?UNIDADESPECIFICA");
-    for (rt::DateField* f : {&LOC.FECHAINICIAL, &LOC.FECHAFINAL, &LOC.FECHAESPECIFICA})
-      AddCalendar(frame::calendarButton("?LOC:" + f->name()), *f);
-    for (rt::TextField* f : {&LOC.UNIDADINICIAL, &LOC.UNIDADFINAL, &LOC.UNIDADESPECIFICA}) {
-      const std::string id = "?LOC:" + f->name();
-      AddCodeEntry(id, frame::lookupButton(id), *f, vehicles::UnidadExiste, vehicles::EligeUnidad);
-    }
-    if (kind_.policies) {
-      AddCriterion("?LOC:ASEGURADORAS", LOC.ASEGURADORAS, "?RANGOASEGURADORAS",
-                   "?ASEGURADORAESPECIFICA");
-      for (rt::TextField* f : {&LOC.CIAINICIAL, &LOC.CIAFINAL, &LOC.CIAESPECIFICA}) {
-        const std::string id = "?LOC:" + f->name();
-        AddCodeEntry(id, frame::lookupButton(id), *f, people::CompaniaExiste, lookUpInsurer);
-      }
-    }
+    AddDateCriterion(kind_.policies ? "?LOC:VENCIMIENTOS" : "?LOC:FECHAS",
+                     kind_.policies ? LOC.VENCIMIENTOS : LOC.FECHAS, frame::dateGroups(),
+                     LOC.FECHAINICIAL, LOC.FECHAFINAL, LOC.FECHAESPECIFICA);
+    AddCodeCriterion("?LOC:UNIDADES", LOC.UNIDADES, frame::vehicleGroups(), LOC.UNIDADINICIAL,
+                     LOC.UNIDADFINAL, LOC.UNIDADESPECIFICA, vehicles::UnidadExiste,
+                     vehicles::EligeUnidad);
+    if (kind_.policies)
+      AddCodeCriterion("?LOC:ASEGURADORAS", LOC.ASEGURADORAS, insurerGroups(), LOC.CIAINICIAL,
+                       LOC.CIAFINAL, LOC.CIAESPECIFICA, people::CompaniaExiste, lookUpInsurer);
     shell::WhiteEntries(window());
     window().display();
   }

@@ -87,47 +87,23 @@ rt::WindowDecl declaration(LocRecord& LOC) {
       rt::button("?CANCEL", "&Cancelar").beside().withTip("Cancela la operación"),
       rt::sheet("?SHEET1"),
       rt::tab("?TAB1", "Filtro").in("?SHEET1"),
-      rt::option("?MENUFECHAS", "Fechas:", LOC.MENUFECHAS).in("?TAB1"),
-      rt::radio("?MENUFECHAS:RADIO1", "Todas").in("?MENUFECHAS"),
-      rt::radio("?MENUFECHAS:RADIO2", "Rango").in("?MENUFECHAS").beside(),
-      rt::radio("?MENUFECHAS:RADIO3", "Específica").in("?MENUFECHAS").beside(),
-      rt::option("?MENUUNIDADES", "Unidades:", LOC.MENUUNIDADES).in("?TAB1"),
-      rt::radio("?MENUUNIDADES:RADIO1", "Todas").in("?MENUUNIDADES"),
-      rt::radio("?MENUUNIDADES:RADIO2", "Rango").in("?MENUUNIDADES").beside(),
-      rt::radio("?MENUUNIDADES:RADIO3", "Específica").in("?MENUUNIDADES").beside(),
-      rt::group("?RANGOFECHAS", "Rango:").in("?TAB1").hidden(),
-      rt::entry("?FECHA1", "Fecha &inicial:", "@d6", LOC.FECHA1)
-          .in("?RANGOFECHAS")
-          .withTip("Fecha inicial"),
-      rt::button("?CALENDAR", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
-      rt::entry("?FECHA2", "Fecha &final:", "@d6", LOC.FECHA2)
-          .in("?RANGOFECHAS")
-          .withTip("Fecha final"),
-      rt::button("?CALENDAR:2", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
-      rt::group("?FECHAESPECIFICA", "Específica:").in("?TAB1").hidden(),
-      rt::entry("?FECHAE", "&Fecha:", "@d6", LOC.FECHAE)
-          .in("?FECHAESPECIFICA")
-          .withTip("Fecha específica"),
-      rt::button("?CALENDAR:3", "...").in("?FECHAESPECIFICA").beside().withTip("Buscar fecha"),
-      rt::group("?RANGOUNIDADES", "Rango:").in("?TAB1").hidden(),
-      rt::dropCombo("?UNIDAD1", "Unidad &inicial:", "@s10", LOC.UNIDAD1)
-          .in("?RANGOUNIDADES")
-          .withTip("Código de la unidad inicial"),
-      rt::dropCombo("?UNIDAD2", "Unidad &final:", "@s10", LOC.UNIDAD2)
-          .in("?RANGOUNIDADES")
-          .withTip("Código de la unidad final"),
-      rt::group("?UNIDADESPECIFICA", "Específica:").in("?TAB1").hidden(),
-      rt::dropCombo("?UNIDADE", "&Unidad:", "@s10", LOC.UNIDADE)
-          .in("?UNIDADESPECIFICA")
-          .withTip("Unidad específica"),
-      rt::dropCombo("?LOC:ACEITE", "&Aceite:", "@s16", LOC.ACEITE)
-          .in("?TAB1")
-          .withTip("Tipo de aceite"),
-      rt::dropCombo("?LOC:ORDEN", "&Orden:", "@s20", LOC.ORDEN)
-          .in("?TAB1")
-          .withFrom("Fecha|Unidad|Aceite")
-          .withTip("Orden de impresión"),
   };
+  shell::add(d.controls, shell::criterionRadios("?MENUFECHAS", "Fechas:", LOC.MENUFECHAS, "?TAB1"));
+  shell::add(d.controls,
+             shell::criterionRadios("?MENUUNIDADES", "Unidades:", LOC.MENUUNIDADES, "?TAB1"));
+  shell::add(d.controls,
+             shell::criterionGroups(shell::radioDateGroups(), LOC.FECHA1, LOC.FECHA2, LOC.FECHAE));
+  shell::add(d.controls, shell::criterionGroups(shell::radioVehicleGroups(), LOC.UNIDAD1,
+                                                LOC.UNIDAD2, LOC.UNIDADE));
+  shell::add(d.controls, {
+                             rt::dropCombo("?LOC:ACEITE", "&Aceite:", "@s16", LOC.ACEITE)
+                                 .in("?TAB1")
+                                 .withTip("Tipo de aceite"),
+                             rt::dropCombo("?LOC:ORDEN", "&Orden:", "@s20", LOC.ORDEN)
+                                 .in("?TAB1")
+                                 .withFrom("Fecha|Unidad|Aceite")
+                                 .withTip("Orden de impresión"),
+                         });
   return d;
 }
 
@@ -149,14 +125,10 @@ class FiltroAceites : private Locals, public shell::FilterWindow {
     LOC.MENUFECHAS = shell::kTodas;
     LOC.MENUUNIDADES = shell::kTodas;
     LOC.ORDEN = "Fecha";
-    AddCriterion("?MENUFECHAS", LOC.MENUFECHAS, "?RANGOFECHAS", "?FECHAESPECIFICA");
-    AddCriterion("?MENUUNIDADES", LOC.MENUUNIDADES, "?RANGOUNIDADES", "?UNIDADESPECIFICA");
-    AddCalendar("?CALENDAR", LOC.FECHA1);
-    AddCalendar("?CALENDAR:2", LOC.FECHA2);
-    AddCalendar("?CALENDAR:3", LOC.FECHAE);
-    shell::VehicleDrop(unidad1_, *this, "?UNIDAD1", LOC.UNIDAD1, dict::unidades, UNI);
-    shell::VehicleDrop(unidad2_, *this, "?UNIDAD2", LOC.UNIDAD2, dict::Unidades2, dict::UNI2);
-    shell::VehicleDrop(unidadE_, *this, "?UNIDADE", LOC.UNIDADE, dict::Unidades3, dict::UNI3);
+    AddDateCriterion("?MENUFECHAS", LOC.MENUFECHAS, shell::radioDateGroups(), LOC.FECHA1,
+                     LOC.FECHA2, LOC.FECHAE);
+    AddVehicleCriterion("?MENUUNIDADES", LOC.MENUUNIDADES, shell::radioVehicleGroups(), LOC.UNIDAD1,
+                        LOC.UNIDAD2, LOC.UNIDADE);
     aceite_.Init(*this, control("?LOC:ACEITE"), LOC.ACEITE, cl::access(dict::refacciones));
     aceite_.AddSortOrder(REF.KeyCodigo);
     aceite_.SetFilter("REF:ACEITE");
@@ -253,7 +225,7 @@ class FiltroAceites : private Locals, public shell::FilterWindow {
     return c;
   }
 
-  cl::StripedDropCombo unidad1_, unidad2_, unidadE_, aceite_;
+  cl::StripedDropCombo aceite_;
 };
 
 }  // namespace

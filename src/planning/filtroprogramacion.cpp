@@ -78,52 +78,28 @@ rt::WindowDecl declaration(LocRecord& LOC) {
   d.controls = {
       rt::sheet("?SHEET1"),
       rt::tab("?TAB1", "Filtro").in("?SHEET1"),
-      rt::option("?MENUFECHAS", "Fechas:", LOC.MENUFECHAS).in("?TAB1"),
-      rt::radio("?MENUFECHAS:RADIO1", "Todas").in("?MENUFECHAS"),
-      rt::radio("?MENUFECHAS:RADIO2", "Rango").in("?MENUFECHAS").beside(),
-      rt::radio("?MENUFECHAS:RADIO3", "Específica").in("?MENUFECHAS").beside(),
-      rt::option("?MENUUNIDADES", "Unidades:", LOC.MENUUNIDADES).in("?TAB1"),
-      rt::radio("?MENUUNIDADES:RADIO1", "Todas").in("?MENUUNIDADES"),
-      rt::radio("?MENUUNIDADES:RADIO2", "Rango").in("?MENUUNIDADES").beside(),
-      rt::radio("?MENUUNIDADES:RADIO3", "Específica").in("?MENUUNIDADES").beside(),
-      rt::group("?RANGOFECHAS", "Rango:").in("?TAB1").hidden(),
-      rt::entry("?FECHA1", "Fecha &inicial:", "@d6", LOC.FECHA1)
-          .in("?RANGOFECHAS")
-          .withTip("Fecha inicial"),
-      rt::button("?CALENDAR", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
-      rt::entry("?FECHA2", "Fecha &final:", "@d6", LOC.FECHA2)
-          .in("?RANGOFECHAS")
-          .withTip("Fecha final"),
-      rt::button("?CALENDAR:2", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
-      rt::group("?FECHAESPECIFICA", "Específica:").in("?TAB1").hidden(),
-      rt::entry("?FECHAE", "&Fecha:", "@d6", LOC.FECHAE)
-          .in("?FECHAESPECIFICA")
-          .withTip("Fecha específica"),
-      rt::button("?CALENDAR:3", "...").in("?FECHAESPECIFICA").beside().withTip("Buscar fecha"),
-      rt::group("?RANGOUNIDADES", "Rango:").in("?TAB1").hidden(),
-      rt::dropCombo("?UNIDAD1", "Unidad &inicial:", "@s10", LOC.UNIDAD1)
-          .in("?RANGOUNIDADES")
-          .withTip("Código de la unidad inicial"),
-      rt::dropCombo("?UNIDAD2", "Unidad &final:", "@s10", LOC.UNIDAD2)
-          .in("?RANGOUNIDADES")
-          .withTip("Código de la unidad final"),
-      rt::group("?UNIDADESPECIFICA", "Específica:").in("?TAB1").hidden(),
-      rt::dropCombo("?UNIDADE", "&Unidad:", "@s10", LOC.UNIDADE)
-          .in("?UNIDADESPECIFICA")
-          .withTip("Unidad específica"),
-      rt::dropCombo("?LOC:PERSONA", "&Solicita:", "@n_10", LOC.PERSONA)
-          .in("?TAB1")
-          .withTip("Estatus actual"),
-      rt::dropList("?LOC:ORDEN", "&Orden:", LOC.ORDEN)
-          .in("?TAB1")
-          .withPicture("@s20")
-          .withFrom("Fecha|Unidad|Solicitante")
-          .withTip("Orden de impresión"),
-      rt::button("?VER", "&Consultar"),
-      rt::button("?REPORTE", "Im&primir").beside(),
-      rt::button("?EXCEL", "E&xcel").beside(),
-      rt::button("?CANCEL", "&Cancelar").beside(),
   };
+  shell::add(d.controls, shell::criterionRadios("?MENUFECHAS", "Fechas:", LOC.MENUFECHAS, "?TAB1"));
+  shell::add(d.controls,
+             shell::criterionRadios("?MENUUNIDADES", "Unidades:", LOC.MENUUNIDADES, "?TAB1"));
+  shell::add(d.controls,
+             shell::criterionGroups(shell::radioDateGroups(), LOC.FECHA1, LOC.FECHA2, LOC.FECHAE));
+  shell::add(d.controls, shell::criterionGroups(shell::radioVehicleGroups(), LOC.UNIDAD1,
+                                                LOC.UNIDAD2, LOC.UNIDADE));
+  shell::add(d.controls, {
+                             rt::dropCombo("?LOC:PERSONA", "&Solicita:", "@n_10", LOC.PERSONA)
+                                 .in("?TAB1")
+                                 .withTip("Estatus actual"),
+                             rt::dropList("?LOC:ORDEN", "&Orden:", LOC.ORDEN)
+                                 .in("?TAB1")
+                                 .withPicture("@s20")
+                                 .withFrom("Fecha|Unidad|Solicitante")
+                                 .withTip("Orden de impresión"),
+                             rt::button("?VER", "&Consultar"),
+                             rt::button("?REPORTE", "Im&primir").beside(),
+                             rt::button("?EXCEL", "E&xcel").beside(),
+                             rt::button("?CANCEL", "&Cancelar").beside(),
+                         });
   return d;
 }
 
@@ -145,14 +121,10 @@ class FiltroProgramacion : private Locals, public shell::FilterWindow {
     LOC.MENUFECHAS = shell::kTodas;
     LOC.MENUUNIDADES = shell::kTodas;
     LOC.ORDEN = "Fecha";
-    AddCriterion("?MENUFECHAS", LOC.MENUFECHAS, "?RANGOFECHAS", "?FECHAESPECIFICA");
-    AddCriterion("?MENUUNIDADES", LOC.MENUUNIDADES, "?RANGOUNIDADES", "?UNIDADESPECIFICA");
-    AddCalendar("?CALENDAR", LOC.FECHA1);
-    AddCalendar("?CALENDAR:2", LOC.FECHA2);
-    AddCalendar("?CALENDAR:3", LOC.FECHAE);
-    shell::VehicleDrop(unidad1_, *this, "?UNIDAD1", LOC.UNIDAD1, dict::unidades, UNI);
-    shell::VehicleDrop(unidad2_, *this, "?UNIDAD2", LOC.UNIDAD2, dict::Unidades2, dict::UNI2);
-    shell::VehicleDrop(unidadE_, *this, "?UNIDADE", LOC.UNIDADE, dict::Unidades3, dict::UNI3);
+    AddDateCriterion("?MENUFECHAS", LOC.MENUFECHAS, shell::radioDateGroups(), LOC.FECHA1,
+                     LOC.FECHA2, LOC.FECHAE);
+    AddVehicleCriterion("?MENUUNIDADES", LOC.MENUUNIDADES, shell::radioVehicleGroups(), LOC.UNIDAD1,
+                        LOC.UNIDAD2, LOC.UNIDADE);
     persona_.Init(*this, control("?LOC:PERSONA"), LOC.PERSONA, cl::access(dict::personas));
     persona_.AddSortOrder(PERS.KeyId);
     persona_.AddField(PERS.ID, "Id", "@n3", 19);
@@ -231,7 +203,7 @@ class FiltroProgramacion : private Locals, public shell::FilterWindow {
     return c;
   }
 
-  cl::StripedDropCombo unidad1_, unidad2_, unidadE_, persona_;
+  cl::StripedDropCombo persona_;
 };
 
 }  // namespace

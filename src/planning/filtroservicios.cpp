@@ -99,30 +99,19 @@ rt::WindowDecl declaration(LocRecord& LOC) {
           .in("?Tab1")
           .withPicture("@s15")
           .withFrom("Fecha|Unidad|Tipo"),
-      rt::group("?RANGOFECHAS", "Rango de fechas:").in("?Tab1").hidden(),
-      rt::entry("?LOC:FECHAINICIAL", "F&echa inicial:", "@d6", LOC.FECHAINICIAL).in("?RANGOFECHAS"),
-      rt::button("?CALENDAR", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
-      rt::entry("?LOC:FECHAFINAL", "Fe&cha final:", "@d6", LOC.FECHAFINAL).in("?RANGOFECHAS"),
-      rt::button("?CALENDAR:2", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
-      rt::group("?FECHAESPECIFICA", "Fec&ha específica:").in("?Tab1").hidden(),
-      rt::entry("?LOC:FECHAESPECIFICA", "&Fecha:", "@d6", LOC.FECHAESPECIFICA)
-          .in("?FECHAESPECIFICA"),
-      rt::button("?CALENDAR:3", "...").in("?FECHAESPECIFICA").beside().withTip("Buscar fecha"),
-      rt::group("?RANGOUNIDADES", "Unidades:").in("?Tab1").hidden(),
-      rt::entry("?LOC:UNIDADINICIAL", "Có&digo inicial:", "@s10", LOC.UNIDADINICIAL)
-          .in("?RANGOUNIDADES"),
-      rt::button("?CALLLOOKUP", "...").in("?RANGOUNIDADES").beside().withTip("Buscar unidad"),
-      rt::entry("?LOC:UNIDADFINAL", "Códi&go final:", "@s10", LOC.UNIDADFINAL).in("?RANGOUNIDADES"),
-      rt::button("?CALLLOOKUP:2", "...").in("?RANGOUNIDADES").beside().withTip("Buscar unidad"),
-      rt::group("?UNIDADESPECIFICA", "Unidad específica:").in("?Tab1").hidden(),
-      rt::entry("?LOC:UNIDADESPECIFICA", "Códi&go:", "@s10", LOC.UNIDADESPECIFICA)
-          .in("?UNIDADESPECIFICA"),
-      rt::button("?CALLLOOKUP:3", "...").in("?UNIDADESPECIFICA").beside().withTip("Buscar unidad"),
-      rt::button("?VER", "R&evisar"),
-      rt::button("?REPORTE", "&Reporte").beside(),
-      rt::button("?EXCEL", "E&xcel").beside(),
-      rt::button("?CANCEL", "&Volver").beside(),
   };
+  shell::add(d.controls,
+             shell::criterionGroups(shell::withoutEntryTips(shell::dateGroups()), LOC.FECHAINICIAL,
+                                    LOC.FECHAFINAL, LOC.FECHAESPECIFICA));
+  shell::add(d.controls,
+             shell::criterionGroups(shell::withoutEntryTips(shell::vehicleGroups()),
+                                    LOC.UNIDADINICIAL, LOC.UNIDADFINAL, LOC.UNIDADESPECIFICA));
+  shell::add(d.controls, {
+                             rt::button("?VER", "R&evisar"),
+                             rt::button("?REPORTE", "&Reporte").beside(),
+                             rt::button("?EXCEL", "E&xcel").beside(),
+                             rt::button("?CANCEL", "&Volver").beside(),
+                         });
   return d;
 }
 
@@ -142,17 +131,11 @@ class FiltroServicios : private Locals, public shell::FilterWindow {
     LOC.FECHAS = shell::kTodas;
     LOC.UNIDADES = shell::kTodas;
     LOC.ORDEN = "Fecha";
-    AddCriterion("?LOC:FECHAS", LOC.FECHAS, "?RANGOFECHAS", "?FECHAESPECIFICA");
-    AddCriterion("?LOC:UNIDADES", LOC.UNIDADES, "?RANGOUNIDADES", "?UNIDADESPECIFICA");
-    AddCalendar("?CALENDAR", LOC.FECHAINICIAL);
-    AddCalendar("?CALENDAR:2", LOC.FECHAFINAL);
-    AddCalendar("?CALENDAR:3", LOC.FECHAESPECIFICA);
-    AddCodeEntry("?LOC:UNIDADINICIAL", "?CALLLOOKUP", LOC.UNIDADINICIAL, vehicles::UnidadExiste,
-                 vehicles::EligeUnidad);
-    AddCodeEntry("?LOC:UNIDADFINAL", "?CALLLOOKUP:2", LOC.UNIDADFINAL, vehicles::UnidadExiste,
-                 vehicles::EligeUnidad);
-    AddCodeEntry("?LOC:UNIDADESPECIFICA", "?CALLLOOKUP:3", LOC.UNIDADESPECIFICA,
-                 vehicles::UnidadExiste, vehicles::EligeUnidad);
+    AddDateCriterion("?LOC:FECHAS", LOC.FECHAS, shell::dateGroups(), LOC.FECHAINICIAL,
+                     LOC.FECHAFINAL, LOC.FECHAESPECIFICA);
+    AddCodeCriterion("?LOC:UNIDADES", LOC.UNIDADES, shell::vehicleGroups(), LOC.UNIDADINICIAL,
+                     LOC.UNIDADFINAL, LOC.UNIDADESPECIFICA, vehicles::UnidadExiste,
+                     vehicles::EligeUnidad);
     people::SetupCodeList(tipo_, *this, control("?LOC:TIPOS"), LOC.TIPOS, dict::chtablas,
                           &CHT.KeyConcepto, CHT.CONCEPTO, "cht:tipo = 1700", "");
     AddItem(tipo_);

@@ -75,13 +75,31 @@ struct LocRecord : rt::Record {
   rt::CStringField ORDEN{this, "ORDEN", 20};
 };
 
+// The orders' folios, each with its lookup.
+shell::CriterionGroups orderGroups() {
+  shell::CriterionGroups g;
+  g.tab = "?Tab1";
+  g.range = "?RANGOORDENES";
+  g.rangeCaption = "Órdenes de compra:";
+  g.first = {"Folio inicial:", "Folio inicial del rango", "?LOOKUPORDEN"};
+  g.last = {"Folio final:", "Folio final del rango", "?LOOKUPORDEN:2"};
+  g.specific = "?ORDENESPECIFICA";
+  g.specificCaption = "Orden específica:";
+  g.one = {"Folio:", "Folio específico", "?LOOKUPORDEN:3"};
+  g.buttonTip = "Buscar";
+  g.picture = "@n_10";
+  return g;
+}
+
+shell::CriterionGroups creditorGroups() {
+  return shell::codeGroups("?Tab1", "?RANGOACREEDORES", "Acreedores:", "?ACREEDORESPECIFICO",
+                           "Acreedor:", "Buscar", 1);
+}
+
 rt::WindowDecl declaration(LocRecord& LOC) {
   rt::WindowDecl d;
   d.procedure = "filtroCompras";
   d.caption = "Consulta de compras";
-  auto lookup = [](const char* id, const char* group) {
-    return rt::button(id, "...").in(group).beside().withTip("Buscar");
-  };
   d.controls = {
       rt::sheet("?Sheet1"),
       rt::tab("?Tab1", "Filtro").in("?Sheet1"),
@@ -99,58 +117,24 @@ rt::WindowDecl declaration(LocRecord& LOC) {
           .in("?Tab1")
           .withPicture("@s10")
           .withFrom(shell::kCriterionValuesMasculine),
-      rt::group("?RANGOFECHAS", "Rango de fechas:").in("?Tab1").hidden(),
-      rt::entry("?LOC:FECHAINICIAL", "F&echa inicial:", "@d6", LOC.FECHAINICIAL)
-          .in("?RANGOFECHAS")
-          .withTip("Fecha inicial"),
-      rt::button("?CALENDAR", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
-      rt::entry("?LOC:FECHAFINAL", "Fe&cha final:", "@d6", LOC.FECHAFINAL)
-          .in("?RANGOFECHAS")
-          .withTip("Fecha final del rango"),
-      rt::button("?CALENDAR:2", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
-      rt::group("?FECHAESPECIFICA", "Fec&ha específica:").in("?Tab1").hidden(),
-      rt::entry("?LOC:FECHAESPECIFICA", "&Fecha:", "@d6", LOC.FECHAESPECIFICA)
-          .in("?FECHAESPECIFICA")
-          .withTip("Fecha específica"),
-      rt::button("?CALENDAR:3", "...").in("?FECHAESPECIFICA").beside().withTip("Buscar fecha"),
-      rt::group("?RANGOORDENES", "Órdenes de compra:").in("?Tab1").hidden(),
-      rt::entry("?LOC:ORDENINICIAL", "Folio inicial:", "@n_10", LOC.ORDENINICIAL)
-          .in("?RANGOORDENES")
-          .withTip("Folio inicial del rango"),
-      lookup("?LOOKUPORDEN", "?RANGOORDENES"),
-      rt::entry("?LOC:ORDENFINAL", "Folio final:", "@n_10", LOC.ORDENFINAL)
-          .in("?RANGOORDENES")
-          .withTip("Folio final del rango"),
-      lookup("?LOOKUPORDEN:2", "?RANGOORDENES"),
-      rt::group("?ORDENESPECIFICA", "Orden específica:").in("?Tab1").hidden(),
-      rt::entry("?LOC:ORDENESPECIFICA", "Folio:", "@n_10", LOC.ORDENESPECIFICA)
-          .in("?ORDENESPECIFICA")
-          .withTip("Folio específico"),
-      lookup("?LOOKUPORDEN:3", "?ORDENESPECIFICA"),
-      rt::group("?RANGOACREEDORES", "Acreedores:").in("?Tab1").hidden(),
-      rt::entry("?LOC:ACREEDORINICIAL", "&Inicial:", "@s10", LOC.ACREEDORINICIAL)
-          .in("?RANGOACREEDORES")
-          .withTip("Código inicial del rango"),
-      lookup("?CALLLOOKUP", "?RANGOACREEDORES"),
-      rt::entry("?LOC:ACREEDORFINAL", "&Final:", "@s10", LOC.ACREEDORFINAL)
-          .in("?RANGOACREEDORES")
-          .withTip("Código final del rango"),
-      lookup("?CALLLOOKUP:2", "?RANGOACREEDORES"),
-      rt::group("?ACREEDORESPECIFICO", "Acreedor:").in("?Tab1").hidden(),
-      rt::entry("?LOC:ACREEDORESPECIFICO", "&Código:", "@s10", LOC.ACREEDORESPECIFICO)
-          .in("?ACREEDORESPECIFICO")
-          .withTip("Código"),
-      lookup("?CALLLOOKUP:3", "?ACREEDORESPECIFICO"),
-      rt::dropList("?LOC:ORDEN", "&Orden:", LOC.ORDEN)
-          .in("?Tab1")
-          .withPicture("@s19")
-          .withFrom("Fecha|Orden de compra|Acreedor")
-          .withTip("Campo para ordenar la consulta"),
-      rt::button("?VER", "R&evisar"),
-      rt::button("?REPORTE", "&Reporte").beside(),
-      rt::button("?EXCEL", "E&xcel").beside(),
-      rt::button("?CANCEL", "&Volver").beside(),
   };
+  shell::add(d.controls, shell::criterionGroups(shell::dateGroups(), LOC.FECHAINICIAL,
+                                                LOC.FECHAFINAL, LOC.FECHAESPECIFICA));
+  shell::add(d.controls, shell::criterionGroups(orderGroups(), LOC.ORDENINICIAL, LOC.ORDENFINAL,
+                                                LOC.ORDENESPECIFICA));
+  shell::add(d.controls, shell::criterionGroups(creditorGroups(), LOC.ACREEDORINICIAL,
+                                                LOC.ACREEDORFINAL, LOC.ACREEDORESPECIFICO));
+  shell::add(d.controls, {
+                             rt::dropList("?LOC:ORDEN", "&Orden:", LOC.ORDEN)
+                                 .in("?Tab1")
+                                 .withPicture("@s19")
+                                 .withFrom("Fecha|Orden de compra|Acreedor")
+                                 .withTip("Campo para ordenar la consulta"),
+                             rt::button("?VER", "R&evisar"),
+                             rt::button("?REPORTE", "&Reporte").beside(),
+                             rt::button("?EXCEL", "E&xcel").beside(),
+                             rt::button("?CANCEL", "&Volver").beside(),
+                         });
   return d;
 }
 
@@ -202,21 +186,13 @@ class Filtro : private Locals, public shell::FilterWindow {
     LOC.ORDENES = shell::kTodas;
     LOC.ACREEDORES = shell::kTodos;
     LOC.ORDEN = "Fecha";
-    AddCriterion("?LOC:FECHAS", LOC.FECHAS, "?RANGOFECHAS", "?FECHAESPECIFICA");
+    AddDateCriterion("?LOC:FECHAS", LOC.FECHAS, shell::dateGroups(), LOC.FECHAINICIAL,
+                     LOC.FECHAFINAL, LOC.FECHAESPECIFICA);
     AddCriterion("?LOC:ORDENES", LOC.ORDENES, "?RANGOORDENES", "?ORDENESPECIFICA");
-    AddCriterion("?LOC:ACREEDORES", LOC.ACREEDORES, "?RANGOACREEDORES", "?ACREEDORESPECIFICO");
-    AddCalendar("?CALENDAR", LOC.FECHAINICIAL);
-    AddCalendar("?CALENDAR:2", LOC.FECHAFINAL);
-    AddCalendar("?CALENDAR:3", LOC.FECHAESPECIFICA);
-    auto creditors = [this](std::string& code) {
-      return request != cl::ViewRecord && lookUpCreditor(code);
-    };
-    AddCodeEntry("?LOC:ACREEDORINICIAL", "?CALLLOOKUP", LOC.ACREEDORINICIAL, people::CompaniaExiste,
-                 creditors);
-    AddCodeEntry("?LOC:ACREEDORFINAL", "?CALLLOOKUP:2", LOC.ACREEDORFINAL, people::CompaniaExiste,
-                 creditors);
-    AddCodeEntry("?LOC:ACREEDORESPECIFICO", "?CALLLOOKUP:3", LOC.ACREEDORESPECIFICO,
-                 people::CompaniaExiste, creditors);
+    AddCodeCriterion(
+        "?LOC:ACREEDORES", LOC.ACREEDORES, creditorGroups(), LOC.ACREEDORINICIAL, LOC.ACREEDORFINAL,
+        LOC.ACREEDORESPECIFICO, people::CompaniaExiste,
+        [this](std::string& code) { return request != cl::ViewRecord && lookUpCreditor(code); });
     rt::Window& w = window();
     shell::WhiteEntries(w);
     firstField = control("?LOC:FECHAS");

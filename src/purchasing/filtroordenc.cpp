@@ -79,6 +79,12 @@ struct LocRecord : rt::Record {
   rt::CStringField ACREEDORESPECIFICO{this, "ACREEDORESPECIFICO", 11};
 };
 
+shell::CriterionGroups creditorGroups() {
+  return shell::withoutEntryTips(shell::codeGroups("?Tab1", "?RANGOACREEDORES",
+                                                   "Acreedores:", "?ACREEDORESPECIFICO",
+                                                   "Acreedor específico:", "Buscar acreedor", 1));
+}
+
 rt::WindowDecl declaration(LocRecord& LOC) {
   rt::WindowDecl d;
   d.procedure = "filtroOrdenC";
@@ -99,33 +105,18 @@ rt::WindowDecl declaration(LocRecord& LOC) {
           .in("?Tab1")
           .withPicture("@s10")
           .withFrom("Fecha|Acreedor|Estatus"),
-      rt::group("?RANGOFECHAS", "Rango de fechas:").in("?Tab1").hidden(),
-      rt::entry("?LOC:FECHAINICIAL", "F&echa inicial:", "@d6", LOC.FECHAINICIAL).in("?RANGOFECHAS"),
-      rt::button("?CALENDAR", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
-      rt::entry("?LOC:FECHAFINAL", "Fe&cha final:", "@d6", LOC.FECHAFINAL).in("?RANGOFECHAS"),
-      rt::button("?CALENDAR:2", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
-      rt::group("?FECHAESPECIFICA", "Fec&ha específica:").in("?Tab1").hidden(),
-      rt::entry("?LOC:FECHAESPECIFICA", "&Fecha:", "@d6", LOC.FECHAESPECIFICA)
-          .in("?FECHAESPECIFICA"),
-      rt::button("?CALENDAR:3", "...").in("?FECHAESPECIFICA").beside().withTip("Buscar fecha"),
-      rt::group("?RANGOACREEDORES", "Acreedores:").in("?Tab1").hidden(),
-      rt::entry("?LOC:ACREEDORINICIAL", "&Inicial:", "@s10", LOC.ACREEDORINICIAL)
-          .in("?RANGOACREEDORES"),
-      rt::button("?CALLLOOKUP", "...").in("?RANGOACREEDORES").beside().withTip("Buscar acreedor"),
-      rt::entry("?LOC:ACREEDORFINAL", "&Final:", "@s10", LOC.ACREEDORFINAL).in("?RANGOACREEDORES"),
-      rt::button("?CALLLOOKUP:2", "...").in("?RANGOACREEDORES").beside().withTip("Buscar acreedor"),
-      rt::group("?ACREEDORESPECIFICO", "Acreedor específico:").in("?Tab1").hidden(),
-      rt::entry("?LOC:ACREEDORESPECIFICO", "&Código:", "@s10", LOC.ACREEDORESPECIFICO)
-          .in("?ACREEDORESPECIFICO"),
-      rt::button("?CALLLOOKUP:3", "...")
-          .in("?ACREEDORESPECIFICO")
-          .beside()
-          .withTip("Buscar acreedor"),
-      rt::button("?VER", "Consultar"),
-      rt::button("?CANCEL", "&Ignorar").beside(),
-      rt::button("?REPORTE", "Reportes").beside(),
-      rt::button("?EXCEL", "Excel").beside(),
   };
+  shell::add(d.controls,
+             shell::criterionGroups(shell::withoutEntryTips(shell::dateGroups()), LOC.FECHAINICIAL,
+                                    LOC.FECHAFINAL, LOC.FECHAESPECIFICA));
+  shell::add(d.controls, shell::criterionGroups(creditorGroups(), LOC.ACREEDORINICIAL,
+                                                LOC.ACREEDORFINAL, LOC.ACREEDORESPECIFICO));
+  shell::add(d.controls, {
+                             rt::button("?VER", "Consultar"),
+                             rt::button("?CANCEL", "&Ignorar").beside(),
+                             rt::button("?REPORTE", "Reportes").beside(),
+                             rt::button("?EXCEL", "Excel").beside(),
+                         });
   return d;
 }
 
@@ -148,21 +139,13 @@ class Filtro : private Locals, public shell::FilterWindow {
     LOC.FECHAS = shell::kTodas;
     LOC.ACREEDORES = shell::kTodos;
     LOC.ORDEN = "Fecha";
-    AddCriterion("?LOC:FECHAS", LOC.FECHAS, "?RANGOFECHAS", "?FECHAESPECIFICA");
-    AddCriterion("?LOC:ACREEDORES", LOC.ACREEDORES, "?RANGOACREEDORES", "?ACREEDORESPECIFICO");
-    AddCalendar("?CALENDAR", LOC.FECHAINICIAL);
-    AddCalendar("?CALENDAR:2", LOC.FECHAFINAL);
-    AddCalendar("?CALENDAR:3", LOC.FECHAESPECIFICA);
+    AddDateCriterion("?LOC:FECHAS", LOC.FECHAS, shell::dateGroups(), LOC.FECHAINICIAL,
+                     LOC.FECHAFINAL, LOC.FECHAESPECIFICA);
     // Opened to view, the window opens no lookup: each answers cancelled.
-    auto creditors = [this](std::string& code) {
-      return request != cl::ViewRecord && lookUpCreditor(code);
-    };
-    AddCodeEntry("?LOC:ACREEDORINICIAL", "?CALLLOOKUP", LOC.ACREEDORINICIAL, people::CompaniaExiste,
-                 creditors);
-    AddCodeEntry("?LOC:ACREEDORFINAL", "?CALLLOOKUP:2", LOC.ACREEDORFINAL, people::CompaniaExiste,
-                 creditors);
-    AddCodeEntry("?LOC:ACREEDORESPECIFICO", "?CALLLOOKUP:3", LOC.ACREEDORESPECIFICO,
-                 people::CompaniaExiste, creditors);
+    AddCodeCriterion(
+        "?LOC:ACREEDORES", LOC.ACREEDORES, creditorGroups(), LOC.ACREEDORINICIAL, LOC.ACREEDORFINAL,
+        LOC.ACREEDORESPECIFICO, people::CompaniaExiste,
+        [this](std::string& code) { return request != cl::ViewRecord && lookUpCreditor(code); });
     // The statuses by their text, duplicates kept.
     people::SetupCodeList(estatus_, *this, control("?LOC:TIPOG"), LOC.TIPOG, dict::chtablas,
                           nullptr, CHT.CONCEPTO, "cht:tipo = 3200", "Tipo");

@@ -104,6 +104,14 @@ struct LocRecord : rt::Record {
   rt::CStringField TALLERESPECIFICO{this, "TALLERESPECIFICO", 11};
 };
 
+shell::CriterionGroups workshopGroups() {
+  shell::CriterionGroups g =
+      shell::codeGroups("?Tab1", "?RANGOTALLERES", "Talleres:", "?TALLERESPECIFICO",
+                        "Taller específico:", "Buscar taller");
+  g.one.buttonTip = "Buscar estación";
+  return g;
+}
+
 rt::WindowDecl declaration(LocRecord& LOC) {
   rt::WindowDecl d;
   d.procedure = "filtroReparaciones";
@@ -126,67 +134,30 @@ rt::WindowDecl declaration(LocRecord& LOC) {
           .withPicture("@s19")
           .withFrom(shell::kCriterionValuesMasculine)
           .withTip("Talleres a consultar"),
-      rt::group("?RANGOFECHAS", "Rango de fechas:").in("?Tab1").hidden(),
-      rt::entry("?LOC:FECHAINICIAL", "F&echa inicial:", "@d6", LOC.FECHAINICIAL)
-          .in("?RANGOFECHAS")
-          .withTip("Fecha inicial"),
-      rt::button("?CALENDAR", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
-      rt::entry("?LOC:FECHAFINAL", "Fe&cha final:", "@d6", LOC.FECHAFINAL)
-          .in("?RANGOFECHAS")
-          .withTip("Fecha final del rango"),
-      rt::button("?CALENDAR:2", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
-      rt::group("?FECHAESPECIFICA", "Fec&ha específica:").in("?Tab1").hidden(),
-      rt::entry("?LOC:FECHAESPECIFICA", "&Fecha:", "@d6", LOC.FECHAESPECIFICA)
-          .in("?FECHAESPECIFICA")
-          .withTip("Fecha específica"),
-      rt::button("?CALENDAR:3", "...").in("?FECHAESPECIFICA").beside().withTip("Buscar fecha"),
-      rt::group("?RANGOUNIDADES", "Unidades:").in("?Tab1").hidden(),
-      rt::entry("?LOC:UNIDADINICIAL", "Có&digo inicial:", "@s10", LOC.UNIDADINICIAL)
-          .in("?RANGOUNIDADES")
-          .withTip("Código inicial del rango"),
-      rt::button("?CALLLOOKUP", "...").in("?RANGOUNIDADES").beside().withTip("Buscar unidad"),
-      rt::entry("?LOC:UNIDADFINAL", "Códi&go final:", "@s10", LOC.UNIDADFINAL)
-          .in("?RANGOUNIDADES")
-          .withTip("Código final del rango"),
-      rt::button("?CALLLOOKUP:2", "...").in("?RANGOUNIDADES").beside().withTip("Buscar unidad"),
-      rt::group("?UNIDADESPECIFICA", "Unidad específica:").in("?Tab1").hidden(),
-      rt::entry("?LOC:UNIDADESPECIFICA", "Códi&go:", "@s10", LOC.UNIDADESPECIFICA)
-          .in("?UNIDADESPECIFICA")
-          .withTip("Código específico"),
-      rt::button("?CALLLOOKUP:3", "...").in("?UNIDADESPECIFICA").beside().withTip("Buscar unidad"),
-      rt::group("?RANGOTALLERES", "Talleres:").in("?Tab1").hidden(),
-      rt::entry("?LOC:TALLERINICIAL", "&Inicial:", "@s10", LOC.TALLERINICIAL)
-          .in("?RANGOTALLERES")
-          .withTip("Código inicial del rango"),
-      rt::button("?CALLLOOKUP:4", "...").in("?RANGOTALLERES").beside().withTip("Buscar taller"),
-      rt::entry("?LOC:TALLERFINAL", "&Final:", "@s10", LOC.TALLERFINAL)
-          .in("?RANGOTALLERES")
-          .withTip("Código final del rango"),
-      rt::button("?CALLLOOKUP:5", "...").in("?RANGOTALLERES").beside().withTip("Buscar taller"),
-      rt::group("?TALLERESPECIFICO", "Taller específico:").in("?Tab1").hidden(),
-      rt::entry("?LOC:TALLERESPECIFICO", "&Código:", "@s10", LOC.TALLERESPECIFICO)
-          .in("?TALLERESPECIFICO")
-          .withTip("Código"),
-      rt::button("?CALLLOOKUP:6", "...")
-          .in("?TALLERESPECIFICO")
-          .beside()
-          .withTip("Buscar estación"),
-      rt::dropCombo("?LOC:TIPOR", "&Tipo:", "@s40", LOC.TIPOR)
-          .in("?Tab1")
-          .withTip("Tipo de reparación"),
-      rt::dropCombo("?LOC:ESTATUS", "E&status:", "@s40", LOC.ESTATUS)
-          .in("?Tab1")
-          .withTip("Estatus de la reparación"),
-      rt::dropList("?LOC:ORDEN", "&Orden:", LOC.ORDEN)
-          .in("?Tab1")
-          .withPicture("@s15")
-          .withFrom("Fecha|Unidad|Taller|Tipo|Estatus")
-          .withTip("Campo para ordenar la consulta"),
-      rt::button("?VER", "R&evisar"),
-      rt::button("?REPORTE", "&Reporte").beside(),
-      rt::button("?EXCEL", "E&xcel").beside(),
-      rt::button("?CANCEL", "&Volver").beside(),
   };
+  shell::add(d.controls, shell::criterionGroups(shell::dateGroups(), LOC.FECHAINICIAL,
+                                                LOC.FECHAFINAL, LOC.FECHAESPECIFICA));
+  shell::add(d.controls, shell::criterionGroups(shell::vehicleGroups(), LOC.UNIDADINICIAL,
+                                                LOC.UNIDADFINAL, LOC.UNIDADESPECIFICA));
+  shell::add(d.controls, shell::criterionGroups(workshopGroups(), LOC.TALLERINICIAL,
+                                                LOC.TALLERFINAL, LOC.TALLERESPECIFICO));
+  shell::add(d.controls, {
+                             rt::dropCombo("?LOC:TIPOR", "&Tipo:", "@s40", LOC.TIPOR)
+                                 .in("?Tab1")
+                                 .withTip("Tipo de reparación"),
+                             rt::dropCombo("?LOC:ESTATUS", "E&status:", "@s40", LOC.ESTATUS)
+                                 .in("?Tab1")
+                                 .withTip("Estatus de la reparación"),
+                             rt::dropList("?LOC:ORDEN", "&Orden:", LOC.ORDEN)
+                                 .in("?Tab1")
+                                 .withPicture("@s15")
+                                 .withFrom("Fecha|Unidad|Taller|Tipo|Estatus")
+                                 .withTip("Campo para ordenar la consulta"),
+                             rt::button("?VER", "R&evisar"),
+                             rt::button("?REPORTE", "&Reporte").beside(),
+                             rt::button("?EXCEL", "E&xcel").beside(),
+                             rt::button("?CANCEL", "&Volver").beside(),
+                         });
   return d;
 }
 
@@ -211,24 +182,13 @@ class FiltroReparaciones : private Locals, public shell::FilterWindow {
     LOC.UNIDADES = shell::kTodas;
     LOC.TALLERES = shell::kTodos;
     LOC.ORDEN = "Fecha";
-    AddCriterion("?LOC:FECHAS", LOC.FECHAS, "?RANGOFECHAS", "?FECHAESPECIFICA");
-    AddCriterion("?LOC:UNIDADES", LOC.UNIDADES, "?RANGOUNIDADES", "?UNIDADESPECIFICA");
-    AddCriterion("?LOC:TALLERES", LOC.TALLERES, "?RANGOTALLERES", "?TALLERESPECIFICO");
-    AddCalendar("?CALENDAR", LOC.FECHAINICIAL);
-    AddCalendar("?CALENDAR:2", LOC.FECHAFINAL);
-    AddCalendar("?CALENDAR:3", LOC.FECHAESPECIFICA);
-    AddCodeEntry("?LOC:UNIDADINICIAL", "?CALLLOOKUP", LOC.UNIDADINICIAL, vehicles::UnidadExiste,
-                 vehicles::EligeUnidad);
-    AddCodeEntry("?LOC:UNIDADFINAL", "?CALLLOOKUP:2", LOC.UNIDADFINAL, vehicles::UnidadExiste,
-                 vehicles::EligeUnidad);
-    AddCodeEntry("?LOC:UNIDADESPECIFICA", "?CALLLOOKUP:3", LOC.UNIDADESPECIFICA,
-                 vehicles::UnidadExiste, vehicles::EligeUnidad);
-    AddCodeEntry("?LOC:TALLERINICIAL", "?CALLLOOKUP:4", LOC.TALLERINICIAL, people::CompaniaExiste,
-                 lookUpWorkshop);
-    AddCodeEntry("?LOC:TALLERFINAL", "?CALLLOOKUP:5", LOC.TALLERFINAL, people::CompaniaExiste,
-                 lookUpWorkshop);
-    AddCodeEntry("?LOC:TALLERESPECIFICO", "?CALLLOOKUP:6", LOC.TALLERESPECIFICO,
-                 people::CompaniaExiste, lookUpWorkshop);
+    AddDateCriterion("?LOC:FECHAS", LOC.FECHAS, shell::dateGroups(), LOC.FECHAINICIAL,
+                     LOC.FECHAFINAL, LOC.FECHAESPECIFICA);
+    AddCodeCriterion("?LOC:UNIDADES", LOC.UNIDADES, shell::vehicleGroups(), LOC.UNIDADINICIAL,
+                     LOC.UNIDADFINAL, LOC.UNIDADESPECIFICA, vehicles::UnidadExiste,
+                     vehicles::EligeUnidad);
+    AddCodeCriterion("?LOC:TALLERES", LOC.TALLERES, workshopGroups(), LOC.TALLERINICIAL,
+                     LOC.TALLERFINAL, LOC.TALLERESPECIFICO, people::CompaniaExiste, lookUpWorkshop);
     people::SetupCodeList(tipo_, *this, control("?LOC:TIPOR"), LOC.TIPOR, dict::TipoReparacion,
                           &TIP4.KeyConcepto, TIP4.CONCEPTO, "tip4:tipo = 1600", "Tipo");
     people::SetupCodeList(estatus_, *this, control("?LOC:ESTATUS"), LOC.ESTATUS,

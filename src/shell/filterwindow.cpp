@@ -152,12 +152,164 @@ void ExportView(const SheetView& source, const SheetLayout& layout,
 }
 
 void VehicleDrop(cl::FileDrop& drop, cl::WindowManager& window, const char* id, rt::Field& target,
-                 rt::TableDef& table, dict::UnidadesRecord& vehicle) {
+                 rt::TableDef& table, dict::UnidadesRecord& vehicle, int codeWidth) {
   drop.Init(window, window.control(id), target, cl::access(table));
   drop.AddSortOrder(vehicle.KeyCodigo);
-  drop.AddField(vehicle.CODIGO, "Código", "@s10", 45);
+  drop.AddField(vehicle.CODIGO, "Código", "@s10", codeWidth);
   drop.AddField(vehicle.DESCRIPCION, "Descripción", "@s30", 120);
   drop.AddUpdateField(vehicle.CODIGO, target);
+}
+
+// --- The criteria's groups ---------------------------------------------------------
+
+CriterionGroups dateGroups(std::string tab) {
+  CriterionGroups g;
+  g.tab = std::move(tab);
+  g.range = "?RANGOFECHAS";
+  g.rangeCaption = "Rango de fechas:";
+  g.first = {"F&echa inicial:", "Fecha inicial", "?CALENDAR"};
+  g.last = {"Fe&cha final:", "Fecha final del rango", "?CALENDAR:2"};
+  g.specific = "?FECHAESPECIFICA";
+  g.specificCaption = "Fec&ha específica:";
+  g.one = {"&Fecha:", "Fecha específica", "?CALENDAR:3"};
+  g.buttonTip = "Buscar fecha";
+  g.picture = "@d6";
+  return g;
+}
+
+CriterionGroups vehicleGroups(std::string tab) {
+  CriterionGroups g;
+  g.tab = std::move(tab);
+  g.range = "?RANGOUNIDADES";
+  g.rangeCaption = "Unidades:";
+  g.first = {"Có&digo inicial:", "Código inicial del rango", "?CALLLOOKUP"};
+  g.last = {"Códi&go final:", "Código final del rango", "?CALLLOOKUP:2"};
+  g.specific = "?UNIDADESPECIFICA";
+  g.specificCaption = "Unidad específica:";
+  g.one = {"Códi&go:", "Código específico", "?CALLLOOKUP:3"};
+  g.buttonTip = "Buscar unidad";
+  return g;
+}
+
+CriterionGroups codeGroups(std::string tab, std::string range, std::string rangeCaption,
+                           std::string specific, std::string specificCaption, std::string buttonTip,
+                           int firstLookup) {
+  auto lookup = [](int n) {
+    return n == 1 ? std::string("?CALLLOOKUP") : "?CALLLOOKUP:" + std::to_string(n);
+  };
+  CriterionGroups g;
+  g.tab = std::move(tab);
+  g.range = std::move(range);
+  g.rangeCaption = std::move(rangeCaption);
+  g.first = {"&Inicial:", "Código inicial del rango", lookup(firstLookup)};
+  g.last = {"&Final:", "Código final del rango", lookup(firstLookup + 1)};
+  g.specific = std::move(specific);
+  g.specificCaption = std::move(specificCaption);
+  g.one = {"&Código:", "Código", lookup(firstLookup + 2)};
+  g.buttonTip = std::move(buttonTip);
+  return g;
+}
+
+CriterionGroups radioDateGroups(std::string tab) {
+  CriterionGroups g = dateGroups(std::move(tab));
+  g.rangeCaption = "Rango:";
+  g.first.prompt = "Fecha &inicial:";
+  g.last.prompt = "Fecha &final:";
+  g.last.tip = "Fecha final";
+  g.specificCaption = "Específica:";
+  g.idPrefix = "?";
+  return g;
+}
+
+CriterionGroups radioVehicleGroups(std::string tab) {
+  CriterionGroups g;
+  g.tab = std::move(tab);
+  g.range = "?RANGOUNIDADES";
+  g.rangeCaption = "Rango:";
+  g.first = {"Unidad &inicial:", "Código de la unidad inicial"};
+  g.last = {"Unidad &final:", "Código de la unidad final"};
+  g.specific = "?UNIDADESPECIFICA";
+  g.specificCaption = "Específica:";
+  g.one = {"&Unidad:", "Unidad específica"};
+  g.kind = CriterionGroups::DropCombos;
+  g.idPrefix = "?";
+  return g;
+}
+
+CriterionGroups withoutEntryTips(CriterionGroups groups) {
+  for (GroupEntry* e : {&groups.first, &groups.last, &groups.one}) e->tip.clear();
+  return groups;
+}
+
+namespace {
+
+std::string entryId(const CriterionGroups& g, const GroupEntry& e, const rt::Field& field) {
+  return e.id.empty() ? g.idPrefix + field.name() : e.id;
+}
+
+std::string buttonId(const CriterionGroups& g, const GroupEntry& e, const rt::Field& field) {
+  return g.buttonSuffix.empty() ? e.button : entryId(g, e, field) + g.buttonSuffix;
+}
+
+void addGroup(std::vector<rt::ControlDecl>& out, const CriterionGroups& g, const std::string& id,
+              const std::string& caption,
+              std::initializer_list<std::pair<const GroupEntry*, rt::Field*>> entries) {
+  out.push_back(rt::group(id, caption).in(g.tab).hidden());
+  for (const auto& [e, field] : entries) {
+    const std::string entry = entryId(g, *e, *field);
+    rt::ControlDecl c =
+        g.kind == CriterionGroups::DropCombos  ? rt::dropCombo(entry, e->prompt, g.picture, *field)
+        : g.kind == CriterionGroups::DropLists ? rt::dropList(entry, e->prompt, *field)
+                                               : rt::entry(entry, e->prompt, g.picture, *field);
+    c.in(id);
+    if (!e->tip.empty()) c.withTip(e->tip);
+    out.push_back(std::move(c));
+    const std::string button = buttonId(g, *e, *field);
+    if (!button.empty())
+      out.push_back(rt::button(button, "...")
+                        .in(id)
+                        .beside()
+                        .withTip(e->buttonTip.empty() ? g.buttonTip : e->buttonTip));
+  }
+}
+
+}  // namespace
+
+std::vector<rt::ControlDecl> criterionGroups(const CriterionGroups& groups, rt::Field& first,
+                                             rt::Field& last, rt::Field& one) {
+  std::vector<rt::ControlDecl> out;
+  addGroup(out, groups, groups.range, groups.rangeCaption,
+           {{&groups.first, &first}, {&groups.last, &last}});
+  addGroup(out, groups, groups.specific, groups.specificCaption, {{&groups.one, &one}});
+  return out;
+}
+
+std::vector<rt::ControlDecl> specificGroup(const CriterionGroups& groups, rt::Field& one) {
+  std::vector<rt::ControlDecl> out;
+  addGroup(out, groups, groups.specific, groups.specificCaption, {{&groups.one, &one}});
+  return out;
+}
+
+std::vector<rt::ControlDecl> criterionRadios(std::string id, std::string prompt,
+                                             rt::TextField& value, std::string tab,
+                                             const char* values, std::string radioPrefix,
+                                             std::string suffix, bool sideBySide) {
+  const std::string prefix = (radioPrefix.empty() ? id : radioPrefix) + suffix;
+  std::vector<rt::ControlDecl> out = {rt::option(id, std::move(prompt), value).in(std::move(tab))};
+  std::string_view rest = values;
+  for (int i = 1; i <= 3; ++i) {
+    const std::size_t bar = rest.find('|');
+    rt::ControlDecl r = rt::radio(prefix + std::to_string(i), std::string(rest.substr(0, bar)));
+    r.in(id);
+    if (sideBySide && i > 1) r.beside();
+    out.push_back(std::move(r));
+    rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+  }
+  return out;
+}
+
+void add(std::vector<rt::ControlDecl>& controls, std::vector<rt::ControlDecl> more) {
+  for (rt::ControlDecl& c : more) controls.push_back(std::move(c));
 }
 
 // --- The window ------------------------------------------------------------------
@@ -215,6 +367,45 @@ void FilterWindow::AddCodeEntry(std::string_view entry, std::string_view button,
 
 void FilterWindow::AddCalendar(std::string_view button, rt::DateField& date) {
   calendars_.push_back({control(button), &date});
+}
+
+void FilterWindow::AddDateCriterion(std::string_view list, rt::TextField& value,
+                                    const CriterionGroups& groups, rt::DateField& first,
+                                    rt::DateField& last, rt::DateField& one) {
+  AddCriterion(list, value, groups.range, groups.specific);
+  for (const auto& [e, date] : {std::pair{&groups.first, &first}, std::pair{&groups.last, &last},
+                                std::pair{&groups.one, &one}})
+    if (const std::string button = buttonId(groups, *e, *date); !button.empty() && control(button))
+      AddCalendar(button, *date);
+}
+
+void FilterWindow::AddCodeCriterion(std::string_view list, rt::TextField& value,
+                                    const CriterionGroups& groups, rt::TextField& first,
+                                    rt::TextField& last, rt::TextField& one, CodeCheck exists,
+                                    CodeLookup lookup) {
+  AddCriterion(list, value, groups.range, groups.specific);
+  for (const auto& [e, code] : {std::pair{&groups.first, &first}, std::pair{&groups.last, &last},
+                                std::pair{&groups.one, &one}})
+    AddCodeEntry(entryId(groups, *e, *code), buttonId(groups, *e, *code), *code, exists, lookup);
+}
+
+void FilterWindow::AddVehicleCriterion(std::string_view list, rt::TextField& value,
+                                       const CriterionGroups& groups, rt::TextField& first,
+                                       rt::TextField& last, rt::TextField& one, int codeWidth) {
+  AddCriterion(list, value, groups.range, groups.specific);
+  struct Drop {
+    const GroupEntry* entry;
+    rt::TextField* code;
+    rt::TableDef* table;
+    dict::UnidadesRecord* vehicle;
+  };
+  for (const Drop& d : {Drop{&groups.first, &first, &dict::unidades, &dict::UNI},
+                        Drop{&groups.last, &last, &dict::Unidades2, &dict::UNI2},
+                        Drop{&groups.one, &one, &dict::Unidades3, &dict::UNI3}}) {
+    drops_.push_back(std::make_unique<cl::StripedDropCombo>());
+    VehicleDrop(*drops_.back(), *this, entryId(groups, *d.entry, *d.code).c_str(), *d.code,
+                *d.table, *d.vehicle, codeWidth);
+  }
 }
 
 void FilterWindow::ShowGroups() {

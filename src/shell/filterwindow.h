@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -155,7 +156,99 @@ void ExportView(const SheetView& source, const SheetLayout& layout,
 // record) by code, with their descriptions; a choice copies the code into
 // `target`.
 void VehicleDrop(cl::FileDrop& drop, cl::WindowManager& window, const char* id, rt::Field& target,
-                 rt::TableDef& table, dict::UnidadesRecord& vehicle);
+                 rt::TableDef& table, dict::UnidadesRecord& vehicle, int codeWidth = 45);
+
+// --- The criteria's groups ---------------------------------------------------------
+//
+// A criterion's "Rango" group (a first and a last entry) and its
+// "Específica" (or "Específico") group (one entry), hidden until the
+// criterion shows them. A window names the locals the entries bind and
+// takes the wording its windows share, changing only what it words apart:
+//
+//   // the declaration
+//   add(c, shell::criterionGroups(shell::dateGroups(), LOC.FECHAINICIAL, LOC.FECHAFINAL,
+//                                 LOC.FECHAESPECIFICA));
+//   // Setup()
+//   AddDateCriterion("?LOC:FECHAS", LOC.FECHAS, shell::dateGroups(), LOC.FECHAINICIAL,
+//                    LOC.FECHAFINAL, LOC.FECHAESPECIFICA);
+
+// One entry of a group and the "..." button beside it.
+struct GroupEntry {
+  std::string prompt = {};
+  std::string tip = {};        // empty: none
+  std::string button = {};     // the button's id; empty: none
+  std::string buttonTip = {};  // empty: the groups' own
+  std::string id = {};         // empty: the groups' prefix and the bound field's name
+};
+
+struct CriterionGroups {
+  // What the entries are: typed entries (with their buttons), or drop
+  // combos or drop lists of the codes.
+  enum Kind { Entries, DropCombos, DropLists };
+  std::string tab;  // where the groups stand
+  std::string range, rangeCaption;
+  GroupEntry first, last;
+  std::string specific, specificCaption;
+  GroupEntry one;
+  std::string buttonTip;
+  std::string picture = "@s10";  // a date's is "@d6"
+  Kind kind = Entries;
+  std::string idPrefix = "?LOC:";
+  // When not empty, every entry has a button named by its id and this
+  // (the entries' own button ids aside).
+  std::string buttonSuffix;
+};
+
+// The wording most windows give a date criterion's groups: "?RANGOFECHAS"
+// "Rango de fechas:" with "F&echa inicial:" (tip "Fecha inicial", button
+// "?CALENDAR") and "Fe&cha final:" ("Fecha final del rango", "?CALENDAR:2");
+// "?FECHAESPECIFICA" "Fec&ha específica:" with "&Fecha:" ("Fecha
+// específica", "?CALENDAR:3"); the buttons' tip "Buscar fecha".
+CriterionGroups dateGroups(std::string tab = "?Tab1");
+// Their vehicle criterion: "?RANGOUNIDADES" "Unidades:" with "Có&digo
+// inicial:" ("Código inicial del rango", "?CALLLOOKUP") and "Códi&go final:"
+// ("Código final del rango", "?CALLLOOKUP:2"); "?UNIDADESPECIFICA" "Unidad
+// específica:" with "Códi&go:" ("Código específico", "?CALLLOOKUP:3"); the
+// buttons' tip "Buscar unidad".
+CriterionGroups vehicleGroups(std::string tab = "?Tab1");
+// Their criterion over another code (drivers, stations, workshops,
+// creditors): "&Inicial:" ("Código inicial del rango", "?CALLLOOKUP:4"),
+// "&Final:" ("Código final del rango", "?CALLLOOKUP:5") and "&Código:"
+// ("Código", "?CALLLOOKUP:6") under the groups and captions given (the
+// buttons numbered from `firstLookup`, the first without its number).
+CriterionGroups codeGroups(std::string tab, std::string range, std::string rangeCaption,
+                           std::string specific, std::string specificCaption, std::string buttonTip,
+                           int firstLookup = 4);
+// The wording of the windows whose criteria are radio buttons: dates
+// "?FECHA1" "Fecha &inicial:" ("Fecha inicial", "?CALENDAR"), "?FECHA2"
+// "Fecha &final:" ("Fecha final", "?CALENDAR:2") under "?RANGOFECHAS"
+// "Rango:", "?FECHAE" "&Fecha:" ("Fecha específica", "?CALENDAR:3") under
+// "?FECHAESPECIFICA" "Específica:".
+CriterionGroups radioDateGroups(std::string tab = "?TAB1");
+// Their vehicles, drop combos: "?UNIDAD1" "Unidad &inicial:" ("Código de la
+// unidad inicial"), "?UNIDAD2" "Unidad &final:" ("Código de la unidad
+// final") under "?RANGOUNIDADES" "Rango:", "?UNIDADE" "&Unidad:" ("Unidad
+// específica") under "?UNIDADESPECIFICA" "Específica:".
+CriterionGroups radioVehicleGroups(std::string tab = "?TAB1");
+// The same groups with no tip on their entries.
+CriterionGroups withoutEntryTips(CriterionGroups groups);
+
+// The groups' controls, their entries bound to `first`, `last` and `one`.
+std::vector<rt::ControlDecl> criterionGroups(const CriterionGroups& groups, rt::Field& first,
+                                             rt::Field& last, rt::Field& one);
+// Only the "Específica" group (a criterion with no range).
+std::vector<rt::ControlDecl> specificGroup(const CriterionGroups& groups, rt::Field& one);
+// A criterion as an option of three radio buttons on `tab`, "Todas",
+// "Rango" and "Específica" (the three of `values`), their ids `radioPrefix`
+// (empty: the option's id), `suffix` and 1 to 3, side by side unless not.
+std::vector<rt::ControlDecl> criterionRadios(std::string id, std::string prompt,
+                                             rt::TextField& value, std::string tab,
+                                             const char* values = kCriterionValues,
+                                             std::string radioPrefix = {},
+                                             std::string suffix = ":RADIO", bool sideBySide = true);
+
+// Appends `more` to `controls`.
+void add(std::vector<rt::ControlDecl>& controls, std::vector<rt::ControlDecl> more);
 
 class FilterWindow : public cl::ProcedureWindow {
  public:
@@ -190,6 +283,21 @@ class FilterWindow : public cl::ProcedureWindow {
                     CodeCheck exists, CodeLookup lookup);
   // A button that opens the calendar on its date.
   void AddCalendar(std::string_view button, rt::DateField& date);
+  // A date criterion: the list (or option) `list` on `value` shows the
+  // groups (criterionGroups), whose buttons open the calendar on their dates
+  // (a button not declared is left out).
+  void AddDateCriterion(std::string_view list, rt::TextField& value, const CriterionGroups& groups,
+                        rt::DateField& first, rt::DateField& last, rt::DateField& one);
+  // A code criterion whose entries are code entries (AddCodeEntry).
+  void AddCodeCriterion(std::string_view list, rt::TextField& value, const CriterionGroups& groups,
+                        rt::TextField& first, rt::TextField& last, rt::TextField& one,
+                        CodeCheck exists, CodeLookup lookup);
+  // A vehicle criterion whose entries are drop combos or lists of the
+  // vehicles (VehicleDrop over unidades and its two aliases, the code's
+  // column `codeWidth` wide).
+  void AddVehicleCriterion(std::string_view list, rt::TextField& value,
+                           const CriterionGroups& groups, rt::TextField& first, rt::TextField& last,
+                           rt::TextField& one, int codeWidth = 45);
 
   // Shows and hides each criterion's groups by its value.
   void ShowGroups();
@@ -218,6 +326,7 @@ class FilterWindow : public cl::ProcedureWindow {
   std::vector<Criterion> criteria_;
   std::vector<CodeEntry> codes_;
   std::vector<CalendarButton> calendars_;
+  std::vector<std::unique_ptr<cl::StripedDropCombo>> drops_;
 };
 
 }  // namespace shell

@@ -141,30 +141,28 @@ rt::ControlDecl criterionList(std::string id, std::string prompt, rt::TextField&
       .withFrom(values ? values : shell::kCriterionValues);
 }
 
-std::string calendarButton(const std::string& entry) { return entry + ":CAL"; }
-std::string lookupButton(const std::string& entry) { return entry + ":LOOKUP"; }
+namespace {
 
-std::vector<rt::ControlDecl> dateGroup(std::string id, std::string caption,
-                                       const std::vector<DateEntry>& entries) {
-  std::vector<rt::ControlDecl> out;
-  out.push_back(rt::group(id, std::move(caption)).hidden());
-  for (const DateEntry& e : entries) {
-    out.push_back(rt::entry(e.id, e.prompt, "@d6", *e.field).in(id));
-    out.push_back(rt::button(calendarButton(e.id), "...").in(id).beside().withTip("Buscar fecha"));
-  }
-  return out;
+shell::CriterionGroups ownButtons(shell::CriterionGroups g, const char* suffix) {
+  g = shell::withoutEntryTips(std::move(g));
+  g.buttonSuffix = suffix;
+  return g;
 }
 
-std::vector<rt::ControlDecl> codeGroup(std::string id, std::string caption,
-                                       const std::vector<CodeEntry>& entries,
-                                       const std::string& lookupTip) {
-  std::vector<rt::ControlDecl> out;
-  out.push_back(rt::group(id, std::move(caption)).hidden());
-  for (const CodeEntry& e : entries) {
-    out.push_back(rt::entry(e.id, e.prompt, "@s10", *e.field).in(id));
-    out.push_back(rt::button(lookupButton(e.id), "...").in(id).beside().withTip(lookupTip));
-  }
-  return out;
+}  // namespace
+
+shell::CriterionGroups dateGroups() { return ownButtons(shell::dateGroups("?Tab1"), ":CAL"); }
+
+shell::CriterionGroups vehicleGroups() {
+  return ownButtons(shell::vehicleGroups("?Tab1"), ":LOOKUP");
+}
+
+shell::CriterionGroups codeGroups(std::string range, std::string rangeCaption, std::string specific,
+                                  std::string specificCaption, std::string buttonTip) {
+  return ownButtons(
+      shell::codeGroups("?Tab1", std::move(range), std::move(rangeCaption), std::move(specific),
+                        std::move(specificCaption), std::move(buttonTip)),
+      ":LOOKUP");
 }
 
 std::vector<rt::ControlDecl> filterButtons(const std::vector<const char*>& ids) {

@@ -29,6 +29,7 @@
 #include "runtime/datetime.h"
 #include "runtime/field.h"
 #include "runtime/window.h"
+#include "shell/filterwindow.h"
 #include "shell/listwindow.h"
 #include "shell/printout.h"
 #include "shell/users.h"
@@ -144,28 +145,13 @@ std::string codeCondition(std::string_view field, std::string_view choice, std::
 // The drop list of a criterion ("Todas|Rango|Específica" unless `values`).
 rt::ControlDecl criterionList(std::string id, std::string prompt, rt::TextField& value,
                               const char* values = nullptr);
-// A group of one or two date entries, each with its calendar button
-// (tip "Buscar fecha"), hidden until its criterion shows it. The buttons'
-// ids are the entries' with ":CAL" appended.
-struct DateEntry {
-  std::string id;
-  std::string prompt;
-  rt::DateField* field;
-};
-std::vector<rt::ControlDecl> dateGroup(std::string id, std::string caption,
-                                       const std::vector<DateEntry>& entries);
-// The same for code entries of 10 characters, each with its lookup button
-// (the entry's id with ":LOOKUP", tip `lookupTip`).
-struct CodeEntry {
-  std::string id;
-  std::string prompt;
-  rt::TextField* field;
-};
-std::vector<rt::ControlDecl> codeGroup(std::string id, std::string caption,
-                                       const std::vector<CodeEntry>& entries,
-                                       const std::string& lookupTip);
-std::string calendarButton(const std::string& entry);
-std::string lookupButton(const std::string& entry);
+// The criteria's groups (shell::criterionGroups) as these windows word
+// them: no tip on the entries, each button named by its entry's id and
+// ":CAL" (dates) or ":LOOKUP" (codes), on "?Tab1".
+shell::CriterionGroups dateGroups();
+shell::CriterionGroups vehicleGroups();
+shell::CriterionGroups codeGroups(std::string range, std::string rangeCaption, std::string specific,
+                                  std::string specificCaption, std::string buttonTip);
 // The filter window's buttons by id, in the order given: "?VER", "?REPORTE",
 // "?EXCEL" and "?CANCEL" (the family gives their texts and icons).
 std::vector<rt::ControlDecl> filterButtons(const std::vector<const char*>& ids);

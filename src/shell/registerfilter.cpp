@@ -18,6 +18,11 @@ std::string codes(const std::string& mode, const char* specific, const std::stri
   return {};
 }
 
+CriterionGroups driverGroups() {
+  return codeGroups("?Tab1", "?RANGOCHOFERES", "Choferes:", "?CHOFERESPECIFICO",
+                    "Chofer específico:", "Buscar chofer");
+}
+
 }  // namespace
 
 std::string RegisterDetailFilter(const RegisterCriteria& c, const std::string& prefix) {
@@ -66,60 +71,21 @@ std::vector<rt::ControlDecl> RegisterFilterControls(RegisterFilterRecord& LOC,
           .withFrom(kCriterionValuesMasculine)
           .withTip("Choferes a consultar"),
   };
-  for (rt::ControlDecl& d : beforeOrder) c.push_back(std::move(d));
-  std::vector<rt::ControlDecl> rest = {
-      rt::dropList("?LOC:ORDEN", "&Orden:", LOC.ORDEN)
-          .in("?Tab1")
-          .withFrom(orders)
-          .withTip("Campo para ordenar la consulta"),
-      rt::group("?RANGOFECHAS", "Rango de fechas:").in("?Tab1").hidden(),
-      rt::entry("?LOC:FECHAINICIAL", "F&echa inicial:", "@d6", LOC.FECHAINICIAL)
-          .in("?RANGOFECHAS")
-          .withTip("Fecha inicial"),
-      rt::button("?CALENDAR", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
-      rt::entry("?LOC:FECHAFINAL", "Fe&cha final:", "@d6", LOC.FECHAFINAL)
-          .in("?RANGOFECHAS")
-          .withTip("Fecha final del rango"),
-      rt::button("?CALENDAR:2", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
-      rt::group("?FECHAESPECIFICA", "Fec&ha específica:").in("?Tab1").hidden(),
-      rt::entry("?LOC:FECHAESPECIFICA", "&Fecha:", "@d6", LOC.FECHAESPECIFICA)
-          .in("?FECHAESPECIFICA")
-          .withTip("Fecha específica"),
-      rt::button("?CALENDAR:3", "...").in("?FECHAESPECIFICA").beside().withTip("Buscar fecha"),
-      rt::group("?RANGOUNIDADES", "Unidades:").in("?Tab1").hidden(),
-      rt::entry("?LOC:UNIDADINICIAL", "Có&digo inicial:", "@s10", LOC.UNIDADINICIAL)
-          .in("?RANGOUNIDADES")
-          .withTip("Código inicial del rango"),
-      rt::button("?CALLLOOKUP", "...").in("?RANGOUNIDADES").beside().withTip("Buscar unidad"),
-      rt::entry("?LOC:UNIDADFINAL", "Códi&go final:", "@s10", LOC.UNIDADFINAL)
-          .in("?RANGOUNIDADES")
-          .withTip("Código final del rango"),
-      rt::button("?CALLLOOKUP:2", "...").in("?RANGOUNIDADES").beside().withTip("Buscar unidad"),
-      rt::group("?UNIDADESPECIFICA", "Unidad específica:").in("?Tab1").hidden(),
-      rt::entry("?LOC:UNIDADESPECIFICA", "Códi&go:", "@s10", LOC.UNIDADESPECIFICA)
-          .in("?UNIDADESPECIFICA")
-          .withTip("Código específico"),
-      rt::button("?CALLLOOKUP:3", "...").in("?UNIDADESPECIFICA").beside().withTip("Buscar unidad"),
-      rt::group("?RANGOCHOFERES", "Choferes:").in("?Tab1").hidden(),
-      rt::entry("?LOC:CHOFERINICIAL", "&Inicial:", "@s10", LOC.CHOFERINICIAL)
-          .in("?RANGOCHOFERES")
-          .withTip("Código inicial del rango"),
-      rt::button("?CALLLOOKUP:4", "...").in("?RANGOCHOFERES").beside().withTip("Buscar chofer"),
-      rt::entry("?LOC:CHOFERFINAL", "&Final:", "@s10", LOC.CHOFERFINAL)
-          .in("?RANGOCHOFERES")
-          .withTip("Código final del rango"),
-      rt::button("?CALLLOOKUP:5", "...").in("?RANGOCHOFERES").beside().withTip("Buscar chofer"),
-      rt::group("?CHOFERESPECIFICO", "Chofer específico:").in("?Tab1").hidden(),
-      rt::entry("?LOC:CHOFERESPECIFICO", "&Código:", "@s10", LOC.CHOFERESPECIFICO)
-          .in("?CHOFERESPECIFICO")
-          .withTip("Código"),
-      rt::button("?CALLLOOKUP:6", "...").in("?CHOFERESPECIFICO").beside().withTip("Buscar chofer"),
-      rt::button("?VER", "R&evisar"),
-      rt::button("?REPORTE", "&Reporte").beside(),
-      rt::button("?EXCEL", "E&xcel").beside(),
-      rt::button("?CANCEL", "&Volver").beside(),
-  };
-  for (rt::ControlDecl& d : rest) c.push_back(std::move(d));
+  add(c, std::move(beforeOrder));
+  c.push_back(rt::dropList("?LOC:ORDEN", "&Orden:", LOC.ORDEN)
+                  .in("?Tab1")
+                  .withFrom(orders)
+                  .withTip("Campo para ordenar la consulta"));
+  add(c, criterionGroups(dateGroups(), LOC.FECHAINICIAL, LOC.FECHAFINAL, LOC.FECHAESPECIFICA));
+  add(c,
+      criterionGroups(vehicleGroups(), LOC.UNIDADINICIAL, LOC.UNIDADFINAL, LOC.UNIDADESPECIFICA));
+  add(c, criterionGroups(driverGroups(), LOC.CHOFERINICIAL, LOC.CHOFERFINAL, LOC.CHOFERESPECIFICO));
+  add(c, {
+             rt::button("?VER", "R&evisar"),
+             rt::button("?REPORTE", "&Reporte").beside(),
+             rt::button("?EXCEL", "E&xcel").beside(),
+             rt::button("?CANCEL", "&Volver").beside(),
+         });
   return c;
 }
 
@@ -141,24 +107,12 @@ void RegisterFilter::SetupCriteria(const Lookups& lookups) {
   LOC.UNIDADES = kTodas;
   LOC.CHOFERES = kTodos;
   LOC.ORDEN = "Fecha";
-  AddCriterion("?LOC:FECHAS", LOC.FECHAS, "?RANGOFECHAS", "?FECHAESPECIFICA");
-  AddCriterion("?LOC:UNIDADES", LOC.UNIDADES, "?RANGOUNIDADES", "?UNIDADESPECIFICA");
-  AddCriterion("?LOC:CHOFERES", LOC.CHOFERES, "?RANGOCHOFERES", "?CHOFERESPECIFICO");
-  AddCalendar("?CALENDAR", LOC.FECHAINICIAL);
-  AddCalendar("?CALENDAR:2", LOC.FECHAFINAL);
-  AddCalendar("?CALENDAR:3", LOC.FECHAESPECIFICA);
-  AddCodeEntry("?LOC:UNIDADINICIAL", "?CALLLOOKUP", LOC.UNIDADINICIAL, lookups.vehicleExists,
-               lookups.vehicle);
-  AddCodeEntry("?LOC:UNIDADFINAL", "?CALLLOOKUP:2", LOC.UNIDADFINAL, lookups.vehicleExists,
-               lookups.vehicle);
-  AddCodeEntry("?LOC:UNIDADESPECIFICA", "?CALLLOOKUP:3", LOC.UNIDADESPECIFICA,
-               lookups.vehicleExists, lookups.vehicle);
-  AddCodeEntry("?LOC:CHOFERINICIAL", "?CALLLOOKUP:4", LOC.CHOFERINICIAL, lookups.driverExists,
-               lookups.driver);
-  AddCodeEntry("?LOC:CHOFERFINAL", "?CALLLOOKUP:5", LOC.CHOFERFINAL, lookups.driverExists,
-               lookups.driver);
-  AddCodeEntry("?LOC:CHOFERESPECIFICO", "?CALLLOOKUP:6", LOC.CHOFERESPECIFICO, lookups.driverExists,
-               lookups.driver);
+  AddDateCriterion("?LOC:FECHAS", LOC.FECHAS, dateGroups(), LOC.FECHAINICIAL, LOC.FECHAFINAL,
+                   LOC.FECHAESPECIFICA);
+  AddCodeCriterion("?LOC:UNIDADES", LOC.UNIDADES, vehicleGroups(), LOC.UNIDADINICIAL,
+                   LOC.UNIDADFINAL, LOC.UNIDADESPECIFICA, lookups.vehicleExists, lookups.vehicle);
+  AddCodeCriterion("?LOC:CHOFERES", LOC.CHOFERES, driverGroups(), LOC.CHOFERINICIAL,
+                   LOC.CHOFERFINAL, LOC.CHOFERESPECIFICO, lookups.driverExists, lookups.driver);
   for (const char* id :
        {"?LOC:FECHAS", "?LOC:UNIDADES", "?LOC:CHOFERES", "?LOC:ORDEN", "?LOC:FECHAINICIAL",
         "?LOC:FECHAFINAL", "?LOC:FECHAESPECIFICA", "?LOC:UNIDADINICIAL", "?LOC:UNIDADFINAL",

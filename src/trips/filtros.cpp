@@ -130,13 +130,16 @@ const Member kProgramados{"filtroVP", "Consulta de viajes programados", 17, fals
 const Member kRealizados{"filtroViajes", "Consulta de viajes realizados", 18, true,
                          "?LOC:FECHAESPECIFICA"};
 
-rt::ControlDecl codeEntry(const char* id, const char* prompt, rt::Field& f, const char* group,
-                          const char* tip) {
-  return rt::entry(id, prompt, "@s10", f).in(group).withTip(tip);
+// The dates' groups, the specific date's entry under the member's id.
+shell::CriterionGroups dateGroups(const Member& m) {
+  shell::CriterionGroups g = shell::dateGroups("?TAB1");
+  g.one.id = m.specificDateId;
+  return g;
 }
 
-rt::ControlDecl lookupButton(const char* id, const char* group, const char* tip) {
-  return rt::button(id, "...").in(group).beside().withTip(tip);
+shell::CriterionGroups driverGroups() {
+  return shell::codeGroups("?TAB1", "?RANGOCHOFERES", "Choferes:", "?CHOFERESPECIFICO",
+                           "Chofer específico:", "Buscar chofer");
 }
 
 rt::WindowDecl declaration(const Member& m, LocRecord& LOC) {
@@ -171,51 +174,21 @@ rt::WindowDecl declaration(const Member& m, LocRecord& LOC) {
           .withFrom("Fecha|Unidad|Chofer|Origen")
           .withTip("Campo para ordenar la consulta"),
   };
-  if (m.dateRange) {
-    c.push_back(rt::group("?RANGOFECHAS", "Rango de fechas:").in("?TAB1").hidden());
-    c.push_back(rt::entry("?LOC:FECHAINICIAL", "F&echa inicial:", "@d6", LOC.FECHAINICIAL)
-                    .in("?RANGOFECHAS")
-                    .withTip("Fecha inicial"));
-    c.push_back(lookupButton("?CALENDAR", "?RANGOFECHAS", "Buscar fecha"));
-    c.push_back(rt::entry("?LOC:FECHAFINAL", "Fe&cha final:", "@d6", LOC.FECHAFINAL)
-                    .in("?RANGOFECHAS")
-                    .withTip("Fecha final del rango"));
-    c.push_back(lookupButton("?CALENDAR:2", "?RANGOFECHAS", "Buscar fecha"));
-  }
-  std::vector<rt::ControlDecl> rest = {
-      rt::group("?FECHAESPECIFICA", "Fec&ha específica:").in("?TAB1").hidden(),
-      rt::entry(m.specificDateId, "&Fecha:", "@d6", LOC.FECHAESPECIFICA)
-          .in("?FECHAESPECIFICA")
-          .withTip("Fecha específica"),
-      lookupButton("?CALENDAR:3", "?FECHAESPECIFICA", "Buscar fecha"),
-      rt::group("?RANGOUNIDADES", "Unidades:").in("?TAB1").hidden(),
-      codeEntry("?LOC:UNIDADINICIAL", "Có&digo inicial:", LOC.UNIDADINICIAL, "?RANGOUNIDADES",
-                "Código inicial del rango"),
-      lookupButton("?CALLLOOKUP", "?RANGOUNIDADES", "Buscar unidad"),
-      codeEntry("?LOC:UNIDADFINAL", "Códi&go final:", LOC.UNIDADFINAL, "?RANGOUNIDADES",
-                "Código final del rango"),
-      lookupButton("?CALLLOOKUP:2", "?RANGOUNIDADES", "Buscar unidad"),
-      rt::group("?UNIDADESPECIFICA", "Unidad específica:").in("?TAB1").hidden(),
-      codeEntry("?LOC:UNIDADESPECIFICA", "Códi&go:", LOC.UNIDADESPECIFICA, "?UNIDADESPECIFICA",
-                "Código específico"),
-      lookupButton("?CALLLOOKUP:3", "?UNIDADESPECIFICA", "Buscar unidad"),
-      rt::group("?RANGOCHOFERES", "Choferes:").in("?TAB1").hidden(),
-      codeEntry("?LOC:CHOFERINICIAL", "&Inicial:", LOC.CHOFERINICIAL, "?RANGOCHOFERES",
-                "Código inicial del rango"),
-      lookupButton("?CALLLOOKUP:4", "?RANGOCHOFERES", "Buscar chofer"),
-      codeEntry("?LOC:CHOFERFINAL", "&Final:", LOC.CHOFERFINAL, "?RANGOCHOFERES",
-                "Código final del rango"),
-      lookupButton("?CALLLOOKUP:5", "?RANGOCHOFERES", "Buscar chofer"),
-      rt::group("?CHOFERESPECIFICO", "Chofer específico:").in("?TAB1").hidden(),
-      codeEntry("?LOC:CHOFERESPECIFICO", "&Código:", LOC.CHOFERESPECIFICO, "?CHOFERESPECIFICO",
-                "Código"),
-      lookupButton("?CALLLOOKUP:6", "?CHOFERESPECIFICO", "Buscar chofer"),
-      rt::button("?VER", "R&evisar"),
-      rt::button("?REPORTE", "&Reporte").beside(),
-      rt::button("?EXCEL", "E&xcel").beside(),
-      rt::button("?CANCEL", "&Volver").beside(),
-  };
-  for (rt::ControlDecl& r : rest) c.push_back(std::move(r));
+  if (m.dateRange)
+    shell::add(c, shell::criterionGroups(dateGroups(m), LOC.FECHAINICIAL, LOC.FECHAFINAL,
+                                         LOC.FECHAESPECIFICA));
+  else
+    shell::add(c, shell::specificGroup(dateGroups(m), LOC.FECHAESPECIFICA));
+  shell::add(c, shell::criterionGroups(shell::vehicleGroups("?TAB1"), LOC.UNIDADINICIAL,
+                                       LOC.UNIDADFINAL, LOC.UNIDADESPECIFICA));
+  shell::add(c, shell::criterionGroups(driverGroups(), LOC.CHOFERINICIAL, LOC.CHOFERFINAL,
+                                       LOC.CHOFERESPECIFICO));
+  shell::add(c, {
+                    rt::button("?VER", "R&evisar"),
+                    rt::button("?REPORTE", "&Reporte").beside(),
+                    rt::button("?EXCEL", "E&xcel").beside(),
+                    rt::button("?CANCEL", "&Volver").beside(),
+                });
   return d;
 }
 
@@ -243,26 +216,15 @@ class Filtro : private Locals, public shell::FilterWindow {
     LOC.UNIDADES = shell::kTodas;
     LOC.CHOFERES = shell::kTodos;
     LOC.ORDEN = "Fecha";
-    AddCriterion("?LOC:FECHAS", LOC.FECHAS, m_.dateRange ? "?RANGOFECHAS" : "", "?FECHAESPECIFICA");
-    AddCriterion("?LOC:UNIDADES", LOC.UNIDADES, "?RANGOUNIDADES", "?UNIDADESPECIFICA");
-    AddCriterion("?LOC:CHOFERES", LOC.CHOFERES, "?RANGOCHOFERES", "?CHOFERESPECIFICO");
-    if (m_.dateRange) {
-      AddCalendar("?CALENDAR", LOC.FECHAINICIAL);
-      AddCalendar("?CALENDAR:2", LOC.FECHAFINAL);
-    }
-    AddCalendar("?CALENDAR:3", LOC.FECHAESPECIFICA);
-    AddCodeEntry("?LOC:UNIDADINICIAL", "?CALLLOOKUP", LOC.UNIDADINICIAL, vehicles::UnidadExiste,
-                 vehicles::EligeUnidad);
-    AddCodeEntry("?LOC:UNIDADFINAL", "?CALLLOOKUP:2", LOC.UNIDADFINAL, vehicles::UnidadExiste,
-                 vehicles::EligeUnidad);
-    AddCodeEntry("?LOC:UNIDADESPECIFICA", "?CALLLOOKUP:3", LOC.UNIDADESPECIFICA,
-                 vehicles::UnidadExiste, vehicles::EligeUnidad);
-    AddCodeEntry("?LOC:CHOFERINICIAL", "?CALLLOOKUP:4", LOC.CHOFERINICIAL, people::ChoferExiste,
-                 people::EligeChofer);
-    AddCodeEntry("?LOC:CHOFERFINAL", "?CALLLOOKUP:5", LOC.CHOFERFINAL, people::ChoferExiste,
-                 people::EligeChofer);
-    AddCodeEntry("?LOC:CHOFERESPECIFICO", "?CALLLOOKUP:6", LOC.CHOFERESPECIFICO,
-                 people::ChoferExiste, people::EligeChofer);
+    // A member with no date range declares no range group nor its calendars.
+    AddDateCriterion("?LOC:FECHAS", LOC.FECHAS, dateGroups(m_), LOC.FECHAINICIAL, LOC.FECHAFINAL,
+                     LOC.FECHAESPECIFICA);
+    AddCodeCriterion("?LOC:UNIDADES", LOC.UNIDADES, shell::vehicleGroups("?TAB1"),
+                     LOC.UNIDADINICIAL, LOC.UNIDADFINAL, LOC.UNIDADESPECIFICA,
+                     vehicles::UnidadExiste, vehicles::EligeUnidad);
+    AddCodeCriterion("?LOC:CHOFERES", LOC.CHOFERES, driverGroups(), LOC.CHOFERINICIAL,
+                     LOC.CHOFERFINAL, LOC.CHOFERESPECIFICO, people::ChoferExiste,
+                     people::EligeChofer);
     // Cities to choose from; none is added here.
     origen_.Init(*this, control("?LOC:ORIGEN"), LOC.ORIGEN, cl::access(dict::ciudades));
     origen_.AddSortOrder(CIU.KeyNombre);

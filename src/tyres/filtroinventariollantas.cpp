@@ -144,75 +144,79 @@ struct LocRecord : rt::Record {
   rt::StringField ORDEN{this, "ORDEN", 20};
 };
 
+// The series' groups: typed series, no buttons.
+shell::CriterionGroups seriesGroups() {
+  shell::CriterionGroups g;
+  g.tab = "?TAB1";
+  g.range = "?RANGOSERIES";
+  g.rangeCaption = "Rango:";
+  g.first = {"Serie &inicial:", "Serie inicial"};
+  g.last = {"Serie &final:", "Serie final"};
+  g.specific = "?SERIEESPECIFICA";
+  g.specificCaption = "Específica:";
+  g.one = {"Serie:", "Serie específica"};
+  g.idPrefix = "?";
+  return g;
+}
+
+// The vehicles' groups, drop lists.
+shell::CriterionGroups vehicleGroups() {
+  shell::CriterionGroups g = shell::radioVehicleGroups();
+  g.kind = shell::CriterionGroups::DropLists;
+  return g;
+}
+
+// The sizes' groups, drop lists.
+shell::CriterionGroups sizeGroups() {
+  shell::CriterionGroups g;
+  g.tab = "?TAB1";
+  g.range = "?RANGOMEDIDAS";
+  g.rangeCaption = "Rango";
+  g.first = {"Medida &inicial:", "Medida inicial"};
+  g.last = {"Medida &final:", "Medida de la llanta final"};
+  g.specific = "?MEDIDAEPECIFICA";
+  g.specificCaption = "Específica:";
+  g.one = {"&Medida:", "Medida específica"};
+  g.kind = shell::CriterionGroups::DropLists;
+  g.idPrefix = "?";
+  return g;
+}
+
 rt::WindowDecl declaration(LocRecord& LOC) {
-  auto criterion = [](const char* id, const char* prompt, rt::TextField& value) {
-    const std::string i = id;
-    return std::vector<rt::ControlDecl>{rt::option(i, prompt, value).in("?TAB1"),
-                                        rt::radio(i + ":RADIO1", "Todas").in(i),
-                                        rt::radio(i + ":RADIO2", "Rango").in(i).beside(),
-                                        rt::radio(i + ":RADIO3", "Específica").in(i).beside()};
-  };
   rt::WindowDecl d;
   d.procedure = "filtroeInventarioLlantas";
   d.caption = "Consulta de inventario de llatas";
-  d.controls = {rt::sheet("?SHEET1"), rt::tab("?TAB1", "Filtro").in("?SHEET1")};
-  for (auto c : {criterion("?MENUSERIES", "Series:", LOC.MENUSERIES),
-                 criterion("?MENUUNIDADES", "Unidades:", LOC.MENUUNIDADES),
-                 criterion("?MENUMEDIDAS", "Medidas:", LOC.MENUMEDIDAS)})
-    d.controls.insert(d.controls.end(), c.begin(), c.end());
-  const std::vector<rt::ControlDecl> rest = {
-      rt::group("?RANGOSERIES", "Rango:").in("?TAB1").hidden(),
-      rt::entry("?SERIE1", "Serie &inicial:", "@s10", LOC.SERIE1)
-          .in("?RANGOSERIES")
-          .withTip("Serie inicial"),
-      rt::entry("?SERIE2", "Serie &final:", "@s10", LOC.SERIE2)
-          .in("?RANGOSERIES")
-          .withTip("Serie final"),
-      rt::group("?SERIEESPECIFICA", "Específica:").in("?TAB1").hidden(),
-      rt::entry("?SERIEE", "Serie:", "@s10", LOC.SERIEE)
-          .in("?SERIEESPECIFICA")
-          .withTip("Serie específica"),
-      rt::group("?RANGOUNIDADES", "Rango:").in("?TAB1").hidden(),
-      rt::dropList("?UNIDAD1", "Unidad &inicial:", LOC.UNIDAD1)
-          .in("?RANGOUNIDADES")
-          .withTip("Código de la unidad inicial"),
-      rt::dropList("?UNIDAD2", "Unidad &final:", LOC.UNIDAD2)
-          .in("?RANGOUNIDADES")
-          .withTip("Código de la unidad final"),
-      rt::group("?UNIDADESPECIFICA", "Específica:").in("?TAB1").hidden(),
-      rt::dropList("?UNIDADE", "&Unidad:", LOC.UNIDADE)
-          .in("?UNIDADESPECIFICA")
-          .withTip("Unidad específica"),
-      rt::group("?RANGOMEDIDAS", "Rango").in("?TAB1").hidden(),
-      rt::dropList("?MEDIDA1", "Medida &inicial:", LOC.MEDIDA1)
-          .in("?RANGOMEDIDAS")
-          .withTip("Medida inicial"),
-      rt::dropList("?MEDIDA2", "Medida &final:", LOC.MEDIDA2)
-          .in("?RANGOMEDIDAS")
-          .withTip("Medida de la llanta final"),
-      rt::group("?MEDIDAEPECIFICA", "Específica:").in("?TAB1").hidden(),
-      rt::dropList("?MEDIDAE", "&Medida:", LOC.MEDIDAE)
-          .in("?MEDIDAEPECIFICA")
-          .withTip("Medida específica"),
-      rt::dropList("?LOC:MARCA", "&Marca:", LOC.MARCA).in("?TAB1").withTip("Marca de llanta"),
-      rt::dropList("?LOC:TIPO", "&Tipo:", LOC.TIPO).in("?TAB1").withTip("Tipo de llanta"),
-      rt::dropList("?LOC:UBICACION", "&Ubicación:", LOC.UBICACION)
-          .in("?TAB1")
-          .withTip("Ubicación de la llanta"),
-      rt::dropList("?LOC:MODELO", "M&odelo:", LOC.MODELO)
-          .in("?TAB1")
-          .withTip("Modelo de la llanta"),
-      rt::dropList("?LOC:ESTATUS", "&Estatus:", LOC.ESTATUS).in("?TAB1").withTip("Estatus actual"),
-      rt::dropList("?LOC:ORDEN", "&Orden:", LOC.ORDEN)
-          .in("?TAB1")
-          .withFrom("Serie|Unidad|Medida|Marca|Ubicación|Tipo|Modelo|Estatus")
-          .withTip("Orden de impresión "),
-      rt::button("?VER", "&Consultar").withTip("Generar consulta"),
-      rt::button("?REPORTE", "Im&primir").beside().withTip("Imprime el reporte"),
-      rt::button("?EXCEL", "E&xcel").beside().withTip("Conversión de datos a Excel"),
-      rt::button("?CANCEL", "&Cancelar").beside().withTip("Cancela la operación"),
-  };
-  d.controls.insert(d.controls.end(), rest.begin(), rest.end());
+  std::vector<rt::ControlDecl>& c = d.controls;
+  c = {rt::sheet("?SHEET1"), rt::tab("?TAB1", "Filtro").in("?SHEET1")};
+  shell::add(c, shell::criterionRadios("?MENUSERIES", "Series:", LOC.MENUSERIES, "?TAB1"));
+  shell::add(c, shell::criterionRadios("?MENUUNIDADES", "Unidades:", LOC.MENUUNIDADES, "?TAB1"));
+  shell::add(c, shell::criterionRadios("?MENUMEDIDAS", "Medidas:", LOC.MENUMEDIDAS, "?TAB1"));
+  shell::add(c, shell::criterionGroups(seriesGroups(), LOC.SERIE1, LOC.SERIE2, LOC.SERIEE));
+  shell::add(c, shell::criterionGroups(vehicleGroups(), LOC.UNIDAD1, LOC.UNIDAD2, LOC.UNIDADE));
+  shell::add(c, shell::criterionGroups(sizeGroups(), LOC.MEDIDA1, LOC.MEDIDA2, LOC.MEDIDAE));
+  shell::add(
+      c,
+      {
+          rt::dropList("?LOC:MARCA", "&Marca:", LOC.MARCA).in("?TAB1").withTip("Marca de llanta"),
+          rt::dropList("?LOC:TIPO", "&Tipo:", LOC.TIPO).in("?TAB1").withTip("Tipo de llanta"),
+          rt::dropList("?LOC:UBICACION", "&Ubicación:", LOC.UBICACION)
+              .in("?TAB1")
+              .withTip("Ubicación de la llanta"),
+          rt::dropList("?LOC:MODELO", "M&odelo:", LOC.MODELO)
+              .in("?TAB1")
+              .withTip("Modelo de la llanta"),
+          rt::dropList("?LOC:ESTATUS", "&Estatus:", LOC.ESTATUS)
+              .in("?TAB1")
+              .withTip("Estatus actual"),
+          rt::dropList("?LOC:ORDEN", "&Orden:", LOC.ORDEN)
+              .in("?TAB1")
+              .withFrom("Serie|Unidad|Medida|Marca|Ubicación|Tipo|Modelo|Estatus")
+              .withTip("Orden de impresión "),
+          rt::button("?VER", "&Consultar").withTip("Generar consulta"),
+          rt::button("?REPORTE", "Im&primir").beside().withTip("Imprime el reporte"),
+          rt::button("?EXCEL", "E&xcel").beside().withTip("Conversión de datos a Excel"),
+          rt::button("?CANCEL", "&Cancelar").beside().withTip("Cancela la operación"),
+      });
   return d;
 }
 

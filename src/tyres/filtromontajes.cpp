@@ -84,45 +84,20 @@ rt::WindowDecl declaration(LocRecord& LOC) {
       rt::button("?CANCEL", "&Cancelar").beside().withTip("Cancela la operación"),
       rt::sheet("?SHEET1"),
       rt::tab("?TAB1", "Filtro").in("?SHEET1"),
-      rt::option("?MENUFECHAS", "Fechas:", LOC.MENUFECHAS).in("?TAB1"),
-      rt::radio("?MENUFECHAS:RADIO1", "Todas").in("?MENUFECHAS"),
-      rt::radio("?MENUFECHAS:RADIO2", "Rango").in("?MENUFECHAS").beside(),
-      rt::radio("?MENUFECHAS:RADIO3", "Específica").in("?MENUFECHAS").beside(),
-      rt::option("?MENUUNIDADES", "Unidades:", LOC.MENUUNIDADES).in("?TAB1"),
-      rt::radio("?MENUUNIDADES:RADIO1", "Todas").in("?MENUUNIDADES"),
-      rt::radio("?MENUUNIDADES:RADIO2", "Rango").in("?MENUUNIDADES").beside(),
-      rt::radio("?MENUUNIDADES:RADIO3", "Específica").in("?MENUUNIDADES").beside(),
-      rt::dropList("?LOC:MD", "&Tipo:", LOC.MD).in("?TAB1").withFrom("Montaje|Desmontaje"),
-      rt::group("?RANGOFECHAS", "Rango:").in("?TAB1").hidden(),
-      rt::entry("?FECHA1", "Fecha &inicial:", "@d6", LOC.FECHA1)
-          .in("?RANGOFECHAS")
-          .withTip("Fecha inicial"),
-      rt::button("?CALENDAR", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
-      rt::entry("?FECHA2", "Fecha &final:", "@d6", LOC.FECHA2)
-          .in("?RANGOFECHAS")
-          .withTip("Fecha final"),
-      rt::button("?CALENDAR:2", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
-      rt::group("?FECHAESPECIFICA", "Específica:").in("?TAB1").hidden(),
-      rt::entry("?FECHAE", "&Fecha:", "@d6", LOC.FECHAE)
-          .in("?FECHAESPECIFICA")
-          .withTip("Fecha específica"),
-      rt::button("?CALENDAR:3", "...").in("?FECHAESPECIFICA").beside().withTip("Buscar fecha"),
-      rt::group("?RANGOUNIDADES", "Rango:").in("?TAB1").hidden(),
-      rt::dropCombo("?UNIDAD1", "Unidad &inicial:", "@s10", LOC.UNIDAD1)
-          .in("?RANGOUNIDADES")
-          .withTip("Código de la unidad inicial"),
-      rt::dropCombo("?UNIDAD2", "Unidad &final:", "@s10", LOC.UNIDAD2)
-          .in("?RANGOUNIDADES")
-          .withTip("Código de la unidad final"),
-      rt::group("?UNIDADESPECIFICA", "Específica:").in("?TAB1").hidden(),
-      rt::dropCombo("?UNIDADE", "&Unidad:", "@s10", LOC.UNIDADE)
-          .in("?UNIDADESPECIFICA")
-          .withTip("Unidad específica"),
-      rt::dropCombo("?LOC:ORDEN", "&Orden:", "@s20", LOC.ORDEN)
-          .in("?TAB1")
-          .withFrom("Fecha|Unidad|Tipo")
-          .withTip("Orden de impresión"),
   };
+  shell::add(d.controls, shell::criterionRadios("?MENUFECHAS", "Fechas:", LOC.MENUFECHAS, "?TAB1"));
+  shell::add(d.controls,
+             shell::criterionRadios("?MENUUNIDADES", "Unidades:", LOC.MENUUNIDADES, "?TAB1"));
+  d.controls.push_back(
+      rt::dropList("?LOC:MD", "&Tipo:", LOC.MD).in("?TAB1").withFrom("Montaje|Desmontaje"));
+  shell::add(d.controls,
+             shell::criterionGroups(shell::radioDateGroups(), LOC.FECHA1, LOC.FECHA2, LOC.FECHAE));
+  shell::add(d.controls, shell::criterionGroups(shell::radioVehicleGroups(), LOC.UNIDAD1,
+                                                LOC.UNIDAD2, LOC.UNIDADE));
+  d.controls.push_back(rt::dropCombo("?LOC:ORDEN", "&Orden:", "@s20", LOC.ORDEN)
+                           .in("?TAB1")
+                           .withFrom("Fecha|Unidad|Tipo")
+                           .withTip("Orden de impresión"));
   return d;
 }
 
@@ -146,15 +121,11 @@ class FiltroMontajes : private Locals, public shell::FilterWindow {
     LOC.MENUFECHAS = shell::kTodas;
     LOC.MENUUNIDADES = shell::kTodas;
     LOC.ORDEN = "Fecha";
-    AddCriterion("?MENUFECHAS", LOC.MENUFECHAS, "?RANGOFECHAS", "?FECHAESPECIFICA");
-    AddCriterion("?MENUUNIDADES", LOC.MENUUNIDADES, "?RANGOUNIDADES", "?UNIDADESPECIFICA");
-    AddCalendar("?CALENDAR", LOC.FECHA1);
-    AddCalendar("?CALENDAR:2", LOC.FECHA2);
-    AddCalendar("?CALENDAR:3", LOC.FECHAE);
+    AddDateCriterion("?MENUFECHAS", LOC.MENUFECHAS, shell::radioDateGroups(), LOC.FECHA1,
+                     LOC.FECHA2, LOC.FECHAE);
     // The vehicle pickers read unidades and its two aliases.
-    shell::VehicleDrop(unidad1_, *this, "?UNIDAD1", LOC.UNIDAD1, dict::unidades, UNI);
-    shell::VehicleDrop(unidad2_, *this, "?UNIDAD2", LOC.UNIDAD2, dict::Unidades2, dict::UNI2);
-    shell::VehicleDrop(unidadE_, *this, "?UNIDADE", LOC.UNIDADE, dict::Unidades3, dict::UNI3);
+    AddVehicleCriterion("?MENUUNIDADES", LOC.MENUUNIDADES, shell::radioVehicleGroups(), LOC.UNIDAD1,
+                        LOC.UNIDAD2, LOC.UNIDADE);
     for (const char* id : {"?FECHA1", "?FECHA2", "?FECHAE", "?UNIDAD1", "?UNIDAD2", "?UNIDADE",
                            "?LOC:ORDEN", "?LOC:MD"})
       window().setProp(control(id), rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));
@@ -236,8 +207,6 @@ class FiltroMontajes : private Locals, public shell::FilterWindow {
     c.orden = LOC.ORDEN.get();
     return c;
   }
-
-  cl::StripedDropCombo unidad1_, unidad2_, unidadE_;
 };
 
 }  // namespace

@@ -139,25 +139,16 @@ rt::WindowDecl filterDeclaration(LocRecord& LOC) {
           .in("?TAB1")
           .withFrom(shell::kCriterionValues)
           .withTip("Fechas a consultar"),
-      rt::group("?RANGOFECHAS", "Rango de fechas:").in("?TAB1").hidden(),
-      rt::entry("?LOC:FECHAINICIAL", "F&echa inicial:", "@d6", LOC.FECHAINICIAL)
-          .in("?RANGOFECHAS")
-          .withTip("Fecha inicial"),
-      rt::button("?CALENDAR", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
-      rt::entry("?LOC:FECHAFINAL", "Fe&cha final:", "@d6", LOC.FECHAFINAL)
-          .in("?RANGOFECHAS")
-          .withTip("Fecha final del rango"),
-      rt::button("?CALENDAR:2", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
-      rt::group("?FECHAESPECIFICA", "Fec&ha específica:").in("?TAB1").hidden(),
-      rt::entry("?LOC:FECHAESPECIFICA", "&Fecha:", "@d6", LOC.FECHAESPECIFICA)
-          .in("?FECHAESPECIFICA")
-          .withTip("Fecha específica"),
-      rt::button("?CALENDAR:3", "...").in("?FECHAESPECIFICA").beside().withTip("Buscar fecha"),
-      rt::button("?VER", "Consulta").withTip("Generar la consulta"),
-      rt::button("?REPORTE", "Reporte").beside().withTip("Impresión de reportes"),
-      rt::button("?EXCEL", "Excel").beside().withTip("Convertir datos a Excel"),
-      rt::button("?CANCEL", "&Volver").beside().withTip("Cancela la operación"),
   };
+  shell::add(d.controls, shell::criterionGroups(shell::dateGroups("?TAB1"), LOC.FECHAINICIAL,
+                                                LOC.FECHAFINAL, LOC.FECHAESPECIFICA));
+  shell::add(d.controls,
+             {
+                 rt::button("?VER", "Consulta").withTip("Generar la consulta"),
+                 rt::button("?REPORTE", "Reporte").beside().withTip("Impresión de reportes"),
+                 rt::button("?EXCEL", "Excel").beside().withTip("Convertir datos a Excel"),
+                 rt::button("?CANCEL", "&Volver").beside().withTip("Cancela la operación"),
+             });
   return d;
 }
 
@@ -175,10 +166,8 @@ class Filtro : private Locals, public shell::FilterWindow {
     OpenTable(cl::relate(dict::default_), false);
     OpenTable(cl::relate(dict::personas), false);
     OpenTable(cl::relate(dict::salLantas), false);
-    AddCriterion("?LOC:FECHAS", LOC.FECHAS, "?RANGOFECHAS", "?FECHAESPECIFICA");
-    AddCalendar("?CALENDAR", LOC.FECHAINICIAL);
-    AddCalendar("?CALENDAR:2", LOC.FECHAFINAL);
-    AddCalendar("?CALENDAR:3", LOC.FECHAESPECIFICA);
+    AddDateCriterion("?LOC:FECHAS", LOC.FECHAS, shell::dateGroups("?TAB1"), LOC.FECHAINICIAL,
+                     LOC.FECHAFINAL, LOC.FECHAESPECIFICA);
     for (const char* id :
          {"?LOC:FECHAS", "?LOC:FECHAINICIAL", "?LOC:FECHAFINAL", "?LOC:FECHAESPECIFICA"})
       window().setProp(control(id), rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));

@@ -82,62 +82,33 @@ struct LocRecord : rt::Record {
   rt::StringField ORDEN{this, "ORDEN", 20};
 };
 
-// A "Todas" / "Rango" / "Específica" choice.
-std::vector<rt::ControlDecl> criterion(const char* id, const char* caption, rt::StringField& v) {
-  const std::string p = id;
-  return {rt::option(id, caption, v).in("?Tab1"), rt::radio(p + ":1", shell::kTodas).in(id),
-          rt::radio(p + ":2", shell::kRango).in(id),
-          rt::radio(p + ":3", shell::kEspecifica).in(id)};
-}
-
 rt::WindowDecl declaration(LocRecord& LOC) {
   rt::WindowDecl d;
   d.procedure = "filtroOT";
   d.caption = "Consulta de órdenes de trabajo";
   d.controls = {rt::sheet("?Sheet1"), rt::tab("?Tab1", "Filtro").in("?Sheet1")};
-  auto add = [&d](std::vector<rt::ControlDecl> controls) {
-    for (rt::ControlDecl& c : controls) d.controls.push_back(std::move(c));
-  };
-  add(criterion("?MENUFECHAS", "Fechas:", LOC.MENUFECHAS));
-  add(criterion("?MENUUNIDADES", "Unidades:", LOC.MENUUNIDADES));
-  add({
-      rt::group("?RANGOFECHAS", "Rango:").in("?Tab1").hidden(),
-      rt::entry("?FECHA1", "Fecha &inicial:", "@d6", LOC.FECHA1)
-          .in("?RANGOFECHAS")
-          .withTip("Fecha inicial"),
-      rt::button("?CALENDAR", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
-      rt::entry("?FECHA2", "Fecha &final:", "@d6", LOC.FECHA2)
-          .in("?RANGOFECHAS")
-          .withTip("Fecha final"),
-      rt::button("?CALENDAR:2", "...").in("?RANGOFECHAS").beside().withTip("Buscar fecha"),
-      rt::group("?FECHAESPECIFICA", "Específica:").in("?Tab1").hidden(),
-      rt::entry("?FECHAE", "&Fecha:", "@d6", LOC.FECHAE)
-          .in("?FECHAESPECIFICA")
-          .withTip("Fecha específica"),
-      rt::button("?CALENDAR:3", "...").in("?FECHAESPECIFICA").beside().withTip("Buscar fecha"),
-      rt::group("?RANGOUNIDADES", "Rango:").in("?Tab1").hidden(),
-      rt::dropCombo("?UNIDAD1", "Unidad &inicial:", "@s10", LOC.UNIDAD1)
-          .in("?RANGOUNIDADES")
-          .withTip("Código de la unidad inicial"),
-      rt::dropCombo("?UNIDAD2", "Unidad &final:", "@s10", LOC.UNIDAD2)
-          .in("?RANGOUNIDADES")
-          .withTip("Código de la unidad final"),
-      rt::group("?UNIDADESPECIFICA", "Específica:").in("?Tab1").hidden(),
-      rt::dropCombo("?UNIDADE", "&Unidad:", "@s10", LOC.UNIDADE)
-          .in("?UNIDADESPECIFICA")
-          .withTip("Unidad específica"),
-      rt::dropCombo("?LOC:ESTATUS", "&Estatus:", "@s40", LOC.ESTATUS)
-          .in("?Tab1")
-          .withTip("Estatus actual"),
-      rt::dropList("?LOC:ORDEN", "&Orden:", LOC.ORDEN)
-          .in("?Tab1")
-          .withFrom("Fecha|Unidad|Estatus")
-          .withTip("Orden de impresión "),
-      rt::button("?VER", "R&evisar"),
-      rt::button("?REPORTE", "&Reporte").beside(),
-      rt::button("?EXCEL", "E&xcel").beside(),
-      rt::button("?CANCEL", "&Volver").beside(),
-  });
+  // The criteria's radios stand one under the other, ":1" to ":3".
+  shell::add(d.controls, shell::criterionRadios("?MENUFECHAS", "Fechas:", LOC.MENUFECHAS, "?Tab1",
+                                                shell::kCriterionValues, {}, ":", false));
+  shell::add(d.controls, shell::criterionRadios("?MENUUNIDADES", "Unidades:", LOC.MENUUNIDADES,
+                                                "?Tab1", shell::kCriterionValues, {}, ":", false));
+  shell::add(d.controls, shell::criterionGroups(shell::radioDateGroups("?Tab1"), LOC.FECHA1,
+                                                LOC.FECHA2, LOC.FECHAE));
+  shell::add(d.controls, shell::criterionGroups(shell::radioVehicleGroups("?Tab1"), LOC.UNIDAD1,
+                                                LOC.UNIDAD2, LOC.UNIDADE));
+  shell::add(d.controls, {
+                             rt::dropCombo("?LOC:ESTATUS", "&Estatus:", "@s40", LOC.ESTATUS)
+                                 .in("?Tab1")
+                                 .withTip("Estatus actual"),
+                             rt::dropList("?LOC:ORDEN", "&Orden:", LOC.ORDEN)
+                                 .in("?Tab1")
+                                 .withFrom("Fecha|Unidad|Estatus")
+                                 .withTip("Orden de impresión "),
+                             rt::button("?VER", "R&evisar"),
+                             rt::button("?REPORTE", "&Reporte").beside(),
+                             rt::button("?EXCEL", "E&xcel").beside(),
+                             rt::button("?CANCEL", "&Volver").beside(),
+                         });
   return d;
 }
 
@@ -158,31 +129,10 @@ class Filtro : private Locals, public shell::FilterWindow {
     LOC.MENUFECHAS = shell::kTodas;
     LOC.MENUUNIDADES = shell::kTodas;
     LOC.ORDEN = "Fecha";
-    AddCriterion("?MENUFECHAS", LOC.MENUFECHAS, "?RANGOFECHAS", "?FECHAESPECIFICA");
-    AddCriterion("?MENUUNIDADES", LOC.MENUUNIDADES, "?RANGOUNIDADES", "?UNIDADESPECIFICA");
-    AddCalendar("?CALENDAR", LOC.FECHA1);
-    AddCalendar("?CALENDAR:2", LOC.FECHA2);
-    AddCalendar("?CALENDAR:3", LOC.FECHAE);
-    struct Vehicles {
-      cl::StripedDropCombo& combo;
-      const char* id;
-      rt::StringField& into;
-      rt::TableDef& table;
-      dict::UnidadesRecord& rec;
-      rt::Key& key;
-    };
-    for (const Vehicles& v :
-         {Vehicles{unidad1_, "?UNIDAD1", LOC.UNIDAD1, dict::unidades, UNI, UNI.KeyCodigo},
-          Vehicles{unidad2_, "?UNIDAD2", LOC.UNIDAD2, dict::Unidades2, dict::UNI2,
-                   dict::UNI2.KeyCodigo},
-          Vehicles{unidadE_, "?UNIDADE", LOC.UNIDADE, dict::Unidades3, dict::UNI3,
-                   dict::UNI3.KeyCodigo}}) {
-      v.combo.Init(*this, control(v.id), v.into, cl::access(v.table));
-      v.combo.AddSortOrder(v.key);
-      v.combo.AddField(v.rec.CODIGO, "Código", "@s10", 44);
-      v.combo.AddField(v.rec.DESCRIPCION, "Descripción", "@s30", 120);
-      v.combo.AddUpdateField(v.rec.CODIGO, v.into);
-    }
+    AddDateCriterion("?MENUFECHAS", LOC.MENUFECHAS, shell::radioDateGroups("?Tab1"), LOC.FECHA1,
+                     LOC.FECHA2, LOC.FECHAE);
+    AddVehicleCriterion("?MENUUNIDADES", LOC.MENUUNIDADES, shell::radioVehicleGroups("?Tab1"),
+                        LOC.UNIDAD1, LOC.UNIDAD2, LOC.UNIDADE, 44);
     people::SetupCodeList(estatus_, *this, control("?LOC:ESTATUS"), LOC.ESTATUS,
                           dict::EstatusOrdenTrabajo, &EST2.KeyConcepto, EST2.CONCEPTO,
                           "est2:tipo=3100", "Estatus");
@@ -234,7 +184,6 @@ class Filtro : private Locals, public shell::FilterWindow {
   }
 
   // A typed code no row holds is kept.
-  cl::StripedDropCombo unidad1_, unidad2_, unidadE_;
   people::StripedCombo estatus_;
 };
 
