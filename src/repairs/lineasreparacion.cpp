@@ -35,14 +35,53 @@ struct Locals {
   LocRecord LOC;
 };
 
-std::vector<rt::ControlDecl> frame(const char* title) {
-  return {rt::sheet("?CurrentTab"), rt::tab("?Tab:1", "Datos").in("?CurrentTab"),
-          rt::staticText("?Titulo", title).in("?Tab:1")};
-}
-
-void closing(rt::WindowDecl& d) {
+// A line form's window: its title on the one tab, its own controls, OK and
+// Cancel.
+rt::WindowDecl lineWindow(const char* procedure, const char* caption, const char* title,
+                          std::vector<std::vector<rt::ControlDecl>> parts) {
+  rt::WindowDecl d;
+  d.procedure = procedure;
+  d.caption = caption;
+  d.controls = {rt::sheet("?CurrentTab"), rt::tab("?Tab:1", "Datos").in("?CurrentTab"),
+                rt::staticText("?Titulo", title).in("?Tab:1")};
+  for (std::vector<rt::ControlDecl>& part : parts)
+    for (rt::ControlDecl& c : part) d.controls.push_back(std::move(c));
   d.controls.push_back(rt::button("?OK", "Aceptar").defaultButton());
   d.controls.push_back(rt::button("?CANCEL", "Ignorar").withTip("Cancela la operación"));
+  return d;
+}
+
+// The group of the line's catalogue row: the code's drop combo and what the
+// row shows of itself, read-only.
+std::vector<rt::ControlDecl> catalogueGroup(const char* caption, rt::ControlDecl code,
+                                            std::vector<rt::ControlDecl> shown) {
+  std::vector<rt::ControlDecl> out = {rt::group("?Grupo", caption).in("?Tab:1")};
+  out.push_back(std::move(code.in("?Grupo")));
+  for (rt::ControlDecl& c : shown) out.push_back(std::move(c.in("?Grupo").readOnly().skip()));
+  return out;
+}
+
+rt::ControlDecl shown(const char* id, const char* prompt, rt::Field& field, const char* tip) {
+  return rt::entry(id, prompt, "@s40", field).withTip(tip);
+}
+
+// The quantity, the unit price and their amount (LOC:IMPORTE, read-only).
+std::vector<rt::ControlDecl> amounts(rt::DecimalField& quantity, const char* quantityPrompt,
+                                     const char* quantityTip, rt::DecimalField& price,
+                                     const char* pricePrompt, const char* amountPicture,
+                                     LocRecord& LOC) {
+  return {rt::spin("?" + quantity.qualifiedName(), quantityPrompt, "@n10.2", quantity)
+              .in("?Tab:1")
+              .positive()
+              .withTip(quantityTip),
+          rt::entry("?" + price.qualifiedName(), pricePrompt, "@n12.2", price)
+              .in("?Tab:1")
+              .withTip("Precio unitario"),
+          rt::entry("?LOC:IMPORTE", "Importe:", amountPicture, LOC.IMPORTE)
+              .in("?Tab:1")
+              .readOnly()
+              .skip()
+              .withTip("Importe total")};
 }
 
 cl::FormSettings settingsFor(std::vector<std::string> history, std::vector<std::string> readOnly,
@@ -108,39 +147,16 @@ cl::HistoryRecord& refaccionHistory() {
 }
 
 rt::WindowDecl refaccionDeclaration(LocRecord& LOC) {
-  rt::WindowDecl d;
-  d.procedure = "UpdateRefaccionReparacion";
-  d.caption = "Form xRefRepara";
-  d.controls = frame("Refacción de la reparación");
-  d.controls.insert(d.controls.end(),
-                    {rt::group("?Grupo", "Refacción:").in("?Tab:1"),
-                     rt::dropCombo("?RERE:CODIGO", "&Código:", "@s16", RERE.CODIGO)
-                         .in("?Grupo")
-                         .withTip("Código de la refacción"),
-                     rt::entry("?REF:UNIDAD_DE_MEDIDA", "UM:", "@s40", REF.UNIDAD_DE_MEDIDA)
-                         .in("?Grupo")
-                         .readOnly()
-                         .skip()
-                         .withTip("Unidad de medida"),
-                     rt::entry("?REF:DESCRIPCION", "Descripción:", "@s40", REF.DESCRIPCION)
-                         .in("?Grupo")
-                         .readOnly()
-                         .skip()
-                         .withTip("Descripción de la refacción"),
-                     rt::spin("?RERE:CANTIDAD", "Ca&ntidad:", "@n10.2", RERE.CANTIDAD)
-                         .in("?Tab:1")
-                         .positive()
-                         .withTip("Cantidad de refacciones"),
-                     rt::entry("?RERE:PRECIO", "C&osto:", "@n12.2", RERE.PRECIO)
-                         .in("?Tab:1")
-                         .withTip("Precio unitario"),
-                     rt::entry("?LOC:IMPORTE", "Importe:", "@n12.2", LOC.IMPORTE)
-                         .in("?Tab:1")
-                         .readOnly()
-                         .skip()
-                         .withTip("Importe total")});
-  closing(d);
-  return d;
+  return lineWindow("UpdateRefaccionReparacion", "Form xRefRepara", "Refacción de la reparación",
+                    {catalogueGroup("Refacción:",
+                                    rt::dropCombo("?RERE:CODIGO", "&Código:", "@s16", RERE.CODIGO)
+                                        .withTip("Código de la refacción"),
+                                    {shown("?REF:UNIDAD_DE_MEDIDA", "UM:", REF.UNIDAD_DE_MEDIDA,
+                                           "Unidad de medida"),
+                                     shown("?REF:DESCRIPCION", "Descripción:", REF.DESCRIPCION,
+                                           "Descripción de la refacción")}),
+                     amounts(RERE.CANTIDAD, "Ca&ntidad:", "Cantidad de refacciones", RERE.PRECIO,
+                             "C&osto:", "@n12.2", LOC)});
 }
 
 // The amount of a line, quantity by price, as the form shows it.
@@ -222,39 +238,16 @@ cl::HistoryRecord& parteHistory() {
 }
 
 rt::WindowDecl parteDeclaration(LocRecord& LOC) {
-  rt::WindowDecl d;
-  d.procedure = "UpdateParteAutoReparacion";
-  d.caption = "Form xParfRepara";
-  d.controls = frame("Parte automotriz de la reparación");
-  d.controls.insert(d.controls.end(),
-                    {rt::group("?Grupo", "Parte automotriz:").in("?Tab:1"),
-                     rt::dropCombo("?PARE:CODIGO", "&Código:", "@n_10", PARE.CODIGO)
-                         .in("?Grupo")
-                         .withTip("Código de la parte automotriz"),
-                     rt::entry("?PTS:DESCRIPCION", "Descripción:", "@s40", PTS.DESCRIPCION)
-                         .in("?Grupo")
-                         .readOnly()
-                         .skip()
-                         .withTip("Descripción de la parte automotriz"),
-                     rt::entry("?PTS:UM", "&UM:", "@s40", PTS.UM)
-                         .in("?Grupo")
-                         .readOnly()
-                         .skip()
-                         .withTip("Unidad de medida"),
-                     rt::spin("?PARE:CANTIDAD", "&Cantidad:", "@n10.2", PARE.CANTIDAD)
-                         .in("?Tab:1")
-                         .positive()
-                         .withTip("Cantidad de partes"),
-                     rt::entry("?PARE:PRECIO", "&Precio:", "@n12.2", PARE.PRECIO)
-                         .in("?Tab:1")
-                         .withTip("Precio unitario"),
-                     rt::entry("?LOC:IMPORTE", "Importe:", "@n-14.2", LOC.IMPORTE)
-                         .in("?Tab:1")
-                         .readOnly()
-                         .skip()
-                         .withTip("Importe total")});
-  closing(d);
-  return d;
+  return lineWindow("UpdateParteAutoReparacion", "Form xParfRepara",
+                    "Parte automotriz de la reparación",
+                    {catalogueGroup("Parte automotriz:",
+                                    rt::dropCombo("?PARE:CODIGO", "&Código:", "@n_10", PARE.CODIGO)
+                                        .withTip("Código de la parte automotriz"),
+                                    {shown("?PTS:DESCRIPCION", "Descripción:", PTS.DESCRIPCION,
+                                           "Descripción de la parte automotriz"),
+                                     shown("?PTS:UM", "&UM:", PTS.UM, "Unidad de medida")}),
+                     amounts(PARE.CANTIDAD, "&Cantidad:", "Cantidad de partes", PARE.PRECIO,
+                             "&Precio:", "@n-14.2", LOC)});
 }
 
 class ParteForm : public AmountForm {
@@ -290,25 +283,15 @@ cl::HistoryRecord& servicioHistory() {
 }
 
 rt::WindowDecl servicioDeclaration() {
-  rt::WindowDecl d;
-  d.procedure = "UpdateServiciosReparacion";
-  d.caption = "Form xSpRepara";
-  d.controls = frame("Servicio de la reparación");
-  d.controls.insert(d.controls.end(),
-                    {rt::group("?Grupo", "Servicio:").in("?Tab:1"),
-                     rt::dropCombo("?SPR:SERVICIO", "&Código:", "@s10", SPR.SERVICIO)
-                         .in("?Grupo")
-                         .withTip("Código del servicio"),
-                     rt::entry("?SEP:DESCRIPCION", "Descripción:", "@s40", SEP.DESCRIPCION)
-                         .in("?Grupo")
-                         .readOnly()
-                         .skip()
-                         .withTip("Descripción del servicio"),
-                     rt::entry("?SPR:IMPORTE", "&Importe:", "@n14.2", SPR.IMPORTE)
-                         .in("?Tab:1")
-                         .withTip("Importe del servicio")});
-  closing(d);
-  return d;
+  return lineWindow("UpdateServiciosReparacion", "Form xSpRepara", "Servicio de la reparación",
+                    {catalogueGroup("Servicio:",
+                                    rt::dropCombo("?SPR:SERVICIO", "&Código:", "@s10", SPR.SERVICIO)
+                                        .withTip("Código del servicio"),
+                                    {shown("?SEP:DESCRIPCION", "Descripción:", SEP.DESCRIPCION,
+                                           "Descripción del servicio")}),
+                     {rt::entry("?SPR:IMPORTE", "&Importe:", "@n14.2", SPR.IMPORTE)
+                          .in("?Tab:1")
+                          .withTip("Importe del servicio")}});
 }
 
 class ServicioForm : public LineForm {
@@ -343,38 +326,20 @@ cl::HistoryRecord& llantaHistory() {
 }
 
 rt::WindowDecl llantaDeclaration() {
-  rt::WindowDecl d;
-  d.procedure = "UpdateLlantasReparacion";
-  d.caption = "Form xLlantasRepara";
-  d.controls = frame("Llanta reparada");
-  d.controls.insert(d.controls.end(),
-                    {rt::group("?Grupo", "Llanta:").in("?Tab:1"),
-                     rt::dropCombo("?LLR:SERIE", "&Serie:", "@N_10", LLR.SERIE)
-                         .in("?Grupo")
-                         .withTip("Serie de la llanta"),
-                     rt::entry("?LLA:MARCA", "Marca:", "@s40", LLA.MARCA)
-                         .in("?Grupo")
-                         .readOnly()
-                         .skip()
-                         .withTip("Marca del fabricante"),
-                     rt::entry("?LLA:MEDIDA", "Medida:", "@s40", LLA.MEDIDA)
-                         .in("?Grupo")
-                         .readOnly()
-                         .skip()
-                         .withTip("Tamaño de la llanta"),
-                     rt::entry("?LLA:TIPO", "Tipo:", "@s40", LLA.TIPO)
-                         .in("?Grupo")
-                         .readOnly()
-                         .skip()
-                         .withTip("Tipo de llanta"),
-                     rt::entry("?LLR:DESCRIPCION", "&Descripción:", "@s40", LLR.DESCRIPCION)
-                         .in("?Tab:1")
-                         .withTip("Descripción de refacciones"),
-                     rt::entry("?LLR:PRECIO", "Cos&to:", "@n12.2", LLR.PRECIO)
-                         .in("?Tab:1")
-                         .withTip("Precio unitario")});
-  closing(d);
-  return d;
+  return lineWindow(
+      "UpdateLlantasReparacion", "Form xLlantasRepara", "Llanta reparada",
+      {catalogueGroup(
+           "Llanta:",
+           rt::dropCombo("?LLR:SERIE", "&Serie:", "@N_10", LLR.SERIE).withTip("Serie de la llanta"),
+           {shown("?LLA:MARCA", "Marca:", LLA.MARCA, "Marca del fabricante"),
+            shown("?LLA:MEDIDA", "Medida:", LLA.MEDIDA, "Tamaño de la llanta"),
+            shown("?LLA:TIPO", "Tipo:", LLA.TIPO, "Tipo de llanta")}),
+       {rt::entry("?LLR:DESCRIPCION", "&Descripción:", "@s40", LLR.DESCRIPCION)
+            .in("?Tab:1")
+            .withTip("Descripción de refacciones"),
+        rt::entry("?LLR:PRECIO", "Cos&to:", "@n12.2", LLR.PRECIO)
+            .in("?Tab:1")
+            .withTip("Precio unitario")}});
 }
 
 class LlantaForm : public LineForm {
@@ -420,19 +385,13 @@ cl::HistoryRecord& manoObraHistory() {
 }
 
 rt::WindowDecl manoObraDeclaration() {
-  rt::WindowDecl d;
-  d.procedure = "UpdateManoObraReparacion";
-  d.caption = "Form xMoRepara";
-  d.controls = frame("Mano de obra de la reparación");
-  d.controls.insert(d.controls.end(),
-                    {rt::entry("?MOR:DESCRIPCION", "&Descripción:", "@s50", MOR.DESCRIPCION)
-                         .in("?Tab:1")
-                         .withTip("Descripción de la mano de obra"),
-                     rt::entry("?MOR:IMPORTE", "&Importe:", "@n14.2", MOR.IMPORTE)
-                         .in("?Tab:1")
-                         .withTip("Importe de la mano de obra")});
-  closing(d);
-  return d;
+  return lineWindow("UpdateManoObraReparacion", "Form xMoRepara", "Mano de obra de la reparación",
+                    {{rt::entry("?MOR:DESCRIPCION", "&Descripción:", "@s50", MOR.DESCRIPCION)
+                          .in("?Tab:1")
+                          .withTip("Descripción de la mano de obra"),
+                      rt::entry("?MOR:IMPORTE", "&Importe:", "@n14.2", MOR.IMPORTE)
+                          .in("?Tab:1")
+                          .withTip("Importe de la mano de obra")}});
 }
 
 class ManoObraForm : public LineForm {
