@@ -116,58 +116,47 @@ struct LocRecord : rt::Record {
   rt::DecimalField TOTALDEDUCIBLE{this, "TOTALDEDUCIBLE", 11, 2};
 };
 
-struct Locals {
-  LocRecord LOC;
-};
+void frame(const shell::TwoLevelMember& m, shell::ListBrowse& b);
 
-rt::WindowDecl twoLevelDeclaration(const shell::RegisterQuery& m, LocRecord& LOC) {
-  rt::WindowDecl d;
-  d.procedure = m.name;
-  d.caption = "Siniestros";
-  d.dialog = false;
-  d.controls = {
-      rt::sheet("?CURRENTTAB"),
-      rt::tab("?TAB:2", m.tab).in("?CURRENTTAB"),
-      rt::list("?BROWSE:1").in("?TAB:2").immediate().withTip(m.upperTip),
-      rt::list("?LIST").in("?TAB:2").beside().immediate().withTip("Siniestros registrados"),
-      rt::entry("?LOC:TOTALDANOS", "Totales:", "@n-14.2", LOC.TOTALDANOS)
-          .in("?TAB:2")
-          .readOnly()
-          .skip()
-          .withTip("Total daños"),
-      rt::entry("?LOC:TOTALCUBIERTO", "", "@n-14.2", LOC.TOTALCUBIERTO)
-          .in("?TAB:2")
-          .beside()
-          .readOnly()
-          .skip()
-          .withTip("Total cubierto"),
-      rt::entry("?LOC:TOTALDEDUCIBLE", "", "@n-14.2", LOC.TOTALDEDUCIBLE)
-          .in("?TAB:2")
-          .beside()
-          .readOnly()
-          .skip()
-          .withTip("Total deducible"),
-      rt::entry("?COM:NOMBRE", "Aseguradora:", "@s60", COM.NOMBRE)
-          .in("?TAB:2")
-          .readOnly()
-          .skip()
-          .withTip("Nombre de la compañía"),
-      rt::textBox("?SIN:DESCRIPCION", "Descripción:", SIN.DESCRIPCION)
-          .in("?TAB:2")
-          .readOnly()
-          .withTip("Descripción del siniestro"),
-      rt::staticText("?STRING1", "Control - F: Buscar"),
-      rt::button("?VIEW", "&Ver").withTip("Consultar datos del siniestro"),
-      rt::button("?INSERT", "&Insert").beside().hidden(),
-      rt::button("?CHANGE", "&Change").beside().hidden(),
-      rt::button("?DELETE", "&Delete").beside().hidden(),
-      rt::button("?CLOSE", "Cerrar").beside().withTip("Cierra la ventana"),
-  };
-  return d;
-}
-
-shell::TwoLevelSettings twoLevelSettings(const shell::RegisterQuery& m, LocRecord& LOC) {
-  shell::TwoLevelSettings s = shell::RegisterQuerySettings(m, dict::siniestros);
+shell::TwoLevelWindow twoLevelWindow(LocRecord& LOC) {
+  shell::TwoLevelWindow w = shell::RegisterWindow(
+      "Siniestros", "Siniestros registrados", dict::siniestros,
+      {
+          rt::entry("?LOC:TOTALDANOS", "Totales:", "@n-14.2", LOC.TOTALDANOS)
+              .in("?TAB:2")
+              .readOnly()
+              .skip()
+              .withTip("Total daños"),
+          rt::entry("?LOC:TOTALCUBIERTO", "", "@n-14.2", LOC.TOTALCUBIERTO)
+              .in("?TAB:2")
+              .beside()
+              .readOnly()
+              .skip()
+              .withTip("Total cubierto"),
+          rt::entry("?LOC:TOTALDEDUCIBLE", "", "@n-14.2", LOC.TOTALDEDUCIBLE)
+              .in("?TAB:2")
+              .beside()
+              .readOnly()
+              .skip()
+              .withTip("Total deducible"),
+          rt::entry("?COM:NOMBRE", "Aseguradora:", "@s60", COM.NOMBRE)
+              .in("?TAB:2")
+              .readOnly()
+              .skip()
+              .withTip("Nombre de la compañía"),
+          rt::textBox("?SIN:DESCRIPCION", "Descripción:", SIN.DESCRIPCION)
+              .in("?TAB:2")
+              .readOnly()
+              .withTip("Descripción del siniestro"),
+          rt::staticText("?STRING1", "Control - F: Buscar"),
+          rt::button("?VIEW", "&Ver").withTip("Consultar datos del siniestro"),
+          rt::button("?INSERT", "&Insert").beside().hidden(),
+          rt::button("?CHANGE", "&Change").beside().hidden(),
+          rt::button("?DELETE", "&Delete").beside().hidden(),
+          rt::button("?CLOSE", "Cerrar").beside().withTip("Cierra la ventana"),
+      },
+      frame);
+  shell::TwoLevelSettings& s = w.settings;
   s.viewButton = "?VIEW";
   s.insertButton = "?INSERT";
   s.changeButton = "?CHANGE";
@@ -178,11 +167,11 @@ shell::TwoLevelSettings twoLevelSettings(const shell::RegisterQuery& m, LocRecor
   s.form = UpdateSiniestros;
   s.option = kOption;
   s.actionKeys = true;
-  return s;
+  return w;
 }
 
 // The detail list's columns around the member's.
-void frame(const shell::RegisterQuery& m, shell::ListBrowse& b) {
+void frame(const shell::TwoLevelMember& m, shell::ListBrowse& b) {
   b.AddField(SIN.FECHA, {"Fecha", 47, "@d6", 'R', 2, true, {}, 'C'});
   b.AddField(SIN.HORA, {"Hora", 25, "@t1", 'R', 2});
   m.lowerColumns(b);
@@ -193,15 +182,8 @@ void frame(const shell::RegisterQuery& m, shell::ListBrowse& b) {
   b.AddField(SIN.DESCRIPCION);
   b.AddField(COM.NOMBRE);
   b.AddField(SIN.ID);
-  m.hidden(b);
+  m.lowerHidden(b);
 }
-
-class TwoLevel : private Locals, public shell::RegisterTwoLevel {
- public:
-  TwoLevel(const shell::RegisterQuery& m, std::string detail, std::string master)
-      : RegisterTwoLevel(m, twoLevelDeclaration(m, LOC), twoLevelSettings(m, LOC),
-                         std::move(detail), std::move(master), frame) {}
-};
 
 void joinInsurer(shell::ListBrowse& b) {
   b.AddJoin(cl::access(dict::companias), COM.KeyCodigo, SIN.ASEGURADORA);
@@ -211,118 +193,125 @@ constexpr const char* kAmountsFind =
     "Lugar|@s60|sin:Lugar|Daños|@n-11.2|sin:MontoDanos|Cubierto|@n-11.2|sin:MontoCubierto|"
     "Deducible|@n-11.2|sin:MontoDeducible|";
 
-const shell::RegisterQuery& byVehicle() {
+const shell::TwoLevelMember& byVehicle() {
   static const std::string find =
       std::string(
           "Fecha|@d6|sin:Fecha|Hora|@t1|sin:Hora|Chofer|@s30|CHO:Nombre|Tipo|@s40|"
           "sin:Tipo|") +
       kAmountsFind;
-  static const shell::RegisterQuery m{
-      "consultaSiniestrosUnidad",
-      "Unidades registradas",
-      "Por unidad",
-      &dict::unidades,
-      &UNI.KeyCodigo,
-      &UNI.CODIGO,
-      &SIN.keyUnidad,
-      {&dict::choferes, &dict::companias},
-      "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
-      find.c_str(),
-      [](shell::ListBrowse& b) {
-        b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
-        b.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2});
-        b.AddField(UNI.ID);
-      },
-      [](shell::ListBrowse& b) {
-        b.AddJoin(cl::access(dict::choferes), CHO.KeyCodigo, SIN.CHOFER);
-        joinInsurer(b);
-        b.AddField(CHO.NOMBRE, {"Chofer", 120, "@s30", 'L', 2});
-        b.AddField(SIN.TIPO, {"Tipo", 113, "@s40", 'L', 2});
-      },
-      [](shell::ListBrowse& b) {
-        b.AddField(SIN.UNIDAD);
-        b.AddField(CHO.CODIGO);
-        b.AddField(COM.CODIGO);
-      }};
+  static const shell::TwoLevelMember m{
+      .name = "consultaSiniestrosUnidad",
+      .tab = "Por unidad",
+      .upperTip = "Unidades registradas",
+      .upper = &dict::unidades,
+      .upperKey = &UNI.KeyCodigo,
+      .upperLink = &UNI.CODIGO,
+      .lowerKey = &SIN.keyUnidad,
+      .upperFind = "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+      .lowerFind = find.c_str(),
+      .upperColumns =
+          [](shell::ListBrowse& b) {
+            b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
+            b.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2});
+            b.AddField(UNI.ID);
+          },
+      .lowerColumns =
+          [](shell::ListBrowse& b) {
+            b.AddJoin(cl::access(dict::choferes), CHO.KeyCodigo, SIN.CHOFER);
+            joinInsurer(b);
+            b.AddField(CHO.NOMBRE, {"Chofer", 120, "@s30", 'L', 2});
+            b.AddField(SIN.TIPO, {"Tipo", 113, "@s40", 'L', 2});
+          },
+      .lowerHidden =
+          [](shell::ListBrowse& b) {
+            b.AddField(SIN.UNIDAD);
+            b.AddField(CHO.CODIGO);
+            b.AddField(COM.CODIGO);
+          },
+      .tables = {&dict::choferes, &dict::companias}};
   return m;
 }
 
-const shell::RegisterQuery& byType() {
+const shell::TwoLevelMember& byType() {
   static const std::string find =
       std::string(
           "Fecha|@d6|sin:Fecha|Hora|@t1|sin:Hora|Chofer|@s30|CHO:Nombre|Unidad|@s30|"
           "UNI:Descripcion|") +
       kAmountsFind;
-  static const shell::RegisterQuery m{
-      "consultaSiniestrosTipo",
-      "Tipos de siniestros",
-      "Por tipo",
-      &dict::tipoSiniestro,
-      &TSI.KeyConcepto,
-      &TSI.CONCEPTO,
-      &SIN.keyTipo,
-      {&dict::unidades, &dict::choferes, &dict::companias},
-      "Tipo de siniestro|@s40|tsi:Concepto|",
-      find.c_str(),
-      [](shell::ListBrowse& b) {
-        b.AddField(TSI.CONCEPTO, {"Tipo de siniestro", 160, "@s40", 'L', 2});
-      },
-      [](shell::ListBrowse& b) {
-        b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, SIN.UNIDAD);
-        b.AddJoin(cl::access(dict::choferes), CHO.KeyCodigo, SIN.CHOFER);
-        joinInsurer(b);
-        b.AddField(CHO.NOMBRE, {"Chofer", 120, "@s30", 'L', 2});
-        b.AddField(UNI.DESCRIPCION, {"Unidad", 120, "@s30", 'L', 2});
-      },
-      [](shell::ListBrowse& b) {
-        b.AddField(SIN.TIPO);
-        b.AddField(UNI.CODIGO);
-        b.AddField(CHO.CODIGO);
-        b.AddField(COM.CODIGO);
-      }};
+  static const shell::TwoLevelMember m{
+      .name = "consultaSiniestrosTipo",
+      .tab = "Por tipo",
+      .upperTip = "Tipos de siniestros",
+      .upper = &dict::tipoSiniestro,
+      .upperKey = &TSI.KeyConcepto,
+      .upperLink = &TSI.CONCEPTO,
+      .lowerKey = &SIN.keyTipo,
+      .upperFind = "Tipo de siniestro|@s40|tsi:Concepto|",
+      .lowerFind = find.c_str(),
+      .upperColumns =
+          [](shell::ListBrowse& b) {
+            b.AddField(TSI.CONCEPTO, {"Tipo de siniestro", 160, "@s40", 'L', 2});
+          },
+      .lowerColumns =
+          [](shell::ListBrowse& b) {
+            b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, SIN.UNIDAD);
+            b.AddJoin(cl::access(dict::choferes), CHO.KeyCodigo, SIN.CHOFER);
+            joinInsurer(b);
+            b.AddField(CHO.NOMBRE, {"Chofer", 120, "@s30", 'L', 2});
+            b.AddField(UNI.DESCRIPCION, {"Unidad", 120, "@s30", 'L', 2});
+          },
+      .lowerHidden =
+          [](shell::ListBrowse& b) {
+            b.AddField(SIN.TIPO);
+            b.AddField(UNI.CODIGO);
+            b.AddField(CHO.CODIGO);
+            b.AddField(COM.CODIGO);
+          },
+      .tables = {&dict::unidades, &dict::choferes, &dict::companias}};
   return m;
 }
 
-const shell::RegisterQuery& byDriver() {
+const shell::TwoLevelMember& byDriver() {
   static const std::string find =
       std::string(
           "Fecha|@d6|sin:Fecha|Hora|@t1|sin:Hora|Unidad|@s30|UNI:Descripcion|Tipo|@s40|"
           "sin:Tipo|") +
       kAmountsFind;
-  static const shell::RegisterQuery m{
-      "consultaSiniestrosChoder",
-      "Choferes registrados",
-      "Por chofer",
-      &dict::choferes,
-      &CHO.KeyCodigo,
-      &CHO.CODIGO,
-      &SIN.keyChofer,
-      {&dict::companias, &dict::unidades},
-      "Código|@s10|CHO:Codigo|Nombre|@s30|CHO:Nombre|",
-      find.c_str(),
-      [](shell::ListBrowse& b) {
-        b.AddField(CHO.CODIGO, {"Código", 45, "@s10", 'L', 2});
-        b.AddField(CHO.NOMBRE, {"Nombre", 120, "@s30", 'L', 2});
-        b.AddField(CHO.ID);
-      },
-      [](shell::ListBrowse& b) {
-        joinInsurer(b);
-        b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, SIN.UNIDAD);
-        b.AddField(UNI.DESCRIPCION, {"Unidad", 126, "@s30", 'L', 2});
-        b.AddField(SIN.TIPO, {"Tipo", 113, "@s40", 'L', 2});
-      },
-      [](shell::ListBrowse& b) {
-        b.AddField(SIN.CHOFER);
-        b.AddField(COM.CODIGO);
-        b.AddField(UNI.CODIGO);
-      }};
+  static const shell::TwoLevelMember m{
+      .name = "consultaSiniestrosChoder",
+      .tab = "Por chofer",
+      .upperTip = "Choferes registrados",
+      .upper = &dict::choferes,
+      .upperKey = &CHO.KeyCodigo,
+      .upperLink = &CHO.CODIGO,
+      .lowerKey = &SIN.keyChofer,
+      .upperFind = "Código|@s10|CHO:Codigo|Nombre|@s30|CHO:Nombre|",
+      .lowerFind = find.c_str(),
+      .upperColumns =
+          [](shell::ListBrowse& b) {
+            b.AddField(CHO.CODIGO, {"Código", 45, "@s10", 'L', 2});
+            b.AddField(CHO.NOMBRE, {"Nombre", 120, "@s30", 'L', 2});
+            b.AddField(CHO.ID);
+          },
+      .lowerColumns =
+          [](shell::ListBrowse& b) {
+            joinInsurer(b);
+            b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, SIN.UNIDAD);
+            b.AddField(UNI.DESCRIPCION, {"Unidad", 126, "@s30", 'L', 2});
+            b.AddField(SIN.TIPO, {"Tipo", 113, "@s40", 'L', 2});
+          },
+      .lowerHidden =
+          [](shell::ListBrowse& b) {
+            b.AddField(SIN.CHOFER);
+            b.AddField(COM.CODIGO);
+            b.AddField(UNI.CODIGO);
+          },
+      .tables = {&dict::companias, &dict::unidades}};
   return m;
 }
 
-void run(const shell::RegisterQuery& m, std::string detail, std::string master) {
-  cl::TraceCall(m.name, detail, master);
-  TwoLevel w(m, std::move(detail), std::move(master));
-  cl::ResponseCode = w.Run();
+void run(const shell::TwoLevelMember& m, std::string detail, std::string master) {
+  shell::RunTwoLevel<LocRecord>(m, twoLevelWindow, std::move(detail), std::move(master));
 }
 
 }  // namespace

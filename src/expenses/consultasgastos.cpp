@@ -127,30 +127,17 @@ class Flat : private Locals, public shell::FlatQuery {
 
 // --- The two-level queries -----------------------------------------------------------
 
-struct Member {
-  const char* name;
-  const char* masterTip;
-  const char* tab;
-  rt::TableDef* master;
-  rt::Key* masterKey;
-  rt::Field* masterLink;
-  const char* masterFind;
-  rt::Key* detailKey;
-  rt::TableDef* joined;
-  const char* detailFind;
-  void (*masterColumns)(shell::ListBrowse&);
-  void (*detailColumns)(shell::ListBrowse&);
-};
-
-rt::WindowDecl twoLevelDeclaration(const Member& m, LocRecord& LOC) {
-  rt::WindowDecl d;
-  d.procedure = m.name;
-  d.caption = "Gastos diversos";
-  d.dialog = false;
-  std::vector<rt::ControlDecl>& c = d.controls;
-  c.push_back(rt::list(kMaster).immediate().withTip(m.masterTip));
+// What the members share: the expenses below with their total and form;
+// the upper list has no locator, the expenses show in the list's own
+// colours.
+shell::TwoLevelWindow twoLevelWindow(LocRecord& LOC) {
+  shell::TwoLevelWindow w;
+  w.decl.caption = "Gastos diversos";
+  w.decl.dialog = false;
+  std::vector<rt::ControlDecl>& c = w.decl.controls;
+  c.push_back(rt::list(kMaster).immediate());
   c.push_back(rt::sheet("?CurrentTab"));
-  c.push_back(rt::tab("?Tab:1", m.tab).in("?CurrentTab"));
+  c.push_back(rt::tab("?Tab:1", "").in("?CurrentTab"));
   c.push_back(rt::list(kDetail).immediate().withTip("Gastos diversos"));
   c.push_back(rt::entry("?LOC:TOTALIMPORTE", "Total:", "@n-14.2", LOC.TOTAL)
                   .readOnly()
@@ -158,11 +145,8 @@ rt::WindowDecl twoLevelDeclaration(const Member& m, LocRecord& LOC) {
                   .withTip("Total"));
   formButtons(c, "Consultar los datos del gasto");
   c.push_back(rt::button("?Close", "Cerrar").beside().withTip("Cierra la ventana"));
-  return d;
-}
-
-shell::TwoLevelSettings twoLevelSettings(const Member& m, LocRecord& LOC) {
-  shell::TwoLevelSettings s;
+  w.tab = "?Tab:1";
+  shell::TwoLevelSettings& s = w.settings;
   s.upperList = kMaster;
   s.lowerList = kDetail;
   s.closeButton = "?Close";
@@ -170,45 +154,23 @@ shell::TwoLevelSettings twoLevelSettings(const Member& m, LocRecord& LOC) {
   s.insertButton = "?Insert";
   s.changeButton = "?Change";
   s.deleteButton = "?Delete";
-  s.upperTable = m.master;
-  s.upperKey = m.masterKey;
-  s.upperLink = m.masterLink;
-  s.upperFind = m.masterFind;
   s.upperSortHeader = true;
   s.lowerTable = &dict::gasdiv;
-  s.lowerKey = m.detailKey;
-  s.lowerFind = m.detailFind;
   s.sums = {{&GDI.IMPORTE, &LOC.TOTAL}};
-  s.tables = {m.joined};
   s.form = Updategasdiv;
   s.option = kExpenseOption;
   s.actionKeys = true;
-  return s;
-}
-
-class TwoLevel : private Locals, public shell::TwoLevelQuery {
- public:
-  TwoLevel(const Member& m, std::string detail, std::string master)
-      : TwoLevelQuery(m.name, twoLevelDeclaration(m, LOC), twoLevelSettings(m, LOC),
-                      std::move(detail), std::move(master)),
-        m_(m) {}
-
- protected:
-  void SetupUpper(shell::ListBrowse& b) override {
-    // The master list has no locator.
+  w.upper = [](const shell::TwoLevelMember& m, shell::ListBrowse& b) {
     b.AddLocator(nullptr);
-    m_.masterColumns(b);
-  }
-  void SetupLower(shell::ListBrowse& b) override {
-    // The expenses show in the list's own colours.
+    m.upperColumns(b);
+  };
+  w.lower = [](const shell::TwoLevelMember& m, shell::ListBrowse& b) {
     b.oddBackground = -1;
     b.evenBackground = -1;
-    m_.detailColumns(b);
-  }
-
- private:
-  const Member& m_;
-};
+    m.lowerColumns(b);
+  };
+  return w;
+}
 
 void vehicleDescriptionColumns(shell::ListBrowse& b, rt::Field& link) {
   b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, GDI.UNIDAD);
@@ -226,71 +188,76 @@ constexpr const char* kDescriptionFind =
     "Fecha|@d6|gdi:Fecha|Concepto|@s60|gdi:Concepto|Unidad|@s30|UNI:Descripcion|Importe|@n10.2|"
     "gdi:Importe|";
 
-const Member kByType{"consultaGDtipo",
-                     "Tipos de gastos diversos",
-                     "Por tipo",
-                     &dict::tipoGastos,
-                     &TGA.KeyConcepto,
-                     &TGA.CONCEPTO,
-                     "Tipo de gasto|@s40|tga:Concepto|",
-                     &GDI.KeyTipo,
-                     &dict::unidades,
-                     kDescriptionFind,
-                     [](shell::ListBrowse& b) {
-                       b.AddField(TGA.CONCEPTO, {"Tipo de gasto", 160, "@s40", 'L', 2});
-                     },
-                     [](shell::ListBrowse& b) { vehicleDescriptionColumns(b, GDI.TIPO); }};
+const shell::TwoLevelMember kByType{
+    .name = "consultaGDtipo",
+    .tab = "Por tipo",
+    .upperTip = "Tipos de gastos diversos",
+    .upper = &dict::tipoGastos,
+    .upperKey = &TGA.KeyConcepto,
+    .upperLink = &TGA.CONCEPTO,
+    .lowerKey = &GDI.KeyTipo,
+    .upperFind = "Tipo de gasto|@s40|tga:Concepto|",
+    .lowerFind = kDescriptionFind,
+    .upperColumns =
+        [](shell::ListBrowse& b) {
+          b.AddField(TGA.CONCEPTO, {"Tipo de gasto", 160, "@s40", 'L', 2});
+        },
+    .lowerColumns = [](shell::ListBrowse& b) { vehicleDescriptionColumns(b, GDI.TIPO); },
+    .tables = {&dict::unidades}};
 
-const Member kByCreditor{"consultaGDAcreedor",
-                         "Acreedores registrados",
-                         "Por acreedor",
-                         &dict::companias,
-                         &COM.KeyCodigo,
-                         &COM.CODIGO,
-                         "Código|@s10|com:Codigo|Nombre|@s60|com:Nombre|",
-                         &GDI.KeyAcreedor,
-                         &dict::unidades,
-                         kDescriptionFind,
-                         [](shell::ListBrowse& b) {
-                           b.AddField(COM.CODIGO, {"Código", 44, "@s10", 'L', 2});
-                           b.AddField(COM.NOMBRE, {"Nombre", 80, "@s60", 'L', 2});
-                           b.AddField(COM.ID);
-                         },
-                         [](shell::ListBrowse& b) { vehicleDescriptionColumns(b, GDI.ACREEDOR); }};
+const shell::TwoLevelMember kByCreditor{
+    .name = "consultaGDAcreedor",
+    .tab = "Por acreedor",
+    .upperTip = "Acreedores registrados",
+    .upper = &dict::companias,
+    .upperKey = &COM.KeyCodigo,
+    .upperLink = &COM.CODIGO,
+    .lowerKey = &GDI.KeyAcreedor,
+    .upperFind = "Código|@s10|com:Codigo|Nombre|@s60|com:Nombre|",
+    .lowerFind = kDescriptionFind,
+    .upperColumns =
+        [](shell::ListBrowse& b) {
+          b.AddField(COM.CODIGO, {"Código", 44, "@s10", 'L', 2});
+          b.AddField(COM.NOMBRE, {"Nombre", 80, "@s60", 'L', 2});
+          b.AddField(COM.ID);
+        },
+    .lowerColumns = [](shell::ListBrowse& b) { vehicleDescriptionColumns(b, GDI.ACREEDOR); },
+    .tables = {&dict::unidades}};
 
-const Member kByVehicle{
-    "consultaGDunidad",
-    "Unidades registradas",
-    "Por unidad",
-    &dict::unidades,
-    &UNI.KeyCodigo,
-    &UNI.CODIGO,
-    "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
-    &GDI.KeyUnidad,
-    &dict::companias,
-    "Fecha|@d6|gdi:Fecha|Concepto|@s60|gdi:Concepto|Acreedor|@s60|com:Nombre|Importe|@n10.2|"
-    "gdi:Importe|",
-    [](shell::ListBrowse& b) {
-      b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
-      b.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2});
-      b.AddField(UNI.ID);
-    },
-    [](shell::ListBrowse& b) {
-      b.AddJoin(cl::access(dict::companias), COM.KeyCodigo, GDI.ACREEDOR);
-      b.AddField(GDI.FECHA, {"Fecha", 45, "@d6", 'R', 2});
-      b.AddField(GDI.CONCEPTO, {"Concepto", 171, "@s60", 'L', 2});
-      b.AddField(COM.NOMBRE, {"Acreedor", 191, "@s60", 'L', 2});
-      b.AddField(GDI.IMPORTE, {"Importe", 40, "@n10.2", 'R', 2});
-      b.AddField(GDI.ID);
-      b.AddField(GDI.UNIDAD);
-      b.AddField(GDI.ACREEDOR);
-      b.AddField(COM.CODIGO);
-    }};
+const shell::TwoLevelMember kByVehicle{
+    .name = "consultaGDunidad",
+    .tab = "Por unidad",
+    .upperTip = "Unidades registradas",
+    .upper = &dict::unidades,
+    .upperKey = &UNI.KeyCodigo,
+    .upperLink = &UNI.CODIGO,
+    .lowerKey = &GDI.KeyUnidad,
+    .upperFind = "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+    .lowerFind =
+        "Fecha|@d6|gdi:Fecha|Concepto|@s60|gdi:Concepto|Acreedor|@s60|com:Nombre|Importe|@n10.2|"
+        "gdi:Importe|",
+    .upperColumns =
+        [](shell::ListBrowse& b) {
+          b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
+          b.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2});
+          b.AddField(UNI.ID);
+        },
+    .lowerColumns =
+        [](shell::ListBrowse& b) {
+          b.AddJoin(cl::access(dict::companias), COM.KeyCodigo, GDI.ACREEDOR);
+          b.AddField(GDI.FECHA, {"Fecha", 45, "@d6", 'R', 2});
+          b.AddField(GDI.CONCEPTO, {"Concepto", 171, "@s60", 'L', 2});
+          b.AddField(COM.NOMBRE, {"Acreedor", 191, "@s60", 'L', 2});
+          b.AddField(GDI.IMPORTE, {"Importe", 40, "@n10.2", 'R', 2});
+          b.AddField(GDI.ID);
+          b.AddField(GDI.UNIDAD);
+          b.AddField(GDI.ACREEDOR);
+          b.AddField(COM.CODIGO);
+        },
+    .tables = {&dict::companias}};
 
-void run(const Member& m, std::string detail, std::string master) {
-  cl::TraceCall(m.name, detail, master);
-  TwoLevel w(m, std::move(detail), std::move(master));
-  cl::ResponseCode = w.Run();
+void run(const shell::TwoLevelMember& m, std::string detail, std::string master) {
+  shell::RunTwoLevel<LocRecord>(m, twoLevelWindow, std::move(detail), std::move(master));
 }
 
 }  // namespace

@@ -159,44 +159,33 @@ struct LocRecord : rt::Record {
   rt::DecimalField TOTALIMPORTE{this, "TOTALIMPORTE", 11, 2};
 };
 
-struct Locals {
-  LocRecord LOC;
-};
+void frame(const shell::TwoLevelMember& m, shell::ListBrowse& b);
 
-rt::WindowDecl twoLevelDeclaration(const shell::RegisterQuery& m, LocRecord& LOC) {
-  rt::WindowDecl d;
-  d.procedure = m.name;
-  d.caption = "Infracciones";
-  d.dialog = false;
-  d.controls = {
-      rt::sheet("?CURRENTTAB"),
-      rt::tab("?TAB:2", m.tab).in("?CURRENTTAB"),
-      rt::list("?BROWSE:1").in("?TAB:2").immediate().withTip(m.upperTip),
-      rt::list("?LIST").in("?TAB:2").beside().immediate().withTip("Infracciones aplicadas"),
-      rt::entry("?INF:LUGAR", "&Lugar:", "@s60", INF.LUGAR)
-          .in("?TAB:2")
-          .readOnly()
-          .withTip("Lugar de la infracción"),
-      rt::entry("?LOC:TOTALIMPORTE", "&Total:", "@n-14.2", LOC.TOTALIMPORTE)
-          .in("?TAB:2")
-          .beside()
-          .readOnly()
-          .withTip("Total"),
-      rt::textBox("?INF:NOTAS", "Notas:", INF.NOTAS)
-          .in("?TAB:2")
-          .readOnly()
-          .withTip("Notas adicionales"),
-      rt::button("?INSERT", "&Insert").hidden(),
-      rt::button("?CHANGE", "&Change").beside().hidden(),
-      rt::button("?DELETE", "&Delete").beside().hidden(),
-      rt::button("?VIEW", "&Ver").beside().withTip("Consultar los datos"),
-      rt::button("?CLOSE", "Cerrar").beside().withTip("Cierra la ventana"),
-  };
-  return d;
-}
-
-shell::TwoLevelSettings twoLevelSettings(const shell::RegisterQuery& m, LocRecord& LOC) {
-  shell::TwoLevelSettings s = shell::RegisterQuerySettings(m, dict::infracciones);
+shell::TwoLevelWindow twoLevelWindow(LocRecord& LOC) {
+  shell::TwoLevelWindow w = shell::RegisterWindow(
+      "Infracciones", "Infracciones aplicadas", dict::infracciones,
+      {
+          rt::entry("?INF:LUGAR", "&Lugar:", "@s60", INF.LUGAR)
+              .in("?TAB:2")
+              .readOnly()
+              .withTip("Lugar de la infracción"),
+          rt::entry("?LOC:TOTALIMPORTE", "&Total:", "@n-14.2", LOC.TOTALIMPORTE)
+              .in("?TAB:2")
+              .beside()
+              .readOnly()
+              .withTip("Total"),
+          rt::textBox("?INF:NOTAS", "Notas:", INF.NOTAS)
+              .in("?TAB:2")
+              .readOnly()
+              .withTip("Notas adicionales"),
+          rt::button("?INSERT", "&Insert").hidden(),
+          rt::button("?CHANGE", "&Change").beside().hidden(),
+          rt::button("?DELETE", "&Delete").beside().hidden(),
+          rt::button("?VIEW", "&Ver").beside().withTip("Consultar los datos"),
+          rt::button("?CLOSE", "Cerrar").beside().withTip("Cierra la ventana"),
+      },
+      frame);
+  shell::TwoLevelSettings& s = w.settings;
   s.viewButton = "?VIEW";
   s.insertButton = "?INSERT";
   s.changeButton = "?CHANGE";
@@ -205,11 +194,11 @@ shell::TwoLevelSettings twoLevelSettings(const shell::RegisterQuery& m, LocRecor
   s.form = UpdateInfracciones;
   s.option = kOption;
   s.actionKeys = true;
-  return s;
+  return w;
 }
 
 // The detail list's columns around the member's.
-void frame(const shell::RegisterQuery& m, shell::ListBrowse& b) {
+void frame(const shell::TwoLevelMember& m, shell::ListBrowse& b) {
   b.AddField(INF.FECHA, {"Fecha", 45, "@d6", 'R', 2, true, {}, 'C'});
   m.lowerColumns(b);
   b.AddField(INF.AGENTE, {"Agente", 168, "@s40", 'L', 2});
@@ -217,15 +206,8 @@ void frame(const shell::RegisterQuery& m, shell::ListBrowse& b) {
   b.AddField(INF.NOTAS);
   b.AddField(INF.LUGAR);
   b.AddField(INF.ID);
-  m.hidden(b);
+  m.lowerHidden(b);
 }
-
-class TwoLevel : private Locals, public shell::RegisterTwoLevel {
- public:
-  TwoLevel(const shell::RegisterQuery& m, std::string detail, std::string master)
-      : RegisterTwoLevel(m, twoLevelDeclaration(m, LOC), twoLevelSettings(m, LOC),
-                         std::move(detail), std::move(master), frame) {}
-};
 
 void joinDriver(shell::ListBrowse& b) {
   b.AddJoin(cl::access(dict::choferes), CHO.KeyCodigo, INF.CHOFER);
@@ -236,105 +218,112 @@ void joinVehicle(shell::ListBrowse& b) {
 
 constexpr const char* kTailFind = "Agente|@s40|inf:Agente|Importe|@n-14.2|inf:Importe|";
 
-const shell::RegisterQuery& byVehicle() {
+const shell::TwoLevelMember& byVehicle() {
   static const std::string find =
       std::string("Fecha|@d6|inf:Fecha|Chofer|@s30|CHO:Nombre|Motivo|@s40|inf:Motivo|") + kTailFind;
-  static const shell::RegisterQuery m{
-      "consultaInfraccionesUnidad",
-      "Unidades registradas",
-      "Por unidad",
-      &dict::unidades,
-      &UNI.KeyCodigo,
-      &UNI.CODIGO,
-      &INF.keyUnidad,
-      {&dict::choferes},
-      "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
-      find.c_str(),
-      [](shell::ListBrowse& b) {
-        b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
-        b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
-        b.AddField(UNI.ID);
-      },
-      [](shell::ListBrowse& b) {
-        joinDriver(b);
-        b.AddField(CHO.NOMBRE, {"Chofer", 125, "@s30", 'L', 2});
-        b.AddField(INF.MOTIVO, {"Motivo", 164, "@s40", 'L', 2});
-      },
-      [](shell::ListBrowse& b) {
-        b.AddField(INF.UNIDAD);
-        b.AddField(CHO.CODIGO);
-      }};
+  static const shell::TwoLevelMember m{
+      .name = "consultaInfraccionesUnidad",
+      .tab = "Por unidad",
+      .upperTip = "Unidades registradas",
+      .upper = &dict::unidades,
+      .upperKey = &UNI.KeyCodigo,
+      .upperLink = &UNI.CODIGO,
+      .lowerKey = &INF.keyUnidad,
+      .upperFind = "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+      .lowerFind = find.c_str(),
+      .upperColumns =
+          [](shell::ListBrowse& b) {
+            b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
+            b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
+            b.AddField(UNI.ID);
+          },
+      .lowerColumns =
+          [](shell::ListBrowse& b) {
+            joinDriver(b);
+            b.AddField(CHO.NOMBRE, {"Chofer", 125, "@s30", 'L', 2});
+            b.AddField(INF.MOTIVO, {"Motivo", 164, "@s40", 'L', 2});
+          },
+      .lowerHidden =
+          [](shell::ListBrowse& b) {
+            b.AddField(INF.UNIDAD);
+            b.AddField(CHO.CODIGO);
+          },
+      .tables = {&dict::choferes}};
   return m;
 }
 
-const shell::RegisterQuery& byReason() {
+const shell::TwoLevelMember& byReason() {
   static const std::string find =
       std::string("Fecha|@d6|inf:Fecha|Unidad|@s30|UNI:Descripcion|Chofer|@s30|CHO:Nombre|") +
       kTailFind;
-  static const shell::RegisterQuery m{
-      "consultaInfraccionesMotivo",
-      "Motivos de infracciones",
-      "Por motivo",
-      &dict::motivoInfraccion,
-      &MOI.KeyConcepto,
-      &MOI.CONCEPTO,
-      &INF.keyMotivo,
-      {&dict::choferes, &dict::unidades},
-      "Motivos|@s40|moi:Concepto|",
-      find.c_str(),
-      [](shell::ListBrowse& b) {
-        b.AddField(MOI.CONCEPTO, {"Motivos", 160, "@s40", 'L', 2});
-      },
-      [](shell::ListBrowse& b) {
-        joinDriver(b);
-        joinVehicle(b);
-        b.AddField(UNI.DESCRIPCION, {"Unidad", 125, "@s30", 'L', 2});
-        b.AddField(CHO.NOMBRE, {"Chofer", 125, "@s30", 'L', 2});
-      },
-      [](shell::ListBrowse& b) {
-        b.AddField(INF.MOTIVO);
-        b.AddField(CHO.CODIGO);
-        b.AddField(UNI.CODIGO);
-      }};
+  static const shell::TwoLevelMember m{
+      .name = "consultaInfraccionesMotivo",
+      .tab = "Por motivo",
+      .upperTip = "Motivos de infracciones",
+      .upper = &dict::motivoInfraccion,
+      .upperKey = &MOI.KeyConcepto,
+      .upperLink = &MOI.CONCEPTO,
+      .lowerKey = &INF.keyMotivo,
+      .upperFind = "Motivos|@s40|moi:Concepto|",
+      .lowerFind = find.c_str(),
+      .upperColumns =
+          [](shell::ListBrowse& b) {
+            b.AddField(MOI.CONCEPTO, {"Motivos", 160, "@s40", 'L', 2});
+          },
+      .lowerColumns =
+          [](shell::ListBrowse& b) {
+            joinDriver(b);
+            joinVehicle(b);
+            b.AddField(UNI.DESCRIPCION, {"Unidad", 125, "@s30", 'L', 2});
+            b.AddField(CHO.NOMBRE, {"Chofer", 125, "@s30", 'L', 2});
+          },
+      .lowerHidden =
+          [](shell::ListBrowse& b) {
+            b.AddField(INF.MOTIVO);
+            b.AddField(CHO.CODIGO);
+            b.AddField(UNI.CODIGO);
+          },
+      .tables = {&dict::choferes, &dict::unidades}};
   return m;
 }
 
-const shell::RegisterQuery& byDriver() {
+const shell::TwoLevelMember& byDriver() {
   static const std::string find =
       std::string("Fecha|@d6|inf:Fecha|Unidad|@s30|UNI:Descripcion|Motivo|@s40|inf:Motivo|") +
       kTailFind;
-  static const shell::RegisterQuery m{
-      "consultaInfraccionesChofer",
-      "Choferes registrados",
-      "Por chofer",
-      &dict::choferes,
-      &CHO.KeyCodigo,
-      &CHO.CODIGO,
-      &INF.keyChofer,
-      {&dict::unidades},
-      "Código|@s10|CHO:Codigo|Nombre|@s30|CHO:Nombre|",
-      find.c_str(),
-      [](shell::ListBrowse& b) {
-        b.AddField(CHO.CODIGO, {"Código", 46, "@s10", 'L', 2});
-        b.AddField(CHO.NOMBRE, {"Nombre", 120, "@s30", 'L', 2});
-        b.AddField(CHO.ID);
-      },
-      [](shell::ListBrowse& b) {
-        joinVehicle(b);
-        b.AddField(UNI.DESCRIPCION, {"Unidad", 120, "@s30", 'L', 2});
-        b.AddField(INF.MOTIVO, {"Motivo", 164, "@s40", 'L', 2});
-      },
-      [](shell::ListBrowse& b) {
-        b.AddField(INF.CHOFER);
-        b.AddField(UNI.CODIGO);
-      }};
+  static const shell::TwoLevelMember m{
+      .name = "consultaInfraccionesChofer",
+      .tab = "Por chofer",
+      .upperTip = "Choferes registrados",
+      .upper = &dict::choferes,
+      .upperKey = &CHO.KeyCodigo,
+      .upperLink = &CHO.CODIGO,
+      .lowerKey = &INF.keyChofer,
+      .upperFind = "Código|@s10|CHO:Codigo|Nombre|@s30|CHO:Nombre|",
+      .lowerFind = find.c_str(),
+      .upperColumns =
+          [](shell::ListBrowse& b) {
+            b.AddField(CHO.CODIGO, {"Código", 46, "@s10", 'L', 2});
+            b.AddField(CHO.NOMBRE, {"Nombre", 120, "@s30", 'L', 2});
+            b.AddField(CHO.ID);
+          },
+      .lowerColumns =
+          [](shell::ListBrowse& b) {
+            joinVehicle(b);
+            b.AddField(UNI.DESCRIPCION, {"Unidad", 120, "@s30", 'L', 2});
+            b.AddField(INF.MOTIVO, {"Motivo", 164, "@s40", 'L', 2});
+          },
+      .lowerHidden =
+          [](shell::ListBrowse& b) {
+            b.AddField(INF.CHOFER);
+            b.AddField(UNI.CODIGO);
+          },
+      .tables = {&dict::unidades}};
   return m;
 }
 
-void run(const shell::RegisterQuery& m, std::string detail, std::string master) {
-  cl::TraceCall(m.name, detail, master);
-  TwoLevel w(m, std::move(detail), std::move(master));
-  cl::ResponseCode = w.Run();
+void run(const shell::TwoLevelMember& m, std::string detail, std::string master) {
+  shell::RunTwoLevel<LocRecord>(m, twoLevelWindow, std::move(detail), std::move(master));
 }
 
 }  // namespace

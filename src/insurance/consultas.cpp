@@ -199,52 +199,17 @@ void runFlat(const Flat& f, std::string filter, std::string orden = {}) {
 
 // --- Two-level queries -------------------------------------------------------------
 
-struct TwoLevel {
-  frame::QueryText text;
-  rt::TableDef* upper;
-  rt::Key* upperKey;
-  rt::Field* upperLink;
-  const char* upperFind;
-  rt::TableDef* lower;
-  rt::Key* lowerKey;
-  rt::DecimalField* summed;
-  rt::TableDef* joined;  // none: no join
-  const char* lowerFind;
-  void (*upperColumns)(shell::ListBrowse&);
-  void (*lowerColumns)(shell::ListBrowse&);
-};
-
-shell::TwoLevelSettings twoLevelSettings(const TwoLevel& t, LocRecord& LOC) {
-  shell::TwoLevelSettings s;
-  s.upperList = frame::kList;
-  s.lowerList = frame::kLower;
-  s.closeButton = frame::kClose;
-  s.upperTable = t.upper;
-  s.upperKey = t.upperKey;
-  s.upperLink = t.upperLink;
-  s.upperFind = t.upperFind;
-  s.lowerTable = t.lower;
-  s.lowerKey = t.lowerKey;
-  s.lowerFind = t.lowerFind;
-  s.sums = {{t.summed, &LOC.TOTAL}};
-  if (t.joined) s.tables = {t.joined};
-  return s;
+// What the two-level queries share: the frame with its lower list and
+// total; each member names its caption, tips and the total's prompt.
+shell::TwoLevelWindow twoLevelWindow(LocRecord& LOC) {
+  shell::TwoLevelWindow w;
+  w.decl = frame::queryDeclaration({"", "", "", "", ""}, &LOC.TOTAL);
+  w.tab = "?Tab:1";
+  w.settings.upperList = frame::kList;
+  w.settings.lowerList = frame::kLower;
+  w.settings.closeButton = frame::kClose;
+  return w;
 }
-
-class TwoLevelWindow : private Locals, public shell::TwoLevelQuery {
- public:
-  TwoLevelWindow(const TwoLevel& t, std::string detail, std::string master)
-      : TwoLevelQuery(t.text.procedure, frame::queryDeclaration(t.text, &LOC.TOTAL),
-                      twoLevelSettings(t, LOC), std::move(detail), std::move(master)),
-        t_(t) {}
-
- protected:
-  void SetupUpper(shell::ListBrowse& b) override { t_.upperColumns(b); }
-  void SetupLower(shell::ListBrowse& b) override { t_.lowerColumns(b); }
-
- private:
-  const TwoLevel& t_;
-};
 
 void vehicleColumns(shell::ListBrowse& b) {
   b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
@@ -262,104 +227,125 @@ void policyColumns(shell::ListBrowse& b) {
   b.AddField(POL.IMPORTE, {"Importe", 56, "@n-14.2", 'R', 2});
 }
 
-const TwoLevel kSegurosUnidad{
-    {"consultaPagoSeguroUnidad", "Pagos de seguros por unidad", "Unidades registradas",
-     "Por unidad", "Pagos realizados", "&Total:"},
-    &dict::unidades,
-    &UNI.KeyCodigo,
-    &UNI.CODIGO,
-    kVehicleFind,
-    &dict::pagoSeguros,
-    &PSE.keyUnidad,
-    &PSE.IMPORTE,
-    nullptr,
-    "Fecha|@d6|pse:Fecha|Póliza|@s20|pse:Poliza|Tipo|@s10|pse:Tipo|Importe|@n-14.2|pse:Importe|",
-    vehicleColumns,
-    [](shell::ListBrowse& b) {
-      b.AddField(PSE.FECHA, {"Fecha", 47, "@d6", 'R', 2});
-      b.AddField(PSE.POLIZA, {"Póliza", 87, "@s20", 'L', 2});
-      b.AddField(PSE.TIPO, {"Tipo", 43, "@s10", 'L', 2});
-      b.AddField(PSE.IMPORTE, {"Importe", 56, "@n-14.2", 'R', 2});
-      b.AddField(PSE.ID);
-      b.AddField(PSE.UNIDAD);
-    }};
+const shell::TwoLevelMember kSegurosUnidad{
+    .name = "consultaPagoSeguroUnidad",
+    .tab = "Por unidad",
+    .upperTip = "Unidades registradas",
+    .upper = &dict::unidades,
+    .upperKey = &UNI.KeyCodigo,
+    .upperLink = &UNI.CODIGO,
+    .lowerKey = &PSE.keyUnidad,
+    .upperFind = kVehicleFind,
+    .lowerFind =
+        "Fecha|@d6|pse:Fecha|Póliza|@s20|pse:Poliza|Tipo|@s10|pse:Tipo|Importe|@n-14.2|pse:"
+        "Importe|",
+    .upperColumns = vehicleColumns,
+    .lowerColumns =
+        [](shell::ListBrowse& b) {
+          b.AddField(PSE.FECHA, {"Fecha", 47, "@d6", 'R', 2});
+          b.AddField(PSE.POLIZA, {"Póliza", 87, "@s20", 'L', 2});
+          b.AddField(PSE.TIPO, {"Tipo", 43, "@s10", 'L', 2});
+          b.AddField(PSE.IMPORTE, {"Importe", 56, "@n-14.2", 'R', 2});
+          b.AddField(PSE.ID);
+          b.AddField(PSE.UNIDAD);
+        },
+    .caption = "Pagos de seguros por unidad",
+    .lowerTip = "Pagos realizados",
+    .lowerTable = &dict::pagoSeguros,
+    .sums = {{&PSE.IMPORTE, frame::kTotal}},
+    .texts = {{frame::kTotal, nullptr, "&Total:"}}};
 
-const TwoLevel kImpuestosUnidad{
-    {"consultaPagosImpuestosUnidad", "Pagos de impuestos por unidad", "Unidades registradas",
-     "Por unidad", "Pagos registrados", "&Total:"},
-    &dict::unidades,
-    &UNI.KeyCodigo,
-    &UNI.CODIGO,
-    kVehicleFind,
-    &dict::pagoImpuestos,
-    &PIM.keyUnidad,
-    &PIM.IMPORTE,
-    nullptr,
-    "Fecha|@d6|pim:Fecha|Tipo|@s40|pim:Tipo|Importe|@n10.2|pim:Importe|",
-    vehicleColumns,
-    [](shell::ListBrowse& b) {
-      b.AddField(PIM.FECHA, {"Fecha", 47, "@d6", 'R', 2});
-      b.AddField(PIM.TIPO, {"Tipo", 166, "@s40", 'L', 2});
-      b.AddField(PIM.IMPORTE, {"Importe", 40, "@n10.2", 'R', 2});
-      b.AddField(PIM.ID);
-      b.AddField(PIM.UNIDAD);
-    }};
+const shell::TwoLevelMember kImpuestosUnidad{
+    .name = "consultaPagosImpuestosUnidad",
+    .tab = "Por unidad",
+    .upperTip = "Unidades registradas",
+    .upper = &dict::unidades,
+    .upperKey = &UNI.KeyCodigo,
+    .upperLink = &UNI.CODIGO,
+    .lowerKey = &PIM.keyUnidad,
+    .upperFind = kVehicleFind,
+    .lowerFind = "Fecha|@d6|pim:Fecha|Tipo|@s40|pim:Tipo|Importe|@n10.2|pim:Importe|",
+    .upperColumns = vehicleColumns,
+    .lowerColumns =
+        [](shell::ListBrowse& b) {
+          b.AddField(PIM.FECHA, {"Fecha", 47, "@d6", 'R', 2});
+          b.AddField(PIM.TIPO, {"Tipo", 166, "@s40", 'L', 2});
+          b.AddField(PIM.IMPORTE, {"Importe", 40, "@n10.2", 'R', 2});
+          b.AddField(PIM.ID);
+          b.AddField(PIM.UNIDAD);
+        },
+    .caption = "Pagos de impuestos por unidad",
+    .lowerTip = "Pagos registrados",
+    .lowerTable = &dict::pagoImpuestos,
+    .sums = {{&PIM.IMPORTE, frame::kTotal}},
+    .texts = {{frame::kTotal, nullptr, "&Total:"}}};
 
-const TwoLevel kPolizasUnidad{
-    {"consultaPolizasUnidad", "Pólizas de seguros", "Unidades registradas", "Por unidad",
-     "Pólizas de la unidad", "Suma:"},
-    &dict::unidades,
-    &UNI.KeyCodigo,
-    &UNI.CODIGO,
-    kVehicleFind,
-    &dict::polizas,
-    &POL.keyUnidad,
-    &POL.IMPORTE,
-    &dict::Aseguradoras,
-    "Aseguradora|@s60|ASE:Nombre|Número|@s20|POL:Numero|Inicia|@d6|POL:Inicia|Vence|@d6|"
-    "POL:Vence|Forma de pago|@s19|POL:FormaPago|Importe|@n-14.2|POL:Importe|",
-    vehicleColumns,
-    [](shell::ListBrowse& b) {
-      b.AddJoin(cl::access(dict::Aseguradoras), ASE.KeyCodigo, POL.ASEGURADORA);
-      b.AddField(ASE.NOMBRE, {"Aseguradora", 245, "@s60", 'L', 2});
-      policyColumns(b);
-      b.AddField(POL.ASEGURADORA);
-      b.AddField(POL.ID);
-      b.AddField(POL.UNIDAD);
-      b.AddField(ASE.CODIGO);
-    }};
+const shell::TwoLevelMember kPolizasUnidad{
+    .name = "consultaPolizasUnidad",
+    .tab = "Por unidad",
+    .upperTip = "Unidades registradas",
+    .upper = &dict::unidades,
+    .upperKey = &UNI.KeyCodigo,
+    .upperLink = &UNI.CODIGO,
+    .lowerKey = &POL.keyUnidad,
+    .upperFind = kVehicleFind,
+    .lowerFind =
+        "Aseguradora|@s60|ASE:Nombre|Número|@s20|POL:Numero|Inicia|@d6|POL:Inicia|Vence|@d6|"
+        "POL:Vence|Forma de pago|@s19|POL:FormaPago|Importe|@n-14.2|POL:Importe|",
+    .upperColumns = vehicleColumns,
+    .lowerColumns =
+        [](shell::ListBrowse& b) {
+          b.AddJoin(cl::access(dict::Aseguradoras), ASE.KeyCodigo, POL.ASEGURADORA);
+          b.AddField(ASE.NOMBRE, {"Aseguradora", 245, "@s60", 'L', 2});
+          policyColumns(b);
+          b.AddField(POL.ASEGURADORA);
+          b.AddField(POL.ID);
+          b.AddField(POL.UNIDAD);
+          b.AddField(ASE.CODIGO);
+        },
+    .tables = {&dict::Aseguradoras},
+    .caption = "Pólizas de seguros",
+    .lowerTip = "Pólizas de la unidad",
+    .lowerTable = &dict::polizas,
+    .sums = {{&POL.IMPORTE, frame::kTotal}},
+    .texts = {{frame::kTotal, nullptr, "Suma:"}}};
 
-const TwoLevel kPolizasAseguradora{
-    {"consultaPolizasAseguradora", "Pólizas de seguros", "Aseguradoras  registradas",
-     "Por aseguradora", "Pólizas de la aseguradora", "Suma:"},
-    &dict::Aseguradoras,
-    &ASE.KeyCodigo,
-    &ASE.CODIGO,
-    "Código|@s10|ASE:Codigo|Nombre|@s60|ASE:Nombre|",
-    &dict::polizas,
-    &POL.keyAseguradora,
-    &POL.IMPORTE,
-    &dict::unidades,
-    "Unidad|@s30|UNI:Descripcion|Número|@s20|POL:Numero|Inicia|@d6|POL:Inicia|Vence|@d6|"
-    "POL:Vence|Forma de pago|@s19|POL:FormaPago|Importe|@n-14.2|POL:Importe|",
-    [](shell::ListBrowse& b) {
-      b.AddField(ASE.CODIGO, {"Código", 46, "@s10", 'L', 2});
-      b.AddField(ASE.NOMBRE, {"Nombre", 240, "@s60", 'L', 2});
-      b.AddField(ASE.TIPO);
-    },
-    [](shell::ListBrowse& b) {
-      b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, POL.UNIDAD);
-      b.AddField(UNI.DESCRIPCION, {"Unidad", 149, "@s30", 'L', 2});
-      policyColumns(b);
-      b.AddField(POL.ID);
-      b.AddField(POL.ASEGURADORA);
-      b.AddField(UNI.CODIGO);
-    }};
+const shell::TwoLevelMember kPolizasAseguradora{
+    .name = "consultaPolizasAseguradora",
+    .tab = "Por aseguradora",
+    .upperTip = "Aseguradoras  registradas",
+    .upper = &dict::Aseguradoras,
+    .upperKey = &ASE.KeyCodigo,
+    .upperLink = &ASE.CODIGO,
+    .lowerKey = &POL.keyAseguradora,
+    .upperFind = "Código|@s10|ASE:Codigo|Nombre|@s60|ASE:Nombre|",
+    .lowerFind =
+        "Unidad|@s30|UNI:Descripcion|Número|@s20|POL:Numero|Inicia|@d6|POL:Inicia|Vence|@d6|"
+        "POL:Vence|Forma de pago|@s19|POL:FormaPago|Importe|@n-14.2|POL:Importe|",
+    .upperColumns =
+        [](shell::ListBrowse& b) {
+          b.AddField(ASE.CODIGO, {"Código", 46, "@s10", 'L', 2});
+          b.AddField(ASE.NOMBRE, {"Nombre", 240, "@s60", 'L', 2});
+          b.AddField(ASE.TIPO);
+        },
+    .lowerColumns =
+        [](shell::ListBrowse& b) {
+          b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, POL.UNIDAD);
+          b.AddField(UNI.DESCRIPCION, {"Unidad", 149, "@s30", 'L', 2});
+          policyColumns(b);
+          b.AddField(POL.ID);
+          b.AddField(POL.ASEGURADORA);
+          b.AddField(UNI.CODIGO);
+        },
+    .tables = {&dict::unidades},
+    .caption = "Pólizas de seguros",
+    .lowerTip = "Pólizas de la aseguradora",
+    .lowerTable = &dict::polizas,
+    .sums = {{&POL.IMPORTE, frame::kTotal}},
+    .texts = {{frame::kTotal, nullptr, "Suma:"}}};
 
-void runTwoLevel(const TwoLevel& t, std::string detail, std::string master) {
-  cl::TraceCall(t.text.procedure, detail, master);
-  TwoLevelWindow w(t, std::move(detail), std::move(master));
-  cl::ResponseCode = w.Run();
+void runTwoLevel(const shell::TwoLevelMember& m, std::string detail, std::string master) {
+  shell::RunTwoLevel<LocRecord>(m, twoLevelWindow, std::move(detail), std::move(master));
 }
 
 }  // namespace

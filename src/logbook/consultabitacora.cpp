@@ -20,9 +20,6 @@ namespace {
 using dict::BIT;
 using dict::CHO;
 using dict::UNI;
-using shell::RegisterQuery;
-using shell::RegisterQuerySettings;
-using shell::RegisterTwoLevel;
 
 // The option that owns the logbook.
 constexpr int kOption = 20;
@@ -96,25 +93,19 @@ class ByDate : public shell::FlatQuery {
 
 // --- By vehicle and by driver -----------------------------------------------------
 
-rt::WindowDecl twoLevelDeclaration(const RegisterQuery& m) {
-  rt::WindowDecl d;
-  d.procedure = m.name;
-  d.caption = "Bitácora";
-  d.dialog = false;
-  d.controls = {
-      rt::sheet("?CURRENTTAB"),
-      rt::tab("?TAB:2", m.tab).in("?CURRENTTAB"),
-      rt::list("?BROWSE:1").in("?TAB:2").immediate().withTip(m.upperTip),
-      rt::list("?LIST").in("?TAB:2").beside().immediate().withTip("Registros de la bitácora"),
-      rt::textBox("?BIT:NOTA", "&Observaciones:", BIT.NOTA)
-          .in("?TAB:2")
-          .beside()
-          .readOnly()
-          .withTip("Notas"),
-      rt::staticText("?STRING1", "Control - F: Buscar"),
-      rt::button("?CLOSE", "Cerrar").withTip("Cierra la ventana"),
-  };
-  return d;
+shell::TwoLevelWindow twoLevelWindow() {
+  shell::TwoLevelWindow w =
+      shell::RegisterWindow("Bitácora", "Registros de la bitácora", dict::bitacora,
+                            {
+                                rt::textBox("?BIT:NOTA", "&Observaciones:", BIT.NOTA)
+                                    .in("?TAB:2")
+                                    .beside()
+                                    .readOnly()
+                                    .withTip("Notas"),
+                                rt::staticText("?STRING1", "Control - F: Buscar"),
+                                rt::button("?CLOSE", "Cerrar").withTip("Cierra la ventana"),
+                            });
+  return w;
 }
 
 void dateAndTime(shell::ListBrowse& b) {
@@ -122,62 +113,61 @@ void dateAndTime(shell::ListBrowse& b) {
   b.AddField(BIT.HORA, {"Hora", 27, "@t1", 'R', 2});
 }
 
-const RegisterQuery kByVehicle{"consultaBitacoraUnidad",
-                               "Unidades registradas",
-                               "Por unidad",
-                               &dict::unidades,
-                               &UNI.KeyCodigo,
-                               &UNI.CODIGO,
-                               &BIT.keyUnidad,
-                               {&dict::choferes},
-                               "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
-                               "Fecha|@d6|bit:Fecha|Hora|@t1|bit:Hora|Chofer|@s30|CHO:Nombre|",
-                               [](shell::ListBrowse& b) {
-                                 b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
-                                 b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
-                                 b.AddField(UNI.ID);
-                               },
-                               [](shell::ListBrowse& b) {
-                                 b.AddJoin(cl::access(dict::choferes), CHO.KeyCodigo, BIT.CHOFER);
-                                 dateAndTime(b);
-                                 b.AddField(CHO.NOMBRE, {"Chofer", 120, "@s30", 'L', 2});
-                                 b.AddField(BIT.NOTA);
-                                 b.AddField(BIT.ID);
-                                 b.AddField(BIT.UNIDAD);
-                                 b.AddField(CHO.CODIGO);
-                               }};
+const shell::TwoLevelMember kByVehicle{
+    .name = "consultaBitacoraUnidad",
+    .tab = "Por unidad",
+    .upperTip = "Unidades registradas",
+    .upper = &dict::unidades,
+    .upperKey = &UNI.KeyCodigo,
+    .upperLink = &UNI.CODIGO,
+    .lowerKey = &BIT.keyUnidad,
+    .upperFind = "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+    .lowerFind = "Fecha|@d6|bit:Fecha|Hora|@t1|bit:Hora|Chofer|@s30|CHO:Nombre|",
+    .upperColumns =
+        [](shell::ListBrowse& b) {
+          b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
+          b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
+          b.AddField(UNI.ID);
+        },
+    .lowerColumns =
+        [](shell::ListBrowse& b) {
+          b.AddJoin(cl::access(dict::choferes), CHO.KeyCodigo, BIT.CHOFER);
+          dateAndTime(b);
+          b.AddField(CHO.NOMBRE, {"Chofer", 120, "@s30", 'L', 2});
+          b.AddField(BIT.NOTA);
+          b.AddField(BIT.ID);
+          b.AddField(BIT.UNIDAD);
+          b.AddField(CHO.CODIGO);
+        },
+    .tables = {&dict::choferes}};
 
-const RegisterQuery kByDriver{"consultaBitacoraChofer",
-                              "Choferes registrados",
-                              "Por chofer",
-                              &dict::choferes,
-                              &CHO.KeyCodigo,
-                              &CHO.CODIGO,
-                              &BIT.keyChofer,
-                              {&dict::unidades},
-                              "Código|@s10|CHO:Codigo|Nombre|@s30|CHO:Nombre|",
-                              "Fecha|@d6|bit:Fecha|Hora|@t1|bit:Hora|Unidad|@s30|UNI:Descripcion|",
-                              [](shell::ListBrowse& b) {
-                                b.AddField(CHO.CODIGO, {"Código", 45, "@s10", 'L', 2});
-                                b.AddField(CHO.NOMBRE, {"Nombre", 120, "@s30", 'L', 2});
-                                b.AddField(CHO.ID);
-                              },
-                              [](shell::ListBrowse& b) {
-                                b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, BIT.UNIDAD);
-                                dateAndTime(b);
-                                b.AddField(UNI.DESCRIPCION, {"Unidad", 120, "@s30", 'L', 2});
-                                b.AddField(BIT.NOTA);
-                                b.AddField(BIT.ID);
-                                b.AddField(BIT.CHOFER);
-                                b.AddField(UNI.CODIGO);
-                              }};
-
-void run(const RegisterQuery& m, std::string detail, std::string master) {
-  cl::TraceCall(m.name, detail, master);
-  RegisterTwoLevel w(m, twoLevelDeclaration(m), RegisterQuerySettings(m, dict::bitacora),
-                     std::move(detail), std::move(master));
-  cl::ResponseCode = w.Run();
-}
+const shell::TwoLevelMember kByDriver{
+    .name = "consultaBitacoraChofer",
+    .tab = "Por chofer",
+    .upperTip = "Choferes registrados",
+    .upper = &dict::choferes,
+    .upperKey = &CHO.KeyCodigo,
+    .upperLink = &CHO.CODIGO,
+    .lowerKey = &BIT.keyChofer,
+    .upperFind = "Código|@s10|CHO:Codigo|Nombre|@s30|CHO:Nombre|",
+    .lowerFind = "Fecha|@d6|bit:Fecha|Hora|@t1|bit:Hora|Unidad|@s30|UNI:Descripcion|",
+    .upperColumns =
+        [](shell::ListBrowse& b) {
+          b.AddField(CHO.CODIGO, {"Código", 45, "@s10", 'L', 2});
+          b.AddField(CHO.NOMBRE, {"Nombre", 120, "@s30", 'L', 2});
+          b.AddField(CHO.ID);
+        },
+    .lowerColumns =
+        [](shell::ListBrowse& b) {
+          b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, BIT.UNIDAD);
+          dateAndTime(b);
+          b.AddField(UNI.DESCRIPCION, {"Unidad", 120, "@s30", 'L', 2});
+          b.AddField(BIT.NOTA);
+          b.AddField(BIT.ID);
+          b.AddField(BIT.CHOFER);
+          b.AddField(UNI.CODIGO);
+        },
+    .tables = {&dict::unidades}};
 
 }  // namespace
 
@@ -188,11 +178,11 @@ void BrowseConsultaBitacora(std::string order, std::string filter) {
 }
 
 void consultaBitacoraUnidad(std::string detail, std::string master) {
-  run(kByVehicle, std::move(detail), std::move(master));
+  shell::RunTwoLevel(kByVehicle, twoLevelWindow(), std::move(detail), std::move(master));
 }
 
 void consultaBitacoraChofer(std::string detail, std::string master) {
-  run(kByDriver, std::move(detail), std::move(master));
+  shell::RunTwoLevel(kByDriver, twoLevelWindow(), std::move(detail), std::move(master));
 }
 
 }  // namespace logbook

@@ -94,35 +94,16 @@ class ByDate : private Locals, public shell::FlatQuery {
 
 // --- By vehicle and by oil ---------------------------------------------------------
 
-// What sets the two two-level queries apart.
-struct Member {
-  const char* name;
-  const char* id;
-  const char* upperTip;
-  const char* tab;
-  rt::TableDef* upper;
-  rt::Key* upperKey;
-  rt::Field* upperLink;
-  rt::Key* lowerKey;
-  rt::TableDef* joined;
-  const char* upperFind;
-  bool upperSortHeader;
-  const char* lowerFind;
-  void (*upperColumns)(shell::ListBrowse&);
-  void (*lowerColumns)(shell::ListBrowse&);
-};
-
-rt::WindowDecl twoLevelDeclaration(const Member& m, LocRecord& LOC) {
-  rt::WindowDecl d;
-  d.procedure = m.name;
-  d.id = m.id;
-  d.caption = "Aceites y otros líquidos";
-  d.dialog = false;
-  d.controls = {
-      rt::list("?BROWSE:1").immediate().withTip(m.upperTip),
+// What the two share: the window over the loads with their total.
+shell::TwoLevelWindow twoLevelWindow(LocRecord& LOC) {
+  shell::TwoLevelWindow w;
+  w.decl.caption = "Aceites y otros líquidos";
+  w.decl.dialog = false;
+  w.decl.controls = {
+      rt::list("?BROWSE:1").immediate(),
       rt::staticText("?STRING1", "Control - F: Buscar"),
       rt::sheet("?CURRENTTAB"),
-      rt::tab("?TAB:2", m.tab).in("?CURRENTTAB"),
+      rt::tab("?TAB:2", "").in("?CURRENTTAB"),
       rt::list("?LIST").immediate().withTip("Aceites utilizados"),
       rt::entry("?LOC:TOTALIMPORTE", "Total:", "@n-14.2", LOC.TOTAL)
           .readOnly()
@@ -130,116 +111,89 @@ rt::WindowDecl twoLevelDeclaration(const Member& m, LocRecord& LOC) {
           .withTip("Total"),
       rt::button("?CLOSE", "Cerrar").withTip("Cierra la ventana"),
   };
-  return d;
-}
-
-shell::TwoLevelSettings twoLevelSettings(const Member& m, LocRecord& LOC) {
-  shell::TwoLevelSettings s;
+  w.tab = "?TAB:2";
+  shell::TwoLevelSettings& s = w.settings;
   s.upperList = "?BROWSE:1";
   s.lowerList = "?LIST";
   s.closeButton = "?CLOSE";
-  s.upperTable = m.upper;
-  s.upperKey = m.upperKey;
-  s.upperLink = m.upperLink;
-  s.upperFind = m.upperFind;
-  s.upperSortHeader = m.upperSortHeader;
   s.lowerTable = &dict::aceites;
-  s.lowerKey = m.lowerKey;
-  s.lowerFind = m.lowerFind;
   s.sortHeader = true;
   s.sums = {{&ACE.IMPORTE, &LOC.TOTAL}};
-  s.tables = {m.joined};
-  return s;
+  return w;
 }
 
-class TwoLevel : private Locals, public shell::TwoLevelQuery {
- public:
-  TwoLevel(const Member& m, std::string detail, std::string master)
-      : TwoLevelQuery(m.name, twoLevelDeclaration(m, LOC), twoLevelSettings(m, LOC),
-                      std::move(detail), std::move(master)),
-        m_(m) {}
+const shell::TwoLevelMember kByVehicle{
+    .name = "consultaAYLUnidad",
+    .tab = "Por unidad",
+    .upperTip = "Unidades registradas",
+    .upper = &dict::unidades,
+    .upperKey = &UNI.KeyCodigo,
+    .upperLink = &UNI.CODIGO,
+    .lowerKey = &ACE.KeyUnidad,
+    .upperFind = "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+    .lowerFind =
+        "Fecha|@d6|ace:Fecha|Aceite|@s40|ref:Descripcion|Tipo|@s40|ace:Tipo|Cantidad|@n-10.2|"
+        "ace:Cantidad|UM|@s20|ace:UM|Precio Unitario|@n-14.2|ace:PrecioUnitario|Importe|@n-14.2|"
+        "ace:Importe|",
+    .upperColumns =
+        [](shell::ListBrowse& b) {
+          b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
+          b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
+          b.AddField(UNI.ID);
+        },
+    .lowerColumns =
+        [](shell::ListBrowse& b) {
+          b.AddJoin(cl::access(dict::refacciones), REF.KeyCodigo, ACE.CODIGO);
+          b.AddField(ACE.FECHA, {"Fecha", 48, "@d6", 'R', 2});
+          b.AddField(REF.DESCRIPCION, {"Aceite", 160, "@s40", 'L', 2});
+          b.AddField(ACE.TIPO, {"Tipo", 135, "@s40", 'L', 2});
+          b.AddField(ACE.CANTIDAD, {"Cantidad", 43, "@n-10.2", 'R', 2});
+          b.AddField(ACE.UM, {"UM", 80, "@s20", 'L', 2});
+          b.AddField(ACE.PRECIOUNITARIO, {"Precio Unitario", 56, "@n-14.2", 'R', 2});
+          b.AddField(ACE.IMPORTE, {"Importe", 56, "@n-14.2", 'R', 2});
+          b.AddField(ACE.ID);
+          b.AddField(ACE.UNIDAD);
+          b.AddField(REF.CODIGO);
+        },
+    .tables = {&dict::refacciones},
+    .upperSortHeader = true,
+    .id = "P25$QUICKWINDOW"};
 
- protected:
-  void SetupUpper(shell::ListBrowse& b) override { m_.upperColumns(b); }
-  void SetupLower(shell::ListBrowse& b) override { m_.lowerColumns(b); }
-
- private:
-  const Member& m_;
-};
-
-const Member kByVehicle{
-    "consultaAYLUnidad",
-    "P25$QUICKWINDOW",
-    "Unidades registradas",
-    "Por unidad",
-    &dict::unidades,
-    &UNI.KeyCodigo,
-    &UNI.CODIGO,
-    &ACE.KeyUnidad,
-    &dict::refacciones,
-    "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
-    true,
-    "Fecha|@d6|ace:Fecha|Aceite|@s40|ref:Descripcion|Tipo|@s40|ace:Tipo|Cantidad|@n-10.2|"
-    "ace:Cantidad|UM|@s20|ace:UM|Precio Unitario|@n-14.2|ace:PrecioUnitario|Importe|@n-14.2|"
-    "ace:Importe|",
-    [](shell::ListBrowse& b) {
-      b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
-      b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
-      b.AddField(UNI.ID);
-    },
-    [](shell::ListBrowse& b) {
-      b.AddJoin(cl::access(dict::refacciones), REF.KeyCodigo, ACE.CODIGO);
-      b.AddField(ACE.FECHA, {"Fecha", 48, "@d6", 'R', 2});
-      b.AddField(REF.DESCRIPCION, {"Aceite", 160, "@s40", 'L', 2});
-      b.AddField(ACE.TIPO, {"Tipo", 135, "@s40", 'L', 2});
-      b.AddField(ACE.CANTIDAD, {"Cantidad", 43, "@n-10.2", 'R', 2});
-      b.AddField(ACE.UM, {"UM", 80, "@s20", 'L', 2});
-      b.AddField(ACE.PRECIOUNITARIO, {"Precio Unitario", 56, "@n-14.2", 'R', 2});
-      b.AddField(ACE.IMPORTE, {"Importe", 56, "@n-14.2", 'R', 2});
-      b.AddField(ACE.ID);
-      b.AddField(ACE.UNIDAD);
-      b.AddField(REF.CODIGO);
-    }};
-
-const Member kByOil{
-    "consultaAYLaceite",
-    "P61$QUICKWINDOW",
-    "Aceites registrados",
-    "Por aceite",
-    &dict::refacciones,
-    &REF.KeyCodigo,
-    &REF.CODIGO,
-    &ACE.keyAceite,
-    &dict::unidades,
-    "Código|@s16|ref:Codigo|Descripción|@s40|ref:Descripcion|",
-    false,
-    "Fecha|@d6|ace:Fecha|Unidad|@s30|UNI:Descripcion|Tipo|@s40|ace:Tipo|Cantidad|@n-10.2|"
-    "ace:Cantidad|UM|@s20|ace:UM|Precio Unitario|@n-14.2|ace:PrecioUnitario|Importe|@n-14.2|"
-    "ace:Importe|",
-    [](shell::ListBrowse& b) {
-      b.AddField(REF.CODIGO, {"Código", 69, "@s16", 'L', 2});
-      b.AddField(REF.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
-      b.AddField(REF.ID);
-    },
-    [](shell::ListBrowse& b) {
-      b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, ACE.UNIDAD);
-      b.AddField(ACE.FECHA, {"Fecha", 48, "@d6", 'R', 2});
-      b.AddField(UNI.DESCRIPCION, {"Unidad", 126, "@s30", 'L', 2});
-      b.AddField(ACE.TIPO, {"Tipo", 149, "@s40", 'L', 2});
-      b.AddField(ACE.CANTIDAD, {"Cantidad", 43, "@n-10.2", 'R', 2});
-      b.AddField(ACE.UM, {"UM", 80, "@s20", 'L', 2});
-      b.AddField(ACE.PRECIOUNITARIO, {"Precio Unitario", 56, "@n-14.2", 'R', 2});
-      b.AddField(ACE.IMPORTE, {"Importe", 56, "@n-14.2", 'R', 2});
-      b.AddField(ACE.ID);
-      b.AddField(ACE.CODIGO);
-      b.AddField(UNI.CODIGO);
-    }};
-
-void run(const Member& m, std::string detail, std::string master) {
-  cl::TraceCall(m.name, detail, master);
-  TwoLevel w(m, std::move(detail), std::move(master));
-  cl::ResponseCode = w.Run();
-}
+const shell::TwoLevelMember kByOil{
+    .name = "consultaAYLaceite",
+    .tab = "Por aceite",
+    .upperTip = "Aceites registrados",
+    .upper = &dict::refacciones,
+    .upperKey = &REF.KeyCodigo,
+    .upperLink = &REF.CODIGO,
+    .lowerKey = &ACE.keyAceite,
+    .upperFind = "Código|@s16|ref:Codigo|Descripción|@s40|ref:Descripcion|",
+    .lowerFind =
+        "Fecha|@d6|ace:Fecha|Unidad|@s30|UNI:Descripcion|Tipo|@s40|ace:Tipo|Cantidad|@n-10.2|"
+        "ace:Cantidad|UM|@s20|ace:UM|Precio Unitario|@n-14.2|ace:PrecioUnitario|Importe|@n-14.2|"
+        "ace:Importe|",
+    .upperColumns =
+        [](shell::ListBrowse& b) {
+          b.AddField(REF.CODIGO, {"Código", 69, "@s16", 'L', 2});
+          b.AddField(REF.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
+          b.AddField(REF.ID);
+        },
+    .lowerColumns =
+        [](shell::ListBrowse& b) {
+          b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, ACE.UNIDAD);
+          b.AddField(ACE.FECHA, {"Fecha", 48, "@d6", 'R', 2});
+          b.AddField(UNI.DESCRIPCION, {"Unidad", 126, "@s30", 'L', 2});
+          b.AddField(ACE.TIPO, {"Tipo", 149, "@s40", 'L', 2});
+          b.AddField(ACE.CANTIDAD, {"Cantidad", 43, "@n-10.2", 'R', 2});
+          b.AddField(ACE.UM, {"UM", 80, "@s20", 'L', 2});
+          b.AddField(ACE.PRECIOUNITARIO, {"Precio Unitario", 56, "@n-14.2", 'R', 2});
+          b.AddField(ACE.IMPORTE, {"Importe", 56, "@n-14.2", 'R', 2});
+          b.AddField(ACE.ID);
+          b.AddField(ACE.CODIGO);
+          b.AddField(UNI.CODIGO);
+        },
+    .tables = {&dict::unidades},
+    .id = "P61$QUICKWINDOW"};
 
 }  // namespace
 
@@ -250,11 +204,11 @@ void consultaAYLfecha(std::string filter) {
 }
 
 void consultaAYLUnidad(std::string detail, std::string master) {
-  run(kByVehicle, std::move(detail), std::move(master));
+  shell::RunTwoLevel<LocRecord>(kByVehicle, twoLevelWindow, std::move(detail), std::move(master));
 }
 
 void consultaAYLaceite(std::string detail, std::string master) {
-  run(kByOil, std::move(detail), std::move(master));
+  shell::RunTwoLevel<LocRecord>(kByOil, twoLevelWindow, std::move(detail), std::move(master));
 }
 
 }  // namespace oils

@@ -88,86 +88,76 @@ class ByDate : public shell::FlatQuery {
 
 // --- Beside each vehicle or requester --------------------------------------------
 
-shell::TwoLevelSettings settingsFor(rt::TableDef& upper, rt::Key& upperKey, rt::Field& link,
-                                    rt::Key& lowerKey, rt::TableDef& joined, std::string upperFind,
-                                    std::string lowerFind) {
-  shell::TwoLevelSettings s;
+shell::TwoLevelWindow window() {
+  shell::TwoLevelWindow w = twoLevelWindow(kCaption, kLowerTip, buttons());
+  shell::TwoLevelSettings& s = w.settings;
   s.viewButton = "?View";
   s.insertButton = "?Insert";
   s.changeButton = "?Change";
   s.deleteButton = "?Delete";
-  s.upperTable = &upper;
-  s.upperKey = &upperKey;
-  s.upperLink = &link;
-  s.upperFind = std::move(upperFind);
   s.lowerTable = &dict::prorep;
-  s.lowerKey = &lowerKey;
-  s.lowerFind = std::move(lowerFind);
   s.sortHeader = true;
-  s.tables = {&joined};
   s.form = UpdateProgramacionReparaciones;
   s.option = kOption;
-  return s;
+  return w;
 }
 
-class ByVehicle : public shell::TwoLevelQuery {
- public:
-  ByVehicle(std::string detail, std::string master)
-      : TwoLevelQuery(
-            "consultaRPUnidad",
-            twoLevelDeclaration("consultaRPUnidad", kCaption, "Por unidad", "Unidades registradas",
-                                kLowerTip, buttons()),
-            settingsFor(dict::unidades, UNI.KeyCodigo, UNI.CODIGO, PRE.KeyUnidad, dict::personas,
-                        "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
-                        "Fecha|@d6|pre:Fecha|Id|@n_10|pre:Solicita|Nombre|@s40|pers:Nombre|"),
-            std::move(detail), std::move(master)) {}
-
- protected:
-  void SetupUpper(shell::ListBrowse& b) override {
-    b.AddField(UNI.CODIGO, {"Código", 44, "@s10", 'L', 2});
-    b.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2});
-    b.AddField(UNI.ID);
-  }
-  void SetupLower(shell::ListBrowse& b) override {
-    b.AddJoin(cl::access(dict::personas), PERS.KeyId, PRE.SOLICITA);
-    b.AddField(PRE.FECHA, {"Fecha", 40, "@d6", 'R', 2, true, {}, 'L'});
-    b.AddField(PRE.SOLICITA, {"Id", 56, "@n_10", 'R', 2, true, "Solicita"});
-    b.AddField(PERS.NOMBRE, {"Nombre", 160, "@s40", 'L', 2, true, "Solicita"});
-    b.AddField(PRE.ID);
-    b.AddField(PRE.UNIDAD);
-    b.AddField(PERS.ID);
-  }
-};
+const shell::TwoLevelMember kByVehicle{
+    .name = "consultaRPUnidad",
+    .tab = "Por unidad",
+    .upperTip = "Unidades registradas",
+    .upper = &dict::unidades,
+    .upperKey = &UNI.KeyCodigo,
+    .upperLink = &UNI.CODIGO,
+    .lowerKey = &PRE.KeyUnidad,
+    .upperFind = "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+    .lowerFind = "Fecha|@d6|pre:Fecha|Id|@n_10|pre:Solicita|Nombre|@s40|pers:Nombre|",
+    .upperColumns =
+        [](shell::ListBrowse& b) {
+          b.AddField(UNI.CODIGO, {"Código", 44, "@s10", 'L', 2});
+          b.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2});
+          b.AddField(UNI.ID);
+        },
+    .lowerColumns =
+        [](shell::ListBrowse& b) {
+          b.AddJoin(cl::access(dict::personas), PERS.KeyId, PRE.SOLICITA);
+          b.AddField(PRE.FECHA, {"Fecha", 40, "@d6", 'R', 2, true, {}, 'L'});
+          b.AddField(PRE.SOLICITA, {"Id", 56, "@n_10", 'R', 2, true, "Solicita"});
+          b.AddField(PERS.NOMBRE, {"Nombre", 160, "@s40", 'L', 2, true, "Solicita"});
+          b.AddField(PRE.ID);
+          b.AddField(PRE.UNIDAD);
+          b.AddField(PERS.ID);
+        },
+    .tables = {&dict::personas}};
 
 // The vehicle code beside each programme is the joined vehicle's: blank
 // when the code the programme holds finds none.
-class ByRequester : public shell::TwoLevelQuery {
- public:
-  ByRequester(std::string detail, std::string master)
-      : TwoLevelQuery("consultaRPsolicita",
-                      twoLevelDeclaration("consultaRPsolicita", kCaption, "Por solicitante",
-                                          "Personas registradas", kLowerTip, buttons()),
-                      settingsFor(dict::personas, PERS.KeyId, PERS.ID, PRE.KeyPersona,
-                                  dict::unidades, "Id|@n3|pers:Id|Nombre|@s40|pers:Nombre|",
-                                  "Fecha|@d6|pre:Fecha|Código|@s10|UNI:Codigo|Descripción|@s30|"
-                                  "UNI:Descripcion|"),
-                      std::move(detail), std::move(master)) {}
-
- protected:
-  void SetupUpper(shell::ListBrowse& b) override {
-    b.AddField(PERS.ID, {"Id", 22, "@n3", 'R', 2});
-    b.AddField(PERS.NOMBRE, {"Nombre", 160, "@s40", 'L', 2});
-  }
-  void SetupLower(shell::ListBrowse& b) override {
-    b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, PRE.UNIDAD);
-    b.AddField(PRE.FECHA, {"Fecha", 48, "@d6", 'R', 2});
-    b.AddField(UNI.CODIGO, {"Código", 40, "@s10", 'L', 2, true, "Unidad"});
-    b.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2, true, "Unidad"});
-    b.AddField(PRE.ID);
-    b.AddField(PRE.SOLICITA);
-    b.AddField(PRE.UNIDAD);
-  }
-};
+const shell::TwoLevelMember kByRequester{
+    .name = "consultaRPsolicita",
+    .tab = "Por solicitante",
+    .upperTip = "Personas registradas",
+    .upper = &dict::personas,
+    .upperKey = &PERS.KeyId,
+    .upperLink = &PERS.ID,
+    .lowerKey = &PRE.KeyPersona,
+    .upperFind = "Id|@n3|pers:Id|Nombre|@s40|pers:Nombre|",
+    .lowerFind = "Fecha|@d6|pre:Fecha|Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+    .upperColumns =
+        [](shell::ListBrowse& b) {
+          b.AddField(PERS.ID, {"Id", 22, "@n3", 'R', 2});
+          b.AddField(PERS.NOMBRE, {"Nombre", 160, "@s40", 'L', 2});
+        },
+    .lowerColumns =
+        [](shell::ListBrowse& b) {
+          b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, PRE.UNIDAD);
+          b.AddField(PRE.FECHA, {"Fecha", 48, "@d6", 'R', 2});
+          b.AddField(UNI.CODIGO, {"Código", 40, "@s10", 'L', 2, true, "Unidad"});
+          b.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2, true, "Unidad"});
+          b.AddField(PRE.ID);
+          b.AddField(PRE.SOLICITA);
+          b.AddField(PRE.UNIDAD);
+        },
+    .tables = {&dict::unidades}};
 
 }  // namespace
 
@@ -178,15 +168,11 @@ void consultaRPfecha(std::string filter) {
 }
 
 void consultaRPUnidad(std::string detail, std::string master) {
-  cl::TraceCall("consultaRPUnidad", detail, master);
-  ByVehicle w(std::move(detail), std::move(master));
-  cl::ResponseCode = w.Run();
+  shell::RunTwoLevel(kByVehicle, window(), std::move(detail), std::move(master));
 }
 
 void consultaRPsolicita(std::string detail, std::string master) {
-  cl::TraceCall("consultaRPsolicita", detail, master);
-  ByRequester w(std::move(detail), std::move(master));
-  cl::ResponseCode = w.Run();
+  shell::RunTwoLevel(kByRequester, window(), std::move(detail), std::move(master));
 }
 
 }  // namespace planning

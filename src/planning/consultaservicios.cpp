@@ -92,92 +92,78 @@ class ByDate : public shell::FlatQuery {
 
 // --- By vehicle and by type ---------------------------------------------------------
 
-std::vector<rt::ControlDecl> closeButton() {
-  return {rt::button("?Close", "Cerrar").beside().withTip("Cierra la ventana")};
-}
-
-shell::TwoLevelSettings settingsFor(rt::TableDef& upper, rt::Key& upperKey, rt::Field& link,
-                                    rt::Key& lowerKey, rt::TableDef& joined, std::string upperFind,
-                                    std::string lowerFind) {
-  shell::TwoLevelSettings s;
-  s.upperTable = &upper;
-  s.upperKey = &upperKey;
-  s.upperLink = &link;
-  s.upperFind = std::move(upperFind);
-  s.lowerTable = &dict::servicios;
-  s.lowerKey = &lowerKey;
-  s.lowerFind = std::move(lowerFind);
-  s.tables = {&joined};
-  return s;
+shell::TwoLevelWindow window() {
+  shell::TwoLevelWindow w = twoLevelWindow(
+      kCaption, kCaption, {rt::button("?Close", "Cerrar").beside().withTip("Cierra la ventana")});
+  w.settings.lowerTable = &dict::servicios;
+  return w;
 }
 
 // The unit beside each service is its vehicle's: in the query by vehicle,
 // the vehicle selected above, read through the second view of unidades so
 // as to leave the master list's buffer alone.
-class ByVehicle : public shell::TwoLevelQuery {
- public:
-  ByVehicle(std::string detail, std::string master)
-      : TwoLevelQuery(
-            "consultaServiciosUnidad",
-            twoLevelDeclaration("consultaServiciosUnidad", kCaption, "Por unidad",
-                                "Unidades registradas", kCaption, closeButton()),
-            settingsFor(dict::unidades, UNI.KeyCodigo, UNI.CODIGO, SER.KeyUnidad, dict::Unidades2,
-                        "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
-                        "Descripcion|@s40|SER:Descripcion|Fecha|@d17|SER:ProximaFecha|Distancia|"
-                        "@n_10|SER:ProximaDistancia|Tipo|@s20|SER:Tipo|Prioridad|@s5|"
-                        "SER:Prioridad|"),
-            std::move(detail), std::move(master)) {}
+const shell::TwoLevelMember kByVehicle{
+    .name = "consultaServiciosUnidad",
+    .tab = "Por unidad",
+    .upperTip = "Unidades registradas",
+    .upper = &dict::unidades,
+    .upperKey = &UNI.KeyCodigo,
+    .upperLink = &UNI.CODIGO,
+    .lowerKey = &SER.KeyUnidad,
+    .upperFind = "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+    .lowerFind =
+        "Descripcion|@s40|SER:Descripcion|Fecha|@d17|SER:ProximaFecha|Distancia|@n_10|"
+        "SER:ProximaDistancia|Tipo|@s20|SER:Tipo|Prioridad|@s5|SER:Prioridad|",
+    .upperColumns =
+        [](shell::ListBrowse& b) {
+          b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
+          b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
+          b.AddField(UNI.ID);
+        },
+    .lowerColumns =
+        [](shell::ListBrowse& b) {
+          b.AddJoin(cl::access(dict::Unidades2), UNI2.KeyCodigo, SER.UNIDAD);
+          b.AddField(SER.DESCRIPCION, {"Descripcion", 165, "@s40", 'L', 2});
+          b.AddField(SER.PROXIMAFECHA, {"Fecha", 50, "@d17", 'L', 2, true, kNext});
+          b.AddField(SER.PROXIMADISTANCIA, {"Distancia", 40, "@n_10", 'R', 2, true, kNext});
+          b.AddField(UNI2.MEDICION, {"", 40, "@s10", 'L', 2, true, kNext});
+          b.AddField(SER.TIPO, {"Tipo", 85, "@s20", 'L', 2});
+          b.AddField(SER.PRIORIDAD, {"Prioridad", 20, "@s5", 'L', 2});
+          b.AddField(SER.ID);
+          b.AddField(SER.UNIDAD);
+        },
+    .tables = {&dict::Unidades2}};
 
- protected:
-  void SetupUpper(shell::ListBrowse& b) override {
-    b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
-    b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
-    b.AddField(UNI.ID);
-  }
-  void SetupLower(shell::ListBrowse& b) override {
-    b.AddJoin(cl::access(dict::Unidades2), UNI2.KeyCodigo, SER.UNIDAD);
-    b.AddField(SER.DESCRIPCION, {"Descripcion", 165, "@s40", 'L', 2});
-    b.AddField(SER.PROXIMAFECHA, {"Fecha", 50, "@d17", 'L', 2, true, kNext});
-    b.AddField(SER.PROXIMADISTANCIA, {"Distancia", 40, "@n_10", 'R', 2, true, kNext});
-    b.AddField(UNI2.MEDICION, {"", 40, "@s10", 'L', 2, true, kNext});
-    b.AddField(SER.TIPO, {"Tipo", 85, "@s20", 'L', 2});
-    b.AddField(SER.PRIORIDAD, {"Prioridad", 20, "@s5", 'L', 2});
-    b.AddField(SER.ID);
-    b.AddField(SER.UNIDAD);
-  }
-};
-
-class ByType : public shell::TwoLevelQuery {
- public:
-  ByType(std::string detail, std::string master)
-      : TwoLevelQuery(
-            "consultaServiciosTipo",
-            twoLevelDeclaration("consultaServiciosTipo", kCaption, "Por tipo",
-                                "Tipos de servicios programados", kCaption, closeButton()),
-            settingsFor(dict::TipoServicio, TIS.KeyConcepto, TIS.CONCEPTO, SER.KeyTipo,
-                        dict::unidades, "Tipo de servicio|@s40|tis:Concepto|",
-                        "Descripción|@s40|SER:Descripcion|Fecha|@d17|SER:ProximaFecha|"
-                        "Distancia|@n10.2|SER:ProximaDistancia|Tipo|@s20|SER:Tipo|"
-                        "Prioridad|@s5|SER:Prioridad|"),
-            std::move(detail), std::move(master)) {}
-
- protected:
-  void SetupUpper(shell::ListBrowse& b) override {
-    b.AddField(TIS.CONCEPTO, {"Tipo de servicio", 160, "@s40", 'L', 2});
-    b.AddField(TIS.ID);
-  }
-  void SetupLower(shell::ListBrowse& b) override {
-    b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, SER.UNIDAD);
-    b.AddField(SER.DESCRIPCION, {"Descripción", 165, "@s40", 'L', 2});
-    b.AddField(SER.PROXIMAFECHA, {"Fecha", 51, "@d17", 'L', 2, true, kNext, 'C'});
-    b.AddField(SER.PROXIMADISTANCIA, {"Distancia", 45, "@n10.2", 'R', 2, true, kNext});
-    b.AddField(UNI.MEDICION, {"", 46, "@s10", 'L', 2, true, kNext});
-    b.AddField(SER.TIPO, {"Tipo", 85, "@s20", 'L', 2});
-    b.AddField(SER.PRIORIDAD, {"Prioridad", 20, "@s5", 'L', 2});
-    b.AddField(SER.ID);
-    b.AddField(UNI.CODIGO);
-  }
-};
+const shell::TwoLevelMember kByType{
+    .name = "consultaServiciosTipo",
+    .tab = "Por tipo",
+    .upperTip = "Tipos de servicios programados",
+    .upper = &dict::TipoServicio,
+    .upperKey = &TIS.KeyConcepto,
+    .upperLink = &TIS.CONCEPTO,
+    .lowerKey = &SER.KeyTipo,
+    .upperFind = "Tipo de servicio|@s40|tis:Concepto|",
+    .lowerFind =
+        "Descripción|@s40|SER:Descripcion|Fecha|@d17|SER:ProximaFecha|Distancia|@n10.2|"
+        "SER:ProximaDistancia|Tipo|@s20|SER:Tipo|Prioridad|@s5|SER:Prioridad|",
+    .upperColumns =
+        [](shell::ListBrowse& b) {
+          b.AddField(TIS.CONCEPTO, {"Tipo de servicio", 160, "@s40", 'L', 2});
+          b.AddField(TIS.ID);
+        },
+    .lowerColumns =
+        [](shell::ListBrowse& b) {
+          b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, SER.UNIDAD);
+          b.AddField(SER.DESCRIPCION, {"Descripción", 165, "@s40", 'L', 2});
+          b.AddField(SER.PROXIMAFECHA, {"Fecha", 51, "@d17", 'L', 2, true, kNext, 'C'});
+          b.AddField(SER.PROXIMADISTANCIA, {"Distancia", 45, "@n10.2", 'R', 2, true, kNext});
+          b.AddField(UNI.MEDICION, {"", 46, "@s10", 'L', 2, true, kNext});
+          b.AddField(SER.TIPO, {"Tipo", 85, "@s20", 'L', 2});
+          b.AddField(SER.PRIORIDAD, {"Prioridad", 20, "@s5", 'L', 2});
+          b.AddField(SER.ID);
+          b.AddField(UNI.CODIGO);
+        },
+    .tables = {&dict::unidades}};
 
 }  // namespace
 
@@ -188,15 +174,11 @@ void BrowseConsultaServicios(std::string order, std::string filter) {
 }
 
 void consultaServiciosUnidad(std::string detail, std::string master) {
-  cl::TraceCall("consultaServiciosUnidad", detail, master);
-  ByVehicle w(std::move(detail), std::move(master));
-  cl::ResponseCode = w.Run();
+  shell::RunTwoLevel(kByVehicle, window(), std::move(detail), std::move(master));
 }
 
 void consultaServiciosTipo(std::string detail, std::string master) {
-  cl::TraceCall("consultaServiciosTipo", detail, master);
-  ByType w(std::move(detail), std::move(master));
-  cl::ResponseCode = w.Run();
+  shell::RunTwoLevel(kByType, window(), std::move(detail), std::move(master));
 }
 
 }  // namespace planning

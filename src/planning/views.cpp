@@ -52,22 +52,22 @@ void ServicesByCode::Setup(shell::ListBrowse& b, cl::BrowseLocator& locator, int
   b.AddLocator(&locator);
 }
 
-rt::WindowDecl twoLevelDeclaration(const char* name, const char* caption, const char* tab,
-                                   const char* upperTip, const char* lowerTip,
-                                   std::vector<rt::ControlDecl> buttons) {
-  rt::WindowDecl d;
-  d.procedure = name;
-  d.caption = caption;
-  d.dialog = false;
-  d.controls = {
+shell::TwoLevelWindow twoLevelWindow(const char* caption, const char* lowerTip,
+                                     std::vector<rt::ControlDecl> buttons) {
+  shell::TwoLevelWindow w;
+  w.decl.caption = caption;
+  w.decl.dialog = false;
+  w.decl.controls = {
       rt::sheet("?CurrentTab"),
-      rt::tab("?Tab:1", tab).in("?CurrentTab"),
-      rt::list("?Upper").in("?Tab:1").immediate().withTip(upperTip).withMsg(upperTip),
+      rt::tab("?Tab:1", "").in("?CurrentTab"),
+      rt::list("?Upper").in("?Tab:1").immediate(),
       rt::list("?Lower").in("?Tab:1").beside().immediate().withTip(lowerTip).withMsg(lowerTip),
       rt::staticText("?String1", "Control - F: Buscar"),
   };
-  for (rt::ControlDecl& b : buttons) d.controls.push_back(std::move(b));
-  return d;
+  for (rt::ControlDecl& b : buttons) w.decl.controls.push_back(std::move(b));
+  w.tab = "?Tab:1";
+  w.tipsAsMessages = true;
+  return w;
 }
 
 }  // namespace planning

@@ -11,6 +11,7 @@
 #include "classlib/scrollstep.h"
 #include "runtime/window.h"
 #include "shell/listwindow.h"
+#include "shell/twolevelquery.h"
 
 namespace planning {
 
@@ -43,10 +44,10 @@ class ServicesByCode {
   cl::StringScrollStep step_;
 };
 
-// A two-level query's window: its tab, the master list ?Upper and the list
-// ?Lower beside it, the find hint, then the buttons.
-rt::WindowDecl twoLevelDeclaration(const char* name, const char* caption, const char* tab,
-                                   const char* upperTip, const char* lowerTip,
-                                   std::vector<rt::ControlDecl> buttons);
+// The window the two-level queries share: the tab, the master list ?Upper
+// and the list ?Lower beside it (their tips also their status texts), the
+// find hint, then the buttons.
+shell::TwoLevelWindow twoLevelWindow(const char* caption, const char* lowerTip,
+                                     std::vector<rt::ControlDecl> buttons);
 
 }  // namespace planning

@@ -106,82 +106,35 @@ struct Locals {
   LocRecord LOC;
 };
 
-// What sets the two apart.
-struct Member {
-  const char* name;
-  const char* tab;
-  const char* upperTip;
-  rt::TableDef* upper;
-  rt::Key* upperKey;
-  rt::Field* upperLink;
-  rt::Key* lowerKey;
-  bool byCreditor;
-  const char* upperFind;
-  const char* lowerFind;
-};
-
-const Member kEstatus{
-    "consultaOcEstatus",
-    "Por estatus",
-    "Estatus de orden de compra",
-    &dict::estatusOC,
-    &EOC.KeyConcepto,
-    &EOC.CONCEPTO,
-    &OCO.KeyEstatus,
-    false,
-    "Estatus|@s40|eoc:Concepto|",
-    "Folio|@n_10|oco:Folio|Fecha|@d6|oco:Fecha|Solicita|@s40|pers:Nombre|Refacciones|@n-14.2|"
-    "oco:SumaRefacciones|Llantas|@n-14.2|oco:SumaLlantas|Impuestos|@n-14.2|oco:Impuestos|Total|"
-    "@n-14.2|oco:Total|"};
-
-const Member kAcreedor{
-    "consultaOcAcreedor",
-    "Por acreedor",
-    "Acreedores registrados",
-    &dict::companias,
-    &COM.KeyCodigo,
-    &COM.CODIGO,
-    &OCO.KeyAcreedor,
-    true,
-    "Código|@s10|com:Codigo|Nombre|@s60|com:Nombre|",
-    "Folio|@n_10|oco:Folio|Fecha|@d6|oco:Fecha|Estatus|@s40|oco:Estatus|Refacciones|@n-14.2|"
-    "oco:SumaRefacciones|Llantas|@n-14.2|oco:SumaLlantas|Impuestos|@n-14.2|oco:Impuestos|Total|"
-    "@n-14.2|oco:Total|"};
-
-rt::WindowDecl twoLevelDeclaration(const Member& m, LocRecord& LOC) {
-  rt::WindowDecl d;
-  d.procedure = m.name;
-  d.caption = "Ordenes de compra";
-  d.dialog = false;
-  d.controls = {
+// What the two share: the orders below with their total, notes and form.
+shell::TwoLevelWindow twoLevelWindow(LocRecord& LOC) {
+  shell::TwoLevelWindow w;
+  w.decl.caption = "Ordenes de compra";
+  w.decl.dialog = false;
+  w.decl.controls = {
       rt::sheet("?CURRENTTAB"),
-      rt::tab("?TAB:1", m.tab).in("?CURRENTTAB"),
-      rt::list("?BROWSE:1").in("?TAB:1").immediate().withTip(m.upperTip),
+      rt::tab("?TAB:1", "").in("?CURRENTTAB"),
+      rt::list("?BROWSE:1").in("?TAB:1").immediate(),
       rt::list("?LIST").in("?TAB:1").immediate().withTip("Ordenes de compra"),
+      rt::entry("?PERS:NOMBRE", "Nombre:", "@s40", PERS.NOMBRE)
+          .in("?TAB:1")
+          .readOnly()
+          .skip()
+          .withTip("Nombre de la persona"),
+      rt::entry("?LOC:TOTALIMPORTE", "Total:", "@n-14.2", LOC.TOTALIMPORTE)
+          .in("?TAB:1")
+          .readOnly()
+          .skip(),
+      rt::textBox("?OCO:NOTAS", "Notas:", OCO.NOTAS).in("?TAB:1").readOnly(),
+      rt::staticText("?STRING1", "Control - F: Buscar"),
+      rt::button("?VIEW", "&Ver"),
+      rt::button("?INSERT", "&Insert").beside().hidden(),
+      rt::button("?CHANGE", "&Change").beside().hidden(),
+      rt::button("?DELETE", "&Delete").beside().hidden(),
+      rt::button("?CLOSE", "Cerrar").beside(),
   };
-  if (m.byCreditor)
-    d.controls.push_back(rt::entry("?PERS:NOMBRE", "Nombre:", "@s40", PERS.NOMBRE)
-                             .in("?TAB:1")
-                             .readOnly()
-                             .skip()
-                             .withTip("Nombre de la persona"));
-  for (rt::ControlDecl c :
-       {rt::entry("?LOC:TOTALIMPORTE", "Total:", "@n-14.2", LOC.TOTALIMPORTE)
-            .in("?TAB:1")
-            .readOnly()
-            .skip(),
-        rt::textBox("?OCO:NOTAS", "Notas:", OCO.NOTAS).in("?TAB:1").readOnly(),
-        rt::staticText("?STRING1", "Control - F: Buscar"), rt::button("?VIEW", "&Ver"),
-        rt::button("?INSERT", "&Insert").beside().hidden(),
-        rt::button("?CHANGE", "&Change").beside().hidden(),
-        rt::button("?DELETE", "&Delete").beside().hidden(),
-        rt::button("?CLOSE", "Cerrar").beside()})
-    d.controls.push_back(std::move(c));
-  return d;
-}
-
-shell::TwoLevelSettings twoLevelSettings(const Member& m, LocRecord& LOC) {
-  shell::TwoLevelSettings s;
+  w.tab = "?TAB:1";
+  shell::TwoLevelSettings& s = w.settings;
   s.upperList = "?BROWSE:1";
   s.lowerList = "?LIST";
   s.closeButton = "?CLOSE";
@@ -189,33 +142,89 @@ shell::TwoLevelSettings twoLevelSettings(const Member& m, LocRecord& LOC) {
   s.insertButton = "?INSERT";
   s.changeButton = "?CHANGE";
   s.deleteButton = "?DELETE";
-  s.upperTable = m.upper;
-  s.upperKey = m.upperKey;
-  s.upperLink = m.upperLink;
-  s.upperFind = m.upperFind;
   s.upperSortHeader = true;
   s.lowerTable = &dict::ordComParent;
-  s.lowerKey = m.lowerKey;
-  s.lowerFind = m.lowerFind;
   s.sortHeader = true;
   s.sums = {{&OCO.TOTAL, &LOC.TOTALIMPORTE}};
   s.tables = {&dict::personas};
   s.form = updateOrdenCompra;
   s.option = kOption;
   s.actionKeys = true;
-  return s;
+  return w;
 }
 
-class DosNiveles : private Locals, public shell::TwoLevelQuery {
+// The orders' columns, the requester's or the status beside their dates.
+void orderColumns(shell::ListBrowse& b, bool byCreditor) {
+  b.AddJoin(cl::access(dict::personas), PERS.KeyId, OCO.SOLICITA);
+  b.AddField(OCO.FOLIO, {"Folio", 46, "@n_10", 'R', 2});
+  b.AddField(OCO.FECHA, {"Fecha", 49, "@d6", 'R', 2});
+  if (byCreditor)
+    b.AddField(OCO.ESTATUS, {"Estatus", 100, "@s40", 'L', 2});
+  else
+    b.AddField(PERS.NOMBRE, {"Solicita", 120, "@s40", 'L', 2});
+  b.AddField(OCO.SUMAREFACCIONES, {"Refacciones", 56, "@n-14.2", 'R', 2});
+  b.AddField(OCO.SUMALLANTAS, {"Llantas", 56, "@n-14.2", 'R', 2});
+  b.AddField(OCO.IMPUESTOS, {"Impuestos", 56, "@n-14.2", 'R', 2});
+  b.AddField(OCO.TOTAL, {"Total", 56, "@n-14.2", 'R', 2});
+  b.AddField(OCO.SOLICITA);
+  b.AddField(OCO.NOTAS);
+  b.AddField(OCO.ID);
+  b.AddField(byCreditor ? static_cast<rt::Field&>(OCO.ACREEDOR) : OCO.ESTATUS);
+  b.AddField(PERS.ID);
+  if (byCreditor) b.AddField(PERS.NOMBRE);
+}
+
+const shell::TwoLevelMember kEstatus{
+    .name = "consultaOcEstatus",
+    .tab = "Por estatus",
+    .upperTip = "Estatus de orden de compra",
+    .upper = &dict::estatusOC,
+    .upperKey = &EOC.KeyConcepto,
+    .upperLink = &EOC.CONCEPTO,
+    .lowerKey = &OCO.KeyEstatus,
+    .upperFind = "Estatus|@s40|eoc:Concepto|",
+    .lowerFind =
+        "Folio|@n_10|oco:Folio|Fecha|@d6|oco:Fecha|Solicita|@s40|pers:Nombre|Refacciones|@n-14.2|"
+        "oco:SumaRefacciones|Llantas|@n-14.2|oco:SumaLlantas|Impuestos|@n-14.2|oco:Impuestos|"
+        "Total|@n-14.2|oco:Total|",
+    .upperColumns =
+        [](shell::ListBrowse& b) {
+          b.AddField(EOC.CONCEPTO, {"Estatus", 160, "@s40", 'L', 2});
+        },
+    .lowerColumns = [](shell::ListBrowse& b) { orderColumns(b, false); },
+    .without = {"?PERS:NOMBRE"}};
+
+const shell::TwoLevelMember kAcreedor{
+    .name = "consultaOcAcreedor",
+    .tab = "Por acreedor",
+    .upperTip = "Acreedores registrados",
+    .upper = &dict::companias,
+    .upperKey = &COM.KeyCodigo,
+    .upperLink = &COM.CODIGO,
+    .lowerKey = &OCO.KeyAcreedor,
+    .upperFind = "Código|@s10|com:Codigo|Nombre|@s60|com:Nombre|",
+    .lowerFind =
+        "Folio|@n_10|oco:Folio|Fecha|@d6|oco:Fecha|Estatus|@s40|oco:Estatus|Refacciones|@n-14.2|"
+        "oco:SumaRefacciones|Llantas|@n-14.2|oco:SumaLlantas|Impuestos|@n-14.2|oco:Impuestos|"
+        "Total|@n-14.2|oco:Total|",
+    .upperColumns =
+        [](shell::ListBrowse& b) {
+          b.AddField(COM.CODIGO, {"Código", 45, "@s10", 'L', 2});
+          b.AddField(COM.NOMBRE, {"Nombre", 240, "@s60", 'L', 2});
+          b.AddField(COM.ID);
+        },
+    .lowerColumns = [](shell::ListBrowse& b) { orderColumns(b, true); }};
+
+// A lower list without rows shows no order's notes or requester; the query
+// by creditor shows the two filters it was given whenever its upper list
+// takes its order.
+class OrderQuery : public shell::TwoLevelTableOf<LocRecord> {
  public:
-  DosNiveles(const Member& m, std::string detail, std::string master)
-      : TwoLevelQuery(m.name, twoLevelDeclaration(m, LOC), twoLevelSettings(m, LOC), detail,
-                      master),
-        m_(m),
+  OrderQuery(const shell::TwoLevelMember& m, std::string detail, std::string master)
+      : TwoLevelTableOf(m, twoLevelWindow, detail, master),
         detail_(std::move(detail)),
         master_(std::move(master)) {}
 
-  // A lower list without rows shows no order's notes or requester.
   int TakeEvent() override {
     const rt::Event& e = event();
     if (e.event == rt::EventHeaderPressed && e.control == upper().listControl()) showFilters();
@@ -229,55 +238,22 @@ class DosNiveles : private Locals, public shell::TwoLevelQuery {
   }
 
  protected:
-  void SetupUpper(shell::ListBrowse& b) override {
-    if (m_.byCreditor) {
-      b.AddField(COM.CODIGO, {"Código", 45, "@s10", 'L', 2});
-      b.AddField(COM.NOMBRE, {"Nombre", 240, "@s60", 'L', 2});
-      b.AddField(COM.ID);
-    } else {
-      b.AddField(EOC.CONCEPTO, {"Estatus", 160, "@s40", 'L', 2});
-    }
-  }
-
-  void SetupLower(shell::ListBrowse& b) override {
-    b.AddJoin(cl::access(dict::personas), PERS.KeyId, OCO.SOLICITA);
-    b.AddField(OCO.FOLIO, {"Folio", 46, "@n_10", 'R', 2});
-    b.AddField(OCO.FECHA, {"Fecha", 49, "@d6", 'R', 2});
-    if (m_.byCreditor)
-      b.AddField(OCO.ESTATUS, {"Estatus", 100, "@s40", 'L', 2});
-    else
-      b.AddField(PERS.NOMBRE, {"Solicita", 120, "@s40", 'L', 2});
-    b.AddField(OCO.SUMAREFACCIONES, {"Refacciones", 56, "@n-14.2", 'R', 2});
-    b.AddField(OCO.SUMALLANTAS, {"Llantas", 56, "@n-14.2", 'R', 2});
-    b.AddField(OCO.IMPUESTOS, {"Impuestos", 56, "@n-14.2", 'R', 2});
-    b.AddField(OCO.TOTAL, {"Total", 56, "@n-14.2", 'R', 2});
-    b.AddField(OCO.SOLICITA);
-    b.AddField(OCO.NOTAS);
-    b.AddField(OCO.ID);
-    b.AddField(m_.byCreditor ? static_cast<rt::Field&>(OCO.ACREEDOR) : OCO.ESTATUS);
-    b.AddField(PERS.ID);
-    if (m_.byCreditor) b.AddField(PERS.NOMBRE);
-  }
-
   void WindowReady() override { showFilters(); }
 
  private:
-  // The query by creditor shows the two filters it was given whenever its
-  // upper list takes its order.
   void showFilters() {
-    if (!m_.byCreditor) return;
+    if (&member() != &kAcreedor) return;
     rt::message(master_, "");
     rt::message(detail_, "");
   }
 
-  const Member& m_;
   std::string detail_;
   std::string master_;
 };
 
-void twoLevel(const Member& m, std::string detail, std::string master) {
+void twoLevel(const shell::TwoLevelMember& m, std::string detail, std::string master) {
   cl::TraceCall(m.name, detail, master);
-  DosNiveles w(m, std::move(detail), std::move(master));
+  OrderQuery w(m, std::move(detail), std::move(master));
   cl::ResponseCode = w.Run();
 }
 

@@ -117,33 +117,16 @@ class ConsultaFecha : private Locals, public shell::FlatQuery {
 
 // --- Two levels ---------------------------------------------------------------------
 
-// What sets one two-level member apart.
-struct Member {
-  const char* name;
-  const char* tab;
-  const char* upperTip;
-  const char* lowerTip;
-  rt::TableDef* upper;
-  rt::Key* upperKey;
-  rt::Field* upperLink;
-  rt::Key* lowerKey;
-  bool vehicleJoin;  // the repairs' "Unidad" column
-  const char* upperFind;
-  const char* lowerFind;
-  std::function<void(shell::ListBrowse&)> upperColumns;
-  std::function<void(shell::ListBrowse&)> lowerColumns;
-};
-
-rt::WindowDecl declaration(const Member& m, LocRecord& LOC) {
-  rt::WindowDecl d;
-  d.procedure = m.name;
-  d.caption = "Reparaciones";
-  d.dialog = false;
-  d.controls = {
+// What the members share: both lists in the tab and the total.
+shell::TwoLevelWindow twoLevelWindow(LocRecord& LOC) {
+  shell::TwoLevelWindow w;
+  w.decl.caption = "Reparaciones";
+  w.decl.dialog = false;
+  w.decl.controls = {
       rt::sheet("?CurrentTab"),
-      rt::tab("?Tab:1", m.tab).in("?CurrentTab"),
-      rt::list("?Upper").in("?Tab:1").immediate().withTip(m.upperTip),
-      rt::list("?Lower").in("?Tab:1").beside().immediate().withTip(m.lowerTip),
+      rt::tab("?Tab:1", "").in("?CurrentTab"),
+      rt::list("?Upper").in("?Tab:1").immediate(),
+      rt::list("?Lower").in("?Tab:1").beside().immediate(),
       rt::entry("?LOC:TOTAL", "Total:", "@n-14.2", LOC.TOTAL)
           .in("?Tab:1")
           .readOnly()
@@ -152,40 +135,16 @@ rt::WindowDecl declaration(const Member& m, LocRecord& LOC) {
       rt::staticText("?String1", "Control - F: Buscar"),
       rt::button("?Close", "Cerrar").beside().withTip("Cierra la ventana"),
   };
-  return d;
+  w.tab = "?Tab:1";
+  w.settings.lowerTable = &dict::reparaciones;
+  w.settings.sums = {{&REP.TOTAL, &LOC.TOTAL}};
+  return w;
 }
 
-shell::TwoLevelSettings querySettings(const Member& m, LocRecord& LOC) {
-  shell::TwoLevelSettings s;
-  s.upperTable = m.upper;
-  s.upperKey = m.upperKey;
-  s.upperLink = m.upperLink;
-  s.upperFind = m.upperFind;
-  s.lowerTable = &dict::reparaciones;
-  s.lowerKey = m.lowerKey;
-  s.lowerFind = m.lowerFind;
-  s.sums = {{&REP.TOTAL, &LOC.TOTAL}};
-  if (m.vehicleJoin && m.upper != &dict::unidades) s.tables.push_back(&dict::unidades);
-  return s;
+// The repairs' vehicles (the "Unidad" column).
+void joinVehicle(shell::ListBrowse& b) {
+  b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, REP.UNIDAD);
 }
-
-class Consulta : private Locals, public shell::TwoLevelQuery {
- public:
-  Consulta(const Member& m, std::string detail, std::string master)
-      : TwoLevelQuery(m.name, declaration(m, LOC), querySettings(m, LOC), std::move(detail),
-                      std::move(master)),
-        m_(m) {}
-
- protected:
-  void SetupUpper(shell::ListBrowse& b) override { m_.upperColumns(b); }
-  void SetupLower(shell::ListBrowse& b) override {
-    if (m_.vehicleJoin) b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, REP.UNIDAD);
-    m_.lowerColumns(b);
-  }
-
- private:
-  const Member& m_;
-};
 
 // The first three columns of every member's repairs.
 void folioOrderDate(shell::ListBrowse& b) {
@@ -197,6 +156,7 @@ void folioOrderDate(shell::ListBrowse& b) {
 // The repairs with their vehicle, description and status (type and status
 // members).
 void withVehicleAndStatus(shell::ListBrowse& b) {
+  joinVehicle(b);
   folioOrderDate(b);
   b.AddField(UNI.DESCRIPCION, {"Unidad", 124, "@s30", 'L', 2});
   b.AddField(REP.DESCRIPCION, {"Descripción", 159, "@s60", 'L', 2});
@@ -209,103 +169,98 @@ const char* const kWithVehicleFind =
     "Folio|@n_10|rep:Folio|Orden|@n_10|rep:Orden|Fecha|@d6|rep:Fecha|Unidad|@s30|UNI:Descripcion|"
     "Descripción|@s60|rep:Descripcion|Estatus|@s40|rep:Estatus|Total|@n14.2|rep:Total|";
 
-const Member& byVehicle() {
-  static const Member m{
-      "consultaReparacionesUnidad",
-      "Por unidad",
-      "Unidades registradas",
-      "Reparaciones de la unidad",
-      &dict::unidades,
-      &UNI.KeyCodigo,
-      &UNI.CODIGO,
-      &REP.KeyUnidad,
-      false,
-      "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
-      "Folio|@n_10|rep:Folio|Orden|@n_10|rep:Orden|Fecha|@d6|rep:Fecha|Descripción|@s60|"
-      "rep:Descripcion|Estatus|@s40|rep:Estatus|Total|@n14.2|rep:Total|",
-      [](shell::ListBrowse& b) {
-        b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
-        b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
-      },
-      [](shell::ListBrowse& b) {
-        folioOrderDate(b);
-        b.AddField(REP.DESCRIPCION, {"Descripción", 243, "@s60", 'L', 2});
-        b.AddField(REP.ESTATUS, {"Estatus", 162, "@s40", 'L', 2});
-        b.AddField(REP.TOTAL, {"Total", 56, "@n14.2", 'R', 2});
-      }};
-  return m;
-}
+const shell::TwoLevelMember kByVehicle{
+    .name = "consultaReparacionesUnidad",
+    .tab = "Por unidad",
+    .upperTip = "Unidades registradas",
+    .upper = &dict::unidades,
+    .upperKey = &UNI.KeyCodigo,
+    .upperLink = &UNI.CODIGO,
+    .lowerKey = &REP.KeyUnidad,
+    .upperFind = "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+    .lowerFind =
+        "Folio|@n_10|rep:Folio|Orden|@n_10|rep:Orden|Fecha|@d6|rep:Fecha|Descripción|@s60|"
+        "rep:Descripcion|Estatus|@s40|rep:Estatus|Total|@n14.2|rep:Total|",
+    .upperColumns =
+        [](shell::ListBrowse& b) {
+          b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
+          b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
+        },
+    .lowerColumns =
+        [](shell::ListBrowse& b) {
+          folioOrderDate(b);
+          b.AddField(REP.DESCRIPCION, {"Descripción", 243, "@s60", 'L', 2});
+          b.AddField(REP.ESTATUS, {"Estatus", 162, "@s40", 'L', 2});
+          b.AddField(REP.TOTAL, {"Total", 56, "@n14.2", 'R', 2});
+        },
+    .lowerTip = "Reparaciones de la unidad"};
 
-const Member& byWorkshop() {
-  static const Member m{
-      "consultaReparacionesTaller",
-      "Por taller",
-      "Unidades registradas",
-      "Reparaciones del taller",
-      &dict::companias,
-      &COM.KeyCodigo,
-      &COM.CODIGO,
-      &REP.KeyEmpresa,
-      true,
-      "Código|@s10|com:Codigo|Nombre|@s60|com:Nombre|",
-      "Folio|@n_10|rep:Folio|Orden|@n_10|rep:Orden|Fecha|@d6|rep:Fecha|Unidad|@s30|"
-      "UNI:Descripcion|Descripción|@s60|rep:Descripcion|Total|@n14.2|rep:Total|",
-      [](shell::ListBrowse& b) {
-        b.AddField(COM.CODIGO, {"Código", 45, "@s10", 'L', 2});
-        b.AddField(COM.NOMBRE, {"Nombre", 240, "@s60", 'L', 2});
-      },
-      [](shell::ListBrowse& b) {
-        folioOrderDate(b);
-        b.AddField(UNI.DESCRIPCION, {"Unidad", 159, "@s30", 'L', 2});
-        b.AddField(REP.DESCRIPCION, {"Descripción", 243, "@s60", 'L', 2});
-        b.AddField(REP.TOTAL, {"Total", 56, "@n14.2", 'R', 2});
-        b.AddField(REP.UNIDAD);
-      }};
-  return m;
-}
+const shell::TwoLevelMember kByWorkshop{
+    .name = "consultaReparacionesTaller",
+    .tab = "Por taller",
+    .upperTip = "Unidades registradas",
+    .upper = &dict::companias,
+    .upperKey = &COM.KeyCodigo,
+    .upperLink = &COM.CODIGO,
+    .lowerKey = &REP.KeyEmpresa,
+    .upperFind = "Código|@s10|com:Codigo|Nombre|@s60|com:Nombre|",
+    .lowerFind =
+        "Folio|@n_10|rep:Folio|Orden|@n_10|rep:Orden|Fecha|@d6|rep:Fecha|Unidad|@s30|"
+        "UNI:Descripcion|Descripción|@s60|rep:Descripcion|Total|@n14.2|rep:Total|",
+    .upperColumns =
+        [](shell::ListBrowse& b) {
+          b.AddField(COM.CODIGO, {"Código", 45, "@s10", 'L', 2});
+          b.AddField(COM.NOMBRE, {"Nombre", 240, "@s60", 'L', 2});
+        },
+    .lowerColumns =
+        [](shell::ListBrowse& b) {
+          joinVehicle(b);
+          folioOrderDate(b);
+          b.AddField(UNI.DESCRIPCION, {"Unidad", 159, "@s30", 'L', 2});
+          b.AddField(REP.DESCRIPCION, {"Descripción", 243, "@s60", 'L', 2});
+          b.AddField(REP.TOTAL, {"Total", 56, "@n14.2", 'R', 2});
+          b.AddField(REP.UNIDAD);
+        },
+    .tables = {&dict::unidades},
+    .lowerTip = "Reparaciones del taller"};
 
-const Member& byType() {
-  static const Member m{"consultaReparacionesTipo",
-                        "Por tipo",
-                        "Tipos de reparación",
-                        "Reparaciones por tipo",
-                        &dict::TipoReparacion,
-                        &TIP4.KeyConcepto,
-                        &TIP4.CONCEPTO,
-                        &REP.KeyTipo,
-                        true,
-                        "Tipo|@s40|TIP4:Concepto|",
-                        kWithVehicleFind,
-                        [](shell::ListBrowse& b) {
-                          b.AddField(TIP4.CONCEPTO, {"Tipo", 160, "@s40", 'L', 2});
-                        },
-                        withVehicleAndStatus};
-  return m;
-}
+const shell::TwoLevelMember kByType{.name = "consultaReparacionesTipo",
+                                    .tab = "Por tipo",
+                                    .upperTip = "Tipos de reparación",
+                                    .upper = &dict::TipoReparacion,
+                                    .upperKey = &TIP4.KeyConcepto,
+                                    .upperLink = &TIP4.CONCEPTO,
+                                    .lowerKey = &REP.KeyTipo,
+                                    .upperFind = "Tipo|@s40|TIP4:Concepto|",
+                                    .lowerFind = kWithVehicleFind,
+                                    .upperColumns =
+                                        [](shell::ListBrowse& b) {
+                                          b.AddField(TIP4.CONCEPTO, {"Tipo", 160, "@s40", 'L', 2});
+                                        },
+                                    .lowerColumns = withVehicleAndStatus,
+                                    .tables = {&dict::unidades},
+                                    .lowerTip = "Reparaciones por tipo"};
 
-const Member& byStatus() {
-  static const Member m{"consultaReparacionesEstatus",
-                        "Por estatus",
-                        "Estatus de reparaciones",
-                        "Reparaciones por estatus",
-                        &dict::EstatusReparacion,
-                        &ESE.KeyConcepto,
-                        &ESE.CONCEPTO,
-                        &REP.KeyEstatus,
-                        true,
-                        "Estatus|@s40|ese:Concepto|",
-                        kWithVehicleFind,
-                        [](shell::ListBrowse& b) {
-                          b.AddField(ESE.CONCEPTO, {"Estatus", 160, "@s40", 'L', 2});
-                        },
-                        withVehicleAndStatus};
-  return m;
-}
+const shell::TwoLevelMember kByStatus{
+    .name = "consultaReparacionesEstatus",
+    .tab = "Por estatus",
+    .upperTip = "Estatus de reparaciones",
+    .upper = &dict::EstatusReparacion,
+    .upperKey = &ESE.KeyConcepto,
+    .upperLink = &ESE.CONCEPTO,
+    .lowerKey = &REP.KeyEstatus,
+    .upperFind = "Estatus|@s40|ese:Concepto|",
+    .lowerFind = kWithVehicleFind,
+    .upperColumns =
+        [](shell::ListBrowse& b) {
+          b.AddField(ESE.CONCEPTO, {"Estatus", 160, "@s40", 'L', 2});
+        },
+    .lowerColumns = withVehicleAndStatus,
+    .tables = {&dict::unidades},
+    .lowerTip = "Reparaciones por estatus"};
 
-void run(const Member& m, std::string detail, std::string master) {
-  cl::TraceCall(m.name, detail, master);
-  Consulta w(m, std::move(detail), std::move(master));
-  cl::ResponseCode = w.Run();
+void run(const shell::TwoLevelMember& m, std::string detail, std::string master) {
+  shell::RunTwoLevel<LocRecord>(m, twoLevelWindow, std::move(detail), std::move(master));
 }
 
 }  // namespace
@@ -317,19 +272,19 @@ void BrowseConsultaReparaciones(std::string orden, std::string filtro) {
 }
 
 void consultaReparacionesUnidad(std::string detail, std::string master) {
-  run(byVehicle(), std::move(detail), std::move(master));
+  run(kByVehicle, std::move(detail), std::move(master));
 }
 
 void consultaReparacionesTaller(std::string detail, std::string master) {
-  run(byWorkshop(), std::move(detail), std::move(master));
+  run(kByWorkshop, std::move(detail), std::move(master));
 }
 
 void consultaReparacionesTipo(std::string detail, std::string master) {
-  run(byType(), std::move(detail), std::move(master));
+  run(kByType, std::move(detail), std::move(master));
 }
 
 void consultaReparacionesEstatus(std::string detail, std::string master) {
-  run(byStatus(), std::move(detail), std::move(master));
+  run(kByStatus, std::move(detail), std::move(master));
 }
 
 }  // namespace repairs

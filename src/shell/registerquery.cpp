@@ -2,39 +2,33 @@
 
 namespace shell {
 
-shell::TwoLevelSettings RegisterQuerySettings(const RegisterQuery& m, rt::TableDef& lower) {
-  shell::TwoLevelSettings s;
-  s.upperList = "?BROWSE:1";
-  s.lowerList = "?LIST";
-  s.closeButton = "?CLOSE";
-  s.upperTable = m.upper;
-  s.upperKey = m.upperKey;
-  s.upperLink = m.upperLink;
-  s.upperFind = m.upperFind;
-  s.lowerTable = &lower;
-  s.lowerKey = m.lowerKey;
-  s.lowerFind = m.lowerFind;
-  s.sortHeader = true;
-  s.tables = m.joined;
-  return s;
-}
-
-RegisterTwoLevel::RegisterTwoLevel(const RegisterQuery& m, rt::WindowDecl decl,
-                                   shell::TwoLevelSettings settings, std::string detail,
-                                   std::string master, Frame frame)
-    : TwoLevelQuery(m.name, std::move(decl), std::move(settings), std::move(detail),
-                    std::move(master)),
-      m_(m),
-      frame_(frame) {}
-
-void RegisterTwoLevel::SetupUpper(shell::ListBrowse& b) { m_.upperColumns(b); }
-
-void RegisterTwoLevel::SetupLower(shell::ListBrowse& b) {
-  b.clearWhenEmpty = true;
-  if (frame_)
-    frame_(m_, b);
-  else
-    m_.lowerColumns(b);
+TwoLevelWindow RegisterWindow(const char* caption, const char* lowerTip, rt::TableDef& lower,
+                              std::vector<rt::ControlDecl> controls,
+                              std::function<void(const TwoLevelMember&, ListBrowse&)> frame) {
+  TwoLevelWindow w;
+  w.decl.caption = caption;
+  w.decl.dialog = false;
+  w.decl.controls = {
+      rt::sheet("?CURRENTTAB"),
+      rt::tab("?TAB:2", "").in("?CURRENTTAB"),
+      rt::list("?BROWSE:1").in("?TAB:2").immediate(),
+      rt::list("?LIST").in("?TAB:2").beside().immediate().withTip(lowerTip),
+  };
+  for (rt::ControlDecl& c : controls) w.decl.controls.push_back(std::move(c));
+  w.tab = "?TAB:2";
+  w.settings.upperList = "?BROWSE:1";
+  w.settings.lowerList = "?LIST";
+  w.settings.closeButton = "?CLOSE";
+  w.settings.lowerTable = &lower;
+  w.settings.sortHeader = true;
+  w.lower = [frame = std::move(frame)](const TwoLevelMember& m, ListBrowse& b) {
+    b.clearWhenEmpty = true;
+    if (frame)
+      frame(m, b);
+    else
+      m.lowerColumns(b);
+  };
+  return w;
 }
 
 }  // namespace shell

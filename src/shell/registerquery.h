@@ -3,15 +3,17 @@
 // the vehicles, drivers or codes at the left, the register's rows of the
 // selected one to their right, each list with its own find and the detail
 // list with its sort header; the detail list's buffers cleared while it has
-// no rows, so that the boxes under it show nothing.
+// no rows, so that the boxes under it show nothing. Each member is a
+// TwoLevelMember; the register adds its own boxes and buttons to the window.
 //
-//   const RegisterQuery kByVehicle{"consultaBitacoraUnidad", "Unidades registradas",
-//                                  "Por unidad", &dict::unidades, &UNI.KeyCodigo, &UNI.CODIGO,
-//                                  &BIT.keyUnidad, {&dict::choferes}, upperFind, lowerFind,
-//                                  upperColumns, lowerColumns};
-//   class TwoLevel : public RegisterTwoLevel { ... };  // settings: RegisterQuerySettings(m, ...)
+//   shell::TwoLevelWindow window(LocRecord& LOC) {
+//     return shell::RegisterWindow(
+//         "Bitácora", "Registros de la bitácora", dict::bitacora,
+//         {rt::textBox("?BIT:NOTA", ...).in("?TAB:2").beside(), ...,
+//          rt::button("?CLOSE", "Cerrar").withTip("Cierra la ventana")});
+//   }
 
-#include <string>
+#include <functional>
 #include <vector>
 
 #include "runtime/table.h"
@@ -19,46 +21,13 @@
 
 namespace shell {
 
-// What sets one member apart.
-struct RegisterQuery {
-  const char* name;
-  const char* upperTip;
-  const char* tab;
-  rt::TableDef* upper;
-  rt::Key* upperKey;
-  rt::Field* upperLink;
-  rt::Key* lowerKey;
-  std::vector<rt::TableDef*> joined;  // the tables the detail list joins
-  const char* upperFind;
-  const char* lowerFind;
-  void (*upperColumns)(shell::ListBrowse&);
-  // The detail list's joins and the member's own columns.
-  void (*lowerColumns)(shell::ListBrowse&);
-  // The member's hidden fields after those its register shares (none:
-  // nullptr).
-  void (*hidden)(shell::ListBrowse&) = nullptr;
-};
-
-// The settings of the member's lists over the register's table `lower`:
-// "?BROWSE:1" and "?LIST", "?CLOSE", the detail list's sort header, the
-// joined tables open.
-shell::TwoLevelSettings RegisterQuerySettings(const RegisterQuery& m, rt::TableDef& lower);
-
-class RegisterTwoLevel : public shell::TwoLevelQuery {
- public:
-  // `frame` lays the detail list out around the member's columns (none:
-  // the member's columns alone).
-  using Frame = void (*)(const RegisterQuery& member, shell::ListBrowse& lower);
-  RegisterTwoLevel(const RegisterQuery& m, rt::WindowDecl decl, shell::TwoLevelSettings settings,
-                   std::string detail, std::string master, Frame frame = nullptr);
-
- protected:
-  void SetupUpper(shell::ListBrowse& b) override;
-  void SetupLower(shell::ListBrowse& b) override;
-
- private:
-  const RegisterQuery& m_;
-  Frame frame_;
-};
+// The window over the register's table `lower` titled `caption`: the
+// sheet "?CURRENTTAB" with the tab "?TAB:2" holding the lists "?BROWSE:1"
+// and "?LIST" (its tip `lowerTip`), then the register's own `controls`
+// (among them the close button "?CLOSE"). `frame` lays the detail list out
+// around the member's columns (none: the member's columns alone).
+TwoLevelWindow RegisterWindow(const char* caption, const char* lowerTip, rt::TableDef& lower,
+                              std::vector<rt::ControlDecl> controls,
+                              std::function<void(const TwoLevelMember&, ListBrowse&)> frame = {});
 
 }  // namespace shell

@@ -1,5 +1,7 @@
 #include "shell/twolevelquery.h"
 
+#include <algorithm>
+
 #include "classlib/registry.h"
 #include "runtime/expr.h"
 #include "runtime/tablefile.h"
@@ -191,6 +193,107 @@ int TwoLevelQuery::TakeWindowEvent() {
 void TwoLevelQuery::Reset(bool force) {
   ProcedureWindow::Reset(force);
   for (int c : disabled_) window().disable(c);
+}
+
+// --- An area's members as rows of a table -----------------------------------------------
+
+namespace {
+
+template <class Controls>
+auto find(Controls& controls, const std::string& id) -> decltype(&controls.front()) {
+  if (id.empty()) return nullptr;
+  for (auto& c : controls)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
+bool without(const TwoLevelMember& m, const rt::ControlDecl& c) {
+  return std::find(m.without.begin(), m.without.end(), c.id) != m.without.end();
+}
+
+rt::WindowDecl memberDeclaration(const TwoLevelMember& m, const TwoLevelWindow& w) {
+  rt::WindowDecl d = w.decl;
+  d.procedure = m.name;
+  if (m.caption) d.caption = m.caption;
+  if (m.id) d.id = m.id;
+  std::erase_if(d.controls, [&m](const rt::ControlDecl& c) { return without(m, c); });
+  if (rt::ControlDecl* tab = find(d.controls, w.tab)) tab->text = m.tab;
+  auto listTip = [&](const std::string& list, const char* tip) {
+    rt::ControlDecl* c = find(d.controls, list);
+    if (!c || !tip) return;
+    c->tip = tip;
+    if (w.tipsAsMessages) c->msg = tip;
+  };
+  listTip(w.settings.upperList, m.upperTip);
+  listTip(w.settings.lowerList, m.lowerTip);
+  for (const ControlText& t : m.texts)
+    if (rt::ControlDecl* c = find(d.controls, t.id)) {
+      if (t.text) c->text = t.text;
+      if (t.prompt) c->prompt = t.prompt;
+      if (t.tip) c->tip = t.tip;
+    }
+  return d;
+}
+
+TwoLevelSettings memberSettings(const TwoLevelMember& m, const TwoLevelWindow& w) {
+  TwoLevelSettings s = w.settings;
+  s.upperTable = m.upper;
+  s.upperKey = m.upperKey;
+  s.upperLink = m.upperLink;
+  if (*m.upperCondition) s.upperCondition = m.upperCondition;
+  s.upperFind = m.upperFind;
+  if (m.upperSortHeader) s.upperSortHeader = *m.upperSortHeader;
+  if (m.lowerTable) s.lowerTable = m.lowerTable;
+  s.lowerKey = m.lowerKey;
+  s.lowerFind = m.lowerFind;
+  if (m.sortHeader) s.sortHeader = *m.sortHeader;
+  for (rt::TableDef* t : m.tables) s.tables.push_back(t);
+  const std::vector<rt::ControlDecl>& controls = w.decl.controls;
+  if (!m.sums.empty()) {
+    s.sums.clear();
+    for (const MemberSum& sum : m.sums)
+      if (const rt::ControlDecl* c = find(controls, sum.total))
+        if (auto* total = dynamic_cast<rt::DecimalField*>(c->bind.field()))
+          s.sums.push_back({sum.source, total});
+  }
+  // The sums into the controls the member has not.
+  std::erase_if(s.sums, [&](const ListSum& sum) {
+    return std::any_of(controls.begin(), controls.end(), [&](const rt::ControlDecl& c) {
+      return without(m, c) && c.bind.field() == sum.total;
+    });
+  });
+  return s;
+}
+
+}  // namespace
+
+TwoLevelTable::TwoLevelTable(const TwoLevelMember& m, TwoLevelWindow w, std::string detail,
+                             std::string master)
+    : TwoLevelQuery(m.name, memberDeclaration(m, w), memberSettings(m, w), std::move(detail),
+                    std::move(master)),
+      m_(m),
+      upper_(std::move(w.upper)),
+      lower_(std::move(w.lower)) {}
+
+void TwoLevelTable::SetupUpper(ListBrowse& b) {
+  if (upper_)
+    upper_(m_, b);
+  else
+    m_.upperColumns(b);
+}
+
+void TwoLevelTable::SetupLower(ListBrowse& b) {
+  if (lower_)
+    lower_(m_, b);
+  else
+    m_.lowerColumns(b);
+}
+
+void RunTwoLevel(const TwoLevelMember& m, const TwoLevelWindow& window, std::string detail,
+                 std::string master) {
+  cl::TraceCall(m.name, detail, master);
+  TwoLevelTable w(m, window, std::move(detail), std::move(master));
+  cl::ResponseCode = w.Run();
 }
 
 }  // namespace shell

@@ -36,10 +36,12 @@
 //
 // The member declares the window (the two lists, the sums' entries bound
 // to its own fields, the close button and the lower list's buttons) and
-// names the controls in its settings.
+// names the controls in its settings. An area with several such queries
+// declares them as a table instead (TwoLevelMember, below).
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -143,5 +145,134 @@ class TwoLevelQuery : public cl::ProcedureWindow {
   std::vector<int> disabled_;
   bool linked_ = false;
 };
+
+// --- An area's members as rows of a table -----------------------------------------------
+//
+// An area declares what its two-level queries share once, as a window
+// (TwoLevelWindow: its controls and settings, over the area's own fields),
+// and each query as a row (TwoLevelMember); the family fills the row's
+// procedure, texts, tables, keys, finds and columns into the window.
+//
+//   shell::TwoLevelWindow window(LocRecord& LOC) {
+//     shell::TwoLevelWindow w;
+//     w.decl.caption = "Ordenes de trabajo";
+//     w.decl.controls = {rt::sheet("?CurrentTab"), rt::tab("?Tab:1", "").in("?CurrentTab"),
+//                        rt::list("?LISTUNIDADES").in("?Tab:1").immediate(), ...};
+//     w.tab = "?Tab:1";
+//     w.settings.upperList = "?LISTUNIDADES";  // ... the other ids
+//     w.settings.lowerTable = &dict::otparent;
+//     w.settings.sums = {{&OTP.TOTAL, &LOC.TOTAL}};
+//     return w;
+//   }
+//   const shell::TwoLevelMember kUnidad{
+//       .name = "consultaOTUnidad", .tab = "Por unidad", .upperTip = "Unidades registradas",
+//       .upper = &dict::unidades, .upperKey = &UNI.KeyCodigo, .upperLink = &UNI.CODIGO,
+//       .lowerKey = &OTP.KeyUnidad, .upperFind = "...", .lowerFind = "...",
+//       .upperColumns = [](shell::ListBrowse& b) { ... },
+//       .lowerColumns = [](shell::ListBrowse& b) { ... }};
+//   void consultaOTUnidad(std::string detail, std::string master) {
+//     shell::RunTwoLevel<LocRecord>(kUnidad, window, std::move(detail), std::move(master));
+//   }
+
+// A control's texts as one member words them (nullptr: as its area's).
+struct ControlText {
+  const char* id;
+  const char* text = nullptr;
+  const char* prompt = nullptr;
+  const char* tip = nullptr;
+};
+
+// A sum of the lower rows' `source` into the field of the entry `total`.
+struct MemberSum {
+  rt::Field* source;
+  const char* total;
+};
+
+using Columns = std::function<void(ListBrowse&)>;
+
+struct TwoLevelMember {
+  const char* name;      // the procedure and its window
+  const char* tab;       // the text of the area's tab
+  const char* upperTip;  // the upper list's tip
+  rt::TableDef* upper;
+  rt::Key* upperKey;
+  rt::Field* upperLink;  // the upper row's value the lower rows link to
+  rt::Key* lowerKey;     // over the lower table; its first field holds the link
+  const char* upperFind;
+  const char* lowerFind;
+  Columns upperColumns;  // columns and hidden fields
+  Columns lowerColumns;  // joins, columns and hidden fields
+  // Where the member differs from its area's others.
+  Columns lowerHidden = {};                // hidden fields after the area's (TwoLevelWindow::lower)
+  std::vector<rt::TableDef*> tables = {};  // further tables its lists read (beside the area's)
+  const char* upperCondition = "";
+  std::optional<bool> upperSortHeader = {};
+  std::optional<bool> sortHeader = {};
+  const char* caption = nullptr;
+  const char* id = nullptr;  // the window's id
+  const char* lowerTip = nullptr;
+  rt::TableDef* lowerTable = nullptr;
+  std::vector<MemberSum> sums = {};
+  std::vector<ControlText> texts = {};
+  // The area's controls the member has not; a sum no control shows is not
+  // taken.
+  std::vector<std::string> without = {};
+};
+
+// What an area's two-level members share.
+struct TwoLevelWindow {
+  rt::WindowDecl decl;          // caption, id, controls (the member's procedure goes in)
+  std::string tab;              // the tab that shows the member's text
+  TwoLevelSettings settings;    // ids, lower table, sums, tables, form, option
+  bool tipsAsMessages = false;  // the lists' status texts are their tips
+  // The lists laid out around the member's columns (none: the member's
+  // alone).
+  std::function<void(const TwoLevelMember&, ListBrowse&)> upper = {}, lower = {};
+};
+
+// The window of one member.
+class TwoLevelTable : public TwoLevelQuery {
+ public:
+  TwoLevelTable(const TwoLevelMember& m, TwoLevelWindow w, std::string detail, std::string master);
+
+  const TwoLevelMember& member() const { return m_; }
+
+ protected:
+  void SetupUpper(ListBrowse& b) override;
+  void SetupLower(ListBrowse& b) override;
+
+ private:
+  const TwoLevelMember& m_;
+  std::function<void(const TwoLevelMember&, ListBrowse&)> upper_, lower_;
+};
+
+// A member's window over its area's fields `Locals` (a record made for the
+// window's life, before the area's `window` declares the controls bound to
+// it), for an area that adds behaviour of its own to its members' windows.
+template <class Locals>
+struct HeldLocals {
+  Locals held;
+};
+template <class Locals>
+class TwoLevelTableOf : private HeldLocals<Locals>, public TwoLevelTable {
+ public:
+  TwoLevelTableOf(const TwoLevelMember& m, TwoLevelWindow (*window)(Locals&), std::string detail,
+                  std::string master)
+      : TwoLevelTable(m, window(this->held), std::move(detail), std::move(master)) {}
+
+ protected:
+  Locals& locals() { return this->held; }
+};
+
+// Runs the member's window (its call traced first).
+void RunTwoLevel(const TwoLevelMember& m, const TwoLevelWindow& window, std::string detail,
+                 std::string master);
+template <class Locals>
+void RunTwoLevel(const TwoLevelMember& m, TwoLevelWindow (*window)(Locals&), std::string detail,
+                 std::string master) {
+  cl::TraceCall(m.name, detail, master);
+  TwoLevelTableOf<Locals> w(m, window, std::move(detail), std::move(master));
+  cl::ResponseCode = w.Run();
+}
 
 }  // namespace shell

@@ -108,66 +108,15 @@ class PorOrden : public shell::FlatQuery {
 
 enum class Grouping { Vehicle, Origin, Driver };
 
-struct Member {
-  const char* name;
-  const char* tab;
-  const char* upperTip;
-  rt::TableDef* upper;
-  rt::Key* upperKey;
-  rt::Field* upperLink;
-  rt::Key* lowerKey;
-  Grouping grouping;
-  const char* upperFind;
-  const char* lowerFind;
-};
-
-const char* const kTripsByVehicleFind =
-    "Inicio|@d6|via:Inicio|Hora|@t1|via:Hora|Fin|@d6|via:Fin|Chofer|@s30|CHO:Nombre|Origen|@s40|"
-    "via:Origen|Destino|@s40|via:Destino|";
-const char* const kTripsFind =
-    "Inicio|@d6|via:Inicio|Hora|@t1|via:Hora|Fin|@d6|via:Fin|Unidad|@s30|UNI:Descripcion|Origen|"
-    "@s40|via:Origen|Destino|@s40|via:Destino|";
-
-const Member kUnidad{"consultaViajesUnidad",
-                     "Por unidad",
-                     "Unidades registradas",
-                     &dict::unidades,
-                     &UNI.KeyCodigo,
-                     &UNI.CODIGO,
-                     &VIA.keyUnidad,
-                     Grouping::Vehicle,
-                     "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
-                     kTripsByVehicleFind};
-const Member kOrigen{"consultaViajesOrigen",
-                     "Por origen",
-                     "Ciudades registradas",
-                     &dict::ciudades,
-                     &CIU.KeyNombre,
-                     &CIU.NOMBRE,
-                     &VIA.keyOrigen,
-                     Grouping::Origin,
-                     "Nombre|@s40|CIU:Nombre|",
-                     kTripsFind};
-const Member kChofer{"consultaViajesChoder",
-                     "Por chofer",
-                     "Choferes registrados",
-                     &dict::choferes,
-                     &CHO.KeyCodigo,
-                     &CHO.CODIGO,
-                     &VIA.keyChofer,
-                     Grouping::Driver,
-                     "Código|@s10|CHO:Codigo|Nombre|@s30|CHO:Nombre|",
-                     kTripsFind};
-
-rt::WindowDecl groupedDeclaration(const Member& m) {
-  rt::WindowDecl d;
-  d.procedure = m.name;
-  d.caption = "Viajes";
-  d.dialog = false;
-  d.controls = {
+// What the three share: the trips beside the upper list.
+shell::TwoLevelWindow groupedWindow() {
+  shell::TwoLevelWindow w;
+  w.decl.caption = "Viajes";
+  w.decl.dialog = false;
+  w.decl.controls = {
       rt::sheet("?CurrentTab"),
-      rt::tab("?Tab:1", m.tab).in("?CurrentTab"),
-      rt::list("?Upper").in("?Tab:1").immediate().withTip(m.upperTip).withMsg(m.upperTip),
+      rt::tab("?Tab:1", "").in("?CurrentTab"),
+      rt::list("?Upper").in("?Tab:1").immediate(),
       rt::list("?Lower")
           .in("?Tab:1")
           .beside()
@@ -177,89 +126,111 @@ rt::WindowDecl groupedDeclaration(const Member& m) {
       rt::staticText("?String1", "Control - F: Buscar"),
       rt::button("?Close", "Cerrar").withTip("Cierra la ventana").withMsg("Cierra la ventana"),
   };
-  return d;
+  w.tab = "?Tab:1";
+  w.tipsAsMessages = true;
+  w.settings.lowerTable = &dict::viajes;
+  w.settings.sortHeader = true;
+  return w;
 }
 
-shell::TwoLevelSettings groupedSettings(const Member& m) {
-  shell::TwoLevelSettings s;
-  s.upperTable = m.upper;
-  s.upperKey = m.upperKey;
-  s.upperLink = m.upperLink;
-  s.upperFind = m.upperFind;
-  s.lowerTable = &dict::viajes;
-  s.lowerKey = m.lowerKey;
-  s.lowerFind = m.lowerFind;
-  s.sortHeader = true;
-  s.tables = {m.grouping == Grouping::Vehicle ? &dict::choferes : &dict::unidades};
-  return s;
+// The trips' columns: the driver's name beside the vehicle's trips, the
+// vehicle's beside the others.
+void tripColumns(shell::ListBrowse& b, Grouping grouping) {
+  const bool byVehicle = grouping == Grouping::Vehicle;
+  if (byVehicle)
+    b.AddJoin(cl::access(dict::choferes), CHO.KeyCodigo, VIA.CHOFER);
+  else
+    b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, VIA.UNIDAD);
+  b.AddField(VIA.INICIO, {"Inicio", 47, "@d6", 'R', 2});
+  b.AddField(VIA.HORA, {"Hora", 24, "@t1", 'R', 2});
+  b.AddField(VIA.FIN, {"Fin", 47, "@d6", 'R', 2, true, {}, 'C'});
+  if (byVehicle)
+    b.AddField(CHO.NOMBRE, {"Chofer", 125, "@s30", 'L', 2});
+  else
+    b.AddField(UNI.DESCRIPCION, {"Unidad", 126, "@s30", 'L', 2});
+  b.AddField(VIA.ORIGEN, {"Origen", byVehicle ? 160 : 165, "@s40", 'L', 2});
+  b.AddField(VIA.DESTINO, {"Destino", 160, "@s40", 'L', 2});
+  b.AddField(VIA.ID);
+  switch (grouping) {
+    case Grouping::Vehicle:
+      b.AddField(VIA.UNIDAD);
+      b.AddField(CHO.CODIGO);
+      break;
+    case Grouping::Origin:
+      b.AddField(UNI.CODIGO);
+      break;
+    case Grouping::Driver:
+      b.AddField(VIA.CHOFER);
+      b.AddField(UNI.CODIGO);
+      break;
+  }
 }
 
-class Agrupada : public shell::TwoLevelQuery {
- public:
-  Agrupada(const Member& m, std::string filter, std::string master)
-      : TwoLevelQuery(m.name, groupedDeclaration(m), groupedSettings(m), std::move(filter),
-                      std::move(master)),
-        m_(m) {}
+const char* const kTripsByVehicleFind =
+    "Inicio|@d6|via:Inicio|Hora|@t1|via:Hora|Fin|@d6|via:Fin|Chofer|@s30|CHO:Nombre|Origen|@s40|"
+    "via:Origen|Destino|@s40|via:Destino|";
+const char* const kTripsFind =
+    "Inicio|@d6|via:Inicio|Hora|@t1|via:Hora|Fin|@d6|via:Fin|Unidad|@s30|UNI:Descripcion|Origen|"
+    "@s40|via:Origen|Destino|@s40|via:Destino|";
 
- protected:
-  void SetupUpper(shell::ListBrowse& b) override {
-    switch (m_.grouping) {
-      case Grouping::Vehicle:
-        b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
-        b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
-        b.AddField(UNI.ID);
-        break;
-      case Grouping::Origin:
-        b.AddField(CIU.NOMBRE, {"Nombre", 160, "@s40", 'L', 2});
-        b.AddField(CIU.ID);
-        break;
-      case Grouping::Driver:
-        b.AddField(CHO.CODIGO, {"Código", 45, "@s10", 'L', 2});
-        b.AddField(CHO.NOMBRE, {"Nombre", 120, "@s30", 'L', 2});
-        b.AddField(CHO.ID);
-        break;
-    }
-  }
+const shell::TwoLevelMember kUnidad{
+    .name = "consultaViajesUnidad",
+    .tab = "Por unidad",
+    .upperTip = "Unidades registradas",
+    .upper = &dict::unidades,
+    .upperKey = &UNI.KeyCodigo,
+    .upperLink = &UNI.CODIGO,
+    .lowerKey = &VIA.keyUnidad,
+    .upperFind = "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+    .lowerFind = kTripsByVehicleFind,
+    .upperColumns =
+        [](shell::ListBrowse& b) {
+          b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
+          b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
+          b.AddField(UNI.ID);
+        },
+    .lowerColumns = [](shell::ListBrowse& b) { tripColumns(b, Grouping::Vehicle); },
+    .tables = {&dict::choferes}};
 
-  void SetupLower(shell::ListBrowse& b) override {
-    const bool byVehicle = m_.grouping == Grouping::Vehicle;
-    if (byVehicle)
-      b.AddJoin(cl::access(dict::choferes), CHO.KeyCodigo, VIA.CHOFER);
-    else
-      b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, VIA.UNIDAD);
-    b.AddField(VIA.INICIO, {"Inicio", 47, "@d6", 'R', 2});
-    b.AddField(VIA.HORA, {"Hora", 24, "@t1", 'R', 2});
-    b.AddField(VIA.FIN, {"Fin", 47, "@d6", 'R', 2, true, {}, 'C'});
-    if (byVehicle)
-      b.AddField(CHO.NOMBRE, {"Chofer", 125, "@s30", 'L', 2});
-    else
-      b.AddField(UNI.DESCRIPCION, {"Unidad", 126, "@s30", 'L', 2});
-    b.AddField(VIA.ORIGEN, {"Origen", byVehicle ? 160 : 165, "@s40", 'L', 2});
-    b.AddField(VIA.DESTINO, {"Destino", 160, "@s40", 'L', 2});
-    b.AddField(VIA.ID);
-    switch (m_.grouping) {
-      case Grouping::Vehicle:
-        b.AddField(VIA.UNIDAD);
-        b.AddField(CHO.CODIGO);
-        break;
-      case Grouping::Origin:
-        b.AddField(UNI.CODIGO);
-        break;
-      case Grouping::Driver:
-        b.AddField(VIA.CHOFER);
-        b.AddField(UNI.CODIGO);
-        break;
-    }
-  }
+const shell::TwoLevelMember kOrigen{
+    .name = "consultaViajesOrigen",
+    .tab = "Por origen",
+    .upperTip = "Ciudades registradas",
+    .upper = &dict::ciudades,
+    .upperKey = &CIU.KeyNombre,
+    .upperLink = &CIU.NOMBRE,
+    .lowerKey = &VIA.keyOrigen,
+    .upperFind = "Nombre|@s40|CIU:Nombre|",
+    .lowerFind = kTripsFind,
+    .upperColumns =
+        [](shell::ListBrowse& b) {
+          b.AddField(CIU.NOMBRE, {"Nombre", 160, "@s40", 'L', 2});
+          b.AddField(CIU.ID);
+        },
+    .lowerColumns = [](shell::ListBrowse& b) { tripColumns(b, Grouping::Origin); },
+    .tables = {&dict::unidades}};
 
- private:
-  const Member& m_;
-};
+const shell::TwoLevelMember kChofer{
+    .name = "consultaViajesChoder",
+    .tab = "Por chofer",
+    .upperTip = "Choferes registrados",
+    .upper = &dict::choferes,
+    .upperKey = &CHO.KeyCodigo,
+    .upperLink = &CHO.CODIGO,
+    .lowerKey = &VIA.keyChofer,
+    .upperFind = "Código|@s10|CHO:Codigo|Nombre|@s30|CHO:Nombre|",
+    .lowerFind = kTripsFind,
+    .upperColumns =
+        [](shell::ListBrowse& b) {
+          b.AddField(CHO.CODIGO, {"Código", 45, "@s10", 'L', 2});
+          b.AddField(CHO.NOMBRE, {"Nombre", 120, "@s30", 'L', 2});
+          b.AddField(CHO.ID);
+        },
+    .lowerColumns = [](shell::ListBrowse& b) { tripColumns(b, Grouping::Driver); },
+    .tables = {&dict::unidades}};
 
-void grouped(const Member& m, std::string filter, std::string master) {
-  cl::TraceCall(m.name, filter, master);
-  Agrupada w(m, std::move(filter), std::move(master));
-  cl::ResponseCode = w.Run();
+void grouped(const shell::TwoLevelMember& m, std::string filter, std::string master) {
+  shell::RunTwoLevel(m, groupedWindow(), std::move(filter), std::move(master));
 }
 
 }  // namespace

@@ -101,67 +101,24 @@ class PorOrden : public shell::FlatQuery {
 
 // --- Beside the vehicle, the origin or the driver ------------------------------------
 
-enum class Grouping { Vehicle, Origin, Driver };
-
-struct Member {
-  const char* name;
-  const char* tab;
-  const char* upperTip;
-  rt::TableDef* upper;
-  rt::Key* upperKey;
-  rt::Field* upperLink;
-  rt::Key* lowerKey;
-  Grouping grouping;
-  const char* upperFind;
-  const char* lowerFind;
-};
-
-const char* const kTripsOfOneFind =
-    "Fecha|@d6|cvi:Fecha|Hora|@t1|cvi:Hora|Origen|@s40|cvi:Origen|Destino|@s40|cvi:Destino|Fecha|"
-    "@d6|cvi:FechaLlegada|Hora|@t1|cvi:HoraLlegada|Distancia|@n-14.2|cvi:Distancia|";
-
-const Member kUnidad{"consultaVPUnidad",
-                     "Por unidad",
-                     "Unidades registradas",
-                     &dict::unidades,
-                     &UNI.KeyCodigo,
-                     &UNI.CODIGO,
-                     &CVI.keyUnidad,
-                     Grouping::Vehicle,
-                     "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
-                     kTripsOfOneFind};
-const Member kOrigen{
-    "consultaVPOrigen",
-    "Por origen",
-    "Ciudades registradas",
-    &dict::ciudades,
-    &CIU.KeyNombre,
-    &CIU.NOMBRE,
-    &CVI.keyOrigen,
-    Grouping::Origin,
-    "Ciudad|@s40|CIU:Nombre|",
-    "Fecha|@d6|cvi:Fecha|Hora|@t1|cvi:Hora|Código|@s10|cvi:Unidad|Descripción|@s30|"
-    "UNI:Descripcion|Destino|@s40|cvi:Destino|Fecha|@d6|cvi:FechaLlegada|Hora|@t1|"
-    "cvi:HoraLlegada|Distancia|@n-14.2|cvi:Distancia|"};
-const Member kChofer{
-    "consultaVPChofer", "Por chofer",     "Choferes registrados",
-    &dict::choferes,    &CHO.KeyCodigo,   &CHO.CODIGO,
-    &CVI.keyChofer,     Grouping::Driver, "Código|@s10|CHO:Codigo|Nombre|@s30|CHO:Nombre|",
-    kTripsOfOneFind};
-
-rt::WindowDecl groupedDeclaration(const Member& m) {
-  rt::WindowDecl d;
-  d.procedure = m.name;
-  d.caption = "Calendario de viajes";
-  d.dialog = false;
-  d.controls = {
+// What the three share: the trips beside the upper list with the selected
+// trip's details and stop-overs, and the trip's form. The details name the
+// driver, or the vehicle in the query by driver.
+shell::TwoLevelWindow groupedWindow() {
+  shell::TwoLevelWindow w;
+  w.decl.caption = "Calendario de viajes";
+  w.decl.dialog = false;
+  w.decl.controls = {
       rt::sheet("?CurrentTab"),
-      rt::tab("?Tab:1", m.tab).in("?CurrentTab"),
-      rt::list("?Upper").in("?Tab:1").immediate().withTip(m.upperTip),
+      rt::tab("?Tab:1", "").in("?CurrentTab"),
+      rt::list("?Upper").in("?Tab:1").immediate(),
       rt::list("?Lower").in("?Tab:1").beside().immediate().withTip("Calendario de viajes"),
   };
-  addAll(d.controls, TripDetails("?Tab:1", m.grouping == Grouping::Driver, "?LIST"));
-  addAll(d.controls,
+  std::vector<rt::ControlDecl> details = TripDetails("?Tab:1", true, "?LIST");
+  for (const rt::ControlDecl& driver : TripDetails("?Tab:1", false, "?LIST"))
+    if (driver.id == "?CHO:NOMBRE") details.insert(details.begin() + 2, driver);
+  addAll(w.decl.controls, details);
+  addAll(w.decl.controls,
          {
              rt::staticText("?String1", "Control - F: Buscar"),
              rt::button("?Insert", "&Agregar").hidden().withTip("Agregar registro"),
@@ -170,58 +127,93 @@ rt::WindowDecl groupedDeclaration(const Member& m) {
              rt::button("?View", "&Ver").withTip("Consultar registro"),
              rt::button("?Close", "Cerrar").beside().withTip("Cierra la ventana"),
          });
-  return d;
-}
-
-shell::TwoLevelSettings groupedSettings(const Member& m) {
-  shell::TwoLevelSettings s;
+  w.tab = "?Tab:1";
+  shell::TwoLevelSettings& s = w.settings;
   s.viewButton = "?View";
   s.changeButton = "?Change";
-  s.upperTable = m.upper;
-  s.upperKey = m.upperKey;
-  s.upperLink = m.upperLink;
-  s.upperFind = m.upperFind;
   s.lowerTable = &dict::calviajes;
-  s.lowerKey = m.lowerKey;
-  s.lowerFind = m.lowerFind;
   s.tables = {&dict::copilotos, &dict::choferes, &dict::unidades};
   s.form = Updatecalviajes;
   s.option = kOption;
-  return s;
+  return w;
 }
 
-class Agrupada : public shell::TwoLevelQuery {
+// The trips' columns: by origin the vehicle and not the origin, otherwise
+// the origin and not the vehicle.
+void tripColumns(shell::ListBrowse& b, bool byOrigin) {
+  SetupTripList(b, {byOrigin, !byOrigin, 43, 120});
+}
+
+const char* const kTripsOfOneFind =
+    "Fecha|@d6|cvi:Fecha|Hora|@t1|cvi:Hora|Origen|@s40|cvi:Origen|Destino|@s40|cvi:Destino|Fecha|"
+    "@d6|cvi:FechaLlegada|Hora|@t1|cvi:HoraLlegada|Distancia|@n-14.2|cvi:Distancia|";
+
+const shell::TwoLevelMember kUnidad{
+    .name = "consultaVPUnidad",
+    .tab = "Por unidad",
+    .upperTip = "Unidades registradas",
+    .upper = &dict::unidades,
+    .upperKey = &UNI.KeyCodigo,
+    .upperLink = &UNI.CODIGO,
+    .lowerKey = &CVI.keyUnidad,
+    .upperFind = "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+    .lowerFind = kTripsOfOneFind,
+    .upperColumns =
+        [](shell::ListBrowse& b) {
+          b.AddField(UNI.CODIGO, {"Código", 46, "@s10", 'L', 2});
+          b.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2});
+          b.AddField(UNI.ID);
+        },
+    .lowerColumns = [](shell::ListBrowse& b) { tripColumns(b, false); },
+    .without = {"?UNI:DESCRIPCION"}};
+
+const shell::TwoLevelMember kOrigen{
+    .name = "consultaVPOrigen",
+    .tab = "Por origen",
+    .upperTip = "Ciudades registradas",
+    .upper = &dict::ciudades,
+    .upperKey = &CIU.KeyNombre,
+    .upperLink = &CIU.NOMBRE,
+    .lowerKey = &CVI.keyOrigen,
+    .upperFind = "Ciudad|@s40|CIU:Nombre|",
+    .lowerFind =
+        "Fecha|@d6|cvi:Fecha|Hora|@t1|cvi:Hora|Código|@s10|cvi:Unidad|Descripción|@s30|"
+        "UNI:Descripcion|Destino|@s40|cvi:Destino|Fecha|@d6|cvi:FechaLlegada|Hora|@t1|"
+        "cvi:HoraLlegada|Distancia|@n-14.2|cvi:Distancia|",
+    .upperColumns =
+        [](shell::ListBrowse& b) {
+          b.AddField(CIU.NOMBRE, {"Ciudad", 160, "@s40", 'L', 2});
+          b.AddField(CIU.ID);
+        },
+    .lowerColumns = [](shell::ListBrowse& b) { tripColumns(b, true); },
+    .without = {"?UNI:DESCRIPCION"}};
+
+const shell::TwoLevelMember kChofer{
+    .name = "consultaVPChofer",
+    .tab = "Por chofer",
+    .upperTip = "Choferes registrados",
+    .upper = &dict::choferes,
+    .upperKey = &CHO.KeyCodigo,
+    .upperLink = &CHO.CODIGO,
+    .lowerKey = &CVI.keyChofer,
+    .upperFind = "Código|@s10|CHO:Codigo|Nombre|@s30|CHO:Nombre|",
+    .lowerFind = kTripsOfOneFind,
+    .upperColumns =
+        [](shell::ListBrowse& b) {
+          b.AddField(CHO.CODIGO, {"Código", 45, "@s10", 'L', 2});
+          b.AddField(CHO.NOMBRE, {"Nombre", 120, "@s30", 'L', 2});
+          b.AddField(CHO.ID);
+        },
+    .lowerColumns = [](shell::ListBrowse& b) { tripColumns(b, false); },
+    .without = {"?CHO:NOMBRE"}};
+
+// The stop-overs of the selected trip under the lists.
+class Agrupada : public shell::TwoLevelTable {
  public:
-  Agrupada(const Member& m, std::string filter, std::string master)
-      : TwoLevelQuery(m.name, groupedDeclaration(m), groupedSettings(m), std::move(filter),
-                      std::move(master)),
-        m_(m) {}
+  Agrupada(const shell::TwoLevelMember& m, std::string filter, std::string master)
+      : TwoLevelTable(m, groupedWindow(), std::move(filter), std::move(master)) {}
 
  protected:
-  void SetupUpper(shell::ListBrowse& b) override {
-    switch (m_.grouping) {
-      case Grouping::Vehicle:
-        b.AddField(UNI.CODIGO, {"Código", 46, "@s10", 'L', 2});
-        b.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2});
-        b.AddField(UNI.ID);
-        break;
-      case Grouping::Origin:
-        b.AddField(CIU.NOMBRE, {"Ciudad", 160, "@s40", 'L', 2});
-        b.AddField(CIU.ID);
-        break;
-      case Grouping::Driver:
-        b.AddField(CHO.CODIGO, {"Código", 45, "@s10", 'L', 2});
-        b.AddField(CHO.NOMBRE, {"Nombre", 120, "@s30", 'L', 2});
-        b.AddField(CHO.ID);
-        break;
-    }
-  }
-
-  void SetupLower(shell::ListBrowse& b) override {
-    const bool byOrigin = m_.grouping == Grouping::Origin;
-    SetupTripList(b, {byOrigin, !byOrigin, 43, 120});
-  }
-
   void WindowReady() override { stopOvers_.Init(*this, "?LIST", lower(), control("?Close")); }
 
   // The trip list follows the master row outside the window's reset; the
@@ -233,11 +225,10 @@ class Agrupada : public shell::TwoLevelQuery {
   }
 
  private:
-  const Member& m_;
   StopOverList stopOvers_;
 };
 
-void grouped(const Member& m, std::string filter, std::string master) {
+void grouped(const shell::TwoLevelMember& m, std::string filter, std::string master) {
   cl::TraceCall(m.name, filter, master);
   Agrupada w(m, std::move(filter), std::move(master));
   cl::ResponseCode = w.Run();

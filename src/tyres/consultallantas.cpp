@@ -98,222 +98,199 @@ struct LowerColumn {
   char align = 'L';
 };
 
-struct Member {
-  const char* name;
-  const char* tab;
-  const char* upperHeading;  // a code-list query's one column
-  const char* upperTip;
-  const char* lowerTip;
-  rt::TableDef* upper;
-  rt::Key* upperKey;
-  rt::Field* upperLink;
-  rt::Key* lowerKey;
-  rt::Field* lowerLink;
-  const char* upperFind;
-  const char* lowerFind;
+// What the members share: the tyres below the entries of a code list or
+// the vehicles.
+shell::TwoLevelWindow twoLevelWindow() {
+  shell::TwoLevelWindow w;
+  w.decl.caption = "Inventario de llantas";
+  w.decl.dialog = false;
+  w.decl.controls = {
+      rt::list("?BROWSE:1").immediate(),
+      rt::staticText("?STRING1", "Control - F: Buscar"),
+      rt::sheet("?CURRENTTAB"),
+      rt::tab("?TAB:2", "").in("?CURRENTTAB"),
+      rt::list("?LIST")
+          .immediate()
+          .withTip("Inventario de llantas")
+          .withMsg("Inventario de llantas"),
+      rt::button("?CLOSE", "Cerrar").withTip("Cierra la ventana"),
+  };
+  w.tab = "?TAB:2";
+  w.tipsAsMessages = true;
+  w.settings.upperList = "?BROWSE:1";
+  w.settings.lowerList = "?LIST";
+  w.settings.closeButton = "?CLOSE";
+  w.settings.lowerTable = &dict::llantas;
+  return w;
+}
+
+void vehicleColumns(shell::ListBrowse& b) {
+  b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
+  b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
+  b.AddField(UNI.ID);
+}
+
+// A code list's one column.
+shell::Columns codeColumn(const char* heading, rt::Field& entry) {
+  return [heading, &entry](shell::ListBrowse& b) {
+    b.AddField(entry, {heading, 80, "@s40", 'L', 2});
+  };
+}
+
+// The tyres' columns of a member: their widths, the location's heading,
+// and whether the rows are striped; then the id and the link.
+struct TyreColumns {
   const char* ubicacionHeading;
   LowerColumn columns[kCols];
   bool stripes = true;
 };
 
-rt::WindowDecl twoLevelDeclaration(const Member& m) {
-  rt::WindowDecl d;
-  d.procedure = m.name;
-  d.caption = "Inventario de llantas";
-  d.dialog = false;
-  d.controls = {
-      rt::list("?BROWSE:1").immediate().withTip(m.upperTip).withMsg(m.upperTip),
-      rt::staticText("?STRING1", "Control - F: Buscar"),
-      rt::sheet("?CURRENTTAB"),
-      rt::tab("?TAB:2", m.tab).in("?CURRENTTAB"),
-      rt::list("?LIST").immediate().withTip(m.lowerTip).withMsg(m.lowerTip),
-      rt::button("?CLOSE", "Cerrar").withTip("Cierra la ventana"),
-  };
-  return d;
-}
-
-shell::TwoLevelSettings twoLevelSettings(const Member& m) {
-  shell::TwoLevelSettings s;
-  s.upperList = "?BROWSE:1";
-  s.lowerList = "?LIST";
-  s.closeButton = "?CLOSE";
-  s.upperTable = m.upper;
-  s.upperKey = m.upperKey;
-  s.upperLink = m.upperLink;
-  s.upperFind = m.upperFind;
-  s.lowerTable = &dict::llantas;
-  s.lowerKey = m.lowerKey;
-  s.lowerFind = m.lowerFind;
-  return s;
-}
-
-class TwoLevel : public shell::TwoLevelQuery {
- public:
-  TwoLevel(const Member& m, std::string detail, std::string master)
-      : TwoLevelQuery(m.name, twoLevelDeclaration(m), twoLevelSettings(m), std::move(detail),
-                      std::move(master)),
-        m_(m) {}
-
- protected:
-  void SetupUpper(shell::ListBrowse& b) override {
-    if (m_.upper == &dict::unidades) {
-      b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
-      b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
-      b.AddField(UNI.ID);
-    } else {
-      b.AddField(*m_.upperLink, {m_.upperHeading, 80, "@s40", 'L', 2});
-    }
-  }
-
-  void SetupLower(shell::ListBrowse& b) override {
+shell::Columns tyreColumns(TyreColumns c, rt::Field& link) {
+  return [c, &link](shell::ListBrowse& b) {
     struct Shown {
       const char* heading;
       rt::Field* field;
       const char* picture;
     };
     const Shown shown[kCols] = {
-        {"Serie", &LLA.SERIE, "@n_10"},  {m_.ubicacionHeading, &LLA.UBICACION, "@s40"},
+        {"Serie", &LLA.SERIE, "@n_10"},  {c.ubicacionHeading, &LLA.UBICACION, "@s40"},
         {"Unidad", &LLA.UNIDAD, "@s10"}, {"Marca", &LLA.MARCA, "@s40"},
         {"Medida", &LLA.MEDIDA, "@s40"}, {"Tipo", &LLA.TIPO, "@s40"},
         {"Modelo", &LLA.MODELO, "@s40"}, {"Estatus", &LLA.ESTATUS, "@s40"}};
     for (int i = 0; i < kCols; ++i)
-      if (const LowerColumn& c = m_.columns[i]; c.width)
-        b.AddField(*shown[i].field,
-                   {shown[i].heading, c.width, shown[i].picture, i == Serie ? 'R' : c.align, 2});
+      if (const LowerColumn& col = c.columns[i]; col.width)
+        b.AddField(*shown[i].field, {shown[i].heading, col.width, shown[i].picture,
+                                     i == Serie ? 'R' : col.align, 2});
     b.AddField(LLA.ID);
-    b.AddField(*m_.lowerLink);
-    if (!m_.stripes) b.oddBackground = b.evenBackground = -1;
-  }
+    b.AddField(link);
+    if (!c.stripes) b.oddBackground = b.evenBackground = -1;
+  };
+}
 
- private:
-  const Member& m_;
-};
+const shell::TwoLevelMember kByModel{
+    .name = "browseConsultaLlantasModelo",
+    .tab = "Por modelo",
+    .upperTip = "Modelos de llantas",
+    .upper = &dict::modeloLlantas,
+    .upperKey = &dict::MOL.KeyConcepto,
+    .upperLink = &dict::MOL.CONCEPTO,
+    .lowerKey = &LLA.keyModelo,
+    .upperFind = "Modelo|@s40|mol:Concepto|",
+    .lowerFind =
+        "Serie|@n_10|lla:Serie|Ubicación|@s40|lla:Ubicacion|Unidad|@s10|lla:Unidad|"
+        "Marca|@s40|lla:Marca|Medida|@s40|lla:Medida|Tipo|@s40|lla:Tipo|Estatus|@s40|"
+        "lla:Estatus|",
+    .upperColumns = codeColumn("Modelo", dict::MOL.CONCEPTO),
+    .lowerColumns = tyreColumns({"Ubicación", {{47}, {165}, {47}, {165}, {165}, {165}, {0}, {165}}},
+                                LLA.MODELO)};
 
-const Member kByModel{"browseConsultaLlantasModelo",
-                      "Por modelo",
-                      "Modelo",
-                      "Modelos de llantas",
-                      "Inventario de llantas",
-                      &dict::modeloLlantas,
-                      &dict::MOL.KeyConcepto,
-                      &dict::MOL.CONCEPTO,
-                      &LLA.keyModelo,
-                      &LLA.MODELO,
-                      "Modelo|@s40|mol:Concepto|",
-                      "Serie|@n_10|lla:Serie|Ubicación|@s40|lla:Ubicacion|Unidad|@s10|lla:Unidad|"
-                      "Marca|@s40|lla:Marca|Medida|@s40|lla:Medida|Tipo|@s40|lla:Tipo|Estatus|@s40|"
-                      "lla:Estatus|",
-                      "Ubicación",
-                      {{47}, {165}, {47}, {165}, {165}, {165}, {0}, {165}}};
-
-const Member kBySize{"browseConsultaLlantasMedida",
-                     "Por medida",
-                     "Medida",
-                     "Medidas registradas",
-                     "Inventario de llantas",
-                     &dict::MedidaLlanta,
-                     &dict::MED.KeyConcepto,
-                     &dict::MED.CONCEPTO,
-                     &LLA.keyMedida,
-                     &LLA.MEDIDA,
-                     "Medida|@s40|MED:Concepto|",
-                     "Serie|@n_10|lla:Serie|Ubicacion|@s40|lla:Ubicacion|Unidad|@s10|lla:Unidad|"
-                     "Marca|@s40|lla:Marca|Tipo|@s40|lla:Tipo|Modelo|@s40|lla:Modelo|Estatus|@s40|"
-                     "lla:Estatus|",
-                     "Ubicacion",
-                     {{45}, {165}, {45}, {165}, {0}, {165}, {165}, {165}}};
+const shell::TwoLevelMember kBySize{
+    .name = "browseConsultaLlantasMedida",
+    .tab = "Por medida",
+    .upperTip = "Medidas registradas",
+    .upper = &dict::MedidaLlanta,
+    .upperKey = &dict::MED.KeyConcepto,
+    .upperLink = &dict::MED.CONCEPTO,
+    .lowerKey = &LLA.keyMedida,
+    .upperFind = "Medida|@s40|MED:Concepto|",
+    .lowerFind =
+        "Serie|@n_10|lla:Serie|Ubicacion|@s40|lla:Ubicacion|Unidad|@s10|lla:Unidad|"
+        "Marca|@s40|lla:Marca|Tipo|@s40|lla:Tipo|Modelo|@s40|lla:Modelo|Estatus|@s40|"
+        "lla:Estatus|",
+    .upperColumns = codeColumn("Medida", dict::MED.CONCEPTO),
+    .lowerColumns = tyreColumns({"Ubicacion", {{45}, {165}, {45}, {165}, {0}, {165}, {165}, {165}}},
+                                LLA.MEDIDA)};
 
 // Its tyres are not striped, and its last three columns stand right.
-const Member kByBrand{"browseConsultaLlantasMarca",
-                      "Por marca",
-                      "Marca",
-                      "marcasLlantas",
-                      "Inventario de llantas",
-                      &dict::marcasLlantas,
-                      &dict::MAL.KeyConcepto,
-                      &dict::MAL.CONCEPTO,
-                      &LLA.keyMarca,
-                      &LLA.MARCA,
-                      "Marca|@s40|mal:Concepto|",
-                      "Serie|@n_10|lla:Serie|Ubicacion|@s40|lla:Ubicacion|Unidad|@s10|lla:Unidad|"
-                      "Medida|@s40|lla:Medida|Tipo|@s40|lla:Tipo|Modelo|@s40|lla:Modelo|Estatus|"
-                      "@s40|lla:Estatus|",
-                      "Ubicacion",
-                      {{43}, {160}, {47}, {0}, {160}, {160, 'R'}, {160, 'R'}, {160, 'R'}},
-                      false};
+const shell::TwoLevelMember kByBrand{
+    .name = "browseConsultaLlantasMarca",
+    .tab = "Por marca",
+    .upperTip = "marcasLlantas",
+    .upper = &dict::marcasLlantas,
+    .upperKey = &dict::MAL.KeyConcepto,
+    .upperLink = &dict::MAL.CONCEPTO,
+    .lowerKey = &LLA.keyMarca,
+    .upperFind = "Marca|@s40|mal:Concepto|",
+    .lowerFind =
+        "Serie|@n_10|lla:Serie|Ubicacion|@s40|lla:Ubicacion|Unidad|@s10|lla:Unidad|"
+        "Medida|@s40|lla:Medida|Tipo|@s40|lla:Tipo|Modelo|@s40|lla:Modelo|Estatus|"
+        "@s40|lla:Estatus|",
+    .upperColumns = codeColumn("Marca", dict::MAL.CONCEPTO),
+    .lowerColumns = tyreColumns(
+        {"Ubicacion", {{43}, {160}, {47}, {0}, {160}, {160, 'R'}, {160, 'R'}, {160, 'R'}}, false},
+        LLA.MARCA)};
 
-const Member kByStatus{"browseConsultaLlantasEstatus",
-                       "Por estatus",
-                       "Estatus",
-                       "Estatus de llantas",
-                       "Inventario de llantas",
-                       &dict::estatusLlantas,
-                       &dict::ESL.KeyConcepto,
-                       &dict::ESL.CONCEPTO,
-                       &LLA.keyEstatus,
-                       &LLA.ESTATUS,
-                       "Estatus|@s40|esl:Concepto|",
-                       "Serie|@n_10|lla:Serie|Ubicacion|@s40|lla:Ubicacion|Unidad|@s10|lla:Unidad|"
-                       "Marca|@s40|lla:Marca|Medida|@s40|lla:Medida|Tipo|@s40|lla:Tipo|Modelo|@s40|"
-                       "lla:Modelo|",
-                       "Ubicacion",
-                       {{48}, {165}, {43}, {165}, {165}, {165}, {165}, {0}}};
+const shell::TwoLevelMember kByStatus{
+    .name = "browseConsultaLlantasEstatus",
+    .tab = "Por estatus",
+    .upperTip = "Estatus de llantas",
+    .upper = &dict::estatusLlantas,
+    .upperKey = &dict::ESL.KeyConcepto,
+    .upperLink = &dict::ESL.CONCEPTO,
+    .lowerKey = &LLA.keyEstatus,
+    .upperFind = "Estatus|@s40|esl:Concepto|",
+    .lowerFind =
+        "Serie|@n_10|lla:Serie|Ubicacion|@s40|lla:Ubicacion|Unidad|@s10|lla:Unidad|"
+        "Marca|@s40|lla:Marca|Medida|@s40|lla:Medida|Tipo|@s40|lla:Tipo|Modelo|@s40|"
+        "lla:Modelo|",
+    .upperColumns = codeColumn("Estatus", dict::ESL.CONCEPTO),
+    .lowerColumns = tyreColumns({"Ubicacion", {{48}, {165}, {43}, {165}, {165}, {165}, {165}, {0}}},
+                                LLA.ESTATUS)};
 
-const Member kByLocation{"browseConsultaLlantasUbicacion",
-                         "Por ubicación",
-                         "Ubicación",
-                         "Ubicación de llantas",
-                         "Inventario de llantas",
-                         &dict::ubicacionLlantas,
-                         &dict::UBL.KeyConcepto,
-                         &dict::UBL.CONCEPTO,
-                         &LLA.keyUbicacion,
-                         &LLA.UBICACION,
-                         "Ubicación|@s40|ubl:Concepto|",
-                         "Serie|@n_10|lla:Serie|Unidad|@s10|lla:Unidad|Marca|@s40|lla:Marca|Medida|"
-                         "@s40|lla:Medida|Tipo|@s40|lla:Tipo|Modelo|@s40|lla:Modelo|Estatus|@s40|"
-                         "lla:Estatus|",
-                         "Ubicacion",
-                         {{45}, {0}, {43}, {165}, {165}, {165}, {165}, {165}}};
+const shell::TwoLevelMember kByLocation{
+    .name = "browseConsultaLlantasUbicacion",
+    .tab = "Por ubicación",
+    .upperTip = "Ubicación de llantas",
+    .upper = &dict::ubicacionLlantas,
+    .upperKey = &dict::UBL.KeyConcepto,
+    .upperLink = &dict::UBL.CONCEPTO,
+    .lowerKey = &LLA.keyUbicacion,
+    .upperFind = "Ubicación|@s40|ubl:Concepto|",
+    .lowerFind =
+        "Serie|@n_10|lla:Serie|Unidad|@s10|lla:Unidad|Marca|@s40|lla:Marca|Medida|"
+        "@s40|lla:Medida|Tipo|@s40|lla:Tipo|Modelo|@s40|lla:Modelo|Estatus|@s40|"
+        "lla:Estatus|",
+    .upperColumns = codeColumn("Ubicación", dict::UBL.CONCEPTO),
+    .lowerColumns = tyreColumns({"Ubicacion", {{45}, {0}, {43}, {165}, {165}, {165}, {165}, {165}}},
+                                LLA.UBICACION)};
 
-const Member kByType{"browseConsultaLlantasTipo",
-                     "Por tipo",
-                     "Tipo",
-                     "Tipos de llantas",
-                     "Inventario de llantas",
-                     &dict::TiposLlantas,
-                     &dict::TIP1.KeyConcepto,
-                     &dict::TIP1.CONCEPTO,
-                     &LLA.keyTipo,
-                     &LLA.TIPO,
-                     "Tipo|@s40|TIP1:Concepto|",
-                     "Serie|@n_10|lla:Serie|Ubicacion|@s40|lla:Ubicacion|Unidad|@s10|lla:Unidad|"
-                     "Marca|@s40|lla:Marca|Medida|@s40|lla:Medida|Modelo|@s40|lla:Modelo|Estatus|"
-                     "@s40|lla:Estatus|",
-                     "Ubicacion",
-                     {{47}, {165}, {40}, {165}, {165}, {0}, {165}, {165}}};
+const shell::TwoLevelMember kByType{
+    .name = "browseConsultaLlantasTipo",
+    .tab = "Por tipo",
+    .upperTip = "Tipos de llantas",
+    .upper = &dict::TiposLlantas,
+    .upperKey = &dict::TIP1.KeyConcepto,
+    .upperLink = &dict::TIP1.CONCEPTO,
+    .lowerKey = &LLA.keyTipo,
+    .upperFind = "Tipo|@s40|TIP1:Concepto|",
+    .lowerFind =
+        "Serie|@n_10|lla:Serie|Ubicacion|@s40|lla:Ubicacion|Unidad|@s10|lla:Unidad|"
+        "Marca|@s40|lla:Marca|Medida|@s40|lla:Medida|Modelo|@s40|lla:Modelo|Estatus|"
+        "@s40|lla:Estatus|",
+    .upperColumns = codeColumn("Tipo", dict::TIP1.CONCEPTO),
+    .lowerColumns =
+        tyreColumns({"Ubicacion", {{47}, {165}, {40}, {165}, {165}, {0}, {165}, {165}}}, LLA.TIPO)};
 
-const Member kByVehicle{"browseConsultaLlantasUnidad",
-                        "Por unidad",
-                        nullptr,
-                        "Unidades registradas",
-                        "Llantas de la unidad",
-                        &dict::unidades,
-                        &UNI.KeyCodigo,
-                        &UNI.CODIGO,
-                        &LLA.keyUnidad,
-                        &LLA.UNIDAD,
-                        "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
-                        "Serie|@n_10|lla:Serie|Ubicacion|@s40|lla:Ubicacion|Marca|@s40|lla:Marca|"
-                        "Medida|@s40|lla:Medida|Tipo|@s40|lla:Tipo|Modelo|@s40|lla:Modelo|Estatus|"
-                        "@s40|lla:Estatus|",
-                        "Ubicacion",
-                        {{47}, {165}, {0}, {165}, {165}, {165}, {165}, {165}}};
+const shell::TwoLevelMember kByVehicle{
+    .name = "browseConsultaLlantasUnidad",
+    .tab = "Por unidad",
+    .upperTip = "Unidades registradas",
+    .upper = &dict::unidades,
+    .upperKey = &UNI.KeyCodigo,
+    .upperLink = &UNI.CODIGO,
+    .lowerKey = &LLA.keyUnidad,
+    .upperFind = "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+    .lowerFind =
+        "Serie|@n_10|lla:Serie|Ubicacion|@s40|lla:Ubicacion|Marca|@s40|lla:Marca|"
+        "Medida|@s40|lla:Medida|Tipo|@s40|lla:Tipo|Modelo|@s40|lla:Modelo|Estatus|"
+        "@s40|lla:Estatus|",
+    .upperColumns = vehicleColumns,
+    .lowerColumns = tyreColumns(
+        {"Ubicacion", {{47}, {165}, {0}, {165}, {165}, {165}, {165}, {165}}}, LLA.UNIDAD),
+    .lowerTip = "Llantas de la unidad"};
 
-void run(const Member& m, std::string detail, std::string master) {
-  cl::TraceCall(m.name, detail, master);
-  TwoLevel w(m, std::move(detail), std::move(master));
-  cl::ResponseCode = w.Run();
+void run(const shell::TwoLevelMember& m, std::string detail, std::string master) {
+  shell::RunTwoLevel(m, twoLevelWindow(), std::move(detail), std::move(master));
 }
 
 }  // namespace

@@ -104,56 +104,16 @@ class PorFecha : private Locals, public shell::FlatQuery {
 
 // --- By vehicle and by status --------------------------------------------------------
 
-// What sets the two two-level queries apart.
-struct Member {
-  const char* name;
-  const char* tab;
-  const char* upperTip;
-  rt::TableDef* upper;
-  rt::Key* upperKey;
-  rt::Field* upperLink;
-  rt::Key* lowerKey;
-  bool vehicleColumn;  // the lower list shows the vehicle's description
-  const char* upperFind;
-  const char* lowerFind;
-};
-
-const Member kUnidad{
-    "consultaOTUnidad",
-    "Por unidad",
-    "Unidades registradas",
-    &dict::unidades,
-    &UNI.KeyCodigo,
-    &UNI.CODIGO,
-    &OTP.KeyUnidad,
-    false,
-    "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
-    "Folio|@n_10|otp:Folio|Expedición|@d6|otp:Expedicion|Inicio|@d6|otp:Inicio|Recorrido|@n10|"
-    "otp:Kilometraje|Estatus|@s10|otp:Estatus|Término|@d6|otp:Termino|Total|@n12.2|otp:Total|"};
-
-const Member kEstatus{
-    "consultaOTEstatus",
-    "Por estatus",
-    "Estatus orden de trabajo",
-    &dict::EstatusOrdenTrabajo,
-    &EST2.KeyConcepto,
-    &EST2.CONCEPTO,
-    &OTP.KeyEstatus,
-    true,
-    "Estatus|@s40|EST2:Concepto|",
-    "Folio|@n_10|otp:Folio|Expedición|@d6|otp:Expedicion|Descripción|@s30|UNI:Descripcion|Inicio|"
-    "@d6|otp:Inicio|Recorrido|@n10|otp:Kilometraje|Estatus|@s10|otp:Estatus|Término|@d6|"
-    "otp:Termino|Total|@n12.2|otp:Total|"};
-
-rt::WindowDecl twoLevelDeclaration(const Member& m, LocRecord& LOC) {
-  rt::WindowDecl d;
-  d.procedure = m.name;
-  d.caption = "Ordenes de trabajo";
-  d.dialog = false;
-  d.controls = {
+// What the two share: both lists in the tab, the total and the work order's
+// form.
+shell::TwoLevelWindow twoLevelWindow(LocRecord& LOC) {
+  shell::TwoLevelWindow w;
+  w.decl.caption = "Ordenes de trabajo";
+  w.decl.dialog = false;
+  w.decl.controls = {
       rt::sheet("?CurrentTab"),
-      rt::tab("?Tab:1", m.tab).in("?CurrentTab"),
-      rt::list("?LISTUNIDADES").in("?Tab:1").immediate().withTip(m.upperTip),
+      rt::tab("?Tab:1", "").in("?CurrentTab"),
+      rt::list("?LISTUNIDADES").in("?Tab:1").immediate(),
       total(LOC).in("?Tab:1"),
       rt::list("?BROWSE:OT").in("?Tab:1").immediate().withTip("Ordenes de trabajo"),
       rt::button("?View", "&Ver").in("?Tab:1"),
@@ -163,65 +123,70 @@ rt::WindowDecl twoLevelDeclaration(const Member& m, LocRecord& LOC) {
       rt::staticText("?String1", "Control F: Buscar").in("?Tab:1"),
       rt::button("?Close", "Volver").withTip("Cierra la ventana"),
   };
-  return d;
-}
-
-shell::TwoLevelSettings twoLevelSettings(const Member& m, LocRecord& LOC) {
-  shell::TwoLevelSettings s;
+  w.tab = "?Tab:1";
+  shell::TwoLevelSettings& s = w.settings;
   s.upperList = "?LISTUNIDADES";
   s.lowerList = "?BROWSE:OT";
   s.viewButton = "?View";
   s.insertButton = "?Insert";
   s.changeButton = "?Change";
   s.deleteButton = "?Delete";
-  s.upperTable = m.upper;
-  s.upperKey = m.upperKey;
-  s.upperLink = m.upperLink;
-  s.upperFind = m.upperFind;
   s.lowerTable = &dict::otparent;
-  s.lowerKey = m.lowerKey;
-  s.lowerFind = m.lowerFind;
   s.sortHeader = true;
   s.sums = {{&OTP.TOTAL, &LOC.TOTAL}};
-  if (m.vehicleColumn) s.tables = {&dict::unidades};
   s.form = updateOT;
   s.option = kOption;
-  return s;
+  return w;
 }
 
-class DosNiveles : private Locals, public shell::TwoLevelQuery {
- public:
-  DosNiveles(const Member& m, std::string detail, std::string master)
-      : TwoLevelQuery(m.name, twoLevelDeclaration(m, LOC), twoLevelSettings(m, LOC),
-                      std::move(detail), std::move(master)),
-        m_(m) {}
+const shell::TwoLevelMember kUnidad{
+    .name = "consultaOTUnidad",
+    .tab = "Por unidad",
+    .upperTip = "Unidades registradas",
+    .upper = &dict::unidades,
+    .upperKey = &UNI.KeyCodigo,
+    .upperLink = &UNI.CODIGO,
+    .lowerKey = &OTP.KeyUnidad,
+    .upperFind = "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+    .lowerFind =
+        "Folio|@n_10|otp:Folio|Expedición|@d6|otp:Expedicion|Inicio|@d6|otp:Inicio|Recorrido|@n10|"
+        "otp:Kilometraje|Estatus|@s10|otp:Estatus|Término|@d6|otp:Termino|Total|@n12.2|otp:Total|",
+    .upperColumns =
+        [](shell::ListBrowse& b) {
+          b.AddField(UNI.CODIGO, {"Código", 44, "@s10", 'L', 2});
+          b.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2});
+        },
+    .lowerColumns =
+        [](shell::ListBrowse& b) {
+          AddOrderColumns(b, VehicleColumns::None);
+          b.AddField(OTP.UNIDAD);
+        }};
 
- protected:
-  void SetupUpper(shell::ListBrowse& b) override {
-    if (m_.vehicleColumn) {
-      b.AddField(EST2.CONCEPTO, {"Estatus", 160, "@s40", 'L', 2});
-      b.AddField(EST2.TIPO);
-    } else {
-      b.AddField(UNI.CODIGO, {"Código", 44, "@s10", 'L', 2});
-      b.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2});
-    }
-  }
-
-  void SetupLower(shell::ListBrowse& b) override {
-    if (m_.vehicleColumn) b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, OTP.UNIDAD);
-    AddOrderColumns(b, m_.vehicleColumn ? VehicleColumns::Description : VehicleColumns::None);
-    b.AddField(OTP.UNIDAD);
-  }
-
- private:
-  const Member& m_;
-};
-
-void twoLevel(const Member& m, std::string detail, std::string master) {
-  cl::TraceCall(m.name, detail, master);
-  DosNiveles w(m, std::move(detail), std::move(master));
-  cl::ResponseCode = w.Run();
-}
+const shell::TwoLevelMember kEstatus{
+    .name = "consultaOTEstatus",
+    .tab = "Por estatus",
+    .upperTip = "Estatus orden de trabajo",
+    .upper = &dict::EstatusOrdenTrabajo,
+    .upperKey = &EST2.KeyConcepto,
+    .upperLink = &EST2.CONCEPTO,
+    .lowerKey = &OTP.KeyEstatus,
+    .upperFind = "Estatus|@s40|EST2:Concepto|",
+    .lowerFind =
+        "Folio|@n_10|otp:Folio|Expedición|@d6|otp:Expedicion|Descripción|@s30|UNI:Descripcion|"
+        "Inicio|@d6|otp:Inicio|Recorrido|@n10|otp:Kilometraje|Estatus|@s10|otp:Estatus|Término|"
+        "@d6|otp:Termino|Total|@n12.2|otp:Total|",
+    .upperColumns =
+        [](shell::ListBrowse& b) {
+          b.AddField(EST2.CONCEPTO, {"Estatus", 160, "@s40", 'L', 2});
+          b.AddField(EST2.TIPO);
+        },
+    .lowerColumns =
+        [](shell::ListBrowse& b) {
+          b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, OTP.UNIDAD);
+          AddOrderColumns(b, VehicleColumns::Description);
+          b.AddField(OTP.UNIDAD);
+        },
+    .tables = {&dict::unidades}};
 
 }  // namespace
 
@@ -232,11 +197,11 @@ void consultaOTFecha(std::string filter) {
 }
 
 void consultaOTUnidad(std::string filter, std::string vehicles) {
-  twoLevel(kUnidad, std::move(filter), std::move(vehicles));
+  shell::RunTwoLevel<LocRecord>(kUnidad, twoLevelWindow, std::move(filter), std::move(vehicles));
 }
 
 void consultaOTEstatus(std::string filter, std::string statuses) {
-  twoLevel(kEstatus, std::move(filter), std::move(statuses));
+  shell::RunTwoLevel<LocRecord>(kEstatus, twoLevelWindow, std::move(filter), std::move(statuses));
 }
 
 }  // namespace workorders
