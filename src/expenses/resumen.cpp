@@ -247,13 +247,8 @@ rt::WindowDecl declaration(LocRecord& LOC) {
       rt::sheet("?SHEET1"),
       rt::tab("?TAB1", "Filtro").in("?SHEET1"),
   };
-  shell::add(d.controls, shell::criterionRadios("?MENUFECHAS", "Fechas:", LOC.MENUFECHAS, "?TAB1"));
-  shell::add(d.controls,
-             shell::criterionRadios("?MENUUNIDADES", "Unidades:", LOC.MENUUNIDADES, "?TAB1"));
-  shell::add(d.controls,
-             shell::criterionGroups(shell::radioDateGroups(), LOC.FECHA1, LOC.FECHA2, LOC.FECHAE));
-  shell::add(d.controls, shell::criterionGroups(shell::radioVehicleGroups(), LOC.UNIDAD1,
-                                                LOC.UNIDAD2, LOC.UNIDADE));
+  shell::add(d.controls, shell::radioCriteria(LOC));
+  shell::add(d.controls, shell::radioCriterionGroups(LOC));
   shell::add(d.controls,
              {
                  rt::button("?VER", "&Consultar").withTip("Generar consulta"),
@@ -279,10 +274,7 @@ class Filtro : private Locals, public shell::FilterWindow {
     OpenTable(cl::relate(dict::Unidades3), false);
     LOC.MENUFECHAS = shell::kTodas;
     LOC.MENUUNIDADES = shell::kTodas;
-    AddDateCriterion("?MENUFECHAS", LOC.MENUFECHAS, shell::radioDateGroups(), LOC.FECHA1,
-                     LOC.FECHA2, LOC.FECHAE);
-    AddVehicleCriterion("?MENUUNIDADES", LOC.MENUUNIDADES, shell::radioVehicleGroups(), LOC.UNIDAD1,
-                        LOC.UNIDAD2, LOC.UNIDADE);
+    AddRadioCriteria(LOC);
     for (const char* id : {"?FECHA1", "?FECHA2", "?FECHAE", "?UNIDAD1", "?UNIDAD2", "?UNIDADE"})
       window().setProp(control(id), rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));
     for (int c = 1; c <= window().controlCount(); ++c)

@@ -88,13 +88,8 @@ rt::WindowDecl declaration(LocRecord& LOC) {
       rt::sheet("?SHEET1"),
       rt::tab("?TAB1", "Filtro").in("?SHEET1"),
   };
-  shell::add(d.controls, shell::criterionRadios("?MENUFECHAS", "Fechas:", LOC.MENUFECHAS, "?TAB1"));
-  shell::add(d.controls,
-             shell::criterionRadios("?MENUUNIDADES", "Unidades:", LOC.MENUUNIDADES, "?TAB1"));
-  shell::add(d.controls,
-             shell::criterionGroups(shell::radioDateGroups(), LOC.FECHA1, LOC.FECHA2, LOC.FECHAE));
-  shell::add(d.controls, shell::criterionGroups(shell::radioVehicleGroups(), LOC.UNIDAD1,
-                                                LOC.UNIDAD2, LOC.UNIDADE));
+  shell::add(d.controls, shell::radioCriteria(LOC));
+  shell::add(d.controls, shell::radioCriterionGroups(LOC));
   shell::add(d.controls, {
                              rt::dropCombo("?LOC:ACEITE", "&Aceite:", "@s16", LOC.ACEITE)
                                  .in("?TAB1")
@@ -125,10 +120,7 @@ class FiltroAceites : private Locals, public shell::FilterWindow {
     LOC.MENUFECHAS = shell::kTodas;
     LOC.MENUUNIDADES = shell::kTodas;
     LOC.ORDEN = "Fecha";
-    AddDateCriterion("?MENUFECHAS", LOC.MENUFECHAS, shell::radioDateGroups(), LOC.FECHA1,
-                     LOC.FECHA2, LOC.FECHAE);
-    AddVehicleCriterion("?MENUUNIDADES", LOC.MENUUNIDADES, shell::radioVehicleGroups(), LOC.UNIDAD1,
-                        LOC.UNIDAD2, LOC.UNIDADE);
+    AddRadioCriteria(LOC);
     aceite_.Init(*this, control("?LOC:ACEITE"), LOC.ACEITE, cl::access(dict::refacciones));
     aceite_.AddSortOrder(REF.KeyCodigo);
     aceite_.SetFilter("REF:ACEITE");

@@ -79,13 +79,8 @@ rt::WindowDecl declaration(LocRecord& LOC) {
       rt::sheet("?SHEET1"),
       rt::tab("?TAB1", "Filtro").in("?SHEET1"),
   };
-  shell::add(d.controls, shell::criterionRadios("?MENUFECHAS", "Fechas:", LOC.MENUFECHAS, "?TAB1"));
-  shell::add(d.controls,
-             shell::criterionRadios("?MENUUNIDADES", "Unidades:", LOC.MENUUNIDADES, "?TAB1"));
-  shell::add(d.controls,
-             shell::criterionGroups(shell::radioDateGroups(), LOC.FECHA1, LOC.FECHA2, LOC.FECHAE));
-  shell::add(d.controls, shell::criterionGroups(shell::radioVehicleGroups(), LOC.UNIDAD1,
-                                                LOC.UNIDAD2, LOC.UNIDADE));
+  shell::add(d.controls, shell::radioCriteria(LOC));
+  shell::add(d.controls, shell::radioCriterionGroups(LOC));
   shell::add(d.controls, {
                              rt::dropCombo("?LOC:PERSONA", "&Solicita:", "@n_10", LOC.PERSONA)
                                  .in("?TAB1")
@@ -121,10 +116,7 @@ class FiltroProgramacion : private Locals, public shell::FilterWindow {
     LOC.MENUFECHAS = shell::kTodas;
     LOC.MENUUNIDADES = shell::kTodas;
     LOC.ORDEN = "Fecha";
-    AddDateCriterion("?MENUFECHAS", LOC.MENUFECHAS, shell::radioDateGroups(), LOC.FECHA1,
-                     LOC.FECHA2, LOC.FECHAE);
-    AddVehicleCriterion("?MENUUNIDADES", LOC.MENUUNIDADES, shell::radioVehicleGroups(), LOC.UNIDAD1,
-                        LOC.UNIDAD2, LOC.UNIDADE);
+    AddRadioCriteria(LOC);
     persona_.Init(*this, control("?LOC:PERSONA"), LOC.PERSONA, cl::access(dict::personas));
     persona_.AddSortOrder(PERS.KeyId);
     persona_.AddField(PERS.ID, "Id", "@n3", 19);

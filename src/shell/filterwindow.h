@@ -250,6 +250,28 @@ std::vector<rt::ControlDecl> criterionRadios(std::string id, std::string prompt,
 // Appends `more` to `controls`.
 void add(std::vector<rt::ControlDecl>& controls, std::vector<rt::ControlDecl> more);
 
+// The date and vehicle criteria of the windows that choose them by radio
+// buttons on "?TAB1": the options "?MENUFECHAS" "Fechas:" and
+// "?MENUUNIDADES" "Unidades:", and (apart, as a window may set controls
+// between them) their groups, radioDateGroups and radioVehicleGroups. They
+// bind the window's LOC:MENUFECHAS, FECHA1, FECHA2 and FECHAE and its
+// LOC:MENUUNIDADES, UNIDAD1, UNIDAD2 and UNIDADE; FilterWindow's
+// AddRadioCriteria brings them to life.
+template <class Loc>
+std::vector<rt::ControlDecl> radioCriteria(Loc& LOC) {
+  std::vector<rt::ControlDecl> c =
+      criterionRadios("?MENUFECHAS", "Fechas:", LOC.MENUFECHAS, "?TAB1");
+  add(c, criterionRadios("?MENUUNIDADES", "Unidades:", LOC.MENUUNIDADES, "?TAB1"));
+  return c;
+}
+template <class Loc>
+std::vector<rt::ControlDecl> radioCriterionGroups(Loc& LOC) {
+  std::vector<rt::ControlDecl> c =
+      criterionGroups(radioDateGroups(), LOC.FECHA1, LOC.FECHA2, LOC.FECHAE);
+  add(c, criterionGroups(radioVehicleGroups(), LOC.UNIDAD1, LOC.UNIDAD2, LOC.UNIDADE));
+  return c;
+}
+
 class FilterWindow : public cl::ProcedureWindow {
  public:
   FilterWindow(std::string name, rt::WindowDecl decl, int option);
@@ -298,6 +320,14 @@ class FilterWindow : public cl::ProcedureWindow {
   void AddVehicleCriterion(std::string_view list, rt::TextField& value,
                            const CriterionGroups& groups, rt::TextField& first, rt::TextField& last,
                            rt::TextField& one, int codeWidth = 45);
+  // The criteria of radioCriteria and radioCriterionGroups.
+  template <class Loc>
+  void AddRadioCriteria(Loc& LOC) {
+    AddDateCriterion("?MENUFECHAS", LOC.MENUFECHAS, radioDateGroups(), LOC.FECHA1, LOC.FECHA2,
+                     LOC.FECHAE);
+    AddVehicleCriterion("?MENUUNIDADES", LOC.MENUUNIDADES, radioVehicleGroups(), LOC.UNIDAD1,
+                        LOC.UNIDAD2, LOC.UNIDADE);
+  }
 
   // Shows and hides each criterion's groups by its value.
   void ShowGroups();

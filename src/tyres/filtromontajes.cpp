@@ -85,15 +85,10 @@ rt::WindowDecl declaration(LocRecord& LOC) {
       rt::sheet("?SHEET1"),
       rt::tab("?TAB1", "Filtro").in("?SHEET1"),
   };
-  shell::add(d.controls, shell::criterionRadios("?MENUFECHAS", "Fechas:", LOC.MENUFECHAS, "?TAB1"));
-  shell::add(d.controls,
-             shell::criterionRadios("?MENUUNIDADES", "Unidades:", LOC.MENUUNIDADES, "?TAB1"));
+  shell::add(d.controls, shell::radioCriteria(LOC));
   d.controls.push_back(
       rt::dropList("?LOC:MD", "&Tipo:", LOC.MD).in("?TAB1").withFrom("Montaje|Desmontaje"));
-  shell::add(d.controls,
-             shell::criterionGroups(shell::radioDateGroups(), LOC.FECHA1, LOC.FECHA2, LOC.FECHAE));
-  shell::add(d.controls, shell::criterionGroups(shell::radioVehicleGroups(), LOC.UNIDAD1,
-                                                LOC.UNIDAD2, LOC.UNIDADE));
+  shell::add(d.controls, shell::radioCriterionGroups(LOC));
   d.controls.push_back(rt::dropCombo("?LOC:ORDEN", "&Orden:", "@s20", LOC.ORDEN)
                            .in("?TAB1")
                            .withFrom("Fecha|Unidad|Tipo")
@@ -121,11 +116,9 @@ class FiltroMontajes : private Locals, public shell::FilterWindow {
     LOC.MENUFECHAS = shell::kTodas;
     LOC.MENUUNIDADES = shell::kTodas;
     LOC.ORDEN = "Fecha";
-    AddDateCriterion("?MENUFECHAS", LOC.MENUFECHAS, shell::radioDateGroups(), LOC.FECHA1,
-                     LOC.FECHA2, LOC.FECHAE);
-    // The vehicle pickers read unidades and its two aliases.
-    AddVehicleCriterion("?MENUUNIDADES", LOC.MENUUNIDADES, shell::radioVehicleGroups(), LOC.UNIDAD1,
-                        LOC.UNIDAD2, LOC.UNIDADE);
+    // The dates with their calendars; the vehicle pickers read unidades and
+    // its two aliases.
+    AddRadioCriteria(LOC);
     for (const char* id : {"?FECHA1", "?FECHA2", "?FECHAE", "?UNIDAD1", "?UNIDAD2", "?UNIDADE",
                            "?LOC:ORDEN", "?LOC:MD"})
       window().setProp(control(id), rt::Prop::Color, rt::Value(static_cast<long long>(cl::kWhite)));
