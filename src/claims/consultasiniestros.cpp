@@ -207,14 +207,9 @@ const shell::TwoLevelMember& byVehicle() {
       .upperKey = &UNI.KeyCodigo,
       .upperLink = &UNI.CODIGO,
       .lowerKey = &SIN.keyUnidad,
-      .upperFind = "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+      .upperFind = shell::kVehicleFind,
       .lowerFind = find.c_str(),
-      .upperColumns =
-          [](shell::ListBrowse& b) {
-            b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
-            b.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2});
-            b.AddField(UNI.ID);
-          },
+      .upperColumns = shell::vehicleColumns(45, 120),
       .lowerColumns =
           [](shell::ListBrowse& b) {
             b.AddJoin(cl::access(dict::choferes), CHO.KeyCodigo, SIN.CHOFER);
@@ -285,14 +280,9 @@ const shell::TwoLevelMember& byDriver() {
       .upperKey = &CHO.KeyCodigo,
       .upperLink = &CHO.CODIGO,
       .lowerKey = &SIN.keyChofer,
-      .upperFind = "Código|@s10|CHO:Codigo|Nombre|@s30|CHO:Nombre|",
+      .upperFind = shell::kDriverFind,
       .lowerFind = find.c_str(),
-      .upperColumns =
-          [](shell::ListBrowse& b) {
-            b.AddField(CHO.CODIGO, {"Código", 45, "@s10", 'L', 2});
-            b.AddField(CHO.NOMBRE, {"Nombre", 120, "@s30", 'L', 2});
-            b.AddField(CHO.ID);
-          },
+      .upperColumns = shell::driverColumns(45, 120),
       .lowerColumns =
           [](shell::ListBrowse& b) {
             joinInsurer(b);

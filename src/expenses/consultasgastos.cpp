@@ -232,16 +232,11 @@ const shell::TwoLevelMember kByVehicle{
     .upperKey = &UNI.KeyCodigo,
     .upperLink = &UNI.CODIGO,
     .lowerKey = &GDI.KeyUnidad,
-    .upperFind = "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+    .upperFind = shell::kVehicleFind,
     .lowerFind =
         "Fecha|@d6|gdi:Fecha|Concepto|@s60|gdi:Concepto|Acreedor|@s60|com:Nombre|Importe|@n10.2|"
         "gdi:Importe|",
-    .upperColumns =
-        [](shell::ListBrowse& b) {
-          b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
-          b.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2});
-          b.AddField(UNI.ID);
-        },
+    .upperColumns = shell::vehicleColumns(45, 120),
     .lowerColumns =
         [](shell::ListBrowse& b) {
           b.AddJoin(cl::access(dict::companias), COM.KeyCodigo, GDI.ACREEDOR);

@@ -229,14 +229,9 @@ const shell::TwoLevelMember& byVehicle() {
       .upperKey = &UNI.KeyCodigo,
       .upperLink = &UNI.CODIGO,
       .lowerKey = &INF.keyUnidad,
-      .upperFind = "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+      .upperFind = shell::kVehicleFind,
       .lowerFind = find.c_str(),
-      .upperColumns =
-          [](shell::ListBrowse& b) {
-            b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
-            b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
-            b.AddField(UNI.ID);
-          },
+      .upperColumns = shell::vehicleColumns(45, 80),
       .lowerColumns =
           [](shell::ListBrowse& b) {
             joinDriver(b);
@@ -299,14 +294,9 @@ const shell::TwoLevelMember& byDriver() {
       .upperKey = &CHO.KeyCodigo,
       .upperLink = &CHO.CODIGO,
       .lowerKey = &INF.keyChofer,
-      .upperFind = "Código|@s10|CHO:Codigo|Nombre|@s30|CHO:Nombre|",
+      .upperFind = shell::kDriverFind,
       .lowerFind = find.c_str(),
-      .upperColumns =
-          [](shell::ListBrowse& b) {
-            b.AddField(CHO.CODIGO, {"Código", 46, "@s10", 'L', 2});
-            b.AddField(CHO.NOMBRE, {"Nombre", 120, "@s30", 'L', 2});
-            b.AddField(CHO.ID);
-          },
+      .upperColumns = shell::driverColumns(46, 120),
       .lowerColumns =
           [](shell::ListBrowse& b) {
             joinVehicle(b);

@@ -107,17 +107,12 @@ const shell::TwoLevelMember kByVehicle{
     .upperKey = &UNI.KeyCodigo,
     .upperLink = &UNI.CODIGO,
     .lowerKey = &CAR.KeyUnidad,
-    .upperFind = "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+    .upperFind = shell::kVehicleFind,
     .lowerFind =
         "Folio|@n_10|CAR:Folio|Fecha|@d6|CAR:Fecha|Combustible|@s20|CAR:Combustible|Estación|"
         "@s60|com:Nombre|Cantidad|@n10.2|CAR:Cantidad|Precio|@n10.2|CAR:Precio_Unitario|Importe|"
         "@n-11.2|CAR:Importe|Rendimiento|@n12.2|CAR:Rendimiento|",
-    .upperColumns =
-        [](shell::ListBrowse& b) {
-          b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
-          b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
-          b.AddField(UNI.ID);
-        },
+    .upperColumns = shell::vehicleColumns(45, 80),
     .lowerColumns = [](shell::ListBrowse& b) { vehicleLoads(b, true); },
     .tables = {&dict::companias},
     .texts = {{.id = "?LOC:TOTAL1", .prompt = "&Total:", .tip = "Total"}},

@@ -211,14 +211,6 @@ shell::TwoLevelWindow twoLevelWindow(LocRecord& LOC) {
   return w;
 }
 
-void vehicleColumns(shell::ListBrowse& b) {
-  b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
-  b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
-  b.AddField(UNI.ID);
-}
-
-constexpr const char* kVehicleFind = "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|";
-
 void policyColumns(shell::ListBrowse& b) {
   b.AddField(POL.NUMERO, {"Número", 86, "@s20", 'L', 2});
   b.AddField(POL.INICIA, {"Inicia", 45, "@d6", 'R', 2, true, {}, 'C'});
@@ -235,11 +227,11 @@ const shell::TwoLevelMember kSegurosUnidad{
     .upperKey = &UNI.KeyCodigo,
     .upperLink = &UNI.CODIGO,
     .lowerKey = &PSE.keyUnidad,
-    .upperFind = kVehicleFind,
+    .upperFind = shell::kVehicleFind,
     .lowerFind =
         "Fecha|@d6|pse:Fecha|Póliza|@s20|pse:Poliza|Tipo|@s10|pse:Tipo|Importe|@n-14.2|pse:"
         "Importe|",
-    .upperColumns = vehicleColumns,
+    .upperColumns = shell::vehicleColumns(45, 80),
     .lowerColumns =
         [](shell::ListBrowse& b) {
           b.AddField(PSE.FECHA, {"Fecha", 47, "@d6", 'R', 2});
@@ -263,9 +255,9 @@ const shell::TwoLevelMember kImpuestosUnidad{
     .upperKey = &UNI.KeyCodigo,
     .upperLink = &UNI.CODIGO,
     .lowerKey = &PIM.keyUnidad,
-    .upperFind = kVehicleFind,
+    .upperFind = shell::kVehicleFind,
     .lowerFind = "Fecha|@d6|pim:Fecha|Tipo|@s40|pim:Tipo|Importe|@n10.2|pim:Importe|",
-    .upperColumns = vehicleColumns,
+    .upperColumns = shell::vehicleColumns(45, 80),
     .lowerColumns =
         [](shell::ListBrowse& b) {
           b.AddField(PIM.FECHA, {"Fecha", 47, "@d6", 'R', 2});
@@ -288,11 +280,11 @@ const shell::TwoLevelMember kPolizasUnidad{
     .upperKey = &UNI.KeyCodigo,
     .upperLink = &UNI.CODIGO,
     .lowerKey = &POL.keyUnidad,
-    .upperFind = kVehicleFind,
+    .upperFind = shell::kVehicleFind,
     .lowerFind =
         "Aseguradora|@s60|ASE:Nombre|Número|@s20|POL:Numero|Inicia|@d6|POL:Inicia|Vence|@d6|"
         "POL:Vence|Forma de pago|@s19|POL:FormaPago|Importe|@n-14.2|POL:Importe|",
-    .upperColumns = vehicleColumns,
+    .upperColumns = shell::vehicleColumns(45, 80),
     .lowerColumns =
         [](shell::ListBrowse& b) {
           b.AddJoin(cl::access(dict::Aseguradoras), ASE.KeyCodigo, POL.ASEGURADORA);

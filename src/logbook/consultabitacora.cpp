@@ -121,14 +121,9 @@ const shell::TwoLevelMember kByVehicle{
     .upperKey = &UNI.KeyCodigo,
     .upperLink = &UNI.CODIGO,
     .lowerKey = &BIT.keyUnidad,
-    .upperFind = "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+    .upperFind = shell::kVehicleFind,
     .lowerFind = "Fecha|@d6|bit:Fecha|Hora|@t1|bit:Hora|Chofer|@s30|CHO:Nombre|",
-    .upperColumns =
-        [](shell::ListBrowse& b) {
-          b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
-          b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
-          b.AddField(UNI.ID);
-        },
+    .upperColumns = shell::vehicleColumns(45, 80),
     .lowerColumns =
         [](shell::ListBrowse& b) {
           b.AddJoin(cl::access(dict::choferes), CHO.KeyCodigo, BIT.CHOFER);
@@ -149,14 +144,9 @@ const shell::TwoLevelMember kByDriver{
     .upperKey = &CHO.KeyCodigo,
     .upperLink = &CHO.CODIGO,
     .lowerKey = &BIT.keyChofer,
-    .upperFind = "Código|@s10|CHO:Codigo|Nombre|@s30|CHO:Nombre|",
+    .upperFind = shell::kDriverFind,
     .lowerFind = "Fecha|@d6|bit:Fecha|Hora|@t1|bit:Hora|Unidad|@s30|UNI:Descripcion|",
-    .upperColumns =
-        [](shell::ListBrowse& b) {
-          b.AddField(CHO.CODIGO, {"Código", 45, "@s10", 'L', 2});
-          b.AddField(CHO.NOMBRE, {"Nombre", 120, "@s30", 'L', 2});
-          b.AddField(CHO.ID);
-        },
+    .upperColumns = shell::driverColumns(45, 120),
     .lowerColumns =
         [](shell::ListBrowse& b) {
           b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, BIT.UNIDAD);

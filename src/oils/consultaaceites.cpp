@@ -130,17 +130,12 @@ const shell::TwoLevelMember kByVehicle{
     .upperKey = &UNI.KeyCodigo,
     .upperLink = &UNI.CODIGO,
     .lowerKey = &ACE.KeyUnidad,
-    .upperFind = "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+    .upperFind = shell::kVehicleFind,
     .lowerFind =
         "Fecha|@d6|ace:Fecha|Aceite|@s40|ref:Descripcion|Tipo|@s40|ace:Tipo|Cantidad|@n-10.2|"
         "ace:Cantidad|UM|@s20|ace:UM|Precio Unitario|@n-14.2|ace:PrecioUnitario|Importe|@n-14.2|"
         "ace:Importe|",
-    .upperColumns =
-        [](shell::ListBrowse& b) {
-          b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
-          b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
-          b.AddField(UNI.ID);
-        },
+    .upperColumns = shell::vehicleColumns(45, 80),
     .lowerColumns =
         [](shell::ListBrowse& b) {
           b.AddJoin(cl::access(dict::refacciones), REF.KeyCodigo, ACE.CODIGO);

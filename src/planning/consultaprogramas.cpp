@@ -110,14 +110,9 @@ const shell::TwoLevelMember kByVehicle{
     .upperKey = &UNI.KeyCodigo,
     .upperLink = &UNI.CODIGO,
     .lowerKey = &PRE.KeyUnidad,
-    .upperFind = "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+    .upperFind = shell::kVehicleFind,
     .lowerFind = "Fecha|@d6|pre:Fecha|Id|@n_10|pre:Solicita|Nombre|@s40|pers:Nombre|",
-    .upperColumns =
-        [](shell::ListBrowse& b) {
-          b.AddField(UNI.CODIGO, {"Código", 44, "@s10", 'L', 2});
-          b.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2});
-          b.AddField(UNI.ID);
-        },
+    .upperColumns = shell::vehicleColumns(44, 120),
     .lowerColumns =
         [](shell::ListBrowse& b) {
           b.AddJoin(cl::access(dict::personas), PERS.KeyId, PRE.SOLICITA);

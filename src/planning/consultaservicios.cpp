@@ -110,16 +110,11 @@ const shell::TwoLevelMember kByVehicle{
     .upperKey = &UNI.KeyCodigo,
     .upperLink = &UNI.CODIGO,
     .lowerKey = &SER.KeyUnidad,
-    .upperFind = "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+    .upperFind = shell::kVehicleFind,
     .lowerFind =
         "Descripcion|@s40|SER:Descripcion|Fecha|@d17|SER:ProximaFecha|Distancia|@n_10|"
         "SER:ProximaDistancia|Tipo|@s20|SER:Tipo|Prioridad|@s5|SER:Prioridad|",
-    .upperColumns =
-        [](shell::ListBrowse& b) {
-          b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
-          b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
-          b.AddField(UNI.ID);
-        },
+    .upperColumns = shell::vehicleColumns(45, 80),
     .lowerColumns =
         [](shell::ListBrowse& b) {
           b.AddJoin(cl::access(dict::Unidades2), UNI2.KeyCodigo, SER.UNIDAD);

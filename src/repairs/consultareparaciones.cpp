@@ -177,7 +177,7 @@ const shell::TwoLevelMember kByVehicle{
     .upperKey = &UNI.KeyCodigo,
     .upperLink = &UNI.CODIGO,
     .lowerKey = &REP.KeyUnidad,
-    .upperFind = "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+    .upperFind = shell::kVehicleFind,
     .lowerFind =
         "Folio|@n_10|rep:Folio|Orden|@n_10|rep:Orden|Fecha|@d6|rep:Fecha|Descripción|@s60|"
         "rep:Descripcion|Estatus|@s40|rep:Estatus|Total|@n14.2|rep:Total|",

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "classlib/registry.h"
+#include "dictionary/people.h"
+#include "dictionary/vehicles.h"
 #include "runtime/expr.h"
 #include "runtime/tablefile.h"
 
@@ -266,6 +268,22 @@ TwoLevelSettings memberSettings(const TwoLevelMember& m, const TwoLevelWindow& w
 }
 
 }  // namespace
+
+Columns vehicleColumns(int codeWidth, int descriptionWidth) {
+  return [codeWidth, descriptionWidth](ListBrowse& b) {
+    b.AddField(dict::UNI.CODIGO, {"Código", codeWidth, "@s10", 'L', 2});
+    b.AddField(dict::UNI.DESCRIPCION, {"Descripción", descriptionWidth, "@s30", 'L', 2});
+    b.AddField(dict::UNI.ID);
+  };
+}
+
+Columns driverColumns(int codeWidth, int nameWidth) {
+  return [codeWidth, nameWidth](ListBrowse& b) {
+    b.AddField(dict::CHO.CODIGO, {"Código", codeWidth, "@s10", 'L', 2});
+    b.AddField(dict::CHO.NOMBRE, {"Nombre", nameWidth, "@s30", 'L', 2});
+    b.AddField(dict::CHO.ID);
+  };
+}
 
 TwoLevelTable::TwoLevelTable(const TwoLevelMember& m, TwoLevelWindow w, std::string detail,
                              std::string master)

@@ -190,6 +190,15 @@ struct MemberSum {
 
 using Columns = std::function<void(ListBrowse&)>;
 
+// The upper lists most members share: the vehicles by code and description,
+// the drivers by code and name (`codeWidth` and the other column's width),
+// each with its id hidden, and their finds.
+Columns vehicleColumns(int codeWidth, int descriptionWidth);
+Columns driverColumns(int codeWidth, int nameWidth);
+inline constexpr const char* kVehicleFind =
+    "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|";
+inline constexpr const char* kDriverFind = "Código|@s10|CHO:Codigo|Nombre|@s30|CHO:Nombre|";
+
 struct TwoLevelMember {
   const char* name;      // the procedure and its window
   const char* tab;       // the text of the area's tab

@@ -181,14 +181,9 @@ const shell::TwoLevelMember kUnidad{
     .upperKey = &UNI.KeyCodigo,
     .upperLink = &UNI.CODIGO,
     .lowerKey = &VIA.keyUnidad,
-    .upperFind = "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+    .upperFind = shell::kVehicleFind,
     .lowerFind = kTripsByVehicleFind,
-    .upperColumns =
-        [](shell::ListBrowse& b) {
-          b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
-          b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
-          b.AddField(UNI.ID);
-        },
+    .upperColumns = shell::vehicleColumns(45, 80),
     .lowerColumns = [](shell::ListBrowse& b) { tripColumns(b, Grouping::Vehicle); },
     .tables = {&dict::choferes}};
 
@@ -218,14 +213,9 @@ const shell::TwoLevelMember kChofer{
     .upperKey = &CHO.KeyCodigo,
     .upperLink = &CHO.CODIGO,
     .lowerKey = &VIA.keyChofer,
-    .upperFind = "Código|@s10|CHO:Codigo|Nombre|@s30|CHO:Nombre|",
+    .upperFind = shell::kDriverFind,
     .lowerFind = kTripsFind,
-    .upperColumns =
-        [](shell::ListBrowse& b) {
-          b.AddField(CHO.CODIGO, {"Código", 45, "@s10", 'L', 2});
-          b.AddField(CHO.NOMBRE, {"Nombre", 120, "@s30", 'L', 2});
-          b.AddField(CHO.ID);
-        },
+    .upperColumns = shell::driverColumns(45, 120),
     .lowerColumns = [](shell::ListBrowse& b) { tripColumns(b, Grouping::Driver); },
     .tables = {&dict::unidades}};
 

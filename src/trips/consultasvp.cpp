@@ -156,14 +156,9 @@ const shell::TwoLevelMember kUnidad{
     .upperKey = &UNI.KeyCodigo,
     .upperLink = &UNI.CODIGO,
     .lowerKey = &CVI.keyUnidad,
-    .upperFind = "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+    .upperFind = shell::kVehicleFind,
     .lowerFind = kTripsOfOneFind,
-    .upperColumns =
-        [](shell::ListBrowse& b) {
-          b.AddField(UNI.CODIGO, {"Código", 46, "@s10", 'L', 2});
-          b.AddField(UNI.DESCRIPCION, {"Descripción", 120, "@s30", 'L', 2});
-          b.AddField(UNI.ID);
-        },
+    .upperColumns = shell::vehicleColumns(46, 120),
     .lowerColumns = [](shell::ListBrowse& b) { tripColumns(b, false); },
     .without = {"?UNI:DESCRIPCION"}};
 
@@ -196,14 +191,9 @@ const shell::TwoLevelMember kChofer{
     .upperKey = &CHO.KeyCodigo,
     .upperLink = &CHO.CODIGO,
     .lowerKey = &CVI.keyChofer,
-    .upperFind = "Código|@s10|CHO:Codigo|Nombre|@s30|CHO:Nombre|",
+    .upperFind = shell::kDriverFind,
     .lowerFind = kTripsOfOneFind,
-    .upperColumns =
-        [](shell::ListBrowse& b) {
-          b.AddField(CHO.CODIGO, {"Código", 45, "@s10", 'L', 2});
-          b.AddField(CHO.NOMBRE, {"Nombre", 120, "@s30", 'L', 2});
-          b.AddField(CHO.ID);
-        },
+    .upperColumns = shell::driverColumns(45, 120),
     .lowerColumns = [](shell::ListBrowse& b) { tripColumns(b, false); },
     .without = {"?CHO:NOMBRE"}};
 

@@ -124,12 +124,6 @@ shell::TwoLevelWindow twoLevelWindow() {
   return w;
 }
 
-void vehicleColumns(shell::ListBrowse& b) {
-  b.AddField(UNI.CODIGO, {"Código", 45, "@s10", 'L', 2});
-  b.AddField(UNI.DESCRIPCION, {"Descripción", 80, "@s30", 'L', 2});
-  b.AddField(UNI.ID);
-}
-
 // A code list's one column.
 shell::Columns codeColumn(const char* heading, rt::Field& entry) {
   return [heading, &entry](shell::ListBrowse& b) {
@@ -279,12 +273,12 @@ const shell::TwoLevelMember kByVehicle{
     .upperKey = &UNI.KeyCodigo,
     .upperLink = &UNI.CODIGO,
     .lowerKey = &LLA.keyUnidad,
-    .upperFind = "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+    .upperFind = shell::kVehicleFind,
     .lowerFind =
         "Serie|@n_10|lla:Serie|Ubicacion|@s40|lla:Ubicacion|Marca|@s40|lla:Marca|"
         "Medida|@s40|lla:Medida|Tipo|@s40|lla:Tipo|Modelo|@s40|lla:Modelo|Estatus|"
         "@s40|lla:Estatus|",
-    .upperColumns = vehicleColumns,
+    .upperColumns = shell::vehicleColumns(45, 80),
     .lowerColumns = tyreColumns(
         {"Ubicacion", {{47}, {165}, {0}, {165}, {165}, {165}, {165}, {165}}}, LLA.UNIDAD),
     .lowerTip = "Llantas de la unidad"};

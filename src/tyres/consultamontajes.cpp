@@ -190,7 +190,7 @@ shell::TwoLevelSettings byVehicleSettings(LocRecord& LOC) {
   s.upperTable = &dict::unidades;
   s.upperKey = &UNI.KeyCodigo;
   s.upperLink = &UNI.CODIGO;
-  s.upperFind = "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|";
+  s.upperFind = shell::kVehicleFind;
   s.lowerTable = &dict::montajes;
   s.lowerKey = &MON.KeyUnidad;
   s.lowerFind =

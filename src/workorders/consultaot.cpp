@@ -147,7 +147,7 @@ const shell::TwoLevelMember kUnidad{
     .upperKey = &UNI.KeyCodigo,
     .upperLink = &UNI.CODIGO,
     .lowerKey = &OTP.KeyUnidad,
-    .upperFind = "Código|@s10|UNI:Codigo|Descripción|@s30|UNI:Descripcion|",
+    .upperFind = shell::kVehicleFind,
     .lowerFind =
         "Folio|@n_10|otp:Folio|Expedición|@d6|otp:Expedicion|Inicio|@d6|otp:Inicio|Recorrido|@n10|"
         "otp:Kilometraje|Estatus|@s10|otp:Estatus|Término|@d6|otp:Termino|Total|@n12.2|otp:Total|",
