@@ -116,7 +116,7 @@ cl::ReportStructure structure(const Member& m) {
                       labelAt(6635, 156, "Página:"), cl::rpage(7260, 156, "@N3").left(),
                       labelAt(m.titleX, 156, m.title)}};
   cl::ReportGroup group{"?Group", cl::valueOf(*m.group), {}, {}};
-  if (!m.header.empty()) group.header = groupHeader({m.header, 198, 3969}, s.area.width, 375);
+  if (!m.header.empty()) group.header = groupHeader(m.header, s.area.width, 375);
   group.footer = totalsBand("?GroupFooter", s.area.width, 375, 1, {{1469, 3854}},
                             sums(m.footerLabel, m.footerLabelX, "?Group"));
   s.groups = {closingGroup(totalsBand("?TotalFooter", s.area.width, 375, 2, {{1469, 3854}},

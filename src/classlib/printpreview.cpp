@@ -1,7 +1,10 @@
 #include "classlib/printpreview.h"
 
+#include <QAbstractButton>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
@@ -116,11 +119,26 @@ class PreviewWindow : public rt::Window {
       layout->setContentsMargins(0, 0, 0, 0);
       scroll_ = new QScrollArea(region);
       scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+      // The vertical bar always holds its room, so that a page sized to the
+      // viewport never ends under it.
+      scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
       view_ = new PageView(scroll_);
       scroll_->setWidget(view_);
       scroll_->setWidgetResizable(false);
       layout->addWidget(scroll_);
     }
+    // The page buttons show the toolkit's arrows.
+    const std::pair<const char*, QStyle::StandardPixmap> arrows[] = {
+        {"?First", QStyle::SP_MediaSkipBackward},
+        {"?Prior", QStyle::SP_MediaSeekBackward},
+        {"?Next", QStyle::SP_MediaSeekForward},
+        {"?Last", QStyle::SP_MediaSkipForward}};
+    for (const auto& [id, arrow] : arrows)
+      if (auto* b = qobject_cast<QAbstractButton*>(rt::qtControlWidget(*this, control(id)))) {
+        b->setIcon(b->style()->standardIcon(arrow, nullptr, b));
+        const int side = b->style()->pixelMetric(QStyle::PM_ButtonIconSize, nullptr, b);
+        b->setIconSize(QSize(side, side));
+      }
     restorePlacement();
     go(1);
   }
@@ -266,11 +284,11 @@ bool PrintPreview::Display(ReportDocument& doc) {
   d.width = 400;
   d.height = 300;
   d.controls = {
-      rt::button("?First", "|<").withTip("Primera página").withFlags(rt::FlagBeside),
-      rt::button("?Prior", "<").withTip("Página anterior").beside(),
+      rt::button("?First", "").withTip("Primera página").withFlags(rt::FlagBeside),
+      rt::button("?Prior", "").withTip("Página anterior").beside(),
       rt::staticText("?PageText", "Página 1").beside(),
-      rt::button("?Next", ">").withTip("Página siguiente").beside(),
-      rt::button("?Last", ">|").withTip("Última página").beside(),
+      rt::button("?Next", "").withTip("Página siguiente").beside(),
+      rt::button("?Last", "").withTip("Última página").beside(),
       rt::dropList("?Zoom", "Zoom:",
                    rt::Binding([&] { return rt::Value(zoomChoice); },
                                [&](const rt::Value& v) {

@@ -208,7 +208,7 @@ cl::ReportStructure reportStructure() {
     x += 820;
   }
   cols.push_back({"Total", &heading.TOTAL, kPicture, x, 0});
-  const HeaderAt at{0, kWidth, 8700, 9150, 8700, 9300, 520, 0, 740, kWidth, 0, false};
+  const HeaderAt at{0, kWidth, 8700, 9150, 8700, 9300, 520, 740, 0, false};
   s.pageHeader = pageHeader({250, 250, kWidth, 800}, at, s.title.c_str(), cols);
   std::vector<Span> spans;
   std::vector<cl::ReportControl> texts = {labelAt(1400, 0, "Total:")};

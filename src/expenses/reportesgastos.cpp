@@ -49,7 +49,7 @@ cl::ReportStructure structure(const Member& m) {
   s.jobName = "gasdiv Report";
   s.title = m.title;
   s.area = {250, 979, kWidth, 9521};
-  const HeaderAt at{0, kWidth, 6300, 6750, 6300, 6900, 520, 0, 740, kWidth, 0, false};
+  const HeaderAt at{0, kWidth, 6300, 6750, 6300, 6900, 520, 740, 0, false};
   s.pageHeader = pageHeader({250, 250, kWidth, 790}, at, m.title, cols);
   const int right = rightEdge(cols, GDI.IMPORTE);
   const int sumX = right - numberWidth(kSumPicture);
@@ -57,8 +57,7 @@ cl::ReportStructure structure(const Member& m) {
       "?TotalFooter", kWidth, 438, 1, {{sumX, right - sumX}},
       {labelAt(sumX - 1100, 0, "Suma total:"), sumAt(sumX, kSumPicture, GDI.IMPORTE, "?Total")})));
   if (m.group)
-    s.groups.push_back({"?Group", cl::valueOf(*m.group),
-                        groupHeader({m.groupControls, 0, kWidth}, kWidth, 406),
+    s.groups.push_back({"?Group", cl::valueOf(*m.group), groupHeader(m.groupControls, kWidth, 406),
                         totalsBand("?GroupFooter", kWidth, 438, 1, {{sumX, right - sumX}},
                                    {labelAt(sumX - 1600, 0, m.groupSum),
                                     sumAt(sumX, kSumPicture, GDI.IMPORTE, "?Group")})});

@@ -103,16 +103,15 @@ cl::ReportStructure structure(const Member& m) {
   s.title = m.title;
   s.landscape = true;
   s.area = {271, 1042, 10240, 6958};
-  s.pageHeader =
-      pageHeader({250, 240, 10240, 750},
-                 {2635, 4969, 8740, 9188, 8719, 9375, 542, 0, 719, 10240, 0, false}, m.title, {});
+  s.pageHeader = pageHeader({250, 240, 10240, 750},
+                            {2635, 4969, 8740, 9188, 8719, 9375, 542, 719, 0, false}, m.title, {});
   std::vector<Heading> headings{{"Fecha", 365}, {"Documento", 729}};
   headings.insert(headings.end(), m.headings.begin(), m.headings.end());
   headings.push_back({"Importe", 9458});
   for (const Heading& h : headings) s.pageHeader->controls.push_back(labelAt(h.x, 542, h.text));
 
   cl::ReportGroup group{"?Group", m.groupValue ? m.groupValue : cl::valueOf(*m.group), {}, {}};
-  if (!m.header.empty()) group.header = groupHeader({m.header, 104, 4063}, s.area.width, 323);
+  if (!m.header.empty()) group.header = groupHeader(m.header, s.area.width, 323);
   group.footer = sumFooter("?GroupFooter", s.area.width, m.footerLabel, m.footerLabelX, "?Group");
   s.groups = {closingGroup(sumFooter("?TotalFooter", s.area.width, "Suma total:", 8198, "?Total")),
               group};

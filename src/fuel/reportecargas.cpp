@@ -22,7 +22,7 @@ struct Totals {
   const char* label;
   const char* quantity;
   const char* amount;
-  bool labelBold, quantityBold, amountBold;
+  bool bold;
 };
 
 // Band heights: group header, group footer, closing footer.
@@ -41,7 +41,7 @@ struct Member {
   cl::ReportArea header;
   Heights heights;
   HeaderAt at;
-  GroupHeader groupHeader;
+  std::vector<ReportControl> groupHeader;
   std::vector<Column> columns;
   Totals groupFooter, closing;
 };
@@ -51,8 +51,8 @@ std::vector<Member> members() {
   return {
       {"ReporteCargasFecha", "Cargas de combustible por fecha", &CAR.KeyFecha, &CAR.FECHA,
        true, {240, 1000, 10646, 7500}, {250, 156, 10646, 833}, {313, 302, 354},
-       {2844, 4969, 9500, 9948, 9500, 10135, 604, 0, 781, 10646, 0, false},
-       {{labelAt(104, 73, "Fecha"), valueAt(521, 73, "@d6", CAR.FECHA)}, 104, 1300},
+       {2844, 4969, 9500, 9948, 9500, 10135, 604, 781, 0, false},
+       {labelAt(104, 73, "Fecha"), valueAt(521, 73, "@d6", CAR.FECHA)},
        {{"Unidad", &CAR.UNIDAD, "@s10", 42, 0},
         {"Descripción", &UNI.DESCRIPCION, "@s40", 771, 2542},
         {"Estación", &COM.NOMBRE, "@s60", 3333, 2531},
@@ -61,13 +61,13 @@ std::vector<Member> members() {
         {"Cantidad", &CAR.CANTIDAD, "@n7.2", 8719, 0},
         {"Precio Unit", &CAR.PRECIO_UNITARIO, "@n7.2", 9354, 0},
         {"Importe", &CAR.IMPORTE, "@n11.2", 9896, 0}},
-       {"Sumas por fecha:", "@n10.2", "@n11.2", false, false, false},
-       {"Sumas totales:", "@n9.2", "@n12.2", false, false, false}},
+       {"Sumas por fecha:", "@n10.2", "@n11.2", false},
+       {"Sumas totales:", "@n9.2", "@n12.2", false}},
       {"ReporteCargasUnidad", "Cargas de combustible por unidad", &CAR.KeyUnidad, &CAR.UNIDAD,
        false, {250, 990, 7740, 9510}, {250, 156, 7760, 833}, {333, 271, 302},
-       {1396, 4969, 6281, 6760, 6281, 6948, 625, 104, 792, 7396, 0, false},
-       {{labelAt(115, 83, "Unidad:"), valueAt(521, 83, "@s10", CAR.UNIDAD),
-         valueAt(1229, 83, "@s40", UNI.DESCRIPCION).width(2531)}, 115, 3645},
+       {1396, 4969, 6281, 6760, 6281, 6948, 625, 792, 0, false},
+       {labelAt(115, 83, "Unidad:"), valueAt(521, 83, "@s10", CAR.UNIDAD),
+         valueAt(1229, 83, "@s40", UNI.DESCRIPCION).width(2531)},
        {{"Fecha", &CAR.FECHA, "@d6", 73, 0},
         {"Estacion", &COM.NOMBRE, "@s60", 781, 2531},
         {"Rendimiento", &CAR.RENDIMIENTO, "@n12.2", 3354, 0},
@@ -75,13 +75,13 @@ std::vector<Member> members() {
         {"Cantidad", &CAR.CANTIDAD, "@n7.2", 5521, 0},
         {"Precio Unit", &CAR.PRECIO_UNITARIO, "@n7.2", 6156, 0},
         {"Importe", &CAR.IMPORTE, "@n11.2", 6667, 0}},
-       {"Sumas por unidad:", "@n10.2", "@n11.2", true, false, true},
-       {"Sumas totales:", "@n10.2", "@n12.2", true, false, false}},
+       {"Sumas por unidad:", "@n10.2", "@n11.2", true},
+       {"Sumas totales:", "@n10.2", "@n12.2", true}},
       {"ReporteCargasEstacion", "Cargas de combustible por estación", &CAR.KeyEstacion,
        &CAR.ESTACION, false, {250, 990, 7667, 9510}, {250, 156, 7688, 833},
-       {385, 313, 323}, {1365, 4969, 6490, 6969, 6490, 7156, 615, 0, 792, 7688, 0, false},
-       {{labelAt(94, 109, "Estación:"), valueAt(583, 109, "@s10", CAR.ESTACION),
-         valueAt(1292, 109, "@s60", COM.NOMBRE).width(2521)}, 94, 3719},
+       {385, 313, 323}, {1365, 4969, 6490, 6969, 6490, 7156, 615, 792, 0, false},
+       {labelAt(94, 109, "Estación:"), valueAt(583, 109, "@s10", CAR.ESTACION),
+         valueAt(1292, 109, "@s60", COM.NOMBRE).width(2521)},
        {{"Fecha", &CAR.FECHA, "@d6", 73, 0},
         {"Unidad", &UNI.DESCRIPCION, "@s40", 771, 2542},
         {"Rendimiento", &CAR.RENDIMIENTO, "@n12.2", 3427, 0},
@@ -89,13 +89,13 @@ std::vector<Member> members() {
         {"Cantidad", &CAR.CANTIDAD, "@n7.2", 5729, 0},
         {"Precio Unit", &CAR.PRECIO_UNITARIO, "@n10.2", 6271, 0},
         {"Importe", &CAR.IMPORTE, "@n11.2", 6875, 0}},
-       {"Sumas por estación:", "@n10.2", "@n11.2", true, false, true},
-       {"Sumas totales:", "@n10.2", "@n12.2", true, true, true}},
+       {"Sumas por estación:", "@n10.2", "@n11.2", true},
+       {"Sumas totales:", "@n10.2", "@n12.2", true}},
       {"ReporteCargasCombustible", "Cargas por tipo de combustible", &CAR.KeyCombustible,
        &CAR.COMBUSTIBLE, false, {0, 1042, 6542, 9479}, {0, 156, 6542, 833},
-       {344, 250, 365}, {1219, 4100, 5354, 5833, 5354, 6021, 625, 0, 802, 6542, 0, false},
-       {{labelAt(135, 88, "Combustible:"),
-         valueAt(823, 88, "@s40", CAR.COMBUSTIBLE).width(2500)}, 135, 3188},
+       {344, 250, 365}, {1219, 4100, 5354, 5833, 5354, 6021, 625, 802, 0, false},
+       {labelAt(135, 88, "Combustible:"),
+         valueAt(823, 88, "@s40", CAR.COMBUSTIBLE).width(2500)},
        {{"Fecha", &CAR.FECHA, "@d6", 73, 0},
         {"Unidad", &CAR.UNIDAD, "@s10", 781, 0},
         {nullptr, &UNI.DESCRIPCION, "@s40", 1542, 2542},
@@ -103,8 +103,8 @@ std::vector<Member> members() {
         {"Cantidad", &CAR.CANTIDAD, "@n7.2", 4792, 0},
         {"P Unit", &CAR.PRECIO_UNITARIO, "@n7.2", 5281, 0},
         {"Importe", &CAR.IMPORTE, "@n11.2", 5771, 0}},
-       {"Sumas por combustible:", "@n10.2", "@n11.2", true, false, true},
-       {"Sumas totales:", "@n10.2", "@n11.2", true, false, false}},
+       {"Sumas por combustible:", "@n10.2", "@n11.2", true},
+       {"Sumas totales:", "@n10.2", "@n11.2", true}},
   };
 }
 // clang-format on
@@ -115,10 +115,10 @@ cl::ReportBand footer(const Member& m, const char* id, int height, const Totals&
                       const char* group) {
   int qtyRight = rightEdge(m.columns, CAR.CANTIDAD), amtRight = rightEdge(m.columns, CAR.IMPORTE);
   int qtyX = qtyRight - numberWidth(t.quantity), amtX = amtRight - numberWidth(t.amount);
-  return totalsBand(id, m.area.width, height, rules, {{qtyX, amtRight - qtyX}},
-                    {cl::rtext(qtyX - 2600, 0, t.label).width(2500).right().bold(t.labelBold),
-                     sumAt(qtyX, t.quantity, CAR.CANTIDAD, group).bold(t.quantityBold),
-                     sumAt(amtX, t.amount, CAR.IMPORTE, group).bold(t.amountBold)});
+  return totalsBand(
+      id, m.area.width, height, rules, {{qtyX, amtRight - qtyX}},
+      {cl::rtext(qtyX - 2600, 0, t.label).width(2500).right().bold(t.bold),
+       sumAt(qtyX, t.quantity, CAR.CANTIDAD, group), sumAt(amtX, t.amount, CAR.IMPORTE, group)});
 }
 
 cl::ReportStructure structure(const Member& m) {

@@ -24,7 +24,7 @@ struct Member {
   const char* title;
   rt::Key* key;
   rt::Field* group;
-  GroupHeader groupHeader;
+  std::vector<cl::ReportControl> groupHeader;
   std::vector<Column> columns;
   const char* footerLabel;
 };
@@ -44,31 +44,31 @@ std::vector<Member> members() {
   return {
       {"ReporteRendimientoFecha", "Rendimientos de combustible por fecha", &CAR.KeyFecha,
        &CAR.FECHA,
-       {{labelAt(104, 125, "Fecha:"), valueAt(500, 125, "@d6", CAR.FECHA)}, 73, 1177},
+       {labelAt(104, 125, "Fecha:"), valueAt(500, 125, "@d6", CAR.FECHA)},
        withFigures({{"Unidad:", &CAR.UNIDAD, "@s10", 104, 677},
                     {nullptr, &UNI.DESCRIPCION, "@s40", 833, 2604},
                     {"Combustible", &CAR.COMBUSTIBLE, "@s10", 3448, 677}}, 5490),
        "Sub total por fecha:"},
       {"ReporteRendimientoUnidad", "Rendimientos de combustible por unidad automotriz",
        &CAR.KeyUnidad, &CAR.UNIDAD,
-       {{labelAt(104, 125, "Unidad:"), valueAt(521, 125, "@s10", CAR.UNIDAD),
-         valueAt(1229, 125, "@s40", UNI.DESCRIPCION).width(2604)}, 73, 3781},
+       {labelAt(104, 125, "Unidad:"), valueAt(521, 125, "@s10", CAR.UNIDAD),
+         valueAt(1229, 125, "@s40", UNI.DESCRIPCION).width(2604)},
        withFigures({{"Fecha", &CAR.FECHA, "@d6", 31, 0},
                     {"Estación", &COM.NOMBRE, "@s60", 729, 2604},
                     {"Combustible", &CAR.COMBUSTIBLE, "@s10", 3448, 677}}, 5510),
        "Sub total por unidad:"},
       {"ReporteRendimientoEstacion", "Rendimientos de combustible por estación de combustible",
        &CAR.KeyEstacion, &CAR.ESTACION,
-       {{labelAt(104, 125, "Estación:"), valueAt(573, 125, "@s10", CAR.ESTACION),
-         valueAt(1260, 125, "@s60", COM.NOMBRE).width(2604)}, 73, 3781},
+       {labelAt(104, 125, "Estación:"), valueAt(573, 125, "@s10", CAR.ESTACION),
+         valueAt(1260, 125, "@s60", COM.NOMBRE).width(2604)},
        withFigures({{"Fecha", &CAR.FECHA, "@d6", 31, 0},
                     {"Unidad", &UNI.DESCRIPCION, "@s40", 792, 2604},
                     {"Combustible", &CAR.COMBUSTIBLE, "@s10", 3448, 677}}, 5490),
        "Sub total por estación:"},
       {"ReporteRendimientoCombustible", "Rendimientos de combustible por tipo de combustible",
        &CAR.KeyCombustible, &CAR.COMBUSTIBLE,
-       {{labelAt(104, 125, "Combustible:"),
-         valueAt(792, 125, "@s40", CAR.COMBUSTIBLE).width(2708)}, 73, 3781},
+       {labelAt(104, 125, "Combustible:"),
+         valueAt(792, 125, "@s40", CAR.COMBUSTIBLE).width(2708)},
        withFigures({{"Fecha", &CAR.FECHA, "@d6", 31, 0},
                     {"Unidad", &UNI.DESCRIPCION, "@s40", 792, 2604}}, 5490),
        "Sub total por combustible:"},
@@ -78,7 +78,7 @@ std::vector<Member> members() {
 
 constexpr cl::ReportArea kArea{0, 958, 7750, 9521};
 constexpr cl::ReportArea kHeader{0, 0, 8177, 958};
-constexpr HeaderAt kAt{1938, 4292, 6375, 6865, 6375, 7052, 698, 31, 896, 7573, 156, true};
+constexpr HeaderAt kAt{1938, 4292, 6375, 6865, 6375, 7052, 698, 896, 156, true};
 constexpr int kGroupHeader = 406, kGroupFooter = 271, kClosing = 323, kDetail = 188;
 
 // The sums stand at the same place in the group footer and the closing

@@ -50,7 +50,7 @@ cl::ReportStructure structure(const Member& m) {
   s.title = m.title;
   s.area =
       policy ? cl::ReportArea{250, 1021, kWidth, 9479} : cl::ReportArea{250, 979, kWidth, 9521};
-  const HeaderAt at{0, kWidth, 6300, 6750, 6300, 6900, 520, 0, 740, kWidth, 0, false};
+  const HeaderAt at{0, kWidth, 6300, 6750, 6300, 6900, 520, 740, 0, false};
   s.pageHeader = pageHeader({250, 250, kWidth, policy ? 770 : 790}, at, m.title, m.columns);
 
   const int right = m.amount ? rightEdge(m.columns, *m.amount) : 0;
@@ -60,10 +60,8 @@ cl::ReportStructure structure(const Member& m) {
         "?TotalFooter", kWidth, 438, 2, {{sumX, right - sumX}},
         {labelAt(sumX - 700, 0, "Total:"), sumAt(sumX, m.sumPicture, *m.amount, "?Total")})));
   if (m.group) {
-    cl::ReportGroup g{"?Group",
-                      cl::valueOf(*m.group),
-                      groupHeader({m.groupControls, 0, kWidth}, kWidth, 406),
-                      {}};
+    cl::ReportGroup g{
+        "?Group", cl::valueOf(*m.group), groupHeader(m.groupControls, kWidth, 406), {}};
     if (m.sums == Sums::Subtotals)
       g.footer = totalsBand(
           "?GroupFooter", kWidth, 438, 1, {{sumX, right - sumX}},

@@ -36,7 +36,7 @@ struct Member {
   int headerHeight;
   HeaderAt at;
   std::vector<Heading> headings;
-  GroupHeader groupHeader;
+  std::vector<ReportControl> groupHeader;
   int groupHeaderHeight;
   bool groupFooter;  // a small gap after each group
   std::vector<Column> columns;
@@ -48,9 +48,9 @@ std::vector<Member> members() {
   return {
       {"ReporteBitacoraFecha", "Registro de bitácora por fecha", &BIT.keyFecha, "", &BIT.FECHA,
        {250, 1000, 8000, 9500}, 760,
-       {1521, 4969, 6781, 7198, 6781, 7385, 531, 0, 698, 7975, 0, false},
+       {1521, 4969, 6781, 7198, 6781, 7385, 531, 698, 0, false},
        {{"Hora", 115}, {"Unidad", 469}, {"Chofer", 3854}},
-       {{labelAt(104, 104, "Fecha:"), valueAt(490, 104, "@d6", BIT.FECHA)}, 83, 1271}, 344,
+       {labelAt(104, 104, "Fecha:"), valueAt(490, 104, "@d6", BIT.FECHA)}, 344,
        false,
        {{nullptr, &BIT.HORA, "@t1", 21, 400},
         {nullptr, &BIT.UNIDAD, "@s10", 469, 700},
@@ -60,10 +60,10 @@ std::vector<Member> members() {
        823},
       {"ReporteBitacoraChofer", "Registro de bitácora por chofer", nullptr, "bit:chofer", &BIT.CHOFER,
        {250, 1031, 8000, 9469}, 760,
-       {1510, 4969, 6875, 7281, 6875, 7469, 542, 0, 708, 7979, 21, false},
+       {1510, 4969, 6875, 7281, 6875, 7469, 542, 708, 21, false},
        {{"Fecha", 406}, {"Hora", 927}, {"Unidad", 1250}},
-       {{labelAt(104, 104, "Chofer:"), valueAt(521, 104, "@s10", BIT.CHOFER).size(677, 208),
-         valueAt(1208, 104, "@s40", CHO.NOMBRE).size(2500, 208)}, 115, 3740}, 406,
+       {labelAt(104, 104, "Chofer:"), valueAt(521, 104, "@s10", BIT.CHOFER).size(677, 208),
+         valueAt(1208, 104, "@s40", CHO.NOMBRE).size(2500, 208)}, 406,
        true,
        {{nullptr, &BIT.FECHA, "@d6", 104, 656},
         {nullptr, &BIT.HORA, "@t1", 833, 400},
@@ -72,10 +72,9 @@ std::vector<Member> members() {
        802},
       {"ReporteBitacoraUnidad", "Registro de bitácora por unidad", nullptr, "bit:unidad", &BIT.UNIDAD,
        {250, 1000, 8000, 9500}, 750,
-       {1510, 4969, 6708, 7146, 6708, 7333, 552, 0, 708, 7979, 0, false},
+       {1510, 4969, 6708, 7146, 6708, 7333, 552, 708, 0, false},
        {{"Fecha", 406}, {"Hora", 927}, {"Chofer", 1250}},
-       {{labelAt(104, 83, "Unidad:"), valueAt(542, 94, "@s40", UNI.DESCRIPCION).size(2500, 208)},
-        104, 3021}, 354,
+       {labelAt(104, 83, "Unidad:"), valueAt(542, 94, "@s40", UNI.DESCRIPCION).size(2500, 208)}, 354,
        true,
        {{nullptr, &BIT.FECHA, "@d6", 104, 656},
         {nullptr, &BIT.HORA, "@t1", 833, 400},

@@ -62,18 +62,7 @@ cl::ReportStructure structure(const Member& m) {
   s.title = m.title;
   s.landscape = true;
   s.area = {250, 990, 10740, 7385};
-  const HeaderAt at{0,
-                    10740,
-                    9500,
-                    9958,
-                    9500,
-                    10198,
-                    490,
-                    grouped ? 104 : 0,
-                    grouped ? 677 : 688,
-                    grouped ? 10625 : 10740,
-                    0,
-                    false};
+  const HeaderAt at{0, 10740, 9500, 9958, 9500, 10198, 490, grouped ? 677 : 688, 0, false};
   s.pageHeader = pageHeader({250, 250, 10740, 740}, at, m.title, cols);
 
   s.groups = {closingGroup(
@@ -83,18 +72,14 @@ cl::ReportStructure structure(const Member& m) {
     s.groups.push_back(
         {"?Group",
          cl::valueOf(ACE.UNIDAD),
-         groupHeader({{labelAt(104, 145, "Unidad:"), valueAt(531, 145, "@s30", UNI.DESCRIPCION)},
-                      104,
-                      2396},
+         groupHeader({labelAt(104, 145, "Unidad:"), valueAt(531, 145, "@s30", UNI.DESCRIPCION)},
                      s.area.width, 406),
          {}});
   else if (m.grouping == Grouping::Oil)
     s.groups.push_back({"?Group",
                         cl::valueOf(ACE.CODIGO),
-                        groupHeader({{valueAt(115, 135, "@s40", REF.DESCRIPCION),
-                                      valueAt(115, 292, "@s40", ACE.TIPO)},
-                                     104,
-                                     2802},
+                        groupHeader({valueAt(115, 135, "@s40", REF.DESCRIPCION),
+                                     valueAt(115, 292, "@s40", ACE.TIPO)},
                                     s.area.width, 594),
                         {}});
   if (grouped)

@@ -24,7 +24,6 @@ constexpr cl::ReportArea kArea{250, 1188, 8000, 9313};
 struct Group {
   rt::Field* breakOn;
   std::vector<cl::ReportControl> controls;
-  int ruleWidth;
   int height;
 };
 
@@ -45,13 +44,11 @@ void run(const Member& m, std::string filter) {
   s.jobName = "prorep Report";
   s.title = m.title;
   s.area = kArea;
-  const HeaderAt at{1917, 4167, 6698, 7156, 6698, m.pageX, 677, 0, 865, 7917, 0, false};
+  const HeaderAt at{1917, 4167, 6698, 7156, 6698, m.pageX, 677, 865, 0, false};
   s.pageHeader = pageHeader(kHeaderArea, at, m.title, m.headings);
   if (m.group)
-    s.groups = {
-        {"?Group", cl::valueOf(*m.group->breakOn),
-         groupHeader({m.group->controls, 0, m.group->ruleWidth}, kArea.width, m.group->height),
-         std::nullopt}};
+    s.groups = {{"?Group", cl::valueOf(*m.group->breakOn),
+                 groupHeader(m.group->controls, kArea.width, m.group->height), std::nullopt}};
   cl::ReportBand detail = detailBand(m.detail, kArea.width, 219);
   for (cl::ReportControl& c : detail.controls) c.y = 31;
   s.details = {detail};
@@ -80,7 +77,6 @@ void reporteRPunidad(std::string filter) {
        Group{&PRE.UNIDAD,
              {labelAt(156, 94, "Unidad:"), valueAt(563, 94, "@s10", PRE.UNIDAD),
               valueAt(1271, 94, "@s30", UNI.DESCRIPCION).width(2083)},
-             3333,
              354}},
       std::move(filter));
 }
@@ -97,7 +93,6 @@ void reporteRPsolicita(std::string filter) {
         {nullptr, &UNI.DESCRIPCION, "@s30", 1438, 2083}},
        Group{&PRE.SOLICITA,
              {labelAt(104, 115, "Solicita:"), valueAt(531, 115, "@s40", PERS.NOMBRE).width(2708)},
-             3125,
              406}},
       std::move(filter));
 }

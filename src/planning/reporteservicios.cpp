@@ -16,7 +16,7 @@ using dict::UNI;
 using namespace shell::report;
 
 // Page-header positions shared by the three reports.
-constexpr HeaderAt kHeaderAt{1708, 4583, 6573, 7042, 6573, 7229, 708, 42, 896, 7979, 21, false};
+constexpr HeaderAt kHeaderAt{1708, 4583, 6573, 7042, 6573, 7229, 708, 896, 21, false};
 constexpr cl::ReportArea kHeaderArea{250, 250, 8000, 938};
 constexpr cl::ReportArea kArea{250, 1188, 8000, 9313};
 
@@ -30,7 +30,6 @@ struct Member {
   std::vector<Column> headings;
   std::vector<Column> detail;
   std::vector<cl::ReportControl> group;
-  int groupRule;
   bool nextHeading;  // "Próximo servicio" over Fecha and Recorrido
   int detailHeight;
   std::vector<cl::ReportControl> secondLine;
@@ -43,8 +42,8 @@ cl::ReportStructure structure(const Member& m) {
   s.area = kArea;
   s.pageHeader = pageHeader(kHeaderArea, kHeaderAt, m.title, m.headings);
   if (m.nextHeading) s.pageHeader->controls.push_back(labelAt(6281, 542, "Próximo servicio"));
-  s.groups = {{"?Group", cl::valueOf(*m.breakField),
-               groupHeader({m.group, 42, m.groupRule}, kArea.width, 365), std::nullopt}};
+  s.groups = {
+      {"?Group", cl::valueOf(*m.breakField), groupHeader(m.group, kArea.width, 365), std::nullopt}};
   cl::ReportBand detail = detailBand(m.detail, kArea.width, m.detailHeight);
   for (cl::ReportControl& c : detail.controls) c.y = 10;
   for (const cl::ReportControl& c : m.secondLine) detail.controls.push_back(c);
@@ -87,7 +86,6 @@ void ReporteServiciosUnidad(std::string filter) {
         {nullptr, &UNI.MEDICION, "@s10", 7104, 0}},
        {labelAt(42, 104, "Unidad:"), valueAt(479, 104, "@s10", SER.UNIDAD),
         valueAt(1167, 104, "@s30", UNI.DESCRIPCION).width(1979)},
-       3292,
        true,
        177,
        {}},
@@ -111,7 +109,6 @@ void ReporteServiciosTipo(std::string filter) {
         {nullptr, &SER.PROXIMADISTANCIA, "@n_10", 6375, 0},
         {nullptr, &UNI.MEDICION, "@s10", 7104, 0}},
        {labelAt(42, 104, "Tipo:"), valueAt(323, 104, "@s20", SER.TIPO)},
-       3292,
        true,
        365,
        {valueAt(42, 177, "@s10", SER.UNIDAD),
@@ -136,7 +133,6 @@ void ReporteServiciosFecha(std::string filter) {
         {nullptr, &SER.TIPO, "@s20", 6063, 0},
         {nullptr, &SER.PRIORIDAD, "@s10", 7406, 0}},
        {labelAt(42, 104, "Próximo servicio:"), valueAt(969, 104, "@d17", SER.PROXIMAFECHA)},
-       1729,
        false,
        177,
        {}},

@@ -45,9 +45,9 @@ cl::ReportStructure structure(const Member& m) {
   s.jobName = "Compras Report";
   s.title = m.title;
   s.area = {250, 1021, kWidth, 9479};
-  s.pageHeader = pageHeader({250, 250, kWidth, 771},
-                            {1813, 4375, 6615, 7083, 6615, 7271, 552, 10, 729, 7802, 10, false},
-                            m.title, headings);
+  s.pageHeader =
+      pageHeader({250, 250, kWidth, 771}, {1813, 4375, 6615, 7083, 6615, 7271, 552, 729, 10, false},
+                 m.title, headings);
   std::vector<cl::ReportControl> total = {labelAt(m.byCreditor ? 6396 : 6375, 0, "Suma total:"),
                                           sumAt(kAmountX, "@n13.2", COMP.TOTAL, "?Total")};
   s.groups = {closingGroup(totalsBand("?TotalFooter", kWidth, 323, 1, {{6979, 833}}, total))};
@@ -56,10 +56,8 @@ cl::ReportStructure structure(const Member& m) {
                                           sumAt(kAmountX, "@n13.2", COMP.TOTAL, "?Group")};
     s.groups.push_back(
         {"?Group", cl::valueOf(COMP.ACREEDOR),
-         groupHeader({{labelAt(208, 146, "Acreedor:"), valueAt(760, 146, "@s10", COMP.ACREEDOR),
-                       valueAt(1469, 146, "@s60", COM.NOMBRE).width(3854)},
-                      208,
-                      5104},
+         groupHeader({labelAt(208, 146, "Acreedor:"), valueAt(760, 146, "@s10", COMP.ACREEDOR),
+                      valueAt(1469, 146, "@s60", COM.NOMBRE).width(3854)},
                      kWidth, 396),
          totalsBand("?GroupFooter", kWidth, 302, 1, {{6979, 833}}, sum)});
   }

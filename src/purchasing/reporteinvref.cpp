@@ -32,7 +32,7 @@ cl::ReportStructure structure() {
       {"Entradas", nullptr, "", 7354, 0},   {"Salidas", nullptr, "", 8323, 0},
       {"Existencia", nullptr, "", 8969, 0}, {"Costo total", nullptr, "", 9969, 0}};
   s.pageHeader = pageHeader({250, 250, kWidth, 1250},
-                            {2896, 4969, 9427, 9885, 9427, 10073, 1010, 0, 1188, kWidth, 21, false},
+                            {2896, 4969, 9427, 9885, 9427, 10073, 1010, 1188, 21, false},
                             s.title.c_str(), headings);
   const std::vector<Column> detail = {{nullptr, &REF.CODIGO, "@s16", 52, 0},
                                       {nullptr, &REF.DESCRIPCION, "@s40", 1104, 2604},

@@ -27,14 +27,13 @@ cl::ReportStructure structure() {
       {"Entrada", nullptr, "", 4323, 0},   {"Salida", nullptr, "", 5240, 0},
       {"Costo", nullptr, "", 5948, 0},     {"Importe", nullptr, "", 6708, 0},
       {"Existencia", nullptr, "", 7427, 0}};
-  s.pageHeader = pageHeader({250, 250, kWidth, 781},
-                            {1813, 4375, 6906, 7323, 6906, 7510, 542, 42, 719, 7917, 31, false},
-                            s.title.c_str(), headings);
+  s.pageHeader =
+      pageHeader({250, 250, kWidth, 781}, {1813, 4375, 6906, 7323, 6906, 7510, 542, 719, 31, false},
+                 s.title.c_str(), headings);
 
-  const GroupHeader part{{labelAt(42, 104, "Refacción:"), valueAt(594, 104, "@s16", KAR.REFACCION),
-                          valueAt(1656, 104, "@s40", REF.DESCRIPCION).width(2813)},
-                         42,
-                         4229};
+  const std::vector<cl::ReportControl> part{
+      labelAt(42, 104, "Refacción:"), valueAt(594, 104, "@s16", KAR.REFACCION),
+      valueAt(1656, 104, "@s40", REF.DESCRIPCION).width(2813)};
   cl::ReportBand sums{"?GroupFooter", 0, 0, kWidth, 365, {}};
   sums.controls = {cl::rhline(3771, 42, 4250), labelAt(3396, 94, "Sumas:")};
   for (auto [x, field] :

@@ -27,7 +27,7 @@ struct Member {
   const char* groupLabel;
   std::vector<Column> headings;  // in the page header only
   std::vector<Column> detail;
-  GroupHeader groupHeader;
+  std::vector<cl::ReportControl> groupHeader;
 };
 
 const Member& member(int n) {
@@ -49,10 +49,8 @@ const Member& member(int n) {
        "Suma por acreedor:",
        {{"Acreedor", nullptr, "", 1719, 0}, {"Estatus", nullptr, "", 6083, 0}},
        {{nullptr, &OCO.ESTATUS, "@s10", 6083, 0}},
-       {{labelAt(115, 104, "Acreedor:"), valueAt(646, 104, "@s10", OCO.ACREEDOR),
-         valueAt(1365, 104, "@s60", COM.NOMBRE).width(3438)},
-        115,
-        4781}},
+       {labelAt(115, 104, "Acreedor:"), valueAt(646, 104, "@s10", OCO.ACREEDOR),
+        valueAt(1365, 104, "@s60", COM.NOMBRE).width(3438)}},
       {"ReporteOCestatus",
        "Ordenes de compra por estatus",
        &OCO.KeyEstatus,
@@ -60,9 +58,7 @@ const Member& member(int n) {
        "Suma por estatus:",
        {{"Acreedor", nullptr, "", 1719, 0}},
        {{nullptr, &OCO.ACREEDOR, "@s10", 1750, 0}, {nullptr, &COM.NOMBRE, "@s60", 2469, 3438}},
-       {{labelAt(115, 104, "Estatus:"), valueAt(625, 104, "@s40", OCO.ESTATUS).width(2500)},
-        115,
-        3115}},
+       {labelAt(115, 104, "Estatus:"), valueAt(625, 104, "@s40", OCO.ESTATUS).width(2500)}},
   };
   return all[static_cast<std::size_t>(n)];
 }
@@ -81,9 +77,9 @@ cl::ReportStructure structure(const Member& m) {
   s.jobName = "OrdComParent Report";
   s.title = m.title;
   s.area = {250, 1021, kWidth, 9479};
-  s.pageHeader = pageHeader({250, 250, kWidth, 771},
-                            {1917, 4167, 6667, 7115, 6667, 7302, 531, 115, 708, 7698, 0, false},
-                            m.title, headings);
+  s.pageHeader =
+      pageHeader({250, 250, kWidth, 771}, {1917, 4167, 6667, 7115, 6667, 7302, 531, 708, 0, false},
+                 m.title, headings);
   std::vector<cl::ReportControl> total = {labelAt(6208, 0, "Suma total:"),
                                           sumAt(kAmountX, "@n-14.2", OCO.TOTAL, "?Total")};
   s.groups = {closingGroup(totalsBand("?TotalFooter", kWidth, 365, 1, {{6781, 1042}}, total))};

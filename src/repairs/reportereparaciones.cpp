@@ -152,13 +152,11 @@ cl::ReportStructure structure(const Member& m) {
   s.title = m.title;
   s.area = {250, 1188, 8000, 9313};
   const std::vector<Column> all = columns(m);
-  s.pageHeader =
-      pageHeader({250, 250, 8000, 900},
-                 {1500, 5000, 6600, 7100, 6600, 7300, 625, 0, 800, 8000, 0, true}, m.title, all);
+  s.pageHeader = pageHeader({250, 250, 8000, 900},
+                            {1500, 5000, 6600, 7100, 6600, 7300, 625, 800, 0, true}, m.title, all);
   s.groups = {closingGroup(sums("?TotalFooter", 354, 2, "Suma total:", "?Total"))};
   if (m.group)
-    s.groups.push_back({"?Group", cl::valueOf(*m.group),
-                        groupHeader({m.groupHeader, 0, 8000}, 8000, 333),
+    s.groups.push_back({"?Group", cl::valueOf(*m.group), groupHeader(m.groupHeader, 8000, 333),
                         sums("?GroupFooter", 302, 1, m.groupLabel, "?Group")});
   s.details = {detail(m, all)};
   return s;

@@ -1,6 +1,10 @@
 #include "shell/groupedreport.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "classlib/procframe.h"
+#include "classlib/reportwriters.h"
 #include "classlib/scrollstep.h"
 #include "runtime/picture.h"
 #include "shell/globals.h"
@@ -8,6 +12,56 @@
 namespace shell::report {
 
 using cl::ReportControl;
+
+namespace {
+
+bool isText(ReportControl::Kind k) {
+  return k == ReportControl::Kind::String || k == ReportControl::Kind::Field ||
+         k == ReportControl::Kind::Sum || k == ReportControl::Kind::Count;
+}
+
+// The right edge of a detail text: its box, or what its picture holds (as
+// many digits as it has places).
+int rightOf(const ReportControl& c, const cl::ReportStructure& s) {
+  if (c.w > 0) return c.x + c.w;
+  cl::ReportFont f;
+  f.face = c.face.empty() ? s.face : c.face;
+  f.points = c.points > 0 ? c.points : s.points;
+  f.bold = c.isBold;
+  std::string shown = c.text;
+  if (c.kind != ReportControl::Kind::String)
+    if (auto p = rt::Picture::parse(c.picture))
+      shown.assign(static_cast<std::size_t>(std::max(0, p->width())), '0');
+  return c.x + static_cast<int>(cl::textWidth(shown, f) + 0.5);
+}
+
+// The rules of a band, from `left` to `right` of the report area.
+void spanRules(cl::ReportBand& band, int areaX, int left, int right) {
+  for (ReportControl& c : band.controls)
+    if (c.kind == ReportControl::Kind::Line && c.h == 0) {
+      c.x = areaX + left - band.x;
+      c.w = right - left;
+    }
+}
+
+// The headings' rule and the group headers' rules run from the first
+// column's left edge to the last one's right edge.
+cl::ReportStructure spannedRules(cl::ReportStructure s) {
+  int left = INT_MAX, right = INT_MIN;
+  for (const cl::ReportBand& d : s.details)
+    for (const ReportControl& c : d.controls)
+      if (isText(c.kind)) {
+        left = std::min(left, d.x + c.x);
+        right = std::max(right, d.x + rightOf(c, s));
+      }
+  if (left >= right) return s;
+  if (s.pageHeader) spanRules(*s.pageHeader, s.area.x, left, right);
+  for (cl::ReportGroup& g : s.groups)
+    if (g.header) spanRules(*g.header, 0, left, right);
+  return s;
+}
+
+}  // namespace
 
 int numberWidth(const char* picture) {
   auto p = rt::Picture::parse(picture);
@@ -52,15 +106,14 @@ cl::ReportBand pageHeader(const cl::ReportArea& at, const HeaderAt& m, const cha
     if (!c.width && numberWidth(c.picture)) t.width(numberWidth(c.picture)).right();
     h.push_back(t);
   }
-  h.push_back(cl::rhline(m.ruleX, m.ruleY, m.ruleWidth));
+  h.push_back(cl::rhline(0, m.ruleY, at.width));
   return header;
 }
 
-cl::ReportBand groupHeader(const GroupHeader& g, int width, int height) {
-  cl::ReportBand b{"?GroupHeader", 0, 0, width, height, {}};
-  b.controls = g.controls;
-  b.controls.push_back(cl::rhline(g.ruleX, 31, g.ruleWidth));
-  b.controls.push_back(cl::rhline(g.ruleX, height - 52, g.ruleWidth));
+cl::ReportBand groupHeader(std::vector<ReportControl> controls, int width, int height) {
+  cl::ReportBand b{"?GroupHeader", 0, 0, width, height, std::move(controls)};
+  b.controls.push_back(cl::rhline(0, 31, width));
+  b.controls.push_back(cl::rhline(0, height - 52, width));
   return b;
 }
 
@@ -70,8 +123,12 @@ cl::ReportBand totalsBand(const char* id, int width, int height, int rules,
   for (int i = 0; i < rules; ++i)
     for (const Span& s : spans) b.controls.push_back(cl::rhline(s.x, 31 + 52 * i, s.width));
   const int y = 31 + 52 * (rules - 1) + 73;
+  // One weight for the whole line: bold when any of its texts is.
+  const bool bold =
+      std::any_of(texts.begin(), texts.end(), [](const ReportControl& t) { return t.isBold; });
   for (ReportControl& t : texts) {
     t.y = y;
+    t.isBold = bold;
     b.controls.push_back(std::move(t));
   }
   return b;
@@ -115,7 +172,8 @@ void SetIdentity(cl::ReportProcedure& w, const std::string& producer, const std:
 }
 
 void Run(const Pass& p, const cl::ReportStructure& s, std::string filter) {
-  cl::ReportProcedure w(p.procedure, *p.table, s, p.creator);
+  const cl::ReportStructure spanned = spannedRules(s);
+  cl::ReportProcedure w(p.procedure, *p.table, spanned, p.creator);
   SetIdentity(w, p.producer, p.title);
   // An optional key leaves out the rows whose field is blank: those are read
   // in the field's order instead, which puts them first, under a blank group.

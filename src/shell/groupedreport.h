@@ -58,15 +58,9 @@ struct Column {
 // first line's y (the title's line is 170 below) and the company's weight.
 struct HeaderAt {
   int companyX, companyWidth, fechaX, fechaValueX, paginaX, paginaValueX, headingsY;
-  int ruleX, ruleY, ruleWidth;
+  int ruleY;
   int lineY;
   bool companyBold;
-};
-
-// The group header: its controls, framed by two rules from x, this long.
-struct GroupHeader {
-  std::vector<cl::ReportControl> controls;
-  int ruleX, ruleWidth;
 };
 
 // A text at (x, y); a field through its picture at (x, y).
@@ -84,9 +78,15 @@ int rightEdge(const std::vector<Column>& columns, const rt::Field& f);
 // the rule under them.
 cl::ReportBand pageHeader(const cl::ReportArea& at, const HeaderAt& h, const char* title,
                           const std::vector<Column>& columns);
-cl::ReportBand groupHeader(const GroupHeader& g, int width, int height);
+// A group header: its controls framed by two rules.
+//
+// Run() draws the rules of the page header and of the group headers from
+// the first column's left edge to the last one's right edge (the extent of
+// the detail bands' texts).
+cl::ReportBand groupHeader(std::vector<cl::ReportControl> controls, int width, int height);
 // A footer of sums: `rules` rules over each span (x, width), then the
-// texts (labels and sums) on one line under them.
+// texts (labels and sums) on one line under them, all of one weight (bold
+// when any of them is).
 struct Span {
   int x, width;
 };

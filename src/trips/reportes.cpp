@@ -83,9 +83,9 @@ cl::ReportStructure scheduledStructure(const ScheduledMember& m) {
   s.title = m.title;
   s.landscape = true;
   s.area = {250, 1146, 10750, 7000};
-  s.pageHeader = pageHeader({240, 240, 10750, 906},
-                            {2896, 4969, labelX, 9979, labelX, 10167, 677, 0, 844, 10750, 0, false},
-                            m.title, headings);
+  s.pageHeader =
+      pageHeader({240, 240, 10750, 906},
+                 {2896, 4969, labelX, 9979, labelX, 10167, 677, 844, 0, false}, m.title, headings);
   if (m.grouping != Grouping::None) {
     const char* label = "Unidad:";
     rt::Field* value = &UNI.DESCRIPCION;
@@ -106,9 +106,8 @@ cl::ReportStructure scheduledStructure(const ScheduledMember& m) {
     s.groups = {
         {"?Group",
          caseless(*breakOn),
-         groupHeader(
-             {{labelAt(m.grouping == Grouping::Driver ? 52 : 104, 104, label), shown}, 52, 3083},
-             s.area.width, 375),
+         groupHeader({labelAt(m.grouping == Grouping::Driver ? 52 : 104, 104, label), shown},
+                     s.area.width, 375),
          {}}};
   }
   cl::ReportBand detail = detailBand(details, s.area.width, 198);
@@ -162,9 +161,9 @@ cl::ReportStructure madeStructure(const MadeMember& m) {
   s.title = m.title;
   s.landscape = true;
   s.area = {250, 1146, 10750, 6865};
-  s.pageHeader = pageHeader({240, 240, 10750, 906},
-                            {2896, 4969, 9448, 9896, 9448, 10083, 646, 0, 865, 10750, 10, false},
-                            m.title, headings);
+  s.pageHeader =
+      pageHeader({240, 240, 10750, 906}, {2896, 4969, 9448, 9896, 9448, 10083, 646, 865, 10, false},
+                 m.title, headings);
   cl::ReportBand detail = detailBand(details, s.area.width, 198);
   for (cl::ReportControl& c : detail.controls) c.y = 10;
   s.details = {detail};

@@ -47,9 +47,9 @@ cl::ReportStructure countedStructure(const CountedMember& m) {
   s.jobName = "Llantas Report";
   s.title = m.title;
   s.area = {250, 979, 8000, 9521};
-  s.pageHeader = pageHeader({250, 240, 8000, 750},
-                            {1521, 4969, 6667, 7188, 6667, 7375, 542, 0, 708, 8000, 0, false},
-                            m.title, columns);
+  s.pageHeader =
+      pageHeader({250, 240, 8000, 750}, {1521, 4969, 6667, 7188, 6667, 7375, 542, 708, 0, false},
+                 m.title, columns);
   const std::vector<Span> rules = {{1219, 800}, {6979, 800}};
   if (!m.group) {
     s.groups = {closingGroup(totalsBand(
@@ -105,18 +105,16 @@ cl::ReportStructure groupedStructure(const GroupedMember& m) {
   s.title = m.title;
   s.landscape = true;
   s.area = {250, 990, 10740, 7365};
-  s.pageHeader = pageHeader({250, 250, 10740, 740},
-                            {0, 10740, 9500, 9958, 9500, 10198, 490, 0, 688, 10740, 0, false},
-                            m.title, columns);
+  s.pageHeader =
+      pageHeader({250, 250, 10740, 740}, {0, 10740, 9500, 9958, 9500, 10198, 490, 688, 0, false},
+                 m.title, columns);
   s.groups = {
       closingGroup(
           totalsBand("?TotalFooter", s.area.width, 323, 1, {{9750, 1000}},
                      {labelAt(9300, 0, "Total:"), sumAt(9850, "@n-14.2", LLA.COSTO, "?Total")})),
       {"?Group", cl::valueOf(*m.group),
        groupHeader(
-           {{labelAt(104, 135, m.groupLabel), valueAt(800, 135, "@s40", *m.group).width(2500)},
-            104,
-            3300},
+           {labelAt(104, 135, m.groupLabel), valueAt(800, 135, "@s40", *m.group).width(2500)},
            s.area.width, 406),
        totalsBand("?GroupFooter", s.area.width, 281, 1, {{9750, 1000}},
                   {labelAt(9150, 0, "Subtotal:"), sumAt(9850, "@n-14.2", LLA.COSTO, "?Group")})}};

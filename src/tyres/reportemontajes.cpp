@@ -85,9 +85,8 @@ cl::ReportStructure structure(const Member& m) {
   s.title = m.title;
   s.landscape = true;
   s.area = {250, 1240, 10750, 7260};
-  s.pageHeader =
-      pageHeader({250, 250, 10750, 1000},
-                 {0, 10750, 9500, 9958, 9500, 10198, 750, 0, 940, 10750, 0, false}, m.title, cols);
+  s.pageHeader = pageHeader({250, 250, 10750, 1000},
+                            {0, 10750, 9500, 9958, 9500, 10198, 750, 940, 0, false}, m.title, cols);
   s.groups = {closingGroup(
       totalsBand("?TotalFooter", s.area.width, 375, 2, {{9750, 1000}},
                  {labelAt(9300, 0, "Total:"), sumAt(9850, "@n-14.2", MON.MANOOBRA, "?Total")}))};
@@ -95,17 +94,15 @@ cl::ReportStructure structure(const Member& m) {
     s.groups.push_back(
         {"?Group",
          cl::valueOf(MON.UNIDAD),
-         groupHeader({{labelAt(104, 135, "Unidad:"), valueAt(600, 135, "@s10", MON.UNIDAD),
-                       valueAt(1350, 135, "@s30", UNI.DESCRIPCION).width(2400)},
-                      104,
-                      3700},
+         groupHeader({labelAt(104, 135, "Unidad:"), valueAt(600, 135, "@s10", MON.UNIDAD),
+                      valueAt(1350, 135, "@s30", UNI.DESCRIPCION).width(2400)},
                      s.area.width, 406),
          {}});
   else if (m.grouping == Grouping::Type)
     s.groups.push_back(
         {"?Group",
          cl::valueOf(MON.TIPO),
-         groupHeader({{labelAt(104, 135, "Tipo:"), valueAt(600, 135, "@s10", MON.TIPO)}, 104, 2000},
+         groupHeader({labelAt(104, 135, "Tipo:"), valueAt(600, 135, "@s10", MON.TIPO)},
                      s.area.width, 406),
          {}});
   if (m.grouping != Grouping::None)

@@ -110,9 +110,9 @@ cl::ReportStructure reportStructure() {
   s.title = "Salidas de llantas del inventario";
   s.landscape = true;
   s.area = {250, 990, 10479, 7260};
-  s.pageHeader = pageHeader({250, 250, 10479, 760},
-                            {0, 10479, 9438, 9875, 9438, 10063, 542, 0, 729, 10479, 0, false},
-                            s.title.c_str(), columns);
+  s.pageHeader =
+      pageHeader({250, 250, 10479, 760}, {0, 10479, 9438, 9875, 9438, 10063, 542, 729, 0, false},
+                 s.title.c_str(), columns);
   s.details = {detailBand(columns, 10458, 177)};
   return s;
 }

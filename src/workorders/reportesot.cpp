@@ -43,7 +43,7 @@ struct Member {
   rt::Key* key;
   rt::Field* group;  // nullptr: no groups
   std::vector<Column> own;
-  GroupHeader groupHeader;
+  std::vector<cl::ReportControl> groupHeader;
   const char* closingLabel;  // nullptr: none
 };
 
@@ -62,19 +62,15 @@ const Member& member(int n) {
        &OTP.KeyUnidad,
        &OTP.UNIDAD,
        {{"Estatus", &OTP.ESTATUS, "@s40", 1427, 3000}},
-       {{labelAt(104, 104, "Unidad:"), valueAt(521, 104, "@s10", OTP.UNIDAD),
-         valueAt(1208, 104, "@s30", UNI.DESCRIPCION).width(3000)},
-        104,
-        3229},
+       {labelAt(104, 104, "Unidad:"), valueAt(521, 104, "@s10", OTP.UNIDAD),
+        valueAt(1208, 104, "@s30", UNI.DESCRIPCION).width(3000)},
        "Total:"},
       {"reporteOTestatus",
        "Ordenes de trabajo por estatus",
        &OTP.KeyEstatus,
        &OTP.ESTATUS,
        {{"Unidad:", &UNI.DESCRIPCION, "@s30", 1667, 1979}},
-       {{labelAt(104, 104, "Estatus:"), valueAt(594, 104, "@s40", OTP.ESTATUS).width(3000)},
-        104,
-        3229},
+       {labelAt(104, 104, "Estatus:"), valueAt(594, 104, "@s40", OTP.ESTATUS).width(3000)},
        "Total:"},
   };
   return all[static_cast<std::size_t>(n)];
@@ -106,9 +102,9 @@ cl::ReportStructure structure(const Member& m) {
   s.title = m.title;
   s.landscape = true;
   s.area = {125, 1000, kWidth, 7250};
-  s.pageHeader = pageHeader({125, 156, kWidth, 833},
-                            {2906, 4969, 9542, 9969, 9542, 10156, 521, 31, 688, 10729, -10, false},
-                            m.title, cols);
+  s.pageHeader =
+      pageHeader({125, 156, kWidth, 833},
+                 {2906, 4969, 9542, 9969, 9542, 10156, 521, 688, -10, false}, m.title, cols);
   s.groups = {closingGroup(totals("?TotalFooter", 354, 2, m.closingLabel, 4060, "?Total"))};
   if (m.group)
     s.groups.push_back({"?Group", cl::valueOf(*m.group), groupHeader(m.groupHeader, kWidth, 375),

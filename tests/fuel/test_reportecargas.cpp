@@ -2,12 +2,15 @@
 // preview, read back from the files they write.
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <QPrinter>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "classlib/inimanager.h"
 #include "classlib/printer.h"
 #include "classlib/procframe.h"
+#include "classlib/reportwriters.h"
 #include "dictionary/operations.h"
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
@@ -46,6 +50,70 @@ std::vector<std::string> linesOf(const std::string& text) {
   std::istringstream in(text);
   for (std::string l; std::getline(in, l);) out.push_back(l);
   return out;
+}
+
+// What a PDF page draws, read back from its content streams: texts (where
+// they start and end, in points, and the font resource), and lines.
+struct PdfText {
+  std::string text;
+  int font;
+  double x, right, y;
+};
+struct PdfLine {
+  double x1, y1, x2, y2;
+};
+struct PdfDrawing {
+  std::vector<PdfText> texts;
+  std::vector<PdfLine> lines;
+};
+
+std::string inflated(const std::string& deflated) {
+  std::string out(deflated.size() * 8 + 1024, '\0');
+  for (;;) {
+    uLongf len = out.size();
+    int rc = uncompress(reinterpret_cast<Bytef*>(out.data()), &len,
+                        reinterpret_cast<const Bytef*>(deflated.data()), deflated.size());
+    if (rc == Z_BUF_ERROR) {
+      out.resize(out.size() * 2);
+      continue;
+    }
+    if (rc != Z_OK) return {};
+    out.resize(len);
+    return out;
+  }
+}
+
+PdfDrawing drawing(const std::string& pdf) {
+  PdfDrawing d;
+  const std::regex text(
+      R"(BT /F(\d+) ([\d.]+) Tf [\d. ]+ rg ([\d.-]+) ([\d.-]+) Td \((.*)\) Tj ET)");
+  const std::regex line(R"(RG [\d.]+ w ([\d.-]+) ([\d.-]+) m ([\d.-]+) ([\d.-]+) l S)");
+  for (std::size_t at = pdf.find("stream\n"); at != std::string::npos;
+       at = pdf.find("stream\n", at + 1)) {
+    const std::size_t end = pdf.find("\nendstream", at);
+    if (end == std::string::npos) break;
+    std::istringstream content(inflated(pdf.substr(at + 7, end - at - 7)));
+    for (std::string l; std::getline(content, l);) {
+      std::smatch m;
+      if (std::regex_match(l, m, text)) {
+        const int font = std::stoi(m[1]);
+        cl::ReportFont f;
+        f.points = std::stod(m[2]);
+        f.bold = font == 2;
+        const double x = std::stod(m[3]);
+        d.texts.push_back({m[5], font, x, x + cl::textWidth(m[5], f) * 72 / 1000, std::stod(m[4])});
+      } else if (std::regex_search(l, m, line)) {
+        d.lines.push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4])});
+      }
+    }
+  }
+  return d;
+}
+
+const PdfText* findText(const PdfDrawing& d, const std::string& text) {
+  for (const PdfText& t : d.texts)
+    if (t.text == text) return &t;
+  return nullptr;
 }
 
 struct Load {
@@ -112,6 +180,44 @@ TEST_F(ReporteCargasTest, ByVehicleGroupsSumsAndShowsTheHeaderInThePdf) {
   EXPECT_NE(info.find("Creator:         marvesta"), std::string::npos) << info;
   EXPECT_NE(info.find("Producer:        ReporteCargasUnidad"), std::string::npos) << info;
   EXPECT_NE(info.find("Subject:         ReporteCargasUnidad"), std::string::npos) << info;
+}
+
+// The rule under the headings and the two rules of each group header run
+// from the first column's left edge to the last one's right edge; every
+// text of a line of sums has one weight. Before, the headings' rule ran past
+// the amounts, the group's rules stopped halfway, and "Sumas por unidad:"
+// and its amount were bold beside a plain quantity.
+TEST_F(ReporteCargasTest, RulesSpanTheColumnsAndSumsHaveOneWeight) {
+  sample();
+  ASSERT_TRUE(print([] { fuel::ReporteCargasUnidad(""); }, "PDF", "unidad.pdf"));
+  const PdfDrawing d = drawing(slurp(path("unidad.pdf")));
+  const PdfText* date = findText(d, "02/03/2024");
+  const PdfText* amount = findText(d, "900.00");
+  ASSERT_TRUE(date && amount) << d.texts.size();
+  const double left = date->x, right = amount->right;
+  // In the order drawn: the headings' rule (0), the first vehicle's group
+  // rules (1, 2), its footer's rule over the sums (3), the second vehicle's
+  // group rules (4, 5).
+  std::vector<PdfLine> horizontal;
+  for (const PdfLine& l : d.lines)
+    if (l.y1 == l.y2) horizontal.push_back(l);
+  ASSERT_GE(horizontal.size(), 6u);
+  for (std::size_t i : {0, 1, 2, 4, 5}) {
+    const PdfLine& l = horizontal[i];
+    EXPECT_NEAR(std::min(l.x1, l.x2), left, 0.5) << i;
+    EXPECT_NEAR(std::max(l.x1, l.x2), right, 0.5) << i;
+  }
+  for (const char* label : {"Sumas por unidad:", "Sumas totales:"}) {
+    const PdfText* sums = findText(d, label);
+    ASSERT_TRUE(sums) << label;
+    int texts = 0;
+    for (const PdfText& t : d.texts)
+      if (std::abs(t.y - sums->y) < 0.1) {
+        ++texts;
+        EXPECT_EQ(t.font, sums->font) << label << " / " << t.text;
+      }
+    EXPECT_EQ(texts, 3) << label;
+  }
 }
 
 TEST_F(ReporteCargasTest, TextOutputLinesUpInColumns) {
