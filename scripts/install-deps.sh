@@ -4,9 +4,11 @@
 # Usage: scripts/install-deps.sh [EXTRA_PACKAGE ...]
 set -euo pipefail
 
+# Qt Charts' CMake package looks for Qt OpenGL's (libqt6opengl6-dev).
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache mold
-  qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libgl1-mesa-dev qt6-translations-l10n
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite
+  libgl1-mesa-dev qt6-translations-l10n
   libsqlite3-dev sqlite3 zlib1g-dev
   libsane-dev sane-utils libsodium-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -61,22 +61,19 @@ rt::WindowDecl declaration(const Member& m, LocRecord& LOC) {
   d.controls = {
       rt::region("?PANEL1").withSize(641, 321),
       rt::spin("?LOC:ANO:2", "&Año:", "@n_4", LOC.ANO).withTip("Año a graficar"),
-      rt::button(m.drawButton, "&Graficar").beside().withSize(45, 14).withTip("Generar gráfico"),
-      rt::staticText("?LOC:AVISO", "", "@s20", LOC.AVISO).beside().transparent(),
-      rt::button("?GRABAR", "")
+      rt::button(m.drawButton, "&Graficar")
           .beside()
-          .withIcon("SAVE.ICO")
-          .withSize(17, 17)
-          .withTip("Salvar el gráfico"),
-      rt::button("?COPIAR", "")
+          .withIcon("chart.ico")
+          .withTip("Generar gráfico"),
+      rt::staticText("?LOC:AVISO", "", "@s20", LOC.AVISO).beside().transparent(),
+      rt::button("?GRABAR", "&Salvar").beside().withIcon("SAVE.ICO").withTip("Salvar el gráfico"),
+      rt::button("?COPIAR", "&Copiar")
           .beside()
           .withIcon("COPY.ICO")
-          .withSize(17, 17)
           .withTip("Copiar el gráfico al portapapeles"),
-      rt::button("?IMPRIMIR", "")
+      rt::button("?IMPRIMIR", "&Imprimir")
           .beside()
           .withIcon("print.ico")
-          .withSize(17, 17)
           .withTip("Imprimir el gráfico"),
   };
   return d;

@@ -1,16 +1,25 @@
 #include "platform/chart.h"
 
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QClipboard>
-#include <QFontMetrics>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QImage>
-#include <QPaintEvent>
+#include <QLegend>
 #include <QPainter>
 #include <QPointer>
+#include <QVBoxLayout>
+#include <QValueAxis>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 
 #include "classlib/printer.h"
 #include "classlib/reportpage.h"
@@ -19,32 +28,16 @@ namespace pf {
 
 namespace {
 
-// The chart's child window: paints the chart it belongs to.
-class ChartView : public QWidget {
- public:
-  ChartView(QWidget* parent, int chart) : QWidget(parent), chart_(chart) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    const ChartState* c = chartState(chart_);
-    if (c && c->drawn)
-      p.drawImage(0, 0, renderChart(*c, width(), height()));
-    else
-      p.fillRect(rect(), Qt::white);
-  }
-
- private:
-  int chart_;
-};
+// The size of the picture the file, the clipboard and the printer take.
+constexpr int kPictureWidth = 800;
+constexpr int kPictureHeight = 600;
 
 struct Chart {
   ChartState state;
-  QPointer<ChartView> view;
+  QPointer<QChartView> view;
   const double* values = nullptr;
   int count = 0;
+  QImage picture;  // rendered on first use after each draw
 };
 
 std::map<int, Chart>& charts() {
@@ -80,35 +73,86 @@ std::vector<std::string> split(const char* labels) {
 }
 
 // A step of 1, 2 or 5 times a power of ten that divides the range into at
-// most `lines` parts.
-double niceStep(double range, int lines) {
+// most `parts` parts; whole numbers take a step of at least 1.
+double niceStep(double range, int parts, bool whole) {
   if (range <= 0) return 1;
-  const double raw = range / lines;
+  const double raw = range / parts;
   const double power = std::pow(10.0, std::floor(std::log10(raw)));
-  for (double m : {1.0, 2.0, 5.0, 10.0})
-    if (m * power >= raw) return m * power;
-  return 10 * power;
+  double step = 10 * power;
+  for (double m : {1.0, 2.0, 5.0})
+    if (m * power >= raw) {
+      step = m * power;
+      break;
+    }
+  return whole ? std::max(1.0, step) : step;
 }
 
-QString number(double v, int decimals) {
-  return QLocale(QLocale::C).toString(v, 'f', std::clamp(decimals, 0, 6));
+// The bars of the values over the labels, the title above, no legend.
+QChart* makeChart(const ChartState& s) {
+  auto* chart = new QChart;
+  chart->setAnimationOptions(QChart::NoAnimation);
+  chart->legend()->hide();
+  chart->setBackgroundRoundness(0);
+  chart->setMargins(QMargins(4, 4, 4, 4));
+  QFont titleFont(QStringLiteral("Liberation Sans"));
+  titleFont.setPointSize(11);
+  titleFont.setBold(true);
+  chart->setTitleFont(titleFont);
+  chart->setTitle(QString::fromStdString(s.title));
+
+  auto* set = new QBarSet(QString());
+  set->setColor(QColor(70, 110, 180));
+  set->setBorderColor(QColor(40, 60, 110));
+  const std::size_t n = std::max(s.values.size(), s.labels.size());
+  for (std::size_t i = 0; i < n; ++i) *set << (i < s.values.size() ? s.values[i] : 0.0);
+  auto* series = new QBarSeries;
+  series->append(set);
+  series->setBarWidth(0.6);
+  chart->addSeries(series);
+
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setPointSize(8);
+  auto* labels = new QBarCategoryAxis;
+  for (std::size_t i = 0; i < n; ++i)
+    labels->append(i < s.labels.size() ? QString::fromStdString(s.labels[i]) : QString());
+  labels->setLabelsFont(font);
+  labels->setGridLineVisible(false);
+  chart->addAxis(labels, Qt::AlignBottom);
+  series->attachAxis(labels);
+
+  const ChartAxis a = valueAxis(s);
+  auto* values = new QValueAxis;
+  values->setRange(a.low, a.high);
+  values->setTickCount(static_cast<int>(std::lround((a.high - a.low) / a.step)) + 1);
+  values->setLabelFormat(QStringLiteral("%.") + QString::number(a.decimals) + QStringLiteral("f"));
+  values->setLabelsFont(font);
+  values->setGridLineColor(QColor(210, 210, 210));
+  chart->addAxis(values, Qt::AlignLeft);
+  series->attachAxis(values);
+  return chart;
 }
 
 }  // namespace
 
 WindowHandle windowHandle(QWidget* widget) { return reinterpret_cast<WindowHandle>(widget); }
 
-int RMC_CREATECHART(WindowHandle parent, int chart, int left, int top, int width, int height, int,
-                    int, int, const char*, const char*) {
+int RMC_CREATECHART(WindowHandle parent, int chart, int, int, int, int, int, int, int, const char*,
+                    const char*) {
   RMC_DELETECHART(chart);
   Chart& c = charts()[chart];
   auto* host = reinterpret_cast<QWidget*>(parent);
   if (host) {
-    c.view = new ChartView(host, chart);
-    // Within the host, whatever room its layout gave it.
-    const int w = std::max(1, std::min(width, host->width() - left));
-    const int h = std::max(1, std::min(height, host->height() - top));
-    c.view->setGeometry(left, top, w, h);
+    // The chart fills its host, whatever room the host's layout gives it.
+    c.view = new QChartView(host);
+    c.view->setRenderHint(QPainter::Antialiasing);
+    c.view->setFrameShape(QFrame::NoFrame);
+    c.view->setChart(makeChart(c.state));
+    QLayout* layout = host->layout();
+    if (!layout) {
+      layout = new QVBoxLayout(host);
+      layout->setContentsMargins(0, 0, 0, 0);
+    }
+    layout->addWidget(c.view);
     c.view->show();
   }
   return kOk;
@@ -156,7 +200,12 @@ int RMC_DRAW(int chart) {
   // The totals may not outlive the window that owns them.
   c->values = nullptr;
   c->state.drawn = true;
-  if (c->view) c->view->update();
+  c->picture = QImage();
+  if (c->view) {
+    QChart* old = c->view->chart();
+    c->view->setChart(makeChart(c->state));
+    delete old;
+  }
   return kOk;
 }
 
@@ -169,18 +218,20 @@ int RMC_DELETECHART(int chart) {
 }
 
 int RMC_DRAW2FILE(int chart, const char* fileName, int width, int height, int) {
-  const ChartState* c = chartState(chart);
-  if (!c || !fileName || width <= 0 || height <= 0) return kNoChart;
-  const QImage picture = renderChart(*c, width, height);
-  return picture.save(QString::fromUtf8(fileName), "JPG") ? kOk : kFailed;
+  const QImage picture = chartPicture(chart);
+  if (picture.isNull() || !fileName || width <= 0 || height <= 0) return kNoChart;
+  const QImage sized =
+      picture.size() == QSize(width, height)
+          ? picture
+          : picture.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return sized.save(QString::fromUtf8(fileName), "JPG") ? kOk : kFailed;
 }
 
 int RMC_DRAW2CLIPBOARD(int chart, int) {
-  const ChartState* c = chartState(chart);
-  if (!c) return kNoChart;
+  const QImage picture = chartPicture(chart);
+  if (picture.isNull()) return kNoChart;
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (!clipboard) return kFailed;
-  const QImage picture = renderChart(*c, 800, 600);
   clipboard->setImage(picture);
   // The clipboard holds the picture only when it took it.
   return clipboard->image().size() == picture.size() ? kOk : kFailed;
@@ -201,7 +252,7 @@ int RMC_DRAW2PRINTER(int chart, int, int, int, int, int) {
   picture.y = 500;
   picture.w = 10000;
   picture.h = 7500;
-  picture.image = renderChart(*c, 2000, 1500);
+  picture.image = chartPicture(chart);
   page.items.push_back(std::move(picture));
   doc.pages.push_back(std::move(page));
   return cl::printDocument(doc) == cl::PrintResult::Printed ? kOk : kFailed;
@@ -212,83 +263,44 @@ const ChartState* chartState(int chart) {
   return c ? &c->state : nullptr;
 }
 
+ChartAxis valueAxis(const ChartState& chart) {
+  ChartAxis a;
+  bool whole = true;
+  for (double v : chart.values) {
+    a.low = std::min(a.low, v);
+    a.high = std::max(a.high, v);
+    whole = whole && v == std::floor(v);
+  }
+  if (a.high - a.low <= 0) a.high = a.low + 1;
+  a.step = niceStep(a.high - a.low, 8, whole);
+  a.low = std::floor(a.low / a.step + 1e-9) * a.step;
+  a.high = std::ceil(a.high / a.step - 1e-9) * a.step;
+  // As many places as the step has, at most those asked for.
+  const int places = static_cast<int>(std::ceil(-std::log10(a.step) - 1e-9));
+  a.decimals = whole ? 0 : std::clamp(places, 0, std::clamp(chart.decimals, 0, 6));
+  return a;
+}
+
 QImage renderChart(const ChartState& chart, int width, int height) {
   QImage image(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
   image.fill(Qt::white);
+  QGraphicsScene scene;
+  QChart* c = makeChart(chart);  // the scene owns it
+  scene.addItem(c);
+  c->setGeometry(QRectF(0, 0, image.width(), image.height()));
+  if (c->layout()) c->layout()->activate();
   QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing, false);
-  QFont font(QStringLiteral("Liberation Sans"));
-  font.setPixelSize(std::max(9, height / 45));
-  QFont titleFont = font;
-  titleFont.setPixelSize(std::max(11, height / 30));
-  titleFont.setBold(true);
-  const QFontMetrics fm(font), tm(titleFont);
-
-  const int margin = std::max(8, width / 60);
-  const QRect titleBox(0, margin / 2, width, tm.height() + margin / 2);
-  p.setFont(titleFont);
-  p.setPen(Qt::black);
-  p.drawText(titleBox, Qt::AlignCenter, QString::fromStdString(chart.title));
-
-  // The value axis runs from 0 (or the lowest negative total) to the highest
-  // total, in round steps.
-  const std::vector<double>& v = chart.values;
-  double low = 0, high = 0;
-  for (double x : v) {
-    low = std::min(low, x);
-    high = std::max(high, x);
-  }
-  if (high - low <= 0) high = low + 1;
-  const double step = niceStep(high - low, 8);
-  low = std::floor(low / step) * step;
-  high = std::ceil(high / step) * step;
-
-  int axisWidth = 0;
-  for (double y = low; y <= high + step / 2; y += step)
-    axisWidth = std::max(axisWidth, fm.horizontalAdvance(number(y, chart.decimals)));
-  const QRect plot(margin + axisWidth + margin / 2, titleBox.bottom() + margin,
-                   width - (margin + axisWidth + margin / 2) - margin,
-                   height - titleBox.bottom() - 2 * margin - fm.height() - margin / 2);
-  if (plot.width() <= 0 || plot.height() <= 0) return image;
-  auto yOf = [&](double value) {
-    return plot.bottom() - static_cast<int>((value - low) / (high - low) * plot.height());
-  };
-
-  p.setFont(font);
-  for (double y = low; y <= high + step / 2; y += step) {
-    const int py = yOf(y);
-    p.setPen(QColor(210, 210, 210));
-    p.drawLine(plot.left(), py, plot.right(), py);
-    p.setPen(Qt::black);
-    p.drawText(QRect(margin, py - fm.height() / 2, axisWidth, fm.height()),
-               Qt::AlignRight | Qt::AlignVCenter, number(y, chart.decimals));
-  }
-  p.setPen(Qt::black);
-  p.drawLine(plot.bottomLeft(), plot.bottomRight());
-  p.drawLine(plot.topLeft(), plot.bottomLeft());
-
-  const int n = static_cast<int>(std::max(v.size(), chart.labels.size()));
-  if (n == 0) return image;
-  const double slot = static_cast<double>(plot.width()) / n;
-  const int zero = yOf(0);
-  for (int i = 0; i < n; ++i) {
-    const int x = plot.left() + static_cast<int>(i * slot);
-    const int w = std::max(1, static_cast<int>(slot * 0.6));
-    const int bx = x + static_cast<int>((slot - w) / 2);
-    if (i < static_cast<int>(v.size()) && v[i] != 0) {
-      const int top = yOf(v[i]);
-      const QRect bar(bx, std::min(top, zero), w, std::max(1, std::abs(zero - top)));
-      p.fillRect(bar, QColor(70, 110, 180));
-      p.setPen(QColor(40, 60, 110));
-      p.drawRect(bar.adjusted(0, 0, -1, -1));
-    }
-    if (i < static_cast<int>(chart.labels.size())) {
-      p.setPen(Qt::black);
-      p.drawText(QRect(x, plot.bottom() + margin / 4, static_cast<int>(slot), fm.height()),
-                 Qt::AlignHCenter | Qt::AlignTop, QString::fromStdString(chart.labels[i]));
-    }
-  }
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  scene.render(&p, QRectF(image.rect()), QRectF(image.rect()));
   return image;
+}
+
+QImage chartPicture(int chart) {
+  Chart* c = find(chart);
+  if (!c) return {};
+  if (c->picture.isNull()) c->picture = renderChart(c->state, kPictureWidth, kPictureHeight);
+  return c->picture;
 }
 
 }  // namespace pf

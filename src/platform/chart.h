@@ -1,11 +1,14 @@
 #pragma once
-// A stand-in for the charting component the chart windows drive: one bar
-// chart per chart number, drawn with QPainter into a child of the window
-// whose handle it is given, into a JPG file, onto the clipboard or onto the
-// printer. The calls take the arguments the windows pass; the numbers this
-// component gives no meaning are accepted and ignored. Every call answers
-// 1 when it did its work and a negative number when it could not (no such
-// chart, no window, a file that cannot be written).
+// The charting component the chart windows drive: one bar chart per chart
+// number, drawn with Qt Charts into a view that fills the window whose
+// handle it is given. The JPG file, the clipboard and the printer take one
+// picture of it (800 x 600), rendered once per draw. The value axis runs in
+// nice steps (1, 2 or 5 times a power of ten), whole ones when every value
+// is a whole number (a count). The calls take the arguments the windows
+// pass; the numbers this component gives no meaning (the chart's place and
+// size among them) are accepted and ignored. Every call answers 1 when it
+// did its work and a negative number when it could not (no such chart, no
+// window, a file that cannot be written).
 //
 //   RMC_CREATECHART(handle, 10, 10, 12, 950, 509, 0, 3, 0, "", "");
 //   RMC_ADDREGION(10, 0, 0, 0, 0, "", 1);
@@ -61,7 +64,19 @@ struct ChartState {
   bool drawn = false;
 };
 const ChartState* chartState(int chart);
+
+// The value axis a chart draws: from `low` to `high` in steps of `step`,
+// its labels with `decimals` places.
+struct ChartAxis {
+  double low = 0, high = 0, step = 1;
+  int decimals = 0;
+};
+ChartAxis valueAxis(const ChartState& chart);
+
 // The chart drawn on a picture of that size.
 QImage renderChart(const ChartState& chart, int width, int height);
+// The picture the file, the clipboard and the printer take; null when
+// there is no such chart.
+QImage chartPicture(int chart);
 
 }  // namespace pf

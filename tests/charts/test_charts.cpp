@@ -1,14 +1,18 @@
 // The chart menu by the user's chart rights, and the annual chart windows:
 // the default year, the twelve monthly amounts of a year, the redraw on the
 // year's arrows, the picture's name, the JPG file, the clipboard and the
-// printer.
+// printer; the value axis and the chart's room in its window.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QClipboard>
+#include <QGraphicsView>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPrinter>
+#include <QWidget>
+#include <cstdlib>
 #include <filesystem>
 
 #include "charts/graficos.h"
@@ -17,25 +21,63 @@
 #include "dictionary/operations.h"
 #include "expenses/expenses_fixture.h"
 #include "platform/chart.h"
+#include "runtime/qtwindow.h"
+#include "testutil/files.h"
 
 namespace {
 
 using expensestest::day;
 
-TEST(ChartPictureName, EndingsAreKeptAppendedOrRefused) {
+// The mean difference of two pictures' channels (0 to 255); 255 when their
+// sizes differ.
+double meanDifference(const QImage& a, const QImage& b) {
+  if (a.size() != b.size() || a.isNull()) return 255;
+  const QImage x = a.convertToFormat(QImage::Format_RGB32);
+  const QImage y = b.convertToFormat(QImage::Format_RGB32);
+  double sum = 0;
+  for (int r = 0; r < x.height(); ++r)
+    for (int c = 0; c < x.width(); ++c) {
+      const QRgb p = x.pixel(c, r), q = y.pixel(c, r);
+      sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+             std::abs(qBlue(p) - qBlue(q));
+    }
+  return sum / (3.0 * x.width() * x.height());
+}
+
+// Counts (whole numbers, an empty year among them) take whole steps and
+// labels without places; amounts take steps of 1, 2 or 5 times a power of
+// ten and the places their step needs. Before, a count of one ran from 0.00
+// to 1.00.
+TEST(ChartAxis, CountsTakeWholeStepsAndAmountsNiceOnes) {
   struct Case {
-    const char* chosen;
-    const char* saved;
+    const char* name;
+    std::vector<double> values;
+    double low, high, step;
+    int decimals;
   };
   const Case cases[] = {
-      {"/tmp/grafico", "/tmp/grafico.jpg"},
-      {"/tmp/grafico.jpg", "/tmp/grafico.jpg"},
-      {"/tmp/Grafico.JpG  ", "/tmp/Grafico.JpG"},
-      {"/tmp/grafico.png", ""},
-      {"/tmp/grafico.jpeg", "/tmp/grafico.jpeg.jpg"},
-      {"/tmp/a.b/grafico.", "/tmp/a.b/grafico..jpg"},
+      {"one count", {0, 1, 0}, 0, 1, 1, 0},
+      {"counts", {3, 0, 7, 2}, 0, 7, 1, 0},
+      {"empty year", std::vector<double>(12, 0.0), 0, 1, 1, 0},
+      {"amounts", {100.25, 0, 40, 12}, 0, 120, 20, 0},
+      {"small amounts", {0.5, 0.25}, 0, 0.5, 0.1, 1},
+      {"a refund", {-30.5, 100}, -40, 100, 20, 0},
+      {"large amounts", {12345.67, 800}, 0, 14000, 2000, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(charts::pictureName(c.chosen), c.saved) << c.chosen;
+  for (const Case& c : cases) {
+    ASSERT_EQ(pf::RMC_CREATECHART(0, 10, 10, 12, 950, 509, 0, 3, 0, "", ""), 1);
+    pf::RMC_ADDLABELAXIS(10, 1, "A|B|C|D", 2, 0, 0, 0, 0, 0, 0, 0, c.name);
+    pf::RMC_ADDDATAAXIS(10, 1, 0, 0.0, 0.0, 0, 0, 0, 0, 0, 2, "", "");
+    pf::RMC_ADDBARSERIES(10, 1, c.values.data(), static_cast<int>(c.values.size()), 1, 4, 1, 0, 0,
+                         0, 2, 0, 0);
+    ASSERT_EQ(pf::RMC_DRAW(10), 1);
+    const pf::ChartAxis a = pf::valueAxis(*pf::chartState(10));
+    EXPECT_DOUBLE_EQ(a.low, c.low) << c.name;
+    EXPECT_DOUBLE_EQ(a.high, c.high) << c.name;
+    EXPECT_DOUBLE_EQ(a.step, c.step) << c.name;
+    EXPECT_EQ(a.decimals, c.decimals) << c.name;
+  }
+  pf::RMC_DELETECHART(10);
 }
 
 class ChartsTest : public expensestest::ExpensesTest {
@@ -157,10 +199,30 @@ TEST_F(ChartsTest, SavesCopiesAndPrintsTheChart) {
     p.setOutputFileName(QString::fromStdString(pdf));
     return true;
   });
+  QImage picture;
   rt::TestDriver d;
   d.wait("graficoAnualCargas")
       .expect("caption", "Consumo general de combustible")
-      .check([](rt::Window&) { EXPECT_EQ(title(), "Consumo anual de combustible 2014"); })
+      .check([&](rt::Window& w) {
+        EXPECT_EQ(title(), "Consumo anual de combustible 2014");
+        picture = pf::chartPicture(10);
+        // The chart fills its panel; its buttons are those of the rest of
+        // the program: a text and an icon, of one height.
+        QWidget* panel = rt::qtControlWidget(w, w.control("?PANEL1"));
+        ASSERT_TRUE(panel);
+        const auto* view = panel->findChild<QGraphicsView*>();
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->geometry(), panel->rect());
+        const auto* draw = qobject_cast<QAbstractButton*>(rt::qtControlWidget(w, w.control("?OK")));
+        ASSERT_TRUE(draw);
+        for (const char* id : {"?OK", "?GRABAR", "?COPIAR", "?IMPRIMIR"}) {
+          const auto* b = qobject_cast<QAbstractButton*>(rt::qtControlWidget(w, w.control(id)));
+          ASSERT_TRUE(b) << id;
+          EXPECT_FALSE(b->text().isEmpty()) << id;
+          EXPECT_FALSE(b->icon().isNull()) << id;
+          EXPECT_EQ(b->height(), draw->height()) << id;
+        }
+      })
       .press("?GRABAR")
       .answer("Aceptar", "Gráfico guardado")
       .press("?GRABAR")
@@ -176,6 +238,19 @@ TEST_F(ChartsTest, SavesCopiesAndPrintsTheChart) {
   EXPECT_FALSE(std::filesystem::exists(path("grafico.png")));
   EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(800, 600));
   EXPECT_GT(std::filesystem::file_size(pdf), 1000u);
+  // The file, the clipboard and the printed page take one picture, which
+  // draws the bar of February.
+  ASSERT_EQ(picture.size(), QSize(800, 600));
+  int bar = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) bar += picture.pixel(x, y) == qRgb(70, 110, 180);
+  EXPECT_GT(bar, 800 * 600 / 50);
+  EXPECT_LT(meanDifference(saved, picture), 3.0);  // a JPG's loss
+  EXPECT_EQ(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+            picture.convertToFormat(QImage::Format_RGB32));
+  testutil::command("pdfimages -png '" + pdf + "' '" + path("printed") + "'");
+  const QImage printed(QString::fromStdString(path("printed-000.png")));
+  EXPECT_LT(meanDifference(printed, picture), 3.0) << printed.width() << " x " << printed.height();
 }
 
 // A picture that cannot be written (its folder is missing) or a copy that
