@@ -1,5 +1,6 @@
 #include "runtime/qtlayout.h"
 
+#include <QGroupBox>
 #include <QWidget>
 #include <algorithm>
 
@@ -91,11 +92,10 @@ int FlowForm::Column::width(int gap) const {
   return std::max(spanWidth, paired);
 }
 
-std::vector<FlowForm::Column> FlowForm::arrange() const {
+std::vector<FlowForm::Column> FlowForm::split(int limit) const {
   // Columns break where the hints pass the limit.
   std::vector<Column> out;
   Column cur;
-  int limit = limit_ > 0 ? limit_ - contentsMargins().top() - contentsMargins().bottom() : 0;
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     const Row& r = rows_[i];
     if (!visible(r)) continue;
@@ -116,6 +116,27 @@ std::vector<FlowForm::Column> FlowForm::arrange() const {
   }
   if (!cur.rows.empty()) out.push_back(measured(cur, false));
   return out;
+}
+
+std::vector<FlowForm::Column> FlowForm::arrange() const {
+  int limit = limit_ > 0 ? limit_ - contentsMargins().top() - contentsMargins().bottom() : 0;
+  std::vector<Column> out = split(limit);
+  if (out.size() < 2) return out;
+  // The lowest limit that needs no more columns: the columns come out of
+  // about one height instead of full ones and a short last one.
+  int low = 0, high = limit, total = 0;
+  for (const Row& r : rows_)
+    if (visible(r)) low = std::max(low, rowHeight(r, false));
+  for (const Column& c : out) total += c.height;
+  low = std::max(low, total / static_cast<int>(out.size())) - 1;
+  while (high - low > 1) {
+    int mid = (low + high) / 2;
+    if (split(mid).size() <= out.size())
+      high = mid;
+    else
+      low = mid;
+  }
+  return high < limit ? split(high) : out;
 }
 
 int FlowForm::rowHeight(const Row& r, bool minimum) const {
@@ -140,10 +161,43 @@ FlowForm::Column FlowForm::measured(const Column& rows, bool minimum) const {
     } else {
       if (r.label && !r.label->isEmpty())
         c.labelWidth = std::max(c.labelWidth, r.label->sizeHint().width());
+      c.labelWidth = std::max(c.labelWidth, promptWidth_);
       c.fieldWidth = std::max(c.fieldWidth, field.width());
     }
   }
   return c;
+}
+
+FlowForm* FlowForm::nested(const Row& r) {
+  if (!r.span || r.label || !r.field || !r.field->layout()) return nullptr;
+  QLayout* row = r.field->layout();
+  QWidget* first = row->count() > 0 ? row->itemAt(0)->widget() : nullptr;
+  if (!qobject_cast<QGroupBox*>(first)) return nullptr;
+  return dynamic_cast<FlowForm*>(first->layout());
+}
+
+int FlowForm::indent() const {
+  QWidget* box = parentWidget();
+  return (box ? box->contentsMargins().left() : 0) + contentsMargins().left();
+}
+
+int FlowForm::promptReach() const {
+  int reach = 0;
+  for (const Row& r : rows_) {
+    if (!visible(r)) continue;
+    if (r.label && !r.label->isEmpty()) reach = std::max(reach, r.label->sizeHint().width());
+    if (FlowForm* inner = nested(r))
+      if (int within = inner->promptReach()) reach = std::max(reach, inner->indent() + within);
+  }
+  return reach;
+}
+
+void FlowForm::alignPrompts(int width) {
+  for (const Row& r : rows_)
+    if (FlowForm* inner = nested(r)) inner->alignPrompts(std::max(0, width - inner->indent()));
+  if (width == promptWidth_) return;
+  promptWidth_ = width;
+  invalidate();
 }
 
 QSize FlowForm::total(const std::vector<Column>& columns) const {
@@ -198,9 +252,12 @@ void FlowForm::setGeometry(const QRect& rect) {
   }
   hintWidth += columnGap() * static_cast<int>(columns.size() - 1);
   int extra = area.width() - hintWidth;
-  if (extra > 0 && growing > 0) {
+  if (extra > 0) {
+    // Where no column grows, each takes a share: rows of several fields
+    // reach the edge.
     for (std::size_t k = 0; k < widths.size(); ++k)
-      if (grows[k]) widths[k] += extra / growing;
+      if (grows[k] || growing == 0)
+        widths[k] += extra / (growing > 0 ? growing : static_cast<int>(widths.size()));
   } else if (extra < 0) {
     int room = 0;
     for (std::size_t k = 0; k < widths.size(); ++k) room += widths[k] - least[k].width(gap);

@@ -2,8 +2,10 @@
 // The layout of a window's containers (the window, a tab, a group): rows of a
 // prompt beside its control, or of one item across both, top to bottom. When
 // the rows would pass the height a column may take, they flow into further
-// columns side by side. Extra room goes to the rows whose controls grow
-// (lists, regions); the others keep their size.
+// columns side by side, of about one height. Extra room goes to the rows
+// whose controls grow (lists, regions), or to every column alike where none
+// does; a control keeps its size unless it is the last field of a row of
+// several (qtwindow.cpp gives it the row's room).
 
 #include <QLayout>
 #include <vector>
@@ -23,6 +25,12 @@ class FlowForm : public QLayout {
   int columnHeight() const { return limit_; }
   // Columns the visible rows take at the present limit.
   int columnCount() const;
+  // One field column for a tab: the widest prompt of this form and of the
+  // groups that open its rows (each a step further in), measured from this
+  // form's left edge. alignPrompts() gives every prompt column that width,
+  // less each group's step, so that all their fields start at one x.
+  int promptReach() const;
+  void alignPrompts(int width);
 
   void addItem(QLayoutItem* item) override;
   int count() const override;
@@ -46,8 +54,14 @@ class FlowForm : public QLayout {
     int width(int gap) const;
   };
   bool visible(const Row& r) const;
-  // The visible rows by column, measured by the items' hints.
+  // The form of a group that opens the row, if any.
+  static FlowForm* nested(const Row& r);
+  // From the left edge of the group that holds this form to its prompts.
+  int indent() const;
+  // The visible rows by column, measured by the items' hints: as many
+  // columns as the limit needs, filled evenly.
   std::vector<Column> arrange() const;
+  std::vector<Column> split(int limit) const;
   // The same rows measured again, by hints or by minimums.
   Column measured(const Column& rows, bool minimum) const;
   int rowHeight(const Row& r, bool minimum) const;
@@ -58,6 +72,7 @@ class FlowForm : public QLayout {
 
   std::vector<Row> rows_;
   int limit_ = 0;
+  int promptWidth_ = 0;  // the least width of the prompt column
 };
 
 // The directions in which an item has a control that grows (spacers and

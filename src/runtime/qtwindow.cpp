@@ -103,6 +103,21 @@ void sizeIcon(QAbstractButton* b) {
   b->setIconSize(own);
 }
 
+// The kinds of control a user types or chooses a value in.
+bool takesInput(ControlKind k) {
+  switch (k) {
+    case ControlKind::Entry:
+    case ControlKind::Spin:
+    case ControlKind::Text:
+    case ControlKind::DropList:
+    case ControlKind::DropCombo:
+    case ControlKind::Combo:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool numericPicture(const std::string& picture) {
   auto p = Picture::parse(picture);
   return p && p->isNumeric();
@@ -152,11 +167,28 @@ class SpinBox : public QAbstractSpinBox {
 
 // An image. Its box is the size given, or a share of it where the screen
 // is short of room; a picture larger than the box is drawn smaller to fit.
+// Without a picture the box is framed and says so.
 class ImageBox : public QLabel {
  public:
-  using QLabel::QLabel;
+  explicit ImageBox(QWidget* parent) : QLabel(parent) {
+    setAlignment(Qt::AlignCenter);
+    showPicture(QPixmap());
+  }
   QSize box;  // pixels; empty: the picture's own size
   int percent = 100;
+
+  void showPicture(const QPixmap& pm) {
+    if (pm.isNull()) {
+      clear();
+      setFrameStyle(QFrame::Box | QFrame::Plain);
+      setText(QStringLiteral("Sin imagen"));
+      setForegroundRole(QPalette::PlaceholderText);
+    } else {
+      setFrameStyle(QFrame::NoFrame);
+      setForegroundRole(QPalette::WindowText);
+      setPixmap(pm);
+    }
+  }
 
   void applyBox() {
     if (box.width() > 0) setFixedWidth(box.width() * percent / 100);
@@ -728,15 +760,20 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
       auto* b = new QComboBox(parent);
       bool editable = d.kind != ControlKind::DropList;
       b->setEditable(editable);
+      // As wide as its picture (or its field) and its arrow, and as its
+      // longest row.
+      int chars = 0;
+      std::optional<Picture> p = Picture::parse(d.picture);
+      if (p)
+        chars = p->width();
+      else if (Field* f = d.bind.field())
+        chars = f->isText() ? f->size() : f->digits() + 2;
       if (editable) {
         b->setInsertPolicy(QComboBox::NoInsert);
-        if (auto p = Picture::parse(d.picture)) {
-          if (p->isNumeric()) b->lineEdit()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-          b->setMinimumWidth(static_cast<int>(std::clamp(p->width() + 4, 8, 48) * dluX_ * 4));
-        }
+        if (p && p->isNumeric()) b->lineEdit()->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       }
       b->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-      b->setMinimumWidth(std::max(b->minimumWidth(), static_cast<int>(12 * dluX_ * 4)));
+      b->setMinimumWidth(static_cast<int>(std::clamp(chars + 4, 12, 48) * dluX_ * 4));
       b->setModel(new QStandardItemModel(b));
       connect(b, &QComboBox::activated, this, [this, c](int index) {
         if (!quiet_) model_.screenChoice(c, index + 1);
@@ -746,11 +783,8 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
       setSelectedRow(c, model_.selectedRow(c));
       return b;
     }
-    case ControlKind::Image: {
-      auto* l = new ImageBox(parent);
-      l->setAlignment(Qt::AlignCenter);
-      return l;
-    }
+    case ControlKind::Image:
+      return new ImageBox(parent);
     case ControlKind::Region: {
       auto* r = new QWidget(parent);
       r->setMinimumSize(static_cast<int>(dluX_ * 16), static_cast<int>(dluY_ * 8));
@@ -765,6 +799,14 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
     }
   }
   return new QWidget(parent);
+}
+
+bool QtWindow::textual(int c) const {
+  const ControlDecl& d = model_.controlDecl(c);
+  if (d.kind == ControlKind::Text) return true;
+  if (auto p = Picture::parse(d.picture)) return p->kind() == Picture::Kind::Text;
+  Field* f = d.bind.field();
+  return !f || f->isText();
 }
 
 void QtWindow::place(int c) {
@@ -794,12 +836,23 @@ void QtWindow::place(int c) {
   }
   if (!parent) lastInButtonRow_ = false;
   if (box.lastRow && ((d.flags & FlagBeside) || (isButton && box.lastWasButton))) {
-    int at = box.lastRow->count();
+    QHBoxLayout* row = box.lastRow;
+    int at = row->count();
     // Before the row's closing stretch.
-    if (at > 0 && box.lastRow->itemAt(at - 1)->spacerItem()) --at;
-    if (label) box.lastRow->insertWidget(at++, label);
-    box.lastRow->insertWidget(at, w);
+    bool closed = at > 0 && row->itemAt(at - 1)->spacerItem();
+    if (closed) --at;
+    if (label) row->insertWidget(at++, label);
+    row->insertWidget(at, w);
     box.lastWasButton = isButton;
+    // A row of several fields ends at its column's edge: its last text
+    // field (or its last field) takes the room the stretch held.
+    if ((closed || box.lastRowFlush) && takesInput(d.kind)) {
+      if (closed) delete row->takeAt(at + 1);
+      if (!box.rowGrower || textual(c) || !textual(box.rowGrower)) box.rowGrower = c;
+      for (int i = 0; i < row->count(); ++i)
+        row->setStretch(i, row->itemAt(i)->widget() == slots_[box.rowGrower - 1].widget ? 1 : 0);
+      box.lastRowFlush = true;
+    }
     return;
   }
   bool wide = false;
@@ -823,6 +876,8 @@ void QtWindow::place(int c) {
   if (!wide) row->addStretch(1);
   box.lastRow = row;
   box.lastWasButton = isButton;
+  box.lastRowFlush = false;
+  box.rowGrower = takesInput(d.kind) ? c : 0;
   box.form->addRow(label, row, !label && (wide || isButton),
                    d.kind == ControlKind::String && !label && !wide);
 }
@@ -883,7 +938,16 @@ void QtWindow::setColumnHeights(int pixels) {
     if (s.form) s.form->setColumnHeight(pixels);
 }
 
+void QtWindow::alignPrompts() const {
+  // The window's own rows and each tab: one field column, groups included.
+  windowSlot_.form->alignPrompts(windowSlot_.form->promptReach());
+  for (int c = 1; c <= model_.controlCount(); ++c)
+    if (FlowForm* f = slots_[c - 1].form; f && model_.kind(c) == ControlKind::Tab)
+      f->alignPrompts(f->promptReach());
+}
+
 QSize QtWindow::naturalSize() const {
+  alignPrompts();
   invalidateLayouts(top_.data());
   const WindowDecl& d = model_.decl();
   QSize want = top_->sizeHint().expandedTo(top_->minimumSizeHint());
@@ -938,7 +1002,9 @@ void QtWindow::fit() {
 }
 
 void QtWindow::refit() {
-  if (!top_ || !shownOnce_ || top_->isMaximized() || top_->isMinimized()) return;
+  if (!top_ || !shownOnce_) return;
+  alignPrompts();
+  if (top_->isMaximized() || top_->isMinimized()) return;
   QSize now = top_->size();
   if (now == fitted_) {
     fit();
@@ -1347,7 +1413,7 @@ int QtWindow::visibleRows(int c) const {
 }
 
 bool QtWindow::setImageFile(int c, const std::string& path) {
-  auto* l = qobject_cast<QLabel*>(controlWidget(c));
+  auto* l = dynamic_cast<ImageBox*>(controlWidget(c));
   if (!l) return false;
   // Read here, never by the decoder: a name that is no picture file shows
   // nothing and holds nothing up.
@@ -1356,17 +1422,17 @@ bool QtWindow::setImageFile(int c, const std::string& path) {
   bool ok = bytes && !bytes->empty() &&
             pm.loadFromData(reinterpret_cast<const uchar*>(bytes->data()),
                             static_cast<uint>(bytes->size()));
-  l->setPixmap(ok ? pm : QPixmap());
+  l->showPicture(ok ? pm : QPixmap());
   return ok;
 }
 
 bool QtWindow::setImageData(int c, const std::string& bytes) {
-  auto* l = qobject_cast<QLabel*>(controlWidget(c));
+  auto* l = dynamic_cast<ImageBox*>(controlWidget(c));
   if (!l) return false;
   QPixmap pm;
   bool ok = !bytes.empty() && pm.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
                                               static_cast<uint>(bytes.size()));
-  l->setPixmap(ok ? pm : QPixmap());
+  l->showPicture(ok ? pm : QPixmap());
   return ok;
 }
 

@@ -118,11 +118,15 @@ class QtWindow : public QObject {
     QButtonGroup* radios = nullptr;  // option groups
     QHBoxLayout* lastRow = nullptr;  // containers: the row last added
     bool lastWasButton = false;
-    int tabIndex = -1;  // tabs: index on their sheet
+    bool lastRowFlush = false;  // a field of the row takes its room
+    int rowGrower = 0;          // the row's field that does
+    int tabIndex = -1;          // tabs: index on their sheet
   };
 
   QWidget* create(int control, QWidget* parent);
   void place(int control);
+  // A field that holds words (not a number, date or time).
+  bool textual(int control) const;
   // Sizes the window to its controls within the screen: rows flow into
   // columns, lists shorten, and what still does not fit scrolls.
   void fit();
@@ -130,6 +134,7 @@ class QtWindow : public QObject {
   void refit();
   void setColumnHeights(int pixels);
   QSize naturalSize() const;
+  void alignPrompts() const;
   void focusChanged(QWidget* old, QWidget* now);
   int controlOf(QWidget* w) const;
   void applyColor(int control);

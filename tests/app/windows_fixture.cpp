@@ -291,6 +291,7 @@ std::vector<std::string> layoutFaults(rt::Window& w) {
         out.push_back(a.name + " " + describe(a.widget->geometry()) + " overlaps " + b.name + " " +
                       describe(b.widget->geometry()));
     }
+  for (std::string& f : fieldFaults(w)) out.push_back(std::move(f));
   return out;
 }
 

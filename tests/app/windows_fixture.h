@@ -47,4 +47,7 @@ class WindowsTest : public testutil::FormTest {
 // the screen.
 std::vector<std::string> layoutFaults(rt::Window& w);
 
+// One field column per tab; no empty box (look_fields.cpp).
+std::vector<std::string> fieldFaults(rt::Window& w);
+
 }  // namespace apptest

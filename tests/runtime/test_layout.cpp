@@ -5,13 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCalendarWidget>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -179,6 +184,82 @@ TEST(WindowLayout, ScrollBarOfAListFedAPageAtATimeAsksForMoreRows) {
       .press("?Close");
   ASSERT_TRUE(driver.run([&] { w.run(); })) << driver.error();
   EXPECT_EQ(events, (std::vector<int>{rt::EventScrollDown, rt::EventScrollUp, rt::EventPageDown}));
+}
+
+// One field column for a tab: prompts of any length, in groups within
+// groups, and rows of several fields that end at one edge.
+TEST(WindowLayout, FieldsOfATabAndOfItsGroupsStartAtOneX) {
+  testutil::app();
+  rt::WindowDecl d;
+  d.controls = {
+      rt::sheet("?Sheet"),
+      rt::tab("?Tab:1", "Datos").in("?Sheet"),
+      rt::entry("?A", "&Serie:", "@s10").in("?Tab:1"),
+      rt::entry("?B", "Un nombre bastante largo:", "@s10").in("?Tab:1"),
+      rt::entry("?B2", "Otro:", "@s4").in("?Tab:1").beside(),
+      rt::group("?G1", "Unidad:").in("?Tab:1"),
+      rt::dropList("?C", "&Código:").in("?G1"),
+      rt::group("?G2", "Proveedor:").in("?G1"),
+      rt::entry("?D", "Nombre del proveedor principal:", "@s20").in("?G2"),
+      rt::entry("?E", "&Recorrido:", "@n-14.2").in("?Tab:1"),
+      rt::entry("?F", "Costo:", "@s30").in("?Tab:1"),
+      rt::button("?OK", "Aceptar"),
+  };
+  rt::Window w(d);
+  w.open();
+  const int x = w.geometry(w.control("?A")).x;
+  for (const char* id : {"?B", "?C", "?D", "?E", "?F"}) {
+    EXPECT_EQ(w.geometry(w.control(id)).x, x) << id;
+    expectBeside(w, w.control(id));
+  }
+  // Each group a step further in.
+  rt::Window::Rect g1 = w.geometry(w.control("?G1")), g2 = w.geometry(w.control("?G2"));
+  EXPECT_GT(g2.x, g1.x);
+  EXPECT_LT(g2.x - g1.x, x - g1.x);
+  // The row of two fields ends where the widest row does.
+  rt::Window::Rect b2 = w.geometry(w.control("?B2")), f = w.geometry(w.control("?F"));
+  EXPECT_GE(b2.x + b2.width, f.x + f.width);
+}
+
+// Rows that flow fill their columns evenly rather than leaving a short last
+// one; an empty picture box is framed and says so.
+TEST(WindowLayout, FlowedColumnsComeOutEvenAndAnEmptyPictureSaysSo) {
+  testutil::app();
+  rt::WindowDecl d;
+  d.controls = {rt::sheet("?Sheet"), rt::tab("?Tab:1", "Datos").in("?Sheet")};
+  for (int i = 1; i <= 45; ++i)
+    d.controls.push_back(
+        rt::entry("?E" + std::to_string(i), "Campo " + std::to_string(i) + ":", "@s20")
+            .in("?Tab:1"));
+  d.controls.push_back(rt::button("?OK", "Aceptar"));
+  rt::Window w(d);
+  w.open();
+  std::map<int, int> perColumn;  // rows by column's x
+  for (int i = 1; i <= 45; ++i) ++perColumn[w.geometry(w.control("?E" + std::to_string(i))).x];
+  ASSERT_GT(perColumn.size(), 1u);
+  auto [least, most] = std::minmax_element(perColumn.begin(), perColumn.end(),
+                                           [](auto& a, auto& b) { return a.second < b.second; });
+  EXPECT_LE(most->second - least->second, 1) << perColumn.size() << " columns";
+
+  rt::WindowDecl p;
+  p.controls = {rt::image("?Foto").withSize(120, 90), rt::button("?OK", "Aceptar")};
+  rt::Window pw(p);
+  pw.open();
+  auto* box = qobject_cast<QLabel*>(rt::qtControlWidget(pw, pw.control("?Foto")));
+  ASSERT_NE(box, nullptr);
+  EXPECT_NE(box->frameShape(), QFrame::NoFrame);
+  EXPECT_EQ(box->text().toStdString(), "Sin imagen");
+  QImage picture(40, 30, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  picture.save(&buffer, "PNG");
+  ASSERT_TRUE(pw.setImageData(pw.control("?Foto"), png.toStdString()));
+  EXPECT_EQ(box->frameShape(), QFrame::NoFrame);
+  EXPECT_TRUE(box->text().isEmpty());
+  EXPECT_FALSE(pw.setImageData(pw.control("?Foto"), "no es una imagen"));
+  EXPECT_EQ(box->text().toStdString(), "Sin imagen");
 }
 
 TEST(WindowLook, ColoursLeaveDisabledAndReadOnlyControlsLookingSo) {
