@@ -20,10 +20,7 @@ rt::WindowDecl manualDeclaration() {
   d.procedure = "Manual";
   d.caption = "Manual del usuario";
   d.width = 204;
-  d.height = 63;
   d.controls = {
-      rt::sheet("?Sheet"),
-      rt::tab("?Tab:1", "").in("?Sheet"),
       rt::button("?OK", "Aceptar"),
       rt::button("?CANCEL", "Ignorar"),
   };

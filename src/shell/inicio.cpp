@@ -1,6 +1,6 @@
 // The main window: the menus and toolbar that reach every part of the
 // system, and the attention dashboard measured from the working date. The
-// login runs while it opens.
+// login runs before it opens; it opens maximised.
 
 #include <algorithm>
 #include <memory>
@@ -78,7 +78,7 @@ rt::WindowDecl declaration() {
   d.width = 834;
   d.height = 381;
   d.dialog = false;
-  d.maximize = false;
+  d.maximize = true;
   d.controls = menuItemControls(mainMenuItems(), kMenuGroup);
   d.controls.push_back(rt::group("?Toolbar", ""));
   bool first = true;
@@ -139,6 +139,9 @@ class InicioWindow : public cl::ProcedureWindow {
   int Init() override {
     int rc = ProcedureWindow::Init();
     if (rc != cl::LevelBenign) return rc;
+    // The main window opens once the user has logged in, whole.
+    Login();
+    if (HaltRequested) return cl::LevelFatal;
     firstField = control("?Prompt");
     for (rt::TableDef* t :
          {&dict::servicios, &dict::prorep, &dict::deprorep, &dict::polizas, &dict::calviajes,
@@ -160,9 +163,6 @@ class InicioWindow : public cl::ProcedureWindow {
     // Esc closes the window on top, never the main window: here it is an
     // alerted key that does nothing.
     w.alert(rt::KeyEsc);
-
-    Login();
-    if (HaltRequested) return cl::LevelFatal;
     wireActions();
     BuildFilters();
     Reset(false);

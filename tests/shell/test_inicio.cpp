@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QMenuBar>
 #include <QWidget>
 #include <filesystem>
@@ -123,6 +124,40 @@ TEST_F(InicioTest, AdministratorFindsEveryItemButTheManual) {
   EXPECT_TRUE(std::filesystem::exists(shot));
   if (const char* keep = std::getenv("VZ_KEEP_SCREENSHOT"))
     std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
+}
+
+// While the user logs in nothing else is on the screen; the main window
+// then opens maximised.
+TEST_F(InicioTest, MainWindowOpensMaximisedOnlyOnceTheUserHasLoggedIn) {
+  stubEverything();
+  auto onScreen = [] {
+    std::vector<std::string> out;
+    for (QWidget* t : QApplication::topLevelWidgets())
+      if (t->isVisible() && t->isWindow()) out.push_back(t->windowTitle().toStdString());
+    return out;
+  };
+  std::vector<std::string> atLogin;
+  bool maximised = false;
+  rt::TestDriver d;
+  d.wait("logo")
+      .close()
+      .wait("Login")
+      .check([&](rt::Window& w) {
+        atLogin = onScreen();
+        EXPECT_EQ(atLogin, std::vector<std::string>{w.caption()}) << "while logging in";
+      })
+      .set("?LOC:USUARIO", "Admin")
+      .set("?LOC:PASSWORD", "Secreta")
+      .press("?OK")
+      .wait("Inicio")
+      .check([&](rt::Window& w) {
+        QWidget* top = rt::qtWindowWidget(w);
+        maximised = top && top->isMaximized() && top->isVisible();
+      })
+      .press("?Menu:Salir");
+  ASSERT_TRUE(d.run([] { shell::Inicio(); })) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(atLogin.size(), 1u);
+  EXPECT_TRUE(maximised);
 }
 
 // Esc closes the window on top of the main window, never the main window.
