@@ -26,11 +26,10 @@ rt::WindowDecl declaration() {
       rt::sheet("?CurrentTab"),
       rt::tab("?Tab:1", "Datos").in("?CurrentTab"),
       rt::staticText("?Titulo", "Imagen del siniestro").in("?Tab:1"),
-      rt::button("?LOOKUPFILE", "...").in("?Tab:1").withTip("Buscar archivo"),
       rt::entry("?ISI:ARCHIVO", "&Archivo:", "@s255", ISI.ARCHIVO)
           .in("?Tab:1")
-          .beside()
           .withTip("Archivo que contiene la imagen"),
+      rt::button("?LOOKUPFILE", "...").in("?Tab:1").beside().withTip("Buscar archivo"),
       rt::entry("?ISI:DESCRIPCION", "&Descripción:", "@s60", ISI.DESCRIPCION)
           .in("?Tab:1")
           .withTip("Descripción de la imagen"),
