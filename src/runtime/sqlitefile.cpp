@@ -334,7 +334,7 @@ void loadField(Field& f, const Column& c, const Cell& cell) {
 
 Loader loaderFor(Field& f, const Column& c) {
   using K = Loader::Kind;
-  Loader l{&f, &c, K::Other};
+  Loader l{&f, c, K::Other};
   auto is = [&f](auto* typed) { return dynamic_cast<decltype(typed)>(&f) != nullptr; };
   switch (c.kind) {
     case ColKind::Int:
@@ -398,7 +398,7 @@ void load(const Loader& l, const Cell& cell) {
                      : l.kind != K::Other ? cell.type == SQLITE_INTEGER
                                           : false;
   if (!plain) {
-    loadField(f, *l.column, cell);
+    loadField(f, l.column, cell);
     return;
   }
   switch (l.kind) {
@@ -422,8 +422,8 @@ void load(const Loader& l, const Cell& cell) {
     case K::Decimal: {
       auto& d = static_cast<DecimalField&>(f);
       const Decimal& held = d.get();
-      if (held.units() == cell.i && held.places() == l.column->places && !held.isOverflow()) return;
-      if (!d.set(Decimal::fromUnits(cell.i, l.column->places))) d.clear();
+      if (held.units() == cell.i && held.places() == l.column.places && !held.isOverflow()) return;
+      if (!d.set(Decimal::fromUnits(cell.i, l.column.places))) d.clear();
       return;
     }
     case K::Text: {

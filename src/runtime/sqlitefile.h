@@ -26,8 +26,8 @@ enum class ColKind { Int, Real, DecUnits, DecText, Text, Blob };
 
 struct Column {
   std::string name;  // quoted
-  ColKind kind;
-  FieldType type;
+  ColKind kind{};
+  FieldType type{};
   int places = 0;
 };
 
@@ -148,8 +148,10 @@ class SqlFile {
   bool stationAlive(std::int64_t station);
 
   // Bumped by every write through this process; cursors refetch their page.
+  // One counter serves every connection, so that a file opened again never
+  // repeats a serial a cursor of the one before still holds.
   std::uint64_t serial() const { return serial_; }
-  void touch() { ++serial_; }
+  void touch() { serial_ = nextSerial(); }
 
   // Transaction slot: -1 none, 0 the transaction's main file, n >= 1
   // attached as "t<n>".
@@ -215,7 +217,11 @@ class SqlFile {
   bool placeholders_ = false;
   std::string visibleTest_;
   StmtCache ownCache_;
-  std::uint64_t serial_ = 0;
+  static std::uint64_t nextSerial() {
+    static std::uint64_t last = 0;
+    return ++last;
+  }
+  std::uint64_t serial_ = nextSerial();
   const TableDef* base_ = nullptr;
   bool damaged_ = false;
   bool checkPending_ = false;
@@ -272,7 +278,8 @@ struct Loader {
     Other
   };
   Field* field = nullptr;
-  const Column* column = nullptr;
+  // A copy: a connection opened again may hold its columns elsewhere.
+  Column column;
   Kind kind = Kind::Other;
 };
 Loader loaderFor(Field& f, const Column& c);
