@@ -36,6 +36,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/datafolders.h"
@@ -247,6 +248,16 @@ class CellDelegate : public QStyledItemDelegate {
     if (!(option->state & QStyle::State_Selected)) return;
     QVariant fg = index.data(kSelectedForeground);
     QVariant bg = index.data(kSelectedBackground);
+    // Of a window's lists, the one with the focus shows its selection in the
+    // active colour; the others in grey.
+    if (auto* list = qobject_cast<const QTreeWidget*>(option->widget)) {
+      QWidget* focus = list->window()->focusWidget();
+      if (!focus || (focus != list && !list->isAncestorOf(focus))) {
+        option->palette.setColor(QPalette::Highlight,
+                                 QApplication::palette().color(QPalette::Window).darker(112));
+        option->palette.setColor(QPalette::HighlightedText, option->palette.color(QPalette::Text));
+      }
+    }
     if (fg.isValid()) option->palette.setColor(QPalette::HighlightedText, fg.value<QColor>());
     if (bg.isValid()) option->palette.setColor(QPalette::Highlight, bg.value<QColor>());
   }
@@ -328,6 +339,14 @@ class ListBox : public QTreeWidget {
     setContextMenuPolicy(Qt::CustomContextMenu);
     setItemDelegate(new CellDelegate(this));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // The scroll bar's room is kept whatever the rows, so that the columns
+    // never pass under it.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    header()->setStretchLastSection(false);
+    connect(header(), &QHeaderView::sectionResized, this, [this] {
+      // Columns the user dragged keep the widths the user gave them.
+      if (!spreading_ && QGuiApplication::mouseButtons() != Qt::NoButton) userSized_ = true;
+    });
     verticalScrollBar()->installEventFilter(this);
   }
 
@@ -341,6 +360,49 @@ class ListBox : public QTreeWidget {
   void changed() {
     updateGeometry();
     if (parentWidget() && parentWidget()->layout()) parentWidget()->layout()->invalidate();
+  }
+
+  // The columns' widths as declared (pixels, each at least its heading's),
+  // the least each may take (its heading, a number's or date's digits), and
+  // the one that takes the room the list has beyond them.
+  std::vector<int> wanted, least;
+  int stretch = -1;
+
+  // The columns over the viewport: as declared, the stretching one widened
+  // to the edge; in less room, each narrowed in proportion down to its
+  // least. A sideways bar only where even those do not fit, no empty strip
+  // after the last column.
+  void spread() {
+    if (spreading_ || userSized_) return;
+    spreading_ = true;
+    // A list given no columns shows its rows in one column across.
+    const std::vector<int> full = wanted.empty() ? std::vector<int>{0} : wanted;
+    const std::vector<int> low = wanted.empty() ? std::vector<int>{0} : least;
+    const int wide = wanted.empty() ? 0 : stretch;
+    const int room = viewport()->width();
+    int sumFull = 0, sumLow = 0;
+    for (std::size_t i = 0; i < full.size(); ++i) {
+      sumFull += full[i];
+      sumLow += low[i];
+    }
+    std::vector<int> widths = full;
+    if (room < sumFull) {
+      int give = std::max(0, room - sumLow), slack = sumFull - sumLow;
+      int used = 0;
+      for (std::size_t i = 0; i < full.size(); ++i) {
+        widths[i] =
+            low[i] +
+            (slack > 0 ? static_cast<int>(static_cast<long long>(full[i] - low[i]) * give / slack)
+                       : 0);
+        used += widths[i];
+      }
+      if (give > 0 && wide >= 0) widths[wide] += std::max(0, room - used);
+    } else if (wide >= 0) {
+      widths[wide] += room - sumFull;
+    }
+    for (int i = 0; i < static_cast<int>(widths.size()) && i < columnCount(); ++i)
+      if (header()->sectionSize(i) != widths[i]) header()->resizeSection(i, widths[i]);
+    spreading_ = false;
   }
 
   int rowHeight() const { return fontMetrics().lineSpacing() + 4; }
@@ -367,6 +429,20 @@ class ListBox : public QTreeWidget {
   }
 
  protected:
+  void updateGeometries() override {
+    spread();
+    QTreeWidget::updateGeometries();
+  }
+  // The selection's colour follows the focus.
+  void focusInEvent(QFocusEvent* e) override {
+    QTreeWidget::focusInEvent(e);
+    viewport()->update();
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    QTreeWidget::focusOutEvent(e);
+    viewport()->update();
+  }
+
   // A scroll bar with nothing to scroll takes no clicks: a list fed a page
   // at a time asks for the rows before or after instead.
   bool eventFilter(QObject* o, QEvent* e) override {
@@ -404,6 +480,155 @@ class ListBox : public QTreeWidget {
  private:
   Window& model_;
   int control_;
+  bool spreading_ = false;
+  bool userSized_ = false;
+};
+
+// A row of controls some of which stand under columns of a list (sums under
+// what they add up): each as wide as its column, at least as its text, with
+// the right edges together, never over the control before it; a prompt of
+// its own just before it. The others follow one another. It asks for the
+// room of its controls side by side.
+class UnderColumns : public QLayout {
+ public:
+  ~UnderColumns() override {
+    for (Place& p : items_) delete p.item;
+  }
+
+  void addItem(QLayoutItem* item) override {
+    items_.push_back({item});
+    invalidate();
+  }
+  int count() const override { return static_cast<int>(items_.size()); }
+  QLayoutItem* itemAt(int i) const override {
+    return i >= 0 && i < count() ? items_[i].item : nullptr;
+  }
+  QLayoutItem* takeAt(int i) override {
+    if (i < 0 || i >= count()) return nullptr;
+    QLayoutItem* out = items_[i].item;
+    items_.erase(items_.begin() + i);
+    invalidate();
+    return out;
+  }
+  QSize sizeHint() const override { return measured(false); }
+  QSize minimumSize() const override { return measured(true); }
+  Qt::Orientations expandingDirections() const override { return {}; }
+
+  // The widget follows the list's column (0-based).
+  void follow(QWidget* w, ListBox* list, int column) {
+    bool followed = false;
+    for (Place& p : items_)
+      if (p.item->widget() == w) {
+        followed = p.list;
+        p.list = list;
+        p.column = column;
+      }
+    if (auto* e = qobject_cast<QLineEdit*>(w); e && !followed) {
+      // As narrow as its column where its text allows.
+      e->setMinimumWidth(0);
+      connect(e, &QLineEdit::textChanged, this, [this] { replace(); });
+    }
+    if (std::find(lists_.begin(), lists_.end(), list) == lists_.end()) {
+      lists_.push_back(list);
+      list->installEventFilter(this);
+      connect(list->header(), &QHeaderView::sectionResized, this, [this] { replace(); });
+      connect(list->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { replace(); });
+    }
+    invalidate();
+    replace();
+  }
+
+  void setGeometry(const QRect& rect) override {
+    QLayout::setGeometry(rect);
+    QWidget* box = parentWidget();
+    const int gap = 6;
+    int x = rect.x();
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      QLayoutItem* item = items_[i].item;
+      if (item->isEmpty()) continue;
+      int w = item->sizeHint().width();
+      // A prompt of the control after it goes with that control.
+      QLabel* prompt = qobject_cast<QLabel*>(item->widget());
+      const Place* next = i + 1 < items_.size() ? &items_[i + 1] : nullptr;
+      if (prompt && next && next->list && prompt->buddy() == next->item->widget() &&
+          !next->item->isEmpty()) {
+        auto [left, width] = under(*next, box);
+        if (width > 0) {
+          int at = std::max(left, x + w + gap);
+          at = std::max(x + w + gap, std::min(at, rect.right() + 1 - width));
+          item->setGeometry(QRect(at - gap - w, rect.y(), w, rect.height()));
+          next->item->setGeometry(QRect(at, rect.y(), width, rect.height()));
+          x = at + width + 2;
+          ++i;
+          continue;
+        }
+      }
+      auto [left, width] = under(items_[i], box);
+      if (width > 0) {
+        left = std::max(x, std::min(left, rect.right() + 1 - width));
+        item->setGeometry(QRect(left, rect.y(), width, rect.height()));
+        x = left + width + 2;
+      } else {
+        item->setGeometry(QRect(x, rect.y(), w, rect.height()));
+        x += w + gap;
+      }
+    }
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Move || e->type() == QEvent::Resize || e->type() == QEvent::Show)
+      replace();
+    return false;
+  }
+
+ private:
+  struct Place {
+    QLayoutItem* item;
+    QPointer<ListBox> list = nullptr;
+    int column = -1;
+  };
+
+  // Where a control under a column goes in its box: its left edge and
+  // width (0: the column is not in sight).
+  std::pair<int, int> under(const Place& p, QWidget* box) const {
+    ListBox* l = p.list;
+    if (!l || !box || !l->isVisible() || p.column >= l->columnCount() ||
+        l->header()->isSectionHidden(p.column))
+      return {0, 0};
+    QHeaderView* h = l->header();
+    int left = std::max(0, h->sectionViewportPosition(p.column));
+    int right = std::min(l->viewport()->width(),
+                         h->sectionViewportPosition(p.column) + h->sectionSize(p.column));
+    if (right <= left) return {0, 0};
+    QWidget* top = l->window();
+    int origin = l->viewport()->mapTo(top, QPoint(0, 0)).x() - box->mapTo(top, QPoint(0, 0)).x();
+    QWidget* w = p.item->widget();
+    int text = 0;
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+      text = e->fontMetrics().horizontalAdvance(e->text()) + 12;
+    // A little inside its column, apart from its neighbours.
+    int width = std::max(right - left - 4, text);
+    return {origin + right - 2 - width, width};
+  }
+
+  QSize measured(bool minimum) const {
+    int w = 0, h = 0, n = 0;
+    for (const Place& p : items_) {
+      if (p.item->isEmpty()) continue;
+      QSize s = minimum ? p.item->minimumSize() : p.item->sizeHint();
+      w += s.width() + (n++ ? 6 : 0);
+      h = std::max(h, s.height());
+    }
+    return {w, h};
+  }
+
+  void replace() {
+    if (!geometry().isEmpty()) setGeometry(geometry());
+  }
+
+  std::vector<Place> items_;
+  std::vector<QPointer<ListBox>> lists_;
 };
 
 // The focused control, marked by a frame over its border whatever its kind
@@ -842,7 +1067,16 @@ void QtWindow::place(int c) {
     bool closed = at > 0 && row->itemAt(at - 1)->spacerItem();
     if (closed) --at;
     if (label) row->insertWidget(at++, label);
-    row->insertWidget(at, w);
+    int stretch = 0;
+    if (d.kind == ControlKind::List) {
+      // Lists side by side: those before keep their columns' width, the last
+      // takes the rest of the row.
+      for (int i = 0; i < row->count(); ++i)
+        if (QWidget* before = row->itemAt(i)->widget(); before && dynamic_cast<ListBox*>(before))
+          row->setStretchFactor(before, 0);
+      stretch = 1;
+    }
+    row->insertWidget(at, w, stretch);
     box.lastWasButton = isButton;
     // A row of several fields ends at its column's edge: its last text
     // field (or its last field) takes the room the stretch held.
@@ -1191,12 +1425,26 @@ void QtWindow::setColumns(int c) {
     l->setHeaderHidden(!anyHeader);
     int total = 0;
     QFontMetrics fm(l->header()->font());
+    l->wanted.clear();
+    l->least.clear();
+    l->stretch = cols.empty() ? 0 : static_cast<int>(cols.size()) - 1;
+    int widestText = 0;
     for (std::size_t i = 0; i < cols.size(); ++i) {
       // A column is never narrower than its own heading.
       int heading =
           fm.horizontalAdvance(GroupHeader::split(headers[static_cast<int>(i)]).second) + 12;
       int width = cols[i].width > 0 ? std::max(px(cols[i].width, false), heading) : heading;
-      if (cols[i].width > 0) l->setColumnWidth(static_cast<int>(i), width);
+      l->wanted.push_back(width);
+      int least = heading;
+      if (auto p = Picture::parse(cols[i].picture); p && p->isNumeric())
+        least = std::max(least, p->width() * l->fontMetrics().horizontalAdvance('0') + 8);
+      l->least.push_back(std::min(least, width));
+      // The widest text column takes the room beyond the columns; with no
+      // text column, the last.
+      if (cols[i].align == 'L' && width > widestText) {
+        widestText = width;
+        l->stretch = static_cast<int>(i);
+      }
       total += width;
       char h = cols[i].headerAlign ? cols[i].headerAlign : cols[i].align;
       Qt::Alignment a = h == 'R' ? Qt::AlignRight : h == 'C' ? Qt::AlignHCenter : Qt::AlignLeft;
@@ -1204,6 +1452,7 @@ void QtWindow::setColumns(int c) {
     }
     l->header()->setSectionsMovable(false);
     l->columnsWidth = total;
+    l->spread();
     l->changed();
     --quiet_;
     refit();
@@ -1323,6 +1572,44 @@ void QtWindow::setSelectedRow(int c, int row) {
     }
   }
   --quiet_;
+}
+
+namespace {
+// The row of a box that holds a widget (a row of its own, or one that
+// places its controls under columns).
+QLayout* rowOf(QLayout* in, QWidget* w) {
+  if (!in) return nullptr;
+  if ((qobject_cast<QHBoxLayout*>(in) || dynamic_cast<UnderColumns*>(in)) && in->indexOf(w) >= 0)
+    return in;
+  for (int i = 0; i < in->count(); ++i)
+    if (QLayout* row = rowOf(in->itemAt(i)->layout(), w)) return row;
+  return nullptr;
+}
+}  // namespace
+
+void QtWindow::placeUnder(int c, int list, int column) {
+  QWidget* w = controlWidget(c);
+  auto* l = dynamic_cast<ListBox*>(controlWidget(list));
+  if (!w || !l || column < 1 || !w->parentWidget()) return;
+  QLayout* found = rowOf(w->parentWidget()->layout(), w);
+  auto* row = qobject_cast<QHBoxLayout*>(found);
+  auto* under = dynamic_cast<UnderColumns*>(found);
+  if (!row && !under) return;
+  // The row's controls move into one that places them under the columns.
+  if (!under) {
+    under = new UnderColumns;
+    under->setContentsMargins(0, 0, 0, 0);
+    std::vector<QLayoutItem*> items;
+    while (QLayoutItem* item = row->takeAt(0)) {
+      if (item->widget())
+        items.push_back(item);
+      else
+        delete item;
+    }
+    row->addLayout(under, 1);
+    for (QLayoutItem* item : items) under->addItem(item);
+  }
+  under->follow(w, l, column - 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -1888,6 +2175,10 @@ QWidget* qtControlWidget(Window& window, int control) {
 
 QWidget* qtWindowWidget(Window& window) {
   return window.screen() ? window.screen()->widget() : nullptr;
+}
+
+void placeUnder(Window& window, int control, int list, int column) {
+  if (window.screen()) window.screen()->placeUnder(control, list, column);
 }
 
 // ---------------------------------------------------------------------------

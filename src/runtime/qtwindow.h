@@ -73,6 +73,8 @@ class QtWindow : public QObject {
   void setColumns(int control);
   void setRows(int control);
   void setSelectedRow(int control, int row);
+  // The control (a sum) stands under a column (1-based) of a list.
+  void placeUnder(int control, int list, int column);
   int visibleRows(int control) const;
   // The cell editor: a line edit over one cell of a list, in its viewport.
   void openCellEditor(int list, int row, int column, const std::string& text, bool alignRight);
@@ -169,5 +171,8 @@ class QtWindow : public QObject {
 // The control's widget of a running window (for the platform layer).
 QWidget* qtControlWidget(Window& window, int control);
 QWidget* qtWindowWidget(Window& window);
+// An open window shows the control (a sum) under a column (1-based) of a
+// list, following it as the columns change width or scroll sideways.
+void placeUnder(Window& window, int control, int list, int column);
 
 }  // namespace rt

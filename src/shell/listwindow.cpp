@@ -1,6 +1,7 @@
 #include "shell/listwindow.h"
 
 #include "runtime/expr.h"
+#include "runtime/qtwindow.h"
 #include "shell/session.h"
 #include "shell/vsfind.h"
 
@@ -82,6 +83,16 @@ void ListBrowse::AddSum(const ListSum& sum) {
 
 void ListBrowse::ResetFromView() {
   if (sums_.empty()) return;
+  // Each sum's entry stands under the column it adds up.
+  rt::Window& w = window();
+  for (const Sum& s : sums_)
+    for (int column = 0; rt::Field* f = columnField(column); ++column)
+      if (f == s.sum.source) {
+        for (int c = 1; c <= w.controlCount(); ++c)
+          if (w.controlDecl(c).bind.field() == s.sum.total)
+            rt::placeUnder(w, c, listControl(), column + 1);
+        break;
+      }
   rt::setCursor(rt::Cursor::Wait);
   std::vector<rt::Decimal> sums(sums_.size());
   int rc = view().Restart();

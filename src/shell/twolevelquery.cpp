@@ -41,9 +41,63 @@ class TwoLevelQuery::Lower : public ListBrowse {
   const Link& link_;
 };
 
+namespace {
+
+// The lists side by side: the upper one, as wide as its columns, at the left
+// of the lower one, which takes the rest of the row. Lists declared one over
+// the other about an empty tab (its caption) go into that tab, which takes
+// the upper list's place.
+rt::WindowDecl sideBySide(rt::WindowDecl d, const TwoLevelSettings& s) {
+  std::vector<rt::ControlDecl>& c = d.controls;
+  auto at = [&c](const std::string& id) -> int {
+    for (std::size_t i = 0; i < c.size(); ++i)
+      if (!id.empty() && c[i].id == id) return static_cast<int>(i);
+    return -1;
+  };
+  auto children = [&c](const std::string& id) {
+    return std::count_if(c.begin(), c.end(),
+                         [&id](const rt::ControlDecl& x) { return x.parent == id; });
+  };
+  const int upper = at(s.upperList), lower = at(s.lowerList);
+  if (upper < 0 || lower < 0 || upper > lower) return d;
+  if (c[lower].parent == c[upper].parent && (c[lower].flags & rt::FlagBeside) && lower == upper + 1)
+    return d;
+  int tab = -1, sheet = -1;
+  if (c[upper].parent.empty() && c[lower].parent.empty())
+    for (std::size_t i = 0; i < c.size() && tab < 0; ++i)
+      if (c[i].kind == rt::ControlKind::Tab && children(c[i].id) == 0) {
+        sheet = at(c[i].parent);
+        if (sheet >= 0 && sheet < static_cast<int>(i) && c[sheet].parent.empty() &&
+            children(c[sheet].id) == 1)
+          tab = static_cast<int>(i);
+      }
+  rt::ControlDecl up = c[upper], down = c[lower];
+  down.flags |= rt::FlagBeside;
+  if (tab >= 0) up.parent = c[tab].id;
+  down.parent = up.parent;
+  std::vector<rt::ControlDecl> out;
+  for (int i = 0; i < static_cast<int>(c.size()); ++i) {
+    if (i == lower || i == tab || i == sheet) continue;
+    if (i != upper) {
+      out.push_back(c[i]);
+      continue;
+    }
+    if (tab >= 0) {
+      out.push_back(c[sheet]);
+      out.push_back(c[tab]);
+    }
+    out.push_back(up);
+    out.push_back(down);
+  }
+  c = std::move(out);
+  return d;
+}
+
+}  // namespace
+
 TwoLevelQuery::TwoLevelQuery(std::string name, rt::WindowDecl decl, TwoLevelSettings settings,
                              std::string detail, std::string master)
-    : ProcedureWindow(std::move(name), std::move(decl)),
+    : ProcedureWindow(std::move(name), sideBySide(std::move(decl), settings)),
       settings_(std::move(settings)),
       detail_(std::move(detail)),
       master_(std::move(master)),

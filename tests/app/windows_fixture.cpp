@@ -292,6 +292,7 @@ std::vector<std::string> layoutFaults(rt::Window& w) {
                       describe(b.widget->geometry()));
     }
   for (std::string& f : fieldFaults(w)) out.push_back(std::move(f));
+  for (std::string& f : listFaults(w)) out.push_back(std::move(f));
   return out;
 }
 

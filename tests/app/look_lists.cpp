@@ -1,0 +1,183 @@
+// The lists of a window as a user reads them: every heading whole in the
+// part of the list that shows rows (the vertical scroll bar's room taken
+// off, also before rows make it appear), no sideways scroll bar while the
+// columns can show their headings and numbers in that room, and no empty
+// strip after the last column. Then: the sums under their columns, and the
+// selection's colour following the focus.
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTreeWidget>
+#include <cstdlib>
+
+#include "runtime/picture.h"
+#include "runtime/qtwindow.h"
+#include "runtime/testdriver.h"
+#include "windows_fixture.h"
+
+namespace apptest {
+
+std::vector<std::string> listFaults(rt::Window& w) {
+  std::vector<std::string> out;
+  QWidget* top = rt::qtWindowWidget(w);
+  if (!top) return out;
+  for (int c = 1; c <= w.controlCount(); ++c) {
+    auto* t = qobject_cast<QTreeWidget*>(rt::qtControlWidget(w, c));
+    if (!t || !t->isVisibleTo(top) || t->isHeaderHidden()) continue;
+    const std::string name = w.controlId(c);
+    QHeaderView* h = t->header();
+    QFontMetrics hm(h->font());
+    QScrollBar* bar = t->verticalScrollBar();
+    const int room =
+        t->viewport()->width() -
+        (bar->isVisibleTo(t) ? 0 : t->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    // The columns fit when each can show its heading and, a number or a
+    // date, its digits (no more than its declared width).
+    int least = 0;
+    const std::vector<rt::ListColumn>& cols = w.listColumns(c);
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+      QString heading = t->headerItem()->text(static_cast<int>(i));
+      heading = heading.mid(heading.indexOf('\n') + 1);
+      int need = hm.horizontalAdvance(heading) + 12;
+      int declared = std::max(static_cast<int>(cols[i].width * w.dluX() + 0.5), need);
+      if (auto p = rt::Picture::parse(cols[i].picture); p && p->isNumeric())
+        need = std::max(need, p->width() * t->fontMetrics().horizontalAdvance('0') + 8);
+      least += std::min(need, declared);
+    }
+    const bool sideways = t->horizontalScrollBar()->maximum() > 0;
+    if (least <= room && sideways)
+      out.push_back(name + " scrolls sideways though its columns fit its " + std::to_string(room) +
+                    " pixels (they need " + std::to_string(least) + ")");
+    if (h->length() < t->viewport()->width())
+      out.push_back(name + " leaves " + std::to_string(t->viewport()->width() - h->length()) +
+                    " pixels empty after its last column");
+    if (sideways) continue;
+    for (int i = 0; i < t->columnCount(); ++i) {
+      if (h->isSectionHidden(i)) continue;
+      QString heading = t->headerItem()->text(i);
+      heading = heading.mid(heading.indexOf('\n') + 1);
+      int end =
+          h->sectionPosition(i) + std::min(h->sectionSize(i), hm.horizontalAdvance(heading) + 6);
+      if (end > room)
+        out.push_back(name + " heading \"" + heading.toStdString() + "\" is cut at the list's " +
+                      std::to_string(room) + " pixels");
+    }
+  }
+  return out;
+}
+
+namespace {
+
+QTreeWidget* listOf(rt::Window& w, const std::string& id) {
+  return qobject_cast<QTreeWidget*>(rt::qtControlWidget(w, w.control(id)));
+}
+
+// The span of the list's column headed `heading` across the window.
+std::pair<int, int> columnSpan(QTreeWidget* t, const QString& heading) {
+  for (int i = 0; i < t->columnCount(); ++i) {
+    QString own = t->headerItem()->text(i);
+    if (own.mid(own.indexOf('\n') + 1) != heading) continue;
+    int left =
+        t->viewport()->mapTo(t->window(), QPoint(t->header()->sectionViewportPosition(i), 0)).x();
+    return {left, left + t->header()->sectionSize(i)};
+  }
+  return {0, 0};
+}
+
+// Pixels of the selected row in the selection's colour.
+int selectedPixels(QTreeWidget* t) {
+  QTreeWidgetItem* item = t->currentItem();
+  if (!item) return 0;
+  QRect row = t->visualItemRect(item);
+  QImage shot = t->viewport()->grab().toImage();
+  const QColor active = t->palette().color(QPalette::Active, QPalette::Highlight);
+  const QColor inactive = t->palette().color(QPalette::Inactive, QPalette::Highlight);
+  int n = 0;
+  for (int x = 0; x < shot.width(); ++x) {
+    QColor c = shot.pixelColor(x, row.center().y());
+    auto near = [&c](const QColor& h) {
+      return std::abs(c.red() - h.red()) + std::abs(c.green() - h.green()) +
+                 std::abs(c.blue() - h.blue()) <
+             12;
+    };
+    n += near(active) || near(inactive);
+  }
+  return n;
+}
+
+// Each total of a query stands under the column it adds up, wherever the
+// window declares it.
+TEST_F(WindowsTest, SumsStandUnderTheColumnsTheyAddUp) {
+  struct Case {
+    const char* procedure;
+    const char* list;
+    std::vector<std::pair<const char*, const char*>> sums;  // entry, heading
+  };
+  const Case cases[] = {
+      {"consultaCargasEstacion",
+       "?Lower",
+       {{"?LOC:TOTAL1", "Cantidad"}, {"?LOC:TOTAL2", "Importe"}}},
+      {"consultaSiniestrosUnidad",
+       "?LIST",
+       {{"?LOC:TOTALDANOS", "Daños"},
+        {"?LOC:TOTALCUBIERTO", "Cubierto"},
+        {"?LOC:TOTALDEDUCIBLE", "Deducible"}}},
+      {"consultaGeneralGastos",
+       "?Browse:1",
+       {{"?LOC:TREP", "Reparaciones"},
+        {"?LOC:TCAR", "Combustibles"},
+        {"?LOC:TDIV", "Diversos"},
+        {"?LOC:ZTOTAL", "Total"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.procedure);
+    int looked = 0;
+    ASSERT_TRUE(visit(c.procedure, 0, [&](rt::Window& w) {
+      if (w.procedure() != c.procedure) return;
+      ++looked;
+      QTreeWidget* list = listOf(w, c.list);
+      ASSERT_NE(list, nullptr);
+      for (const auto& [entry, heading] : c.sums) {
+        QWidget* e = rt::qtControlWidget(w, w.control(entry));
+        ASSERT_NE(e, nullptr) << entry;
+        auto [left, right] = columnSpan(list, QString::fromUtf8(heading));
+        int centre = e->mapTo(e->window(), QPoint(e->width() / 2, 0)).x();
+        EXPECT_TRUE(left < centre && centre < right)
+            << entry << " centred at " << centre << ", its column " << heading << " at " << left
+            << ".." << right;
+      }
+    })) << error;
+    EXPECT_EQ(looked, 1);
+  }
+}
+
+// Of the two lists of a query, the one with the focus shows its selected
+// row in the selection's colour, the other not.
+TEST_F(WindowsTest, OnlyTheFocusedListShowsItsSelectionInTheActiveColour) {
+  int upperFocused = -1, lowerUnfocused = -1, upperUnfocused = -1, lowerFocused = -1;
+  rt::TestDriver d;
+  d.wait("consultaCargasEstacion")
+      .select("?Upper")
+      .check([&](rt::Window& w) {
+        upperFocused = selectedPixels(listOf(w, "?Upper"));
+        lowerUnfocused = selectedPixels(listOf(w, "?Lower"));
+      })
+      .select("?Lower")
+      .check([&](rt::Window& w) {
+        upperUnfocused = selectedPixels(listOf(w, "?Upper"));
+        lowerFocused = selectedPixels(listOf(w, "?Lower"));
+      })
+      .close();
+  ASSERT_TRUE(d.run([] { rt::callProcedure("consultaCargasEstacion", 0); })) << d.error();
+  EXPECT_GT(upperFocused, 50);
+  EXPECT_GT(lowerFocused, 50);
+  EXPECT_EQ(upperUnfocused, 0);
+  EXPECT_EQ(lowerUnfocused, 0);
+}
+
+}  // namespace
+
+}  // namespace apptest
