@@ -523,6 +523,8 @@ class UnderColumns : public QLayout {
         p.list = list;
         p.column = column;
       }
+    // Told apart from the fields that line up in their tab's column.
+    w->setProperty("underColumn", true);
     if (auto* e = qobject_cast<QLineEdit*>(w); e && !followed) {
       // As narrow as its column where its text allows.
       e->setMinimumWidth(0);

@@ -91,7 +91,8 @@ std::vector<std::string> fieldFaults(rt::Window& w) {
       indents.insert(xIn(cw, rt::qtControlWidget(w, w.parentOf(c))));
     QWidget* prompt = w.promptOf(c) ? shown(w.promptOf(c)) : nullptr;
     const int first = takesInput(w.kind(c)) && prompt ? rowOpener(w, c) : 0;
-    if (!first) continue;
+    // A sum stands under the column it adds up instead.
+    if (!first || cw->property("underColumn").toBool()) continue;
     const int group = outerGroupOf(w, c);
     QWidget* opener = group        ? rt::qtControlWidget(w, group)
                       : first == c ? prompt
