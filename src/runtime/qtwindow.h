@@ -3,7 +3,9 @@
 // window, lays them out (tabs as pages, groups as boxes, each prompt beside
 // its control, rows flowing into further columns where the screen is not
 // high enough, buttons of the window in a row at the bottom, lists as wide
-// as their columns) and tells the window model what the user does.
+// as their columns, narrowing them in proportion where the room is less,
+// the vertical scroll bar's room kept) and tells the window model what the
+// user does.
 //
 // The platform layer may draw into a control through controlWidget() (a
 // chart in a region); everything else goes through rt::Window.
