@@ -1,0 +1,67 @@
+// How a list's columns share its width as the window is resized: the room
+// beyond them to the widest text column, less room taken in proportion down
+// to each column's heading and digits, and only then a sideways bar.
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTreeWidget>
+
+#include "runtime/qtwindow.h"
+#include "runtime/window.h"
+#include "testutil/qtapp.h"
+
+namespace {
+
+TEST(ListColumns, ShareTheListsWidthAsTheWindowIsResized) {
+  testutil::app();
+  rt::WindowDecl d;
+  d.dialog = false;
+  d.controls = {rt::list("?List"), rt::button("?Close", "Volver")};
+  rt::Window w(d);
+  const int list = w.control("?List");
+  w.setListColumns(list, {{"Folio", 45, "@n_10", 'R'},
+                          {"Descripción", 200, "@s40"},
+                          {"Fecha", 60, "@d6", 'R'},
+                          {"Importe", 60, "@n12.2", 'R'}});
+  w.setListRows(list, {{{"1"}, {"Uno"}, {"01/07/2014"}, {"1,234.00"}}});
+  w.open();
+  auto* tree = qobject_cast<QTreeWidget*>(rt::qtControlWidget(w, list));
+  ASSERT_NE(tree, nullptr);
+  QWidget* top = rt::qtWindowWidget(w);
+  QHeaderView* h = tree->header();
+  auto declared = [&w](int dlu) { return static_cast<int>(dlu * w.dluX() + 0.5); };
+  const int digits = tree->fontMetrics().horizontalAdvance("1,234.00");
+
+  struct Case {
+    int width;      // of the window
+    bool sideways;  // the list scrolls its columns
+  };
+  const int opened = top->width();
+  for (Case c : {Case{opened + 300, false}, Case{opened, false}, Case{opened * 2 / 3, false},
+                 Case{opened / 3, true}}) {
+    SCOPED_TRACE("window " + std::to_string(c.width));
+    top->resize(c.width, top->height());
+    const int room = tree->viewport()->width();
+    EXPECT_EQ(tree->horizontalScrollBar()->maximum() > 0, c.sideways);
+    if (!c.sideways) {
+      EXPECT_EQ(h->length(), room) << "the columns end at the list's edge";
+    }
+    // Each column keeps its heading and its digits whole.
+    for (int i = 0; i < 4; ++i) {
+      QString heading = tree->headerItem()->text(i);
+      EXPECT_GE(h->sectionSize(i), h->fontMetrics().horizontalAdvance(heading) + 6) << i;
+    }
+    EXPECT_GE(h->sectionSize(3), digits + 4);
+    if (room >= declared(45 + 200 + 60 + 60)) {
+      // The room beyond the columns goes to the description alone.
+      EXPECT_EQ(h->sectionSize(0), declared(45));
+      EXPECT_EQ(h->sectionSize(3), declared(60));
+      EXPECT_GE(h->sectionSize(1), declared(200));
+    }
+  }
+  w.close();
+}
+
+}  // namespace
