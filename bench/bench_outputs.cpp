@@ -315,6 +315,10 @@ BENCHMARK(BM_CostSummaryBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The program on the fleet of 1,000,000 loads, driven by a UI script that
 // takes the whole report by vehicle through its preview to a text file and
 // to a PDF: its largest resident set (KiB), its processor time, or nothing.
+// No HTML file: its 17,912 pages would each list every page (about 21 GB).
+const std::pair<const char*, const char*> kOutputs[] = {{"Texto", "report.txt"},
+                                                        {"PDF", "report.pdf"}};
+
 struct ProgramRun {
   long maxKiB = 0;
   double seconds = 0;
@@ -323,21 +327,20 @@ struct ProgramRun {
 std::optional<ProgramRun> wholeReportInTheProgram(const std::string& folder, std::string& error) {
   const std::string work = benchutil::newFolder("vz_bench_program");
   if (work.empty()) return std::nullopt;
-  const std::string script = work + "/report.txt";
-  std::ofstream(script) << "call ReporteCargasUnidad \"\"\n"
-                           "wait PrintPreview 3600000\n"
-                           "timeout 3600000\n"
-                           "set ?Output Texto\n"
-                           "press ?Print\n"
-                           "answer-file "
-                        << work
-                        << "/report.txt.out\n"
-                           "call ReporteCargasUnidad \"\"\n"
-                           "wait PrintPreview 3600000\n"
-                           "set ?Output PDF\n"
-                           "press ?Print\n"
-                           "answer-file "
-                        << work << "/report.pdf\n";
+  const std::string script = work + "/script.txt";
+  // Each call gives the request code (0) before the filter (every load).
+  std::ofstream out(script);
+  out << "timeout 3600000\n";
+  for (const auto& [output, file] : kOutputs)
+    out << "call ReporteCargasUnidad 0 \"\"\n"
+           "wait PrintPreview 3600000\n"
+           "set ?Output "
+        << output
+        << "\n"
+           "press ?Print\n"
+           "answer-file "
+        << work << "/" << file << "\n";
+  out.close();
   const pid_t pid = fork();
   if (pid == 0) {
     // Its own lock folder: no other copy of the program stops it.
@@ -351,8 +354,9 @@ std::optional<ProgramRun> wholeReportInTheProgram(const std::string& folder, std
   rusage ru{};
   if (pid < 0 || wait4(pid, &status, 0, &ru) != pid) return std::nullopt;
   std::error_code ec;
-  const bool written = fs::file_size(work + "/report.pdf", ec) > 0 &&
-                       fs::file_size(work + "/report.txt.out", ec) > 0;
+  bool written = true;
+  for (const auto& [output, file] : kOutputs)
+    written = written && fs::file_size(work + "/" + file, ec) > 0 && !ec;
   fs::remove_all(work, ec);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !written) {
     error = "the program ended with " + std::to_string(status);

@@ -6,7 +6,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/install-deps.sh"
 cmake -S "$ROOT" -B "$ROOT/build/bench" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVZ_TESTS=OFF -DVZ_BENCH=ON >/dev/null
-cmake --build "$ROOT/build/bench" --target vz_bench
+cmake --build "$ROOT/build/bench" --target vz_bench -j "${VZ_BENCH_JOBS:-6}"
 export QT_QPA_PLATFORM=offscreen
 # The large fleet's data is made once and kept here between runs.
 export VZ_BENCH_DATA="${VZ_BENCH_DATA:-$ROOT/build/bench/data}"
