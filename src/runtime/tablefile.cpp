@@ -795,8 +795,10 @@ bool TableFile::settle(Position pos) { return writeAt(pos, nullptr, true); }
 
 std::vector<Position> TableFile::abandonedPlaceholders() {
   std::vector<Position> out;
-  // Found to be removed: the file is checked as before a write.
-  if (!ready(true) || !file_->placeholders()) return out;
+  // None in a file that cannot be written. Those found are to be removed:
+  // the file is checked then as before a write (a large file's check is
+  // not brought forward to its opening when none is found).
+  if (!ready(false) || readOnly() || !file_->placeholders()) return out;
   SqlFile& f = *file_;
   int rc;
   sqlite3_stmt* st = f.statement(
@@ -822,6 +824,7 @@ std::vector<Position> TableFile::abandonedPlaceholders() {
   }
   for (const auto& [pos, station] : found)
     if (!f.stationAlive(station)) out.push_back(pos);
+  if (!out.empty() && !ready(true)) return {};
   succeed();
   return out;
 }
