@@ -11,7 +11,7 @@
 //   by a table scan (limit 2); it fails when a sum differs;
 // - the whole report of 1,000,000 loads through the program driven by a UI
 //   script to its text and PDF files: the program's peak memory (limit 300
-//   MiB), as /usr/bin/time -v gives it (the largest resident set).
+//   MiB), its largest resident set read while it runs.
 // Times are the thread's CPU time (the program's, for the last one).
 
 #include <benchmark/benchmark.h>
@@ -21,6 +21,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -324,6 +326,16 @@ struct ProgramRun {
   double seconds = 0;
 };
 
+// The largest resident set of a running process's memory (VmHWM), in KiB;
+// 0 when it cannot be read.
+long highWaterKiB(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
 std::optional<ProgramRun> wholeReportInTheProgram(const std::string& folder, std::string& error) {
   const std::string work = benchutil::newFolder("vz_bench_program");
   if (work.empty()) return std::nullopt;
@@ -350,9 +362,21 @@ std::optional<ProgramRun> wholeReportInTheProgram(const std::string& folder, std
     execl(VZ_PROGRAM, "vovazozovava", "--ui-script", script.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
+  if (pid < 0) return std::nullopt;
+  // The peak of the program's own memory, read while it runs: the child's
+  // resident set as wait4 gives it also counts this process's, copied by
+  // the fork, and the largest resident set of the memory exec gives it
+  // starts afresh.
   int status = 0;
   rusage ru{};
-  if (pid < 0 || wait4(pid, &status, 0, &ru) != pid) return std::nullopt;
+  long peakKiB = 0;
+  for (;;) {
+    const pid_t done = wait4(pid, &status, WNOHANG, &ru);
+    if (done == pid) break;
+    if (done < 0) return std::nullopt;
+    peakKiB = std::max(peakKiB, highWaterKiB(pid));
+    usleep(10000);
+  }
   std::error_code ec;
   bool written = true;
   for (const auto& [output, file] : kOutputs)
@@ -363,7 +387,7 @@ std::optional<ProgramRun> wholeReportInTheProgram(const std::string& folder, std
     return std::nullopt;
   }
   ProgramRun r;
-  r.maxKiB = ru.ru_maxrss;
+  r.maxKiB = peakKiB;
   r.seconds = static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
               static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) * 1e-6;
   return r;
