@@ -15,6 +15,7 @@
 // Times are the thread's CPU time (the program's, for the last one).
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -353,8 +355,13 @@ std::optional<ProgramRun> wholeReportInTheProgram(const std::string& folder, std
            "answer-file "
         << work << "/" << file << "\n";
   out.close();
+  // The exec closes the pipe: until then the child's memory is this
+  // process's copy.
+  int execed[2];
+  if (pipe2(execed, O_CLOEXEC) != 0) return std::nullopt;
   const pid_t pid = fork();
   if (pid == 0) {
+    close(execed[0]);
     // Its own lock folder: no other copy of the program stops it.
     setenv("XDG_RUNTIME_DIR", work.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -362,6 +369,11 @@ std::optional<ProgramRun> wholeReportInTheProgram(const std::string& folder, std
     execl(VZ_PROGRAM, "vovazozovava", "--ui-script", script.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
+  close(execed[1]);
+  char byte;
+  while (pid > 0 && read(execed[0], &byte, 1) < 0 && errno == EINTR) {
+  }
+  close(execed[0]);
   if (pid < 0) return std::nullopt;
   // The peak of the program's own memory, read while it runs: the child's
   // resident set as wait4 gives it also counts this process's, copied by
