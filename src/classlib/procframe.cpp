@@ -145,7 +145,11 @@ void ProcedureWindow::ApplyColours() {
   }
 }
 
-void ProcedureWindow::AlertEnter() { window().alert(rt::KeyEnter); }
+void ProcedureWindow::AlertEnter() {
+  window().alert(rt::KeyEnter);
+  if (okButton && (enterPressesButtons || !enterAsTab))
+    window().setProp(okButton, rt::Prop::Default, 1);
+}
 
 void ProcedureWindow::InitResizer(int strategy) { resizer_.Init(*this, strategy, true); }
 

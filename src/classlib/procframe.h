@@ -126,7 +126,8 @@ class ProcedureWindow : public WindowManager {
   // the table has no row or the row says no colours). The fifth tab takes
   // the first tab's colour.
   void ApplyColours();
-  // Enter as an alerted key of the window.
+  // Enter as an alerted key of the window; the OK button, where Enter ends,
+  // drawn as the default one.
   void AlertEnter();
   // The resizer: strategy 2, no smaller than the opening size; the focus
   // colour is painted again after each pass.

@@ -43,7 +43,7 @@ rt::WindowDecl formDeclaration() {
       rt::button("?LookupFile", "...").in("?Tab:1").beside().withTip("Buscar archivo"),
       rt::button("?GoogleEarth", kGoogleEarth)
           .in("?Tab:1")
-          .withIcon("googleearthicon.gif")
+          .withIcon("travel.ico")
           .withTip(kGoogleEarth),
       rt::button("?OK", "&Aceptar").defaultButton().withTip("Acepta la captura"),
       rt::button("?CANCEL", "&Cancelar").withTip("Cancela la operación"),
@@ -119,9 +119,7 @@ rt::WindowDecl listDeclaration() {
       rt::tab("?Tab:1", "Por nombre").in("?CurrentTab"),
       rt::entry("?Locator", "&Localizar:", "@s40").in("?Tab:1").withTip("Ciudad a localizar"),
       rt::staticText("?String1", "Control - F: Buscar"),
-      rt::button("?GoogleEarth", kGoogleEarth)
-          .withIcon("googleearthicon.gif")
-          .withTip(kGoogleEarth),
+      rt::button("?GoogleEarth", kGoogleEarth).withIcon("travel.ico").withTip(kGoogleEarth),
       rt::button("?View:2", "&Ver").withTip("Consultar los datos de la ciudad"),
       rt::button("?Insert:3", "&Agregar").beside().withTip("Agregar una nueva ciudad"),
       rt::button("?Change:3", "&Cambiar").beside().withTip("Modificar los datos de la ciudad"),

@@ -80,15 +80,23 @@ QApplication* ensureApplication() {
   return app;
 }
 
+bool ellipsis(const QAbstractButton* b) {
+  return b->text() == QStringLiteral("...") && b->icon().isNull();
+}
+
 // A button that shows only its icon shows it at the icon's own size (within
 // the button); beside a text it keeps the text's size.
 void sizeIcon(QAbstractButton* b) {
   QIcon icon = b->icon();
-  // A button of a few letters alone ("...") is as wide as they are.
-  if (qobject_cast<QPushButton*>(b) && !b->property("sized").toBool()) {
+  if (ellipsis(b)) {
+    // Every "..." one width, whatever its window declares.
+    b->setFixedWidth(std::max(32, b->fontMetrics().horizontalAdvance(b->text()) + 24));
+  } else if (qobject_cast<QPushButton*>(b) && !b->property("sized").toBool()) {
+    // A button of a few letters alone ("<") is as wide as they are.
     QString t = b->text();
     t.remove('&');
     bool small = !t.isEmpty() && t.size() <= 3 && icon.isNull();
+    b->setMinimumWidth(0);
     b->setMaximumWidth(small ? std::max(32, b->fontMetrics().horizontalAdvance(t) + 24)
                              : QWIDGETSIZE_MAX);
   }
@@ -822,6 +830,7 @@ void QtWindow::build() {
     if (model_.controlDecl(c).width > 0) apply(c, Prop::Width);
     if (model_.controlDecl(c).height > 0) apply(c, Prop::Height);
   }
+  evenRows();
   applyWindow(Prop::Text, model_.prop(0, Prop::Text));
   applyWindow(Prop::Color, model_.prop(0, Prop::Color));
   if (!model_.decl().icon.empty()) applyWindow(Prop::Icon, Value(model_.decl().icon));
@@ -1055,9 +1064,10 @@ void QtWindow::place(int c) {
   bool isButton = d.kind == ControlKind::Button;
   // The window's own buttons stand in a row at the bottom, each group of
   // buttons side by side a little apart from the group before.
-  if (isButton && !parent && (!(d.flags & FlagBeside) || lastInButtonRow_)) {
-    if (!(d.flags & FlagBeside) && buttonRow_->count() > 1) buttonRow_->addSpacing(12);
+  if (isButton && !parent && ((d.flags & FlagRow) || !(d.flags & FlagBeside) || lastInButtonRow_)) {
+    if (!(d.flags & FlagBeside) && buttonRow_->count() > 1) buttonRow_->addSpacing(16);
     buttonRow_->addWidget(w);
+    if (buttonRows_.empty()) buttonRows_.push_back(buttonRow_);
     lastInButtonRow_ = true;
     return;
   }
@@ -1079,6 +1089,9 @@ void QtWindow::place(int c) {
       stretch = 1;
     }
     row->insertWidget(at, w, stretch);
+    if (isButton && box.lastWasButton &&
+        std::find(buttonRows_.begin(), buttonRows_.end(), row) == buttonRows_.end())
+      buttonRows_.push_back(row);
     box.lastWasButton = isButton;
     // A row of several fields ends at its column's edge: its last text
     // field (or its last field) takes the room the stretch held.
@@ -1235,6 +1248,30 @@ void QtWindow::fit() {
     if (l->isVisibleTo(top_) && l->narrowed()) want.setWidth(room.width());
   fitted_ = want.boundedTo(room);
   top_->resize(fitted_);
+  rowHint_ = buttonRow_->sizeHint();
+}
+
+void QtWindow::evenRows() {
+  for (QHBoxLayout* row : buttonRows_) {
+    std::vector<QPushButton*> buttons;
+    QSize size;
+    for (int i = 0; i < row->count(); ++i) {
+      auto* b = qobject_cast<QPushButton*>(row->itemAt(i)->widget());
+      // Buttons of a picture or a few letters keep their own size.
+      if (!b || b->text().isEmpty() || b->maximumWidth() < QWIDGETSIZE_MAX) continue;
+      buttons.push_back(b);
+      if (!b->isHidden()) size = size.expandedTo(b->sizeHint());
+    }
+    for (QPushButton* b : buttons) {
+      b->setMinimumWidth(size.width());
+      if (b->maximumHeight() == QWIDGETSIZE_MAX) b->setMinimumHeight(size.height());
+    }
+  }
+  // A row that grew after the window took its size takes its room.
+  if (shownOnce_ && buttonRow_->sizeHint() != rowHint_) {
+    rowHint_ = buttonRow_->sizeHint();
+    refit();
+  }
 }
 
 void QtWindow::refit() {
@@ -1823,6 +1860,7 @@ void QtWindow::apply(int c, Prop p) {
       else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
         b->setText(t);
         sizeIcon(b);
+        evenRows();
       } else if (auto* g = qobject_cast<QGroupBox*>(w))
         g->setTitle(t);
       else if (k == ControlKind::Image)
@@ -1847,6 +1885,7 @@ void QtWindow::apply(int c, Prop p) {
         std::string path = icon.empty() ? std::string() : iconPath(icon);
         b->setIcon(path.empty() ? QIcon() : QIcon(qs(path)));
         sizeIcon(b);
+        evenRows();
       }
       break;
     }
@@ -1883,6 +1922,12 @@ void QtWindow::apply(int c, Prop p) {
           w->setMinimumWidth(size);
         else
           w->setMinimumHeight(size);
+      } else if (auto* b = qobject_cast<QAbstractButton*>(w);
+                 across && b &&
+                 ((w->parentWidget() == top_ && !b->text().isEmpty()) || ellipsis(b))) {
+        // The window's row and the "..." buttons size their buttons alike
+        // (a button of a picture keeps its size).
+        break;
       } else if (across) {
         w->setProperty("sized", true);
         w->setFixedWidth(size);
@@ -1919,6 +1964,7 @@ void QtWindow::apply(int c, Prop p) {
       } else {
         w->setVisible(!on);
       }
+      if (k == ControlKind::Button) evenRows();
       if (k != ControlKind::Prompt) refit();
       break;
     case Prop::Skip:

@@ -145,6 +145,8 @@ class QtWindow : public QObject {
   void applyFont(int control);
   // Puts the cell editor on its cell again (rows, scrolling, column widths).
   void placeCellEditor();
+  // The buttons of each row of buttons one width: the widest one's.
+  void evenRows();
   int px(int dlu, bool vertical) const;
 
   Window& model_;
@@ -154,6 +156,8 @@ class QtWindow : public QObject {
   QScrollArea* area_ = nullptr;
   QHBoxLayout* buttonRow_ = nullptr;
   bool lastInButtonRow_ = false;
+  std::vector<QHBoxLayout*> buttonRows_;  // rows of two buttons or more, the window's own first
+  QSize rowHint_;  // the window's row when fit() sized the window
   QSize fitted_;  // the size fit() gave, while the window keeps it
   Slot windowSlot_;
   std::vector<Slot> slots_;  // index = control - 1

@@ -170,7 +170,8 @@ enum ControlFlag : unsigned {
   FlagUpper = 1u << 9,       // typed text is upper-cased
   FlagImmediate = 1u << 10,  // list: scrolling past its rows gives scroll events
   FlagFullWidth = 1u << 11,  // takes the whole row (lists, sheets and groups always do)
-  FlagPositive = 1u << 12    // a number above zero: anything else is refused, also by OK's pass
+  FlagPositive = 1u << 12,   // a number above zero: anything else is refused, also by OK's pass
+  FlagRow = 1u << 13         // button: in the window's own row at the bottom, wherever declared
 };
 
 // What a control shows and where typed values go: a field of a record (a

@@ -85,6 +85,8 @@ class SoporteWindow : public cl::ProcedureWindow {
     if (rc != cl::LevelBenign) return rc;
     firstField = control("?Soporte");
     OpenWindow();
+    window().setProp(control("?Soporte"), rt::Prop::Icon, rt::Value("help.ico"));
+    ApplyColours();
     AlertEnter();
     SetAlerts();
     return cl::LevelBenign;

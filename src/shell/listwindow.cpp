@@ -22,11 +22,13 @@ void DressListButtons(cl::BrowseManager& browse, int closeButton) {
       {browse.changeControl, "editar.ico", "Editar", "Editar el registro seleccionado"},
       {browse.deleteControl, "borrar.ico", "Borrar", "Eliminar el registro seleccionado"},
       {browse.viewControl, "ver.ico", "Ver", "Consultar el registro seleccionado"},
+      {browse.printControl, "print.ico", nullptr, nullptr},  // its own text and tip
       {closeButton, "volver.ico", "Volver", "Volver"},
   };
   for (const Dress& d : dresses) {
     if (!d.control || !w.valid(d.control)) continue;
     w.setProp(d.control, rt::Prop::Icon, rt::Value(d.icon));
+    if (!d.text) continue;
     w.setProp(d.control, rt::Prop::Text, rt::Value(d.text));
     w.setProp(d.control, rt::Prop::Msg, rt::Value(d.tip));
     w.setProp(d.control, rt::Prop::Tip, rt::Value(d.tip));

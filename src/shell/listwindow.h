@@ -40,7 +40,8 @@
 namespace shell {
 
 // Gives a list's attached buttons (select only while selecting) and its
-// close button the texts, icons, status texts and tips every list shows.
+// close button the texts, icons, status texts and tips every list shows;
+// its print button keeps its text and takes the printer's icon.
 void DressListButtons(cl::BrowseManager& browse, int closeButton);
 
 // A sum under a list: `source` added up over every row of the list's view

@@ -18,6 +18,28 @@ std::vector<rt::ControlDecl> menuItemControls(const std::vector<MenuItem>& items
   return out;
 }
 
+namespace {
+
+// A title with an access key that its neighbours in `taken` do not use:
+// the first letter of a word of three letters or more, else any letter.
+QString withAccessKey(const QString& title, QString& taken) {
+  auto free = [&](QChar c) { return c.isLetter() && !taken.contains(c.toLower()); };
+  int at = -1;
+  for (int i = 0; i < title.size() && at < 0; ++i) {
+    bool starts = i == 0 || title[i - 1].isSpace();
+    int length = 0;
+    while (i + length < title.size() && title[i + length].isLetter()) ++length;
+    if (starts && length >= 3 && free(title[i])) at = i;
+  }
+  for (int i = 0; i < title.size() && at < 0; ++i)
+    if (free(title[i])) at = i;
+  if (at < 0) return title;
+  taken += title[at].toLower();
+  return title.left(at) + '&' + title.mid(at);
+}
+
+}  // namespace
+
 void MenuBar::Build(rt::Window& w, const std::vector<MenuItem>& items, const std::string& groupId) {
   window_ = &w;
   QWidget* top = rt::qtWindowWidget(w);
@@ -26,20 +48,29 @@ void MenuBar::Build(rt::Window& w, const std::vector<MenuItem>& items, const std
   bar_ = new QMenuBar(top);
   top->layout()->setMenuBar(bar_);
   std::vector<std::pair<std::string, QMenu*>> menus;
+  // Every title with its access key, the bar's and each menu's their own.
+  QString barKeys;
+  std::vector<std::pair<QMenu*, QString>> menuKeys;
+  auto keysOf = [&](QMenu* m) -> QString& {
+    for (auto& [menu, keys] : menuKeys)
+      if (menu == m) return keys;
+    return menuKeys.emplace_back(m, QString()).second;
+  };
+  auto title = [](const std::string& t) { return QString::fromStdString(t); };
   auto menuOf = [&](const std::string& path) {
     for (auto& [p, m] : menus)
       if (p == path) return m;
     QMenu* m = nullptr;
     std::size_t bar = path.rfind('|');
     if (bar == std::string::npos) {
-      m = bar_->addMenu(QString::fromStdString(path));
+      m = bar_->addMenu(withAccessKey(title(path), barKeys));
     } else {
       QMenu* parent = nullptr;
       for (auto& [p, pm] : menus)
         if (p == path.substr(0, bar)) parent = pm;
-      if (!parent) parent = bar_->addMenu(QString::fromStdString(path.substr(0, bar)));
+      if (!parent) parent = bar_->addMenu(withAccessKey(title(path.substr(0, bar)), barKeys));
       menus.emplace_back(path.substr(0, bar), parent);
-      m = parent->addMenu(QString::fromStdString(path.substr(bar + 1)));
+      m = parent->addMenu(withAccessKey(title(path.substr(bar + 1)), keysOf(parent)));
       subMenus_.push_back(m);
     }
     menus.emplace_back(path, m);

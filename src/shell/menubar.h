@@ -2,7 +2,9 @@
 // The main window's menu bar. Each item is a button of the window (so that
 // it has a control number, a disabled state and its accepted event, and the
 // test driver can press it), kept out of sight; the bar shows the items as
-// menus and presses the item's button when one is chosen.
+// menus and presses the item's button when one is chosen. Each menu title
+// has an access key of its own among its neighbours (Alt with it opens the
+// menu).
 
 #include <QMenuBar>
 #include <QObject>

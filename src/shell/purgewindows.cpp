@@ -6,6 +6,7 @@
 #include "runtime/message.h"
 #include "shell/procedures.h"
 #include "shell/purge.h"
+#include "shell/windowparts.h"
 
 namespace shell {
 
@@ -56,6 +57,10 @@ class PurgeWindow : private WithPurgeLocals, public cl::ProcedureWindow {
     OpenTable(cl::relate(*t_.table));
     firstField = control("?LOC:FECHA1");
     OpenWindow();
+    // As a form: its colours, white entries, the form's accept and ignore.
+    DressOkCancel(window(), control("?OK"), control("?CANCEL"));
+    ApplyColours();
+    WhiteEntries(window());
     InitResizer();
     AlertEnter();
     SetAlerts();

@@ -1,6 +1,6 @@
 // Every window of the program at 1280 x 720, over a small set of data.
-// With VZ_GALLERY=FOLDER the same pass writes a picture of each window there
-// (scripts/gallery.sh).
+// With VZ_GALLERY=FOLDER the same pass writes a picture of each window there,
+// and one contact sheet of them all (scripts/gallery.sh).
 
 #include <QApplication>
 #include <QWidget>
@@ -89,6 +89,7 @@ TEST_F(WindowsTest, EveryWindowFitsTheScreenAndShowsEveryControlWhole) {
     });
     if (!ok) faults.push_back(name + ": " + error);
   }
+  if (!folder.empty()) writeContactSheet(folder, {looked.begin(), looked.end()});
   for (const std::string& p : kPictured) EXPECT_TRUE(looked.count(p)) << p << " was not looked at";
   EXPECT_TRUE(faults.empty()) << joined(faults);
 }

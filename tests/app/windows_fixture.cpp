@@ -281,6 +281,8 @@ std::vector<std::string> layoutFaults(rt::Window& w) {
     }
   }
 
+  for (std::string& f : buttonRowFaults(w)) out.push_back(std::move(f));
+
   // No two controls of one box over each other.
   for (std::size_t i = 0; i < shown.size(); ++i)
     for (std::size_t j = i + 1; j < shown.size(); ++j) {

@@ -53,4 +53,13 @@ std::vector<std::string> listFaults(rt::Window& w);
 // One field column per tab; no empty box (look_fields.cpp).
 std::vector<std::string> fieldFaults(rt::Window& w);
 
+// The faults of the window's row of buttons: its order, a gap, its place
+// under the controls at the right, icons on all buttons of a row or on
+// none, one size (look_buttons.cpp).
+std::vector<std::string> buttonRowFaults(rt::Window& w);
+
+// Writes FOLDER/hoja-de-contactos.png: the pictures of the windows, small,
+// with their names, grouped by kind (contact_sheet.cpp).
+void writeContactSheet(const std::string& folder, const std::vector<std::string>& windows);
+
 }  // namespace apptest

@@ -359,10 +359,14 @@ TEST_F(WindowTest, PropertiesTakeEffectOnScreen) {
         EXPECT_EQ(rt::qtWindowWidget(w)->palette().color(QPalette::Window),
                   QColor(0xD5, 0xF2, 0xE7));
 
-        // Dialog units from the window font.
-        w.setProp(w.control("?OK"), "Width", rt::Value(60));
-        EXPECT_EQ(rt::qtControlWidget(w, w.control("?OK"))->width(),
-                  static_cast<int>(std::lround(60 * w.dluX())));
+        // Dialog units from the window font; the buttons of the window's row
+        // keep the row's one width.
+        w.setProp(cantidad, "Width", rt::Value(60));
+        EXPECT_EQ(entry->width(), static_cast<int>(std::lround(60 * w.dluX())));
+        QWidget* ok = rt::qtControlWidget(w, w.control("?OK"));
+        const int rowWidth = ok->width();
+        w.setProp(w.control("?OK"), "Width", rt::Value(90));
+        EXPECT_EQ(ok->width(), rowWidth);
         // Names nobody else knows are kept.
         w.setProp(w.control("?LOC:FECHA"), "LineHeight", rt::Value(0));
         EXPECT_EQ(w.prop(w.control("?LOC:FECHA"), "lineheight").toText(), "0");

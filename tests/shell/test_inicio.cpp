@@ -5,10 +5,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeySequence>
+#include <QMenu>
 #include <QMenuBar>
+#include <QTest>
 #include <QWidget>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "dictionary/operations.h"
 #include "dictionary/people.h"
@@ -110,10 +114,10 @@ TEST_F(InicioTest, AdministratorFindsEveryItemButTheManual) {
         ASSERT_NE(bar, nullptr);
         std::vector<std::string> menus;
         for (QAction* a : bar->actions()) menus.push_back(a->text().toStdString());
-        EXPECT_EQ(menus,
-                  (std::vector<std::string>{
-                      "Archivos", "Mecánica", "Viajes", "Captura de información", "Inventarios",
-                      "Consultas y reportes", "Gráficos", "Operaciones especiales", "Ayuda"}));
+        EXPECT_EQ(menus, (std::vector<std::string>{"&Archivos", "&Mecánica", "&Viajes",
+                                                   "&Captura de información", "&Inventarios",
+                                                   "Consultas y &reportes", "&Gráficos",
+                                                   "&Operaciones especiales", "A&yuda"}));
       })
       .screenshot(shot)
       .press("?Menu:BrowseUnidades")
@@ -158,6 +162,41 @@ TEST_F(InicioTest, MainWindowOpensMaximisedOnlyOnceTheUserHasLoggedIn) {
   ASSERT_TRUE(d.run([] { shell::Inicio(); })) << d.error() << "\n" << d.transcriptText();
   EXPECT_EQ(atLogin.size(), 1u);
   EXPECT_TRUE(maximised);
+}
+
+// Every menu title, the bar's and the sub-menus', has an access key of its
+// own among its neighbours; Alt with the key opens the menu from the
+// keyboard, whichever control has the focus.
+TEST_F(InicioTest, MenuTitlesOpenWithAltAndTheirAccessKey) {
+  stubEverything();
+  rt::TestDriver d;
+  login(d, "Admin", "Secreta")
+      .check([](rt::Window& w) {
+        QMenuBar* bar = menuBar(w);
+        ASSERT_NE(bar, nullptr);
+        std::function<void(const QList<QAction*>&)> titles = [&](const QList<QAction*>& actions) {
+          std::set<int> keys;
+          for (QAction* a : actions) {
+            if (!a->menu()) continue;
+            QKeySequence key = QKeySequence::mnemonic(a->text());
+            EXPECT_FALSE(key.isEmpty()) << a->text().toStdString() << " has no access key";
+            if (!key.isEmpty()) {
+              EXPECT_TRUE(keys.insert(key[0].toCombined()).second)
+                  << a->text().toStdString() << " shares its access key";
+            }
+            titles(a->menu()->actions());
+          }
+        };
+        titles(bar->actions());
+        QWidget* top = rt::qtWindowWidget(w);
+        for (QAction* a : bar->actions()) {
+          QTest::keySequence(top, QKeySequence::mnemonic(a->text()));
+          EXPECT_TRUE(a->menu()->isVisible()) << a->text().toStdString();
+          a->menu()->hide();
+        }
+      })
+      .press("?Menu:Salir");
+  ASSERT_TRUE(d.run([] { shell::Inicio(); })) << d.error() << "\n" << d.transcriptText();
 }
 
 // Esc closes the window on top of the main window, never the main window.
