@@ -43,16 +43,23 @@ void expectBeside(rt::Window& w, int control) {
   EXPECT_GT(p.y + p.height, c.y) << w.controlId(control);
 }
 
-TEST(WindowLayout, RowsTallerThanTheScreenFlowIntoColumnsBesideTheirPrompts) {
-  testutil::app();
+// A tab of n entries "Campo 1:" .. and an OK button: more rows than a
+// column holds.
+rt::WindowDecl manyFields(int n) {
   rt::WindowDecl d;
-  d.caption = "Muchos campos";
   d.controls = {rt::sheet("?Sheet"), rt::tab("?Tab:1", "Datos").in("?Sheet")};
-  for (int i = 1; i <= 40; ++i)
+  for (int i = 1; i <= n; ++i)
     d.controls.push_back(
         rt::entry("?E" + std::to_string(i), "Campo " + std::to_string(i) + ":", "@s20")
             .in("?Tab:1"));
   d.controls.push_back(rt::button("?OK", "Aceptar"));
+  return d;
+}
+
+TEST(WindowLayout, RowsTallerThanTheScreenFlowIntoColumnsBesideTheirPrompts) {
+  testutil::app();
+  rt::WindowDecl d = manyFields(40);
+  d.caption = "Muchos campos";
   rt::Window w(d);
   w.open();
   QSize room = rt::windowRoom();
@@ -225,13 +232,7 @@ TEST(WindowLayout, FieldsOfATabAndOfItsGroupsStartAtOneX) {
 // one; an empty picture box is framed and says so.
 TEST(WindowLayout, FlowedColumnsComeOutEvenAndAnEmptyPictureSaysSo) {
   testutil::app();
-  rt::WindowDecl d;
-  d.controls = {rt::sheet("?Sheet"), rt::tab("?Tab:1", "Datos").in("?Sheet")};
-  for (int i = 1; i <= 45; ++i)
-    d.controls.push_back(
-        rt::entry("?E" + std::to_string(i), "Campo " + std::to_string(i) + ":", "@s20")
-            .in("?Tab:1"));
-  d.controls.push_back(rt::button("?OK", "Aceptar"));
+  rt::WindowDecl d = manyFields(45);
   rt::Window w(d);
   w.open();
   std::map<int, int> perColumn;  // rows by column's x
