@@ -112,21 +112,6 @@ void sizeIcon(QAbstractButton* b) {
   b->setIconSize(own);
 }
 
-// The kinds of control a user types or chooses a value in.
-bool takesInput(ControlKind k) {
-  switch (k) {
-    case ControlKind::Entry:
-    case ControlKind::Spin:
-    case ControlKind::Text:
-    case ControlKind::DropList:
-    case ControlKind::DropCombo:
-    case ControlKind::Combo:
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool numericPicture(const std::string& picture) {
   auto p = Picture::parse(picture);
   return p && p->isNumeric();
@@ -692,6 +677,20 @@ class FocusMark : public QWidget {
 };
 
 }  // namespace
+
+bool takesInput(ControlKind k) {
+  switch (k) {
+    case ControlKind::Entry:
+    case ControlKind::Spin:
+    case ControlKind::Text:
+    case ControlKind::DropList:
+    case ControlKind::DropCombo:
+    case ControlKind::Combo:
+      return true;
+    default:
+      return false;
+  }
+}
 
 void setUpScreen() {
   static bool done = false;

@@ -157,8 +157,8 @@ class QtWindow : public QObject {
   QHBoxLayout* buttonRow_ = nullptr;
   bool lastInButtonRow_ = false;
   std::vector<QHBoxLayout*> buttonRows_;  // rows of two buttons or more, the window's own first
-  QSize rowHint_;  // the window's row when fit() sized the window
-  QSize fitted_;  // the size fit() gave, while the window keeps it
+  QSize rowHint_;                         // the window's row when fit() sized the window
+  QSize fitted_;                          // the size fit() gave, while the window keeps it
   Slot windowSlot_;
   std::vector<Slot> slots_;  // index = control - 1
   QEventLoop loop_;
@@ -180,5 +180,9 @@ QWidget* qtWindowWidget(Window& window);
 // An open window shows the control (a sum) under a column (1-based) of a
 // list, following it as the columns change width or scroll sideways.
 void placeUnder(Window& window, int control, int list, int column);
+
+// The kinds of control a user types or chooses a value in: those that stand
+// in a tab's field column.
+bool takesInput(ControlKind k);
 
 }  // namespace rt

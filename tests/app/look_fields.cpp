@@ -14,19 +14,7 @@ namespace apptest {
 
 namespace {
 
-bool takesInput(rt::ControlKind k) {
-  switch (k) {
-    case rt::ControlKind::Entry:
-    case rt::ControlKind::Spin:
-    case rt::ControlKind::Text:
-    case rt::ControlKind::DropList:
-    case rt::ControlKind::DropCombo:
-    case rt::ControlKind::Combo:
-      return true;
-    default:
-      return false;
-  }
-}
+using rt::takesInput;
 
 // The tab a control stands on; 0: the window's own rows.
 int tabOf(rt::Window& w, int c) {
