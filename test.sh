@@ -21,7 +21,13 @@ mark() {
 # The machine's load at the start, since a timing taken beside other work
 # overstates.
 load0=$(cut -d' ' -f1 /proc/loadavg)
+# Test binaries the launcher ran again after the leak checker's own crash.
+export VZ_RERUN_LOG="$BUILD/reruns.log"
 summary() {
+  if [ -s "$VZ_RERUN_LOG" ]; then
+    echo "== ran again after the leak checker crashed at a passing exit:"
+    sed 's/^/   /' "$VZ_RERUN_LOG"
+  fi
   echo "== build ${build_time:-not finished}, tests ${test_time:-not run}, on $(nproc) cores" \
     "(load $load0 at the start, $(cut -d' ' -f1 /proc/loadavg) at the end)"
 }
@@ -37,6 +43,7 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$BUILD"
+rm -f "$VZ_RERUN_LOG"
 status=0
 ctest --output-on-failure -j "$(nproc)" || status=$?
 mark test_time
