@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QString>
 #include <algorithm>
+#include <climits>
 
 #include "classlib/reportwriters.h"
 #include "runtime/picture.h"
@@ -173,14 +174,20 @@ void ReportEngine::startPage() {
   doc_.pages.push_back(std::move(page));
   pageOpen_ = true;
   y_ = s_.area.y;
-  if (pageHeader_.band)
-    printAt(pageHeader_, pageHeader_.band->x, pageHeader_.band->y, doc_.pages.back());
+  if (pageHeader_.band) {
+    // A header's growing text moves the report area down with it.
+    const Growth growth = growthOf(pageHeader_);
+    printAt(pageHeader_, pageHeader_.band->x, pageHeader_.band->y, doc_.pages.back(), growth);
+    y_ += growth.extra;
+  }
+  pageTop_ = y_;
 }
 
 void ReportEngine::endPage() {
   if (!pageOpen_) return;
   if (pageFooter_.band)
-    printAt(pageFooter_, pageFooter_.band->x, pageFooter_.band->y, doc_.pages.back());
+    printAt(pageFooter_, pageFooter_.band->x, pageFooter_.band->y, doc_.pages.back(),
+            Growth());
   pageOpen_ = false;
 }
 
@@ -189,14 +196,50 @@ void ReportEngine::printBody(const BandInfo& info) {
   if (!pageOpen_) startPage();
   const Growth growth = growthOf(info);
   const int height = info.band->height + growth.extra;
-  int bottom = s_.area.y + s_.area.height;
-  // A band taller than the whole area prints at the top of a page of its own.
-  if (y_ + height > bottom && y_ > s_.area.y) {
+  const int bottom = s_.area.y + s_.area.height;
+  if (y_ + height <= bottom) {
+    printAt(info, s_.area.x + info.band->x, y_, doc_.pages.back(), growth);
+    y_ += height;
+    return;
+  }
+  // A band that does not fit starts a new page; one taller than a page's
+  // area continues on the next pages, cut between its lines.
+  if (y_ > pageTop_) {
+    endPage();
+    startPage();
+    if (y_ + height <= bottom) {
+      printAt(info, s_.area.x + info.band->x, y_, doc_.pages.back(), growth);
+      y_ += height;
+      return;
+    }
+  }
+  ReportPage laid;
+  printAt(info, s_.area.x + info.band->x, 0, laid, growth);
+  std::stable_sort(laid.items.begin(), laid.items.end(),
+                   [](const PageItem& a, const PageItem& b) { return a.y < b.y; });
+  std::size_t next = 0;
+  int from = 0;  // the band's y at the top of this page's part
+  for (;;) {
+    int cut = from + std::max(bottom - y_, kBlockLinePitch);
+    // A text the cut would split goes whole to the next page.
+    for (std::size_t i = next; i < laid.items.size() && laid.items[i].y < cut; ++i) {
+      const PageItem& it = laid.items[i];
+      const bool whole = it.kind != PageItem::Kind::Line && it.kind != PageItem::Kind::Box;
+      if (whole && it.y > from && it.y + it.h > cut) cut = it.y;
+    }
+    for (; next < laid.items.size() && laid.items[next].y < cut; ++next) {
+      PageItem it = laid.items[next];
+      it.y = y_ + it.y - from;
+      doc_.pages.back().items.push_back(std::move(it));
+    }
+    if (next == laid.items.size()) {
+      y_ += std::max(0, height - from);
+      return;
+    }
+    from = cut;
     endPage();
     startPage();
   }
-  printAt(info, s_.area.x + info.band->x, y_, doc_.pages.back(), growth);
-  y_ += height;
 }
 
 namespace {
@@ -208,26 +251,40 @@ int linePitch(const ReportFont& font) {
 
 }  // namespace
 
+int ReportEngine::Growth::at(int y) const {
+  int shift = 0;
+  for (const auto& [from, by] : shifts)
+    if (y >= from) shift = std::max(shift, by);
+  return shift;
+}
+
 ReportEngine::Growth ReportEngine::growthOf(const BandInfo& info) const {
-  Growth g{0, 0};
+  Growth g;
   const auto& controls = info.band->controls;
+  std::vector<std::size_t> growing;
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const ReportControl& c = controls[i];
-    if (!c.grows || !isTextKind(c.kind) || c.w <= 0) continue;
+    if (c.grows && isTextKind(c.kind) && c.w > 0) growing.push_back(i);
+  }
+  std::stable_sort(growing.begin(), growing.end(),
+                   [&](std::size_t a, std::size_t b) { return controls[a].y < controls[b].y; });
+  for (std::size_t i : growing) {
+    const ReportControl& c = controls[i];
     const std::string text = shown(c, info.totals[i]);
     if (text.empty()) continue;
     const ReportFont font = fontOf(c);
     const int pitch = linePitch(font);
-    // At most the lines a page's area holds.
-    const int most = std::max(1, s_.area.height / pitch);
-    const int lines = static_cast<int>(wrapText(text, c.w, font, most).size());
+    const int lines = static_cast<int>(wrapText(text, c.w, font, INT_MAX).size());
     const int box = std::max(1, (c.h + pitch / 4) / pitch) * pitch;
     const int extra = lines * pitch - box;
-    if (extra > g.extra) {
-      g.extra = extra;
-      g.from = c.y + std::max(c.h, pitch);
-    }
+    if (extra <= 0) continue;
+    // Below its box everything moves down by its own lines and by those
+    // of the texts above it.
+    const int by = g.at(c.y) + extra;
+    g.shifts.emplace_back(c.y + std::max(c.h, pitch), by);
+    g.extra = std::max(g.extra, by);
   }
+  std::stable_sort(g.shifts.begin(), g.shifts.end());
   return g;
 }
 
@@ -255,12 +312,12 @@ std::string ReportEngine::shown(const ReportControl& c, int totalIndex) const {
   return rt::format(v, c.picture);
 }
 
-void ReportEngine::printAt(const BandInfo& info, int bx, int by, ReportPage& page, Growth growth) {
+void ReportEngine::printAt(const BandInfo& info, int bx, int by, ReportPage& page,
+                           const Growth& growth) {
   const auto& controls = info.band->controls;
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const ReportControl& c = controls[i];
-    int x = bx + c.x, y = by + c.y;
-    if (growth.extra > 0 && c.y >= growth.from) y += growth.extra;
+    int x = bx + c.x, y = by + c.y + growth.at(c.y);
     ReportFont font = fontOf(c);
     int lineH = static_cast<int>(font.points * 1000.0 / 72.0 * 1.2 + 0.5);
     if (isTextKind(c.kind)) {
@@ -269,8 +326,7 @@ void ReportEngine::printAt(const BandInfo& info, int bx, int by, ReportPage& pag
       int w = c.w > 0 ? c.w : info.numberW[i];
       if (c.wrapped && w > 0) {
         int pitch = linePitch(font);
-        int most = std::max(1, (c.h + pitch / 4) / pitch);
-        if (c.grows) most = std::max(most, s_.area.height / pitch);
+        const int most = c.grows ? INT_MAX : std::max(1, (c.h + pitch / 4) / pitch);
         int k = 0;
         for (std::string& line : wrapText(text, w, font, most)) {
           if (!line.empty()) {
@@ -430,11 +486,18 @@ void ReportEngine::Close() {
     closeGroups(0);
     if (s_.closingAt > 0 && closing_.band) {
       if (!pageOpen_) startPage();
-      if (y_ > s_.closingAt) {
+      // A grown closing band rises by its growth, so that it ends where it
+      // would have ended.
+      const Growth growth = growthOf(closing_);
+      const int at = s_.closingAt - growth.extra;
+      if (y_ > at) {
         endPage();
         startPage();
       }
-      printAt(closing_, s_.area.x + closing_.band->x, s_.closingAt, doc_.pages.back());
+      if (at >= y_)
+        printAt(closing_, s_.area.x + closing_.band->x, at, doc_.pages.back(), growth);
+      else
+        printBody(closing_);
     } else {
       printBody(closing_);
     }

@@ -13,6 +13,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "classlib/reportpage.h"
@@ -72,14 +73,16 @@ class ReportEngine {
   // Prints a band of the report area at the current position (a new page
   // when it does not fit).
   void printBody(const BandInfo& info);
-  // A band's growing texts: how far the band grows (0: not at all) and the
-  // y within the band from which its controls move down with it.
+  // A band's growing texts: each moves down what stands below its box by
+  // the lines it adds (texts stacked one under the other add up).
   struct Growth {
-    int extra;
-    int from;
+    // From each y within the band (ascending), how far controls move down.
+    std::vector<std::pair<int, int>> shifts;
+    int extra = 0;  // how far the band grows
+    int at(int y) const;
   };
   Growth growthOf(const BandInfo& info) const;
-  void printAt(const BandInfo& info, int x, int y, ReportPage& page, Growth growth = {0, 0});
+  void printAt(const BandInfo& info, int x, int y, ReportPage& page, const Growth& growth);
   void openGroups(int from);
   void closeGroups(int downTo);
   void resetTotals(int group);
@@ -101,7 +104,8 @@ class ReportEngine {
   int openGroups_ = 0;  // groups 0 .. openGroups_-1 are open
   bool open_ = false;
   bool pageOpen_ = false;
-  int y_ = 0;  // next free position in the report area (page units)
+  int y_ = 0;        // next free position in the report area (page units)
+  int pageTop_ = 0;  // where the report area starts on this page
   long long detailCount_ = 0;
   // Values of the structure's records at the last detail printed.
   std::vector<std::vector<rt::Value>> lastDetail_;

@@ -95,7 +95,7 @@ ReportControl rimage(int x, int y, int w, int h, ValueFn bytes) {
 }
 
 ReportControl rblock(int x, int y, int w, int h, ValueFn value) {
-  return rfield(x, y, "", std::move(value)).size(w, h).wrap();
+  return rfield(x, y, "", std::move(value)).size(w, h).grow();
 }
 
 ReportControl rnote(int x, int y, int w, ValueFn value) {

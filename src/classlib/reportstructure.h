@@ -66,9 +66,10 @@ struct ReportControl {
   // Texts: wrapped by words into the lines of the box (w x h), the text's
   // own line breaks kept, as many lines as the box holds.
   bool wrapped = false;
-  // Wrapped texts of a band printed in the report area: as many lines as
-  // the text needs; the band grows by the lines past the box, and the
-  // controls below the box move down with it.
+  // Wrapped texts: as many lines as the text needs; the band grows by the
+  // lines past the box, and the controls below the box move down with it
+  // (a page header's growth moves the report area down; a band taller than
+  // the area continues on the next pages).
   bool grows = false;
 
   ReportControl& width(int v) {
@@ -136,7 +137,8 @@ ReportControl rhline(int x, int y, int length);
 ReportControl rbox(int x, int y, int w, int h, int fill = -1);
 ReportControl rcheck(int x, int y, std::string caption, ValueFn value);
 ReportControl rimage(int x, int y, int w, int h, ValueFn bytes);
-// A value's text wrapped into a box of lines (a note, a description).
+// A value's text wrapped into a box of lines (a note, a description),
+// growing past the box to hold every line.
 ReportControl rblock(int x, int y, int w, int h, ValueFn value);
 // A note: its text wrapped to the width, one line high, growing to hold
 // every line.

@@ -272,7 +272,12 @@ TEST_F(ReportEngineTest, AWrappedTextFillsTheLinesOfItsBox) {
     cl::ReportStructure s;
     s.area = {0, 0, 8000, 10000};
     s.details = {cl::ReportBand{
-        "?D", 0, 0, 8000, 1000, {cl::rblock(500, 100, c.w, c.h, cl::valueOf(row.NOTA))}}};
+        "?D",
+        0,
+        0,
+        8000,
+        1000,
+        {cl::rfield(500, 100, "", cl::valueOf(row.NOTA)).size(c.w, c.h).wrap()}}};
     cl::ReportEngine e(s);
     e.Open();
     row.NOTA = c.text;
@@ -332,6 +337,108 @@ TEST_F(ReportEngineTest, ANoteGrowsItsBandToHoldEveryLine) {
   EXPECT_EQ(at(1, "tres"), 0);
   EXPECT_EQ(at(1, "f"), 5 * pitch);
   EXPECT_EQ(at(1, "debajo"), 6 * pitch);
+}
+
+// Blocks grow past their boxes: what stands under a block moves down by its
+// lines and by those of the blocks above it; blocks side by side move what
+// is below them by the larger growth only; a page header's block moves the
+// report area down.
+TEST_F(ReportEngineTest, BlocksGrowAndMoveWhatStandsBelowThem) {
+  const int pitch = cl::kBlockLinePitch;
+  struct Stand {
+    const char* text;
+    int page, y;
+  };
+  struct Case {
+    const char* name;
+    int height;  // the detail's, in lines
+    std::vector<cl::ReportControl> detail;
+    std::vector<cl::ReportControl> header;
+    std::vector<Stand> want;
+  };
+  const std::string four = "a1\na2\na3\na4", six = "b1\nb2\nb3\nb4\nb5\nb6";
+  auto block = [&](int x, int y, int lines, const std::string& text) {
+    return cl::rblock(x, y, 2000, lines * pitch, [text] { return rt::Value(text); });
+  };
+  const Case cases[] = {
+      {"stacked",
+       5,
+       {block(0, 0, 2, four), block(0, 2 * pitch, 2, six), cl::rtext(0, 4 * pitch, "debajo")},
+       {},
+       {{"a4", 0, 1000 + 3 * pitch}, {"b1", 0, 1000 + 4 * pitch}, {"b6", 0, 1000 + 9 * pitch},
+        {"debajo", 0, 1000 + 10 * pitch}, {"fin", 0, 1000 + 11 * pitch}}},
+      {"side by side",
+       3,
+       {block(0, 0, 2, four), block(3000, 0, 2, six), cl::rtext(0, 2 * pitch, "debajo")},
+       {},
+       {{"a4", 0, 1000 + 3 * pitch}, {"b6", 0, 1000 + 5 * pitch},
+        {"debajo", 0, 1000 + 6 * pitch}, {"fin", 0, 1000 + 7 * pitch}}},
+      {"page header",
+       1,
+       {cl::rtext(0, 0, "detalle")},
+       {block(0, 0, 2, six), cl::rtext(0, 2 * pitch, "Concepto")},
+       {{"b6", 0, 5 * pitch}, {"Concepto", 0, 6 * pitch}, {"detalle", 0, 1000 + 4 * pitch}}},
+  };
+  for (const Case& c : cases) {
+    cl::ReportStructure s;
+    s.area = {0, 1000, 8000, 9000};
+    s.pageHeader = cl::ReportBand{"?H", 0, 0, 8000, 1000, c.header};
+    s.details = {cl::ReportBand{"?D", 0, 0, 8000, c.height * pitch, c.detail},
+                 cl::ReportBand{"?Fin", 0, 0, 8000, pitch, {cl::rtext(0, 0, "fin")}}};
+    cl::ReportEngine e(s);
+    e.Open();
+    e.PrintBand("?D");
+    e.PrintBand("?Fin");
+    e.Close();
+    for (const Stand& w : c.want) {
+      int y = -1;
+      for (const cl::PageItem& it : e.document().pages[static_cast<std::size_t>(w.page)].items)
+        if (it.text == w.text) y = it.y;
+      EXPECT_EQ(y, w.y) << c.name << ": " << w.text;
+    }
+  }
+}
+
+// A band that passes a page's area continues on the next pages under their
+// headers: every line of its text prints once, none past the area's end, in
+// order; the band after it follows its last line.
+TEST_F(ReportEngineTest, ABandTallerThanThePageContinuesOnTheNext) {
+  const int pitch = cl::kBlockLinePitch;
+  cl::ReportStructure s;
+  s.area = {0, 1000, 8000, 10 * pitch};
+  s.pageHeader = cl::ReportBand{"?H", 0, 0, 8000, 900, {cl::rtext(0, 0, "Cabecera")}};
+  s.details = {cl::ReportBand{"?D",
+                              0,
+                              0,
+                              8000,
+                              2 * pitch,
+                              {cl::rtext(0, 0, "Notas:"), cl::rnote(1000, 0, 3000, cl::valueOf(row.NOTA)),
+                               cl::rtext(0, pitch, "debajo")}}};
+  std::string note;
+  for (int i = 1; i <= 25; ++i) note += "linea" + std::to_string(i) + "\n";
+  cl::ReportEngine e(s);
+  e.Open();
+  row.NOTA = "corta";
+  e.PrintBand();
+  row.NOTA = note;
+  e.PrintBand();
+  e.Close();
+  const cl::ReportDocument& doc = e.document();
+  ASSERT_EQ(doc.pages.size(), 4u);
+  std::vector<std::string> lines;
+  int last = -1;
+  for (std::size_t p = 0; p < doc.pages.size(); ++p) {
+    const cl::ReportPage page = doc.pages[p];
+    EXPECT_EQ(texts(page).front(), "Cabecera") << p;
+    for (const cl::PageItem& it : page.items) {
+      if (it.y >= 1000) EXPECT_LE(it.y + it.h, 1000 + 10 * pitch) << it.text;
+      if (it.text.rfind("linea", 0) == 0) lines.push_back(it.text);
+      if (it.text == "debajo") last = static_cast<int>(p);
+    }
+  }
+  ASSERT_EQ(lines.size(), 25u);
+  for (int i = 0; i < 25; ++i) EXPECT_EQ(lines[i], "linea" + std::to_string(i + 1));
+  EXPECT_EQ(last, 3);
 }
 
 // --- The batch rule -----------------------------------------------------------
