@@ -39,8 +39,8 @@ namespace {
 
 using namespace dict;
 
-// Words "w001", "w002" ... to the field's capacity, a line break after
-// every twentieth; the last word fills what is left.
+// Words "w001", "w002" ... to the field's capacity; the last word fills
+// what is left.
 std::vector<std::string> wordsFor(int capacity) {
   std::vector<std::string> words;
   int used = 0;
@@ -54,10 +54,11 @@ std::vector<std::string> wordsFor(int capacity) {
   return words;
 }
 
+// The words on six lines of eight, then run together.
 std::string textOf(const std::vector<std::string>& words) {
   std::string t;
   for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i) t += i % 20 == 0 ? "\n" : " ";
+    if (i) t += i % 8 == 0 && i <= 48 ? "\n" : " ";
     t += words[i];
   }
   return t;
