@@ -431,7 +431,9 @@ TEST_F(ReportEngineTest, ABandTallerThanThePageContinuesOnTheNext) {
     const cl::ReportPage page = doc.pages[p];
     EXPECT_EQ(texts(page).front(), "Cabecera") << p;
     for (const cl::PageItem& it : page.items) {
-      if (it.y >= 1000) EXPECT_LE(it.y + it.h, 1000 + 10 * pitch) << it.text;
+      if (it.y >= 1000) {
+        EXPECT_LE(it.y + it.h, 1000 + 10 * pitch) << it.text;
+      }
       if (it.text.rfind("linea", 0) == 0) lines.push_back(it.text);
       if (it.text == "debajo") last = static_cast<int>(p);
     }
