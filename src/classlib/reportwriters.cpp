@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <tuple>
+#include <vector>
 
 #include "runtime/files.h"
 
@@ -520,12 +522,18 @@ std::string pageAsText(const ReportPage& page, const TextOptions& o) {
     auto& line = grid[r];
     auto& texts = textCells[r];
     int start = std::max(0, c);
-    if (start > 0 && texts.count(start - 1)) ++start;
-    for (int k = 0; k < static_cast<int>(s.size()); ++k) {
-      auto hit = line.find(start + k);
-      if (hit != line.end() && hit->second != " " && hit->second != o.horizontal) {
-        start = start + k + 2;
-        k = -1;
+    for (bool moved = true; moved;) {
+      moved = false;
+      if (start > 0 && texts.count(start - 1)) {
+        ++start;
+        moved = true;
+      }
+      for (int k = 0; k < static_cast<int>(s.size()) && !moved; ++k) {
+        auto hit = line.find(start + k);
+        if (hit != line.end() && hit->second != " " && hit->second != o.horizontal) {
+          start = start + k + 2;
+          moved = true;
+        }
       }
     }
     for (std::size_t k = 0; k < s.size(); ++k) {
@@ -571,6 +579,16 @@ std::string pageAsText(const ReportPage& page, const TextOptions& o) {
       put(r2, c2, o.bottomRight);
     }
   }
+  // Texts whose middles stand less than half a line apart share a line, as
+  // they do on the page, whatever line boundary falls between them; each
+  // line's texts go in from left to right.
+  struct Placed {
+    double middle;
+    int c;
+    std::u32string text;
+    int row = 0;
+  };
+  std::vector<Placed> placed;
   for (const PageItem& it : page.items) {
     if (it.kind != PageItem::Kind::Text && it.kind != PageItem::Kind::Check &&
         it.kind != PageItem::Kind::Radio)
@@ -582,16 +600,30 @@ std::string pageAsText(const ReportPage& page, const TextOptions& o) {
       text = (it.checked ? o.radioOn : o.radioOff) + (text.empty() ? "" : " " + text);
     std::u32string u = QString::fromStdString(text).toStdU32String();
     double h = it.h > 0 ? it.h : o.lineHeight;
-    int r = row(it.y + h / 2);
-    seen(r, it.y + h / 2);
     int c = col(it.x);
     int len = static_cast<int>(u.size());
     if (it.align == HAlign::Right && it.w > 0)
       c = col(it.x + it.w) - len;
     else if (it.align == HAlign::Center && it.w > 0)
       c = col(it.x + it.w / 2.0) - len / 2;
-    putText(r, c, u);
+    placed.push_back({it.y + h / 2, c, std::move(u)});
   }
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const Placed& a, const Placed& b) { return a.middle < b.middle; });
+  double anchor = 0;
+  int lastRow = -1;
+  for (std::size_t i = 0; i < placed.size(); ++i) {
+    if (i == 0 || placed[i].middle - anchor >= o.lineHeight / 2.0) {
+      anchor = placed[i].middle;
+      lastRow = std::max(row(anchor), lastRow + 1);
+      seen(lastRow, anchor);
+    }
+    placed[i].row = lastRow;
+  }
+  std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+    return a.row != b.row ? a.row < b.row : a.c < b.c;
+  });
+  for (const Placed& p : placed) putText(p.row, p.c, p.text);
   std::string out;
   int next = 0;
   int last = -1;  // the line written last

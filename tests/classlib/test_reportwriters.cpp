@@ -219,6 +219,44 @@ TEST_F(ReportWritersTest, TextLinesFollowTheBandsWithoutStrayBlanksOrRunTogether
   EXPECT_NE(text.find("Próximo servicio: 27/01/1801"), std::string::npos) << text;
 }
 
+// A label and its value that share a line on the page share it in the text,
+// a blank apart, wherever the band stands (a line boundary of the text
+// used to fall between a label and a taller value a little below it) and
+// in whichever order the page holds them (a value put in before its label
+// used to run into it); texts a line apart stay a line apart.
+TEST_F(ReportWritersTest, TextKeepsALabelAndItsValueOnTheirLineABlankApart) {
+  struct Case {
+    const char* name;
+    const char* label;
+    int labelX, labelY, labelH;
+    int valueX, valueY, valueH;
+    bool valueFirst;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"value a little below", "Unidad:", 104, 83, 133, 542, 94, 208, false,
+       {"Unidad: Persona uno"}},
+      {"value put in first", "Solicita:", 104, 115, 133, 531, 115, 133, true,
+       {"Solicita: Persona uno"}},
+      {"value a line below", "Unidad:", 104, 0, 133, 542, 167, 133, false,
+       {"Unidad:", "Persona uno"}},
+  };
+  for (const Case& c : cases)
+    for (int band = 0; band < 167; band += 7) {
+      cl::ReportPage page;
+      cl::PageItem label =
+          cl::textItem(250 + c.labelX, 1000 + band + c.labelY, 0, c.labelH, c.label);
+      cl::PageItem value =
+          cl::textItem(250 + c.valueX, 1000 + band + c.valueY, 2500, c.valueH, "Persona uno");
+      page.items = c.valueFirst ? std::vector{value, label} : std::vector{label, value};
+      std::vector<std::string> lines;
+      std::stringstream ss(cl::pageAsText(page));
+      for (std::string l; std::getline(ss, l);)
+        if (l.find_first_not_of(' ') != std::string::npos)
+          lines.push_back(l.substr(l.find_first_not_of(' ')));
+      EXPECT_EQ(lines, c.lines) << c.name << " at " << band;
+    }
+}
+
 TEST_F(ReportWritersTest, TextBoxCornersAndAllPagesInOneFile) {
   cl::ReportDocument doc;
   cl::ReportPage page;
