@@ -1300,6 +1300,10 @@ std::string TestDriver::describe(const Window& w) {
     if (w.isDisabled(c)) line += " disabled";
     if (w.prop(c, Prop::ReadOnly).truthy()) line += " readonly";
     if (w.focus() == c) line += " focus";
+    // Where it stands in the window, while it is shown.
+    if (Window::Rect r = w.geometry(c); r.width > 0 || r.height > 0)
+      line += " at " + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
+              std::to_string(r.width) + "x" + std::to_string(r.height);
     out += line + "\n";
     if (k == ControlKind::List || k == ControlKind::DropList || k == ControlKind::DropCombo ||
         k == ControlKind::Combo) {

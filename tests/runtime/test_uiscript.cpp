@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <fstream>
+#include <map>
+#include <vector>
 
 #include "runtime/tablefile.h"
 #include "runtime/uiscript.h"
@@ -485,6 +488,50 @@ TEST_F(UiScriptRun, PasswordsShowMasked) {
   EXPECT_EQ(transcript.find("Secret"), std::string::npos) << transcript;
 }
 
+// The state gives where each shown control stands in the window, as the
+// window places it; a hidden one has no place.
+TEST_F(UiScriptRun, StateGivesEachShownControlsPlaceAndSize) {
+  std::map<std::string, rt::Window::Rect> placed;
+  rt::registerProcedure("Lugares", [&](int) {
+    rt::WindowDecl d;
+    d.procedure = "Lugares";
+    d.caption = "Lugares";
+    d.controls = {rt::entry("?LOC:NOMBRE", "&Nombre:", "@s20", loc.NOMBRE),
+                  rt::entry("?LOC:CLAVE", "&Clave:", "@s10", loc.CLAVE),
+                  rt::entry("?Oculta", "Oculta:", "@s10").hidden(), rt::button("?OK", "Aceptar")};
+    rt::Window w(d);
+    w.setHandler([&](rt::Window& win, const rt::Event& e) {
+      if (e.event == rt::EventOpenWindow)
+        for (const char* id : {"?LOC:NOMBRE", "?LOC:CLAVE", "?OK"})
+          placed[id] = win.geometry(win.control(id));
+      return false;
+    });
+    w.run();
+  });
+  EXPECT_EQ(play("call Lugares\nwait Lugares\ndump\nclose\n"), "");
+  auto at = [&](const std::string& id) {
+    std::size_t line = transcript.find("  " + id + " (");
+    std::size_t end = transcript.find('\n', line);
+    std::size_t mark = transcript.rfind(" at ", end);
+    rt::Window::Rect r;
+    if (line == std::string::npos || mark == std::string::npos || mark < line) return r;
+    std::sscanf(transcript.c_str() + mark, " at %d,%d %dx%d", &r.x, &r.y, &r.width, &r.height);
+    return r;
+  };
+  for (const char* id : {"?LOC:NOMBRE", "?LOC:CLAVE", "?OK"}) {
+    SCOPED_TRACE(id);
+    rt::Window::Rect r = at(id), want = placed[id];
+    EXPECT_GT(r.width, 0) << transcript;
+    EXPECT_EQ(std::vector<int>({r.x, r.y, r.width, r.height}),
+              std::vector<int>({want.x, want.y, want.width, want.height}));
+  }
+  EXPECT_GT(at("?LOC:CLAVE").y, at("?LOC:NOMBRE").y);
+  std::size_t hidden = transcript.find("  ?Oculta (");
+  ASSERT_NE(hidden, std::string::npos);
+  EXPECT_EQ(transcript.substr(hidden, transcript.find('\n', hidden) - hidden).find(" at "),
+            std::string::npos);
+}
+
 TEST_F(UiScriptRun, LabelsIconsAndImages) {
   std::string png = path("foto.png");
   QImage(4, 3, QImage::Format_RGB32).save(QString::fromStdString(png));
@@ -512,10 +559,11 @@ TEST_F(UiScriptRun, LabelsIconsAndImages) {
                  "dump\n"
                  "close\n"),
             "");
-  EXPECT_NE(transcript.find("?Foto (image) \"" + png + "\" image 4x3\n"), std::string::npos)
+  EXPECT_NE(transcript.find("?Foto (image) \"" + png + "\" image 4x3 at "), std::string::npos)
       << transcript;
-  EXPECT_NE(transcript.find("?Vacia (image) image none\n"), std::string::npos);
-  EXPECT_NE(transcript.find("?EXCEL (button) \"Excel\" icon \"aceptar.ico\"\n"), std::string::npos);
+  EXPECT_NE(transcript.find("?Vacia (image) image none at "), std::string::npos);
+  EXPECT_NE(transcript.find("?EXCEL (button) \"Excel\" icon \"aceptar.ico\" at "),
+            std::string::npos);
 
   const std::pair<const char*, const char*> cases[] = {
       {"expect image ?Foto 3x4", "line 3: expected image ?Foto \"3x4\", found \"4x3\""},
