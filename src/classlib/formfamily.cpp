@@ -5,9 +5,17 @@
 
 namespace cl {
 
+namespace {
+// A form keeps its layout whatever its record shows or hides.
+rt::WindowDecl steady(rt::WindowDecl decl) {
+  decl.steady = true;
+  return decl;
+}
+}  // namespace
+
 FormWindow::FormWindow(std::string name, rt::WindowDecl decl, FileManager& table,
                        HistoryRecord& history, FormSettings s)
-    : ProcedureWindow(std::move(name), std::move(decl)),
+    : ProcedureWindow(std::move(name), steady(std::move(decl))),
       settings(std::move(s)),
       table_(table),
       history_(history) {}

@@ -156,7 +156,7 @@ rt::WindowDecl declaration() {
   });
   add(lineList("Refacciones", "?GrupoRefacciones", "Refacciones:", "Refacciones de la reparación",
                "Agregar refacción", "Modificar reparación", "Eliminar refacción"));
-  d.controls.push_back(rt::group("?GrupoPartes", "").in("?Tab:1").hidden());
+  d.controls.push_back(rt::group("?GrupoPartes", "").in("?Tab:1").hidden().samePlace());
   add(lineList("Partes", "?GrupoPartes", "Partes automotrices:",
                "Partes automotrices utilizadas en la refacción", "Agregar parte automotriz",
                "Modificar parte automotriz", "Eliminar parte automotriz"));

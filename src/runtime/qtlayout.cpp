@@ -1,5 +1,6 @@
 #include "runtime/qtlayout.h"
 
+#include <QAbstractItemView>
 #include <QGroupBox>
 #include <QWidget>
 #include <algorithm>
@@ -21,9 +22,19 @@ FlowForm::~FlowForm() {
   while (QLayoutItem* item = takeAt(0)) delete item;
 }
 
-void FlowForm::addRow(QWidget* label, QLayout* field, bool span, bool caption) {
+namespace {
+// The widgets of an item, its nested rows' included (not a group's own).
+void widgetsOf(QLayoutItem* item, std::vector<QWidget*>& out) {
+  if (!item) return;
+  if (QWidget* w = item->widget()) out.push_back(w);
+  if (QLayout* l = item->layout())
+    for (int i = 0; i < l->count(); ++i) widgetsOf(l->itemAt(i), out);
+}
+}  // namespace
+
+void FlowForm::addRow(QWidget* label, QLayout* field, bool span, RowKind kind) {
   Row r;
-  r.caption = caption;
+  r.kind = kind;
   if (label) {
     addChildWidget(label);
     r.label = new QWidgetItem(label);
@@ -36,7 +47,7 @@ void FlowForm::addRow(QWidget* label, QLayout* field, bool span, bool caption) {
 }
 
 void FlowForm::addItem(QLayoutItem* item) {
-  rows_.push_back({nullptr, item, true});
+  rows_.push_back({nullptr, item, true, {}});
   invalidate();
 }
 
@@ -92,26 +103,92 @@ int FlowForm::Column::width(int gap) const {
   return std::max(spanWidth, paired);
 }
 
+bool FlowForm::overlays(std::size_t i) const {
+  return rows_[i].kind.samePlace && i > 0 && visible(rows_[i - 1]);
+}
+
+int FlowForm::slotHeight(std::size_t i, bool minimum) const {
+  int h = rowHeight(rows_[i], minimum);
+  for (std::size_t j = i + 1; j < rows_.size() && overlays(j); ++j)
+    h = std::max(h, rowHeight(rows_[j], minimum));
+  return h;
+}
+
+namespace {
+bool underColumns(QLayoutItem* item) {
+  std::vector<QWidget*> all;
+  widgetsOf(item, all);
+  return std::any_of(all.begin(), all.end(),
+                     [](QWidget* w) { return w->property("underColumn").toBool(); });
+}
+
+QWidget* lastList(QLayoutItem* item) {
+  std::vector<QWidget*> all;
+  widgetsOf(item, all);
+  for (auto it = all.rbegin(); it != all.rend(); ++it)
+    if (qobject_cast<QAbstractItemView*>(*it)) return *it;
+  return nullptr;
+}
+}  // namespace
+
+int FlowForm::ownerRow(std::size_t i) const {
+  if (!rows_[i].kind.buttons && !underColumns(rows_[i].field)) return -1;
+  // Back over the list's sums to the list.
+  for (std::size_t j = i; j-- > 0;) {
+    const Row& r = rows_[j];
+    if (!visible(r)) continue;
+    if (lastList(r.field)) return static_cast<int>(j);
+    if (!underColumns(r.field)) return -1;
+  }
+  return -1;
+}
+
+QWidget* FlowForm::ownerList(std::size_t i) const {
+  int j = ownerRow(i);
+  return j < 0 ? nullptr : lastList(rows_[static_cast<std::size_t>(j)].field);
+}
+
+bool FlowForm::glued(std::size_t i) const { return overlays(i) || ownerList(i); }
+
 std::vector<FlowForm::Column> FlowForm::split(int limit) const {
-  // Columns break where the hints pass the limit.
+  // Columns break where the hints pass the limit, never inside a block: a
+  // caption and its row, a list with its sums and its own buttons, rows in
+  // one place.
   std::vector<Column> out;
   Column cur;
+  auto stacked = [this](const std::vector<std::size_t>& rows) {
+    int h = 0;
+    bool first = true;
+    for (std::size_t k : rows) {
+      if (overlays(k)) continue;
+      h += (first ? 0 : rowSpacing()) + slotHeight(k, false);
+      first = false;
+    }
+    return h;
+  };
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     const Row& r = rows_[i];
     if (!visible(r)) continue;
-    int h = rowHeight(r, false);
-    if (limit > 0 && !cur.rows.empty() && cur.height + rowSpacing() + h > limit) {
-      // A caption goes to the next column with the row it heads.
-      Column next;
-      if (cur.rows.size() > 1 && rows_[cur.rows.back()].caption) {
-        next.rows.push_back(cur.rows.back());
-        next.height = rowHeight(rows_[cur.rows.back()], false);
-        cur.rows.pop_back();
+    int h = overlays(i) ? 0 : slotHeight(i, false);
+    if (limit > 0 && !cur.rows.empty() && h > 0 && cur.height + rowSpacing() + h > limit) {
+      std::size_t cut = cur.rows.size(), next = i;
+      while (cut > 0) {
+        std::size_t prev = cur.rows[cut - 1];
+        if (!rows_[prev].kind.caption && !glued(next)) break;
+        --cut;
+        next = prev;
       }
-      out.push_back(measured(cur, false));
-      cur = next;
+      // A block as high as the column stays whole where it stands.
+      if (cut > 0) {
+        Column moved;
+        moved.rows.assign(cur.rows.begin() + static_cast<long>(cut), cur.rows.end());
+        cur.rows.resize(cut);
+        moved.height = stacked(moved.rows);
+        out.push_back(measured(cur, false));
+        cur = moved;
+      }
     }
-    cur.height += (cur.rows.empty() ? 0 : rowSpacing()) + h;
+    if (h > 0) cur.height += (cur.rows.empty() ? 0 : rowSpacing()) + h;
     cur.rows.push_back(i);
   }
   if (!cur.rows.empty()) out.push_back(measured(cur, false));
@@ -125,8 +202,8 @@ std::vector<FlowForm::Column> FlowForm::arrange() const {
   // The lowest limit that needs no more columns: the columns come out of
   // about one height instead of full ones and a short last one.
   int low = 0, high = limit, total = 0;
-  for (const Row& r : rows_)
-    if (visible(r)) low = std::max(low, rowHeight(r, false));
+  for (std::size_t i = 0; i < rows_.size(); ++i)
+    if (visible(rows_[i])) low = std::max(low, slotHeight(i, false));
   for (const Column& c : out) total += c.height;
   low = std::max(low, total / static_cast<int>(out.size())) - 1;
   while (high - low > 1) {
@@ -152,7 +229,7 @@ FlowForm::Column FlowForm::measured(const Column& rows, bool minimum) const {
   c.rows = rows.rows;
   for (std::size_t i : c.rows) {
     const Row& r = rows_[i];
-    c.height += (i != c.rows.front() ? rowSpacing() : 0) + rowHeight(r, minimum);
+    if (!overlays(i)) c.height += (i != c.rows.front() ? rowSpacing() : 0) + slotHeight(i, minimum);
     QSize field;
     if (r.field && !r.field->isEmpty())
       field = minimum ? r.field->minimumSize() : r.field->sizeHint();
@@ -271,24 +348,24 @@ void FlowForm::setGeometry(const QRect& rect) {
   for (std::size_t k = 0; k < columns.size(); ++k) {
     const Column& c = columns[k];
     // Heights: the same, over the rows that grow downwards.
+    // A row in the place of the one before it takes no height of its own.
     std::vector<int> heights;
     std::vector<int> mins;
-    int used = 0, down = 0;
+    int used = 0, down = 0, placed = 0;
     for (std::size_t i : c.rows) {
-      const Row& r = rows_[i];
-      int label = r.label && !r.label->isEmpty() ? r.label->sizeHint().height() : 0;
-      bool shown = r.field && !r.field->isEmpty();
-      heights.push_back(std::max(label, shown ? r.field->sizeHint().height() : 0));
-      mins.push_back(std::max(label, shown ? r.field->minimumSize().height() : 0));
+      const bool over = overlays(i);
+      heights.push_back(over ? 0 : slotHeight(i, false));
+      mins.push_back(over ? 0 : slotHeight(i, true));
       used += heights.back();
-      if (growingDirections(r.field) & Qt::Vertical) ++down;
+      placed += over ? 0 : 1;
+      if (!over && (growingDirections(rows_[i].field) & Qt::Vertical)) ++down;
     }
-    used += rowSpacing() * static_cast<int>(c.rows.size() - 1);
+    used += rowSpacing() * std::max(0, placed - 1);
     int spare = area.height() - used;
     if (spare > 0 && down > 0) {
       int each = spare / down, rest = spare % down;
       for (std::size_t j = 0; j < c.rows.size(); ++j)
-        if (growingDirections(rows_[c.rows[j]].field) & Qt::Vertical) {
+        if (!overlays(c.rows[j]) && (growingDirections(rows_[c.rows[j]].field) & Qt::Vertical)) {
           heights[j] += each + (rest > 0 ? 1 : 0);
           --rest;
         }
@@ -301,12 +378,26 @@ void FlowForm::setGeometry(const QRect& rect) {
     }
 
     int labelWidth = c.labelWidth;
-    int y = area.y();
+    int y = area.y(), slotY = y, slotH = 0;
     for (std::size_t j = 0; j < c.rows.size(); ++j) {
       const Row& r = rows_[c.rows[j]];
-      int h = heights[j];
+      const bool over = overlays(c.rows[j]);
+      if (over) {
+        y = slotY;
+      } else {
+        slotY = y;
+        slotH = heights[j];
+      }
+      int h = slotH;
+      // A list's own buttons start at the list's left edge (the lower one of
+      // lists side by side), as far as the column holds them.
+      int left = x;
+      if (r.kind.buttons && r.field)
+        if (QWidget* list = ownerList(c.rows[j]))
+          left = std::max(
+              x, std::min(list->geometry().x(), x + widths[k] - r.field->sizeHint().width()));
       if (r.span && !r.label) {
-        if (r.field) r.field->setGeometry(QRect(x, y, widths[k], h));
+        if (r.field) r.field->setGeometry(QRect(left, y, x + widths[k] - left, h));
       } else {
         int fieldX = x + (labelWidth > 0 ? labelWidth + gap : 0);
         if (r.label) {

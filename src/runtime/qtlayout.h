@@ -12,14 +12,25 @@
 
 namespace rt {
 
+// What a row of a FlowForm is to the rows about it.
+struct FlowRowKind {
+  bool caption = false;  // stays in the column of the row after it
+  // Starts with a button: under a list (and its sums), the list's own row,
+  // which stands with it, from the list's left edge.
+  bool buttons = false;
+  // In the place of the row before it, which it alternates with: the two
+  // take the room of the larger.
+  bool samePlace = false;
+};
+
 class FlowForm : public QLayout {
  public:
   explicit FlowForm(QWidget* parent = nullptr);
   ~FlowForm() override;
 
-  // label may be null; with span the field also takes the label's column. A
-  // caption row stays in the column of the row after it.
-  void addRow(QWidget* label, QLayout* field, bool span, bool caption = false);
+  // label may be null; with span the field also takes the label's column.
+  using RowKind = FlowRowKind;
+  void addRow(QWidget* label, QLayout* field, bool span, RowKind kind = RowKind());
   // Pixels one column may hold; 0: one column, however high.
   void setColumnHeight(int pixels);
   int columnHeight() const { return limit_; }
@@ -46,7 +57,7 @@ class FlowForm : public QLayout {
     QLayoutItem* label = nullptr;
     QLayoutItem* field = nullptr;
     bool span = false;
-    bool caption = false;
+    RowKind kind;
   };
   struct Column {
     std::vector<std::size_t> rows;
@@ -65,6 +76,15 @@ class FlowForm : public QLayout {
   // The same rows measured again, by hints or by minimums.
   Column measured(const Column& rows, bool minimum) const;
   int rowHeight(const Row& r, bool minimum) const;
+  // A row and those that take its place, as one.
+  int slotHeight(std::size_t i, bool minimum) const;
+  bool overlays(std::size_t i) const;
+  // Stays in the column of the row before it: sums and the own buttons of
+  // the list above them.
+  bool glued(std::size_t i) const;
+  // The row of the list whose sums or own buttons row i holds; -1 when none.
+  int ownerRow(std::size_t i) const;
+  QWidget* ownerList(std::size_t i) const;
   QSize total(const std::vector<Column>& columns) const;
   int labelGap() const;
   int rowSpacing() const;

@@ -829,6 +829,15 @@ void QtWindow::build() {
     if (model_.controlDecl(c).width > 0) apply(c, Prop::Width);
     if (model_.controlDecl(c).height > 0) apply(c, Prop::Height);
   }
+  // A steady window keeps the room of what it hides (but in its own row of
+  // buttons).
+  if (d.steady)
+    for (Slot& s : slots_)
+      if (s.widget && s.widget->parentWidget() != top_ && s.tabIndex < 0) {
+        QSizePolicy p = s.widget->sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        s.widget->setSizePolicy(p);
+      }
   evenRows();
   applyWindow(Prop::Text, model_.prop(0, Prop::Text));
   applyWindow(Prop::Color, model_.prop(0, Prop::Color));
@@ -1126,8 +1135,11 @@ void QtWindow::place(int c) {
   box.lastWasButton = isButton;
   box.lastRowFlush = false;
   box.rowGrower = takesInput(d.kind) ? c : 0;
-  box.form->addRow(label, row, !label && (wide || isButton),
-                   d.kind == ControlKind::String && !label && !wide);
+  FlowForm::RowKind kind;
+  kind.caption = d.kind == ControlKind::String && !label && !wide;
+  kind.buttons = isButton;
+  kind.samePlace = d.flags & FlagSamePlace;
+  box.form->addRow(label, row, !label && (wide || isButton), kind);
 }
 
 void QtWindow::show() {

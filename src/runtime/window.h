@@ -171,7 +171,8 @@ enum ControlFlag : unsigned {
   FlagImmediate = 1u << 10,  // list: scrolling past its rows gives scroll events
   FlagFullWidth = 1u << 11,  // takes the whole row (lists, sheets and groups always do)
   FlagPositive = 1u << 12,   // a number above zero: anything else is refused, also by OK's pass
-  FlagRow = 1u << 13         // button: in the window's own row at the bottom, wherever declared
+  FlagRow = 1u << 13,        // button: in the window's own row at the bottom, wherever declared
+  FlagSamePlace = 1u << 14   // in the place of the control before it, shown one at a time
 };
 
 // What a control shows and where typed values go: a field of a record (a
@@ -273,6 +274,7 @@ struct ControlDecl {
   ControlDecl& immediate() { return withFlags(FlagImmediate); }
   ControlDecl& password() { return withFlags(FlagPassword); }
   ControlDecl& positive() { return withFlags(FlagPositive); }
+  ControlDecl& samePlace() { return withFlags(FlagSamePlace); }
 };
 
 // Shorthands for the declaration tables.
@@ -309,6 +311,9 @@ struct WindowDecl {
   bool systemMenu = true;   // the close box
   bool maximize = false;
   std::string icon;
+  // Laid out once for all its states: a control hidden or shown keeps its
+  // room, the window its size.
+  bool steady = false;
   std::vector<ControlDecl> controls;  // in tab order
 };
 

@@ -155,7 +155,7 @@ rt::WindowDecl declaration(LocRecord& LOC) {
   add(lineList("?ListRefacciones", "Refacciones:", "Refacciones de la orden", "?GROUPREFACCIONES",
                "Refaccion", "Agregar nueva refacción", "Modificar refacción",
                "Eliminar refacción"));
-  d.controls.push_back(rt::group("?GROUPPARTES", "").in("?Tab:1").hidden());
+  d.controls.push_back(rt::group("?GROUPPARTES", "").in("?Tab:1").hidden().samePlace());
   add(lineList("?ListPartes", "Partes automotrices:", "Partes utilizadas por el taller",
                "?GROUPPARTES", "Parte", "Agregar parte automotriz", "Modificar parte automotriz",
                "Eliminar parte automotriz"));

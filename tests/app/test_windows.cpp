@@ -94,6 +94,61 @@ TEST_F(WindowsTest, EveryWindowFitsTheScreenAndShowsEveryControlWhole) {
   EXPECT_TRUE(faults.empty()) << joined(faults);
 }
 
+// Every list's own buttons stand directly under it: on each tab, with each
+// group the data shows (one of those sharing a place at a time).
+TEST_F(WindowsTest, EveryListsOwnButtonsStandDirectlyUnderItInEveryState) {
+  std::vector<std::string> faults;
+  auto onEveryTab = [&](rt::Window& w, const std::string& state) {
+    auto add = [&](const std::string& tab) {
+      for (const std::string& f : ownButtonFaults(w))
+        faults.push_back(w.procedure() + state + tab + ": " + f);
+    };
+    add("");
+    for (int s = 1; s <= w.controlCount(); ++s) {
+      if (w.kind(s) != rt::ControlKind::Sheet) continue;
+      const rt::Value was = w.prop(s, rt::Prop::Selected);
+      int k = 0;
+      for (int t = s + 1; t <= w.controlCount(); ++t)
+        if (w.kind(t) == rt::ControlKind::Tab && w.parentOf(t) == s) {
+          w.setProp(s, rt::Prop::Selected, ++k);
+          if (k > 1) add(", tab " + w.controlId(t));
+        }
+      w.setProp(s, rt::Prop::Selected, was);
+    }
+  };
+  std::set<std::string> looked;
+  for (const std::string& name : rt::registeredProcedures()) {
+    if (kSkipped.count(name)) continue;
+    bool ok = visit(name, requestFor(name), [&](rt::Window& w) {
+      if (!looked.insert(w.procedure()).second) return;
+      onEveryTab(w, "");
+      for (int g = 1; g <= w.controlCount(); ++g) {
+        if (w.kind(g) != rt::ControlKind::Group || !w.isHidden(g)) continue;
+        // The group it alternates with gives it its place.
+        std::vector<int> partners;
+        for (int o = 1; o <= w.controlCount(); ++o)
+          if (o != g && w.kind(o) == rt::ControlKind::Group && w.parentOf(o) == w.parentOf(g) &&
+              ((o > g && (w.controlDecl(o).flags & rt::FlagSamePlace)) ||
+               (o < g && (w.controlDecl(g).flags & rt::FlagSamePlace))) &&
+              !w.isHidden(o))
+            partners.push_back(o);
+        for (int o : partners) w.hide(o);
+        w.unhide(g);
+        onEveryTab(w, " with " + w.controlId(g));
+        if (!gallery().empty())
+          w.screenshot(gallery() + "/" + w.procedure() + "-" + w.controlId(g).substr(1) + ".png");
+        w.hide(g);
+        for (int o : partners) w.unhide(o);
+      }
+    });
+    if (!ok) faults.push_back(name + ": " + error);
+  }
+  for (const char* form : {"updateOT", "UpdateReparaciones", "UpdateUnidades", "consultaOTUnidad",
+                           "consultaOTEstatus"})
+    EXPECT_TRUE(looked.count(form)) << form << " was not looked at";
+  EXPECT_TRUE(faults.empty()) << joined(faults);
+}
+
 // Filter windows with their range and single-value groups shown.
 TEST_F(WindowsTest, FilterWindowsWithTheirGroupsShownFit) {
   struct Case {

@@ -58,6 +58,10 @@ std::vector<std::string> fieldFaults(rt::Window& w);
 // none, one size (look_buttons.cpp).
 std::vector<std::string> buttonRowFaults(rt::Window& w);
 
+// A list's own buttons not directly under it, in its column
+// (look_ownbuttons.cpp).
+std::vector<std::string> ownButtonFaults(rt::Window& w);
+
 // Writes FOLDER/hoja-de-contactos.png: the pictures of the windows, small,
 // with their names, grouped by kind (contact_sheet.cpp).
 void writeContactSheet(const std::string& folder, const std::vector<std::string>& windows);
