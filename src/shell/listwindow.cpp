@@ -7,7 +7,7 @@
 
 namespace shell {
 
-void DressListButtons(cl::BrowseManager& browse, int closeButton) {
+void DressListButtons(cl::BrowseManager& browse, int closeButton, bool ownTexts) {
   rt::Window& w = browse.window();
   struct Dress {
     int control;
@@ -28,7 +28,7 @@ void DressListButtons(cl::BrowseManager& browse, int closeButton) {
   for (const Dress& d : dresses) {
     if (!d.control || !w.valid(d.control)) continue;
     w.setProp(d.control, rt::Prop::Icon, rt::Value(d.icon));
-    if (!d.text) continue;
+    if (!d.text || ownTexts) continue;
     w.setProp(d.control, rt::Prop::Text, rt::Value(d.text));
     w.setProp(d.control, rt::Prop::Msg, rt::Value(d.tip));
     w.setProp(d.control, rt::Prop::Tip, rt::Value(d.tip));

@@ -41,8 +41,9 @@ namespace shell {
 
 // Gives a list's attached buttons (select only while selecting) and its
 // close button the texts, icons, status texts and tips every list shows;
-// its print button keeps its text and takes the printer's icon.
-void DressListButtons(cl::BrowseManager& browse, int closeButton);
+// its print button keeps its text and takes the printer's icon. With
+// ownTexts every button takes its icon only.
+void DressListButtons(cl::BrowseManager& browse, int closeButton, bool ownTexts = false);
 
 // A sum under a list: `source` added up over every row of the list's view
 // (its range and filter, not only the rows on screen) into `total`, rounded

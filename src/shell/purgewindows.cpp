@@ -1,4 +1,4 @@
-// The purge windows: a date range, and "Aceptar" deletes its rows at once.
+// The purge windows: a date range, and "&Aceptar" deletes its rows at once.
 
 #include "classlib/calendar.h"
 #include "classlib/procframe.h"
@@ -57,8 +57,9 @@ class PurgeWindow : private WithPurgeLocals, public cl::ProcedureWindow {
     OpenTable(cl::relate(*t_.table));
     firstField = control("?LOC:FECHA1");
     OpenWindow();
-    // As a form: its colours, white entries, the form's accept and ignore.
-    DressOkCancel(window(), control("?OK"), control("?CANCEL"));
+    // As a form: its colours, white entries, the form's icons on its own
+    // "Aceptar" and "Cancelar".
+    DressOkCancel(window(), control("?OK"), control("?CANCEL"), true);
     ApplyColours();
     WhiteEntries(window());
     InitResizer();

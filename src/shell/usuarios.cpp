@@ -254,8 +254,8 @@ class UsuarioForm : private WithCredentials, public cl::FormWindow {
       rights_.changeControl = control("?ChangePermiso");
       rights_.deleteControl = control("?DeletePermiso");
       rights_.askProcedure = 1;
-      // The texts and icons of every list's buttons.
-      DressListButtons(rights_, 0);
+      // Every list's icons, on the rights' own texts and tips.
+      DressListButtons(rights_, 0, true);
     }
     AddProcedure(1, UpdatePermisos);
   }

@@ -9,7 +9,7 @@
 
 namespace shell {
 
-void DressOkCancel(rt::Window& w, int ok, int cancel) {
+void DressOkCancel(rt::Window& w, int ok, int cancel, bool ownTexts) {
   long long width = w.prop(0, rt::Prop::Width).toInt();
   struct Dress {
     int control;
@@ -26,6 +26,7 @@ void DressOkCancel(rt::Window& w, int ok, int cancel) {
     w.setProp(d.control, rt::Prop::Height, 12);
     w.setProp(d.control, rt::Prop::Xpos, rt::Value(d.x));
     w.setProp(d.control, rt::Prop::Icon, d.icon);
+    if (ownTexts) continue;
     w.setProp(d.control, rt::Prop::Text, d.text);
     w.setProp(d.control, rt::Prop::Msg, d.tip);
     w.setProp(d.control, rt::Prop::Tip, d.tip);

@@ -9,8 +9,10 @@
 namespace shell {
 
 // OK and cancel restyled as every window of the frame shows them: 60 x 12,
-// at the window's width minus 128 and minus 64, icon, text and tip.
-void DressOkCancel(rt::Window& w, int ok, int cancel);
+// at the window's width minus 128 and minus 64, icon, text and tip. With
+// ownTexts they take the size and icon only, keeping what the window
+// declares.
+void DressOkCancel(rt::Window& w, int ok, int cancel, bool ownTexts = false);
 // Entries, drop lists and lists white; prompts and texts transparent.
 void WhiteEntries(rt::Window& w);
 // A file that ships with the program (logo.jpg), looked for in the data

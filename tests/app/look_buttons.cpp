@@ -10,6 +10,7 @@
 #include <set>
 
 #include "runtime/qtwindow.h"
+#include "runtime/testdriver.h"
 #include "windows_fixture.h"
 
 namespace apptest {
@@ -142,6 +143,79 @@ std::vector<std::string> buttonRowFaults(rt::Window& w) {
 
 namespace apptest {
 namespace {
+
+// Every button shows the caption, access key and tip its window declares,
+// or the texts its family gives every list's, form's and filter window's
+// buttons. Where a
+// window keeps texts of its own, they are the ones it shows.
+TEST_F(WindowsTest, ButtonsShowTheirWindowsTexts) {
+  const std::set<std::pair<std::string, std::string>> family = {
+      {"Aceptar", "Acepta y guarda los datos"},
+      {"Ignorar", "Ignora los datos capturados"},
+      {"Elegir", "Elegir el registro seleccionado"},
+      {"Agregar", "Agregar un nuevo registro"},
+      {"Editar", "Editar el registro seleccionado"},
+      {"Borrar", "Eliminar el registro seleccionado"},
+      {"Ver", "Consultar el registro seleccionado"},
+      {"Volver", "Volver"},
+      {"R&evisar", "Consula de datos"},
+      {"&Reporte", "Reporte impreso"},
+      {"E&xcel", "Exportación a Excel"},
+      {"&Volver", "Regreso al menú"},
+  };
+  struct Own {
+    const char* window;
+    const char* button;
+    const char* text;
+    const char* tip;
+    const char* icon;
+  };
+  const Own own[] = {
+      {"eliminaCargas", "?OK", "&Aceptar", "Elimina los documentos", "aceptar.ico"},
+      {"eliminaCargas", "?CANCEL", "&Cancelar", "Cancela la operacion", "ignorar.ico"},
+      {"eliminaBitacora", "?OK", "&Aceptar", "Elimina los documentos", "aceptar.ico"},
+      {"eliminaBitacora", "?CANCEL", "&Cancelar", "Cancela la operacion", "ignorar.ico"},
+      {"eliminaInfracciones", "?OK", "&Aceptar", "Elimina los documentos", "aceptar.ico"},
+      {"eliminaInfracciones", "?CANCEL", "&Cancelar", "Cancela la operacion", "ignorar.ico"},
+      {"eliminaSiniestros", "?OK", "&Aceptar", "Elimina los documentos", "aceptar.ico"},
+      {"eliminaSiniestros", "?CANCEL", "&Cancelar", "Cancela la operacion", "ignorar.ico"},
+      {"Updateusuarios", "?InsertPermiso", "&Agregar", "Agregar un nuevo permiso", "agregar.ico"},
+      {"Updateusuarios", "?ChangePermiso", "&Cambiar", "Modificar los datos del permiso",
+       "editar.ico"},
+      {"Updateusuarios", "?DeletePermiso", "&Eliminar", "Eliminar el permiso asignado",
+       "borrar.ico"},
+  };
+  std::vector<std::string> faults;
+  std::set<std::string> looked;
+  for (const std::string& name : rt::registeredProcedures()) {
+    if (name == "PROGRAMMAIN") continue;
+    const int request = name.rfind("UPDATE", 0) == 0 ? 1 : 0;
+    bool ok = visit(name, request, [&](rt::Window& w) {
+      if (!looked.insert(w.procedure()).second) return;
+      for (int c = 1; c <= w.controlCount(); ++c) {
+        if (w.kind(c) != rt::ControlKind::Button) continue;
+        const rt::ControlDecl& d = w.controlDecl(c);
+        const std::string text = w.prop(c, rt::Prop::Text).toText();
+        const std::string tip = w.prop(c, rt::Prop::Tip).toText();
+        for (const Own& o : own)
+          if (w.procedure() == o.window && w.controlId(c) == o.button) {
+            EXPECT_EQ(text, o.text) << o.window << " " << o.button;
+            EXPECT_EQ(tip, o.tip) << o.window << " " << o.button;
+            EXPECT_EQ(w.prop(c, rt::Prop::Icon).toText(), o.icon) << o.window << " " << o.button;
+          }
+        if ((text == d.text && (d.tip.empty() || tip == d.tip)) || family.count({text, tip}))
+          continue;
+        faults.push_back(w.procedure() + " " + w.controlId(c) + " shows \"" + text + "\" (\"" +
+                         tip + "\"), declared \"" + d.text + "\" (\"" + d.tip + "\")");
+      }
+    });
+    if (!ok) faults.push_back(name + ": " + error);
+  }
+  for (const Own& o : own) EXPECT_TRUE(looked.count(o.window)) << o.window << " was not looked at";
+  std::string all;
+  for (const std::string& f : faults) all += f + "\n";
+  EXPECT_TRUE(faults.empty()) << all;
+}
 
 // The button Enter ends on is drawn as the default one: a form's Aceptar;
 // a list and a filter window, where Enter presses no button, have none.
