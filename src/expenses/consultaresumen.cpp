@@ -120,7 +120,8 @@ class Header : public cl::SortHeader {
 class Query : private Locals, public cl::ProcedureWindow {
  public:
   Query()
-      : ProcedureWindow("consultaGeneralGastos", declaration(LOC)),
+      : ProcedureWindow("consultaGeneralGastos",
+                        shell::ListInItsTab(declaration(LOC), "?Browse:1", "?CurrentTab")),
         rows_(cl::access(dict::gralgastos), LOC) {}
 
   int Init() override {

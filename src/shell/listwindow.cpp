@@ -198,9 +198,55 @@ void ListBrowse::search(bool fromSelected) {
 
 // --- The family's window --------------------------------------------------------
 
+rt::WindowDecl ListInItsTab(rt::WindowDecl d, const std::string& listId,
+                            const std::string& sheetId) {
+  std::vector<rt::ControlDecl>& c = d.controls;
+  auto at = [&c](const std::string& id) {
+    for (std::size_t i = 0; i < c.size(); ++i)
+      if (!id.empty() && c[i].id == id) return static_cast<int>(i);
+    return -1;
+  };
+  const int list = at(listId), sheet = at(sheetId);
+  if (list < 0 || sheet < 0 || !c[list].parent.empty() || !c[sheet].parent.empty()) return d;
+  int tab = -1, tabs = 0;
+  for (std::size_t i = 0; i < c.size(); ++i)
+    if (c[i].parent == sheetId) {
+      ++tabs;
+      tab = static_cast<int>(i);
+    }
+  if (tabs != 1 || c[tab].kind != rt::ControlKind::Tab) return d;
+  const std::string into = c[tab].id;
+  for (const rt::ControlDecl& x : c)
+    if (x.parent == into) return d;
+  auto mine = [&](std::size_t i) {
+    return c[i].parent.empty() && static_cast<int>(i) != sheet &&
+           c[i].kind != rt::ControlKind::Button;
+  };
+  std::vector<rt::ControlDecl> out, moved;
+  for (std::size_t i = 0; i < c.size(); ++i)
+    if (mine(i)) {
+      moved.push_back(c[i]);
+      moved.back().parent = into;
+    }
+  // The sheet and its tab where the list was, the moved controls in it.
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    if (static_cast<int>(i) == sheet || static_cast<int>(i) == tab) continue;
+    if (static_cast<int>(i) == list) {
+      out.push_back(c[sheet]);
+      out.push_back(c[tab]);
+      for (rt::ControlDecl& m : moved) out.push_back(std::move(m));
+      continue;
+    }
+    if (!mine(i)) out.push_back(c[i]);
+  }
+  c = std::move(out);
+  return d;
+}
+
 ListWindow::ListWindow(std::string name, rt::WindowDecl decl, cl::RelationManager& primary,
                        ListSettings settings)
-    : ProcedureWindow(std::move(name), std::move(decl)),
+    : ProcedureWindow(std::move(name),
+                      ListInItsTab(std::move(decl), settings.list, settings.sheet)),
       primary_(primary),
       settings_(std::move(settings)),
       browse_(primary.file()) {}

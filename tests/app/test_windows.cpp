@@ -149,6 +149,41 @@ TEST_F(WindowsTest, EveryListsOwnButtonsStandDirectlyUnderItInEveryState) {
   EXPECT_TRUE(faults.empty()) << joined(faults);
 }
 
+// A window whose list stands beside a sheet of one tab holds the list on
+// that tab: no tab of nothing under or over a list.
+TEST_F(WindowsTest, AListBesideASheetOfOneTabStandsOnIt) {
+  std::vector<std::string> faults;
+  std::set<std::string> looked;
+  for (const std::string& name : rt::registeredProcedures()) {
+    if (kSkipped.count(name)) continue;
+    bool ok = visit(name, requestFor(name), [&](rt::Window& w) {
+      if (!looked.insert(w.procedure()).second) return;
+      bool outsideList = false;
+      for (int c = 1; c <= w.controlCount(); ++c)
+        if (w.kind(c) == rt::ControlKind::List && !w.parentOf(c) && !w.isHidden(c))
+          outsideList = true;
+      for (int s = 1; s <= w.controlCount() && outsideList; ++s) {
+        if (w.kind(s) != rt::ControlKind::Sheet || w.parentOf(s) || w.isHidden(s)) continue;
+        std::vector<int> tabs;
+        for (int t = 1; t <= w.controlCount(); ++t)
+          if (w.parentOf(t) == s) tabs.push_back(t);
+        if (tabs.size() != 1) continue;
+        bool empty = true;
+        for (int o = 1; o <= w.controlCount(); ++o)
+          if (w.parentOf(o) == tabs.front()) empty = false;
+        if (empty)
+          faults.push_back(w.procedure() + ": its list stands outside the one tab " +
+                           w.controlId(tabs.front()) + ", which holds nothing");
+      }
+    });
+    if (!ok) faults.push_back(name + ": " + error);
+  }
+  for (const char* list : {"BrowseUsuarios", "BrowseReparaciones", "BrowseConsultaReparaciones",
+                           "BrowseCargasGasolina", "BrowseUnidades"})
+    EXPECT_TRUE(looked.count(list)) << list << " was not looked at";
+  EXPECT_TRUE(faults.empty()) << joined(faults);
+}
+
 // Filter windows with their range and single-value groups shown.
 TEST_F(WindowsTest, FilterWindowsWithTheirGroupsShownFit) {
   struct Case {
