@@ -101,7 +101,7 @@ cl::ReportStructure structure() {
   using shell::report::valueAt;
   cl::ReportStructure s;
   s.jobName = "ensarefa Report";
-  s.title = "reporteEnSal";
+  s.title = kTitle;
   s.area = {250, 1000, 8000, 9750};
   cl::ReportBand header{"?Header", 250, 250, 8000, 750, {}};
   header.controls = {

@@ -1101,11 +1101,12 @@ void QtWindow::place(int c) {
         std::find(buttonRows_.begin(), buttonRows_.end(), row) == buttonRows_.end())
       buttonRows_.push_back(row);
     box.lastWasButton = isButton;
-    // A row of several fields ends at its column's edge: its last text
-    // field (or its last field) takes the room the stretch held.
-    if ((closed || box.lastRowFlush) && takesInput(d.kind)) {
+    // A row of several fields with a text field ends at its column's edge:
+    // its last text field takes the room the stretch held. Numbers and
+    // dates keep the width of their pictures.
+    if ((closed || box.lastRowFlush) && takesInput(d.kind) && textual(c)) {
       if (closed) delete row->takeAt(at + 1);
-      if (!box.rowGrower || textual(c) || !textual(box.rowGrower)) box.rowGrower = c;
+      box.rowGrower = c;
       for (int i = 0; i < row->count(); ++i)
         row->setStretch(i, row->itemAt(i)->widget() == slots_[box.rowGrower - 1].widget ? 1 : 0);
       box.lastRowFlush = true;

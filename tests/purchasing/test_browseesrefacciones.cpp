@@ -140,6 +140,8 @@ TEST_F(MovimientosTest, PrintoutPrintsTheSelectedMovementOnly) {
   EXPECT_EQ(text.find("Devolución"), std::string::npos) << text;
 }
 
+// The preview is captioned with the report's title, the files carry the
+// printout's own.
 TEST_F(MovimientosTest, PrintoutFilesCarryItsOwnTitle) {
   addMovement("BAL-02", "Inventario inicial", "ENTRADA", "5", "12.50");
   ENS.ID = 1;
@@ -149,7 +151,10 @@ TEST_F(MovimientosTest, PrintoutFilesCarryItsOwnTitle) {
         std::tuple{"HTML", "ensal.html", "<title>reporteEnSal</title>"}}) {
     outName_ = file;
     rt::TestDriver d;
-    d.wait("PrintPreview").set("?Output", output).press("?Print");
+    d.wait("PrintPreview")
+        .expect("caption", "Vista previa - Otras entradas y salidas de refacciones")
+        .set("?Output", output)
+        .press("?Print");
     ASSERT_TRUE(d.run(purchasing::reporteEnSal)) << d.error();
     EXPECT_NE(testutil::slurp(path(file)).find(title), std::string::npos) << title;
   }
