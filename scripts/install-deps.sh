@@ -12,7 +12,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3 zlib1g-dev
   libsane-dev sane-utils libsodium-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-liberation poppler-utils
+  xvfb xauth fonts-liberation poppler-utils desktop-file-utils
 )
 
 # Further packages a helper script needs may be named as arguments.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # cmake --install puts the program in <prefix>/bin and what ships with it in
-# <prefix>/share/vovazozovava; the installed program, started from an empty
+# <prefix>/share/vovazozovava, its desktop entry and icon in share/applications
+# and share/icons; the installed program, started from an empty
 # folder, shows its logo and its icons (the first start's, the login's and
 # the main window's).
 # Usage: test_install.sh CMAKE BUILD_DIR
@@ -14,9 +15,21 @@ PREFIX="$WORK/prefix"
 "$CMAKE" --install "$BUILD" --prefix "$PREFIX" >"$WORK/install.log" 2>&1 ||
   { cat "$WORK/install.log"; exit 1; }
 for f in bin/vovazozovava share/vovazozovava/icons/aceptar.ico share/vovazozovava/logo.jpg \
-         share/vovazozovava/mtablas.tsv share/vovazozovava/opciones.tsv; do
+         share/vovazozovava/mtablas.tsv share/vovazozovava/opciones.tsv \
+         share/applications/vovazozovava.desktop share/icons/hicolor/32x32/apps/vovazozovava.png; do
   [ -e "$PREFIX/$f" ] || { echo "not installed: $f"; exit 1; }
 done
+
+# The desktop entry starts the installed program under its Spanish name,
+# with the icon installed beside it.
+ENTRY="$PREFIX/share/applications/vovazozovava.desktop"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$ENTRY" || { echo "the desktop entry is not valid"; exit 1; }
+fi
+for line in "Type=Application" "Name=Marvesta Quendralix" "Exec=vovazozovava" "Icon=vovazozovava"; do
+  grep -qx "$line" "$ENTRY" || { echo "the desktop entry lacks $line"; exit 1; }
+done
+grep -q "^Comment=.*flotilla de vehículos" "$ENTRY" || { echo "the desktop entry has no comment"; exit 1; }
 
 mkdir -p "$WORK/empty" "$WORK/run" "$WORK/scripts"
 chmod 700 "$WORK/run"
