@@ -2,7 +2,8 @@
 // The layout of a window's containers (the window, a tab, a group): rows of a
 // prompt beside its control, or of one item across both, top to bottom. When
 // the rows would pass the height a column may take, they flow into further
-// columns side by side, of about one height. Extra room goes to the rows
+// columns side by side, of about one height; a caption with its row, and a
+// list with its sums and its own buttons, stay in one column. Extra room goes to the rows
 // whose controls grow (lists, regions), or to every column alike where none
 // does; a control keeps its size unless it is the last field of a row of
 // several (qtwindow.cpp gives it the row's room).
