@@ -99,6 +99,27 @@ TEST_F(ReportWritersTest, PdfRightAlignedAmountsEndTogether) {
   EXPECT_NEAR(xMax("249.88"), xMax("1,234,567.50"), 1.0);
 }
 
+// Backslashes and parentheses print as typed, and what follows them on the
+// page still prints.
+TEST_F(ReportWritersTest, PdfTextsWithBackslashesAndParenthesesPrintAsTyped) {
+  if (command("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext not installed";
+  cl::ReportDocument doc;
+  cl::ReportPage page;
+  const char* const texts[] = {"C:\\datos\\(1)", "fin\\", "(abre", "cierra)", "después"};
+  int y = 100;
+  for (const char* t : texts) page.items.push_back(cl::textItem(100, y += 300, 3000, 167, t));
+  doc.pages.push_back(page);
+  fs::path pdf = dir_ / "r.pdf";
+  ASSERT_TRUE(cl::writePdf(doc, pdf.string()));
+  std::string text = command("pdftotext -layout '" + pdf.string() + "' -");
+  std::vector<std::string> lines;
+  std::stringstream ss(text);
+  for (std::string l; std::getline(ss, l);)
+    if (l.find_first_not_of(" \f") != std::string::npos)
+      lines.push_back(l.substr(l.find_first_not_of(" \f")));
+  EXPECT_EQ(lines, std::vector<std::string>(std::begin(texts), std::end(texts))) << text;
+}
+
 TEST_F(ReportWritersTest, PdfWithImage) {
   cl::ReportDocument doc;
   cl::ReportPage page;
@@ -141,6 +162,27 @@ TEST_F(ReportWritersTest, TextLinesUpInColumns) {
   EXPECT_EQ(a.find("17/07/2014"), b.find("17/07/2014"));
   EXPECT_NE(lineWith("Tanque Lleno").find("[X] Tanque Lleno"), std::string::npos);
   EXPECT_NE(lineWith("-----").find("-----"), std::string::npos);
+}
+
+// A right-aligned text ends in the last column of its box, however many
+// characters (not bytes) it holds; a left-aligned one starts in the first.
+TEST_F(ReportWritersTest, TextRightAlignedEndsInTheLastColumnOfItsBox) {
+  const cl::TextOptions o;
+  const int x = 20 * o.columnWidth, w = 15 * o.columnWidth;  // columns 20 to 34
+  for (const char* t : {"1.50", "1,234,567.50", "Núñez", "ÁÉÍÓÚ ñ"}) {
+    SCOPED_TRACE(t);
+    cl::ReportPage page;
+    page.items.push_back(cl::textItem(x, 0, w, 167, t, {}, cl::HAlign::Right));
+    page.items.push_back(cl::textItem(x, 167, w, 167, t));
+    std::stringstream ss(cl::pageAsText(page));
+    std::string right, left;
+    std::getline(ss, right);
+    std::getline(ss, left);
+    const QString r = QString::fromStdString(right), l = QString::fromStdString(left);
+    EXPECT_EQ(r.size(), 35) << right;
+    EXPECT_TRUE(r.endsWith(QString::fromUtf8(t))) << right;
+    EXPECT_EQ(l.indexOf(QString::fromUtf8(t)), 20) << left;
+  }
 }
 
 // Rules that share a line of text with the headings, a group's header or a

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,7 +23,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "classlib/errors.h"
@@ -39,6 +39,7 @@
 #include "runtime/text.h"
 #include "runtime/window.h"
 #include "shell/globals.h"
+#include "testutil/child.h"
 #include "testutil/crashvfs.h"
 #include "testutil/qtapp.h"
 
@@ -245,19 +246,16 @@ class TwoStations : public ::testing::Test {
   // Waits for the station until `until`; a station still running then is
   // killed and the test told so.
   void waitFor(pid_t pid, int seed, std::chrono::steady_clock::time_point until) {
-    int status = 0;
-    pid_t got = 0;
-    while ((got = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (got == 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
+    const auto left = std::max(std::chrono::steady_clock::duration::zero(),
+                               until - std::chrono::steady_clock::now());
+    const int status =
+        testutil::waitChild(pid, std::chrono::duration_cast<std::chrono::milliseconds>(left));
+    if (status == -1) {
       ADD_FAILURE() << "station " << seed << " had not ended "
                     << std::chrono::duration_cast<std::chrono::seconds>(kWaitForStations).count()
                     << " s after it started; it was killed";
       return;
     }
-    EXPECT_EQ(got, pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
         << "station " << seed << ": " << status;
   }

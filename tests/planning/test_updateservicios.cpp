@@ -180,6 +180,50 @@ TEST_F(UpdateServiciosTest, DistanceGroupOffStoresTheLastDistanceAndTheDashboard
   EXPECT_EQ(dashboard(), std::vector<std::string>{"ACEITE"});
 }
 
+// A group's "Avisar" unticked alone clears its anticipation: it is stored
+// as 0, and the dashboard warns of the service only once it is due, not as
+// early as the anticipation typed before would have (U1 has run 49000).
+TEST_F(UpdateServiciosTest, AvisarUntickedStoresNoAnticipationAndTheDashboardDoesNotWarnEarly) {
+  shell::GLO.FECHA = day(2014, 3, 15);
+  struct Case {
+    const char* group;
+    const char* box;
+    const char* anticipation;
+    const char* typed;  // days, or a distance
+    rt::DecimalField* stored;
+  };
+  const Case cases[] = {
+      {"time", "?SER:AVISOTIEMPO", "?SER:TIEMPOANTICIPACION", "10", &SER.TIEMPOANTICIPACION},
+      {"distance", "?SER:AVISODISTANCIA", "?SER:DISTANCIAANTICIPACION", "1000",
+       &SER.DISTANCIAANTICIPACION},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.group);
+    rt::TestDriver d;
+    d.wait("UpdateServicios")
+        .set("?SER:CODIGO", "ACEITE")
+        .set("?SER:UNIDAD", "U1")
+        // Due on 20/04/2014 and at 50000.
+        .set("?SER:FECHAULTIMOSERVICIO", "20/03/2014")
+        .set("?SER:PERIODICIDAD", "1")
+        .set("?SER:UNIDADTIEMPO", "MESES")
+        .set("?SER:DISTANCIAULTIMOSERVICIO", "45000")
+        .set("?SER:DISTANCIA", "5000")
+        .set(c.anticipation, c.typed)
+        .press(c.box)
+        .expect("value", c.box, "0")
+        .expect("value", c.anticipation, "0")
+        .expect("disabled", c.anticipation)
+        .press("?OK");
+    ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+    ASSERT_TRUE(stored());
+    EXPECT_EQ(c.stored->get(), rt::Decimal(0));
+    EXPECT_EQ(SER.PROXIMADISTANCIA.get(), rt::Decimal(50000));
+    EXPECT_TRUE(dashboard().empty());
+    ASSERT_TRUE(exec("mq000058.tps", "DELETE FROM servicios"));
+  }
+}
+
 // The time group off keeps the next date last computed; the dashboard no
 // longer warns of it however far it lies in the past.
 TEST_F(UpdateServiciosTest, TimeGroupOffKeepsItsLastNextDateAndItsControlsComeBackWithItsBox) {

@@ -109,6 +109,46 @@ TEST_F(TableFileTest, AFileThatIsNoDatabaseIsDamaged) {
   }
 }
 
+// Another file put in under the path of a file already checked in this run
+// (a copy moved over it while the program runs) is checked again before it
+// is written: a copy damaged only in the rows of its first page, which the
+// next record added never reads, is refused and left as it is.
+TEST_F(TableFileTest, AFileReplacedUnderItsPathIsCheckedAgainBeforeItIsWritten) {
+  for (long long limit : {rt::kCheckedAtOpen, 0ll}) {
+    SCOPED_TRACE(limit ? "checked when it opens" : "checked before its first write");
+    rt::setOpenCheckLimit(limit);
+    const std::string path = pathOf("mq000064.tps");
+    std::filesystem::remove(path);
+    rt::TableFile f(uniDef);
+    ASSERT_TRUE(f.open()) << f.status().text;
+    for (int i = 1; i <= 300; ++i)
+      ASSERT_GT(addUnit(f, i, "U" + std::to_string(i), std::string(28, 'a' + i % 26)), 0);
+    f.close();
+    std::string copy;
+    {
+      std::ifstream in(path, std::ios::binary);
+      copy.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The first page of the table's rows (a b-tree leaf of a table: 0x0d).
+    const std::size_t page = 4096;
+    std::size_t leaf = 0;
+    for (std::size_t at = page; at < copy.size() && !leaf; at += page)
+      if (copy[at] == '\x0d') leaf = at;
+    ASSERT_GT(leaf, 0u);
+    for (std::size_t i = leaf; i < leaf + page; ++i) copy[i] = static_cast<char>(i * 7 + 1);
+    { std::ofstream(pathOf("copy.tps"), std::ios::binary) << copy; }
+    std::filesystem::rename(pathOf("copy.tps"), path);
+
+    EXPECT_FALSE(f.open() && addUnit(f, 301, "NUEVA", "zzz") > 0);
+    EXPECT_EQ(f.error(), FileError::Damaged) << f.status().text;
+    f.close();
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(std::equal(copy.begin(), copy.end(), std::istreambuf_iterator<char>(in),
+                           std::istreambuf_iterator<char>()));
+  }
+  rt::setOpenCheckLimit(rt::kCheckedAtOpen);
+}
+
 // Another program's placeholder is no record here: reads in key order and by
 // key, counts and views leave it out, the numbering counts it; once that
 // program has ended it is abandoned. This program's own are neither.

@@ -14,9 +14,9 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "testutil/child.h"
 #include "tyres/updatemontajes.h"
 #include "tyres_fixture.h"
 
@@ -44,17 +44,7 @@ int runOtherStation(const std::string& folder) {
   char* argv[] = {exe.data(), filter.data(), nullptr};
   pid_t pid = 0;
   if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return status;
+  return testutil::waitChild(pid, std::chrono::seconds(120));
 }
 using tyrestest::dec;
 
@@ -208,17 +198,22 @@ TEST_F(UpdateMontajesTest, TyreMovesOnlyFromWhereItIsAndCountsStayAtZeroOrAbove)
   EXPECT_EQ(MON.RECORRIDO.get(), dec("52000.00"));
 }
 
-// A tyre mounted on a vehicle whose axle count is already 0 (the count was
-// set by hand): its dismounting leaves the count at 0.
+// Dismounting the tyre of an axle takes its count down by one, never below
+// zero: the last tyre leaves 0, and a count already 0 (set by hand) stays 0.
 TEST_F(UpdateMontajesTest, DismountingNeverTakesACountBelowZero) {
-  addTyre({5002, "UNIDAD", "U01", "MICHELIN", "295/80R22.5"});
-  addAxle(1, 3, 2, 0);
-  rt::TestDriver d;
-  fill(d, "Desmontaje").set("?MON:LLANTA", "5002").set("?MON:EJE", "3").press("?OK");
-  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
-  EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
-  EXPECT_EQ(mounted(1), (std::vector<int>{2, 3, 0}));
-  EXPECT_EQ(tyre(5002), "BODEGA|");
+  for (int before : {1, 0}) {
+    SCOPED_TRACE(before);
+    addTyre({5002, "UNIDAD", "U01", "MICHELIN", "295/80R22.5"});
+    addAxle(1, 3, 2, before);
+    rt::TestDriver d;
+    fill(d, "Desmontaje").set("?MON:LLANTA", "5002").set("?MON:EJE", "3").press("?OK");
+    ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+    EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+    EXPECT_EQ(mounted(1), (std::vector<int>{2, 3, 0}));
+    EXPECT_EQ(tyre(5002), "BODEGA|");
+    ASSERT_TRUE(exec("mq000035.tps", "DELETE FROM llanUnid WHERE EJE = 3"));
+    ASSERT_TRUE(exec("mq000031.tps", "DELETE FROM llantas WHERE SERIE = 5002"));
+  }
 }
 
 // Another station mounts on the same axle while the form is open: its
