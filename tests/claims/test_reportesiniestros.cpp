@@ -12,6 +12,7 @@
 #include "classlib/inimanager.h"
 #include "runtime/testdriver.h"
 #include "testutil/files.h"
+#include "testutil/nopreview.h"
 
 namespace {
 
@@ -123,9 +124,7 @@ TEST_F(ReporteSiniestrosTest, ABlockThatDoesNotFitMovesWholeToTheNextPage) {
 }
 
 TEST_F(ReporteSiniestrosTest, NothingSelectedOpensNoPreview) {
-  rt::TestDriver d;
-  d.wait("PrintPreview", 1500).close();
-  EXPECT_FALSE(d.run([] { claims::ReporteSiniestrosTipo("sin:Fecha = 1"); }));
+  testutil::expectNoPreview([] { claims::ReporteSiniestrosTipo("sin:Fecha = 1"); });
   EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
 }
 

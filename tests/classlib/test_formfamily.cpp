@@ -264,7 +264,7 @@ TEST_F(FormFamilyTest, AChangeThatMeetsALockIsKeptForTheNextOk) {
 // held is waited for again, not refused at once.
 TEST_F(FormFamilyTest, ARetryWaitsForAFileStillHeld) {
   add(ft::items, [] { PRB.CODIGO = "A1"; });
-  rt::setLockWait(300);
+  rt::setLockWait(1);  // the waits begun are counted: each may be short
   testutil::Holder other(dir_ + "/items.tps", "BEGIN IMMEDIATE");
   struct Case {
     const char* name;

@@ -146,7 +146,7 @@ TEST_F(GastosDiversosTest, PrintoutPrintsOnlyTheSelectedExpenseByNames) {
   EXPECT_EQ(after(text, "Unidad:"), "");
   EXPECT_EQ(after(text, "Acreedor:"), "");
 
-  expectNoPreview(print(9));
+  testutil::expectNoPreview(print(9));
 }
 
 }  // namespace

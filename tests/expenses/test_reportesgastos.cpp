@@ -72,7 +72,7 @@ TEST_F(ReportesGastosTest, TheFilterHoldsAndNothingSelectedOpensNoPreview) {
   const std::string text =
       printed([] { expenses::ReporteGastosFecha(" gdi:unidad = 'U02'"); }, "u02.txt");
   EXPECT_EQ(after(text, "Suma total:"), "300.00") << text;
-  expectNoPreview([] { expenses::ReporteGastosUnidad(" gdi:unidad = 'NADIE'"); });
+  testutil::expectNoPreview([] { expenses::ReporteGastosUnidad(" gdi:unidad = 'NADIE'"); });
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "fines_fixture.h"
 #include "runtime/testdriver.h"
 #include "testutil/files.h"
+#include "testutil/nopreview.h"
 
 namespace {
 
@@ -137,9 +138,7 @@ TEST_F(ReporteInfraccionesTest, ByDateClosesEveryDayWithItsSum) {
 }
 
 TEST_F(ReporteInfraccionesTest, NothingSelectedOpensNoPreview) {
-  rt::TestDriver d;
-  d.wait("PrintPreview", 1500).close();
-  EXPECT_FALSE(d.run([] { fines::ReporteInfraccionesMotivo("inf:Fecha = 1"); }));
+  testutil::expectNoPreview([] { fines::ReporteInfraccionesMotivo("inf:Fecha = 1"); });
   EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
 }
 

@@ -19,6 +19,7 @@
 #include "shell/globals.h"
 #include "testutil/files.h"
 #include "testutil/formtest.h"
+#include "testutil/nopreview.h"
 
 namespace fueltest {
 
@@ -73,14 +74,6 @@ class ReportTest : public testutil::FormTest {
     if (error) *error = d.error();
     messages_ = d.messages().size();
     return ok;
-  }
-
-  // Runs a report and expects no preview to open, and no message.
-  void expectNoPreview(const std::function<void()>& report, rt::TestDriver& d) {
-    d.wait("PrintPreview", 1500).close();
-    EXPECT_FALSE(d.run(report)) << "a preview opened";
-    EXPECT_NE(d.error().find("PrintPreview"), std::string::npos) << d.error();
-    EXPECT_TRUE(d.messages().empty());
   }
 
   std::string outName_ = "out.pdf";

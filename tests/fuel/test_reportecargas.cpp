@@ -355,14 +355,14 @@ TEST_F(ReporteCargasTest, NothingMatchedOrCancelledShowsNoPreview) {
   {
     SCOPED_TRACE("no load matches");
     rt::TestDriver d;
-    expectNoPreview([] { fuel::ReporteCargasUnidad("CAR:UNIDAD = 'ZZZ'"); }, d);
+    testutil::expectNoPreview([] { fuel::ReporteCargasUnidad("CAR:UNIDAD = 'ZZZ'"); }, d);
     EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
   }
   {
     SCOPED_TRACE("Cancelar");
     rt::TestDriver d;
     d.wait("ReporteCargasFecha").press("?PROGRESS:CANCEL");
-    expectNoPreview([] { fuel::ReporteCargasFecha(""); }, d);
+    testutil::expectNoPreview([] { fuel::ReporteCargasFecha(""); }, d);
     EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
   }
   EXPECT_TRUE(dialogs_.empty());

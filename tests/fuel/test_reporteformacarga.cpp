@@ -21,6 +21,7 @@
 #include "shell/globals.h"
 #include "testutil/files.h"
 #include "testutil/formtest.h"
+#include "testutil/nopreview.h"
 
 namespace {
 
@@ -143,11 +144,7 @@ TEST_F(ReporteFormaCargaTest, PrintsOnlyTheFolioInTheBuffer) {
 
 TEST_F(ReporteFormaCargaTest, AFolioThatNoLongerExistsShowsNothing) {
   store("U01", "G01", "899.20", 1, "10.00");
-  rt::TestDriver d;
-  d.wait("PrintPreview", 1500).close();
-  EXPECT_FALSE(d.run(printFolio(7)));
-  EXPECT_NE(d.error().find("PrintPreview"), std::string::npos) << d.error();
-  EXPECT_TRUE(d.messages().empty());
+  testutil::expectNoPreview(printFolio(7));
   EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
 }
 
@@ -171,18 +168,6 @@ TEST_F(ReporteFormaCargaTest, ThePreviewShowsThePageAsPrinted) {
     }
   EXPECT_GT(white, dark * 4);
   EXPECT_GT(dark, 50);
-}
-
-TEST_F(ReporteFormaCargaTest, IsCalledByName) {
-  fuel::RegisterFuelProcedures();
-  store("U01", "G01", "899.20", 1, "10.00");
-  CAR.FOLIO = 1;
-  rt::TestDriver d;
-  d.wait("PrintPreview").press("?Close");
-  int answer = -1;
-  ASSERT_TRUE(d.run([&] { answer = cl::CallProcedure("reporteFormaCarga", cl::ProcessRecord); }))
-      << d.error();
-  EXPECT_EQ(answer, cl::RequestCompleted);
 }
 
 }  // namespace

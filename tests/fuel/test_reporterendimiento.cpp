@@ -111,12 +111,6 @@ class ReporteRendimientoTest : public fueltest::ReportTest {
     if (output == "PDF") return command("pdftotext -layout '" + path(file) + "' -");
     return slurp(path(file));
   }
-
-  // Runs a report and expects no preview to open; it answers "cancelled".
-  void expectNoPreview(const std::function<void()>& report, rt::TestDriver& d) {
-    ReportTest::expectNoPreview(report, d);
-    EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
-  }
 };
 
 struct Member {
@@ -264,13 +258,15 @@ TEST_F(ReporteRendimientoTest, NothingMatchedOrCancelledShowsNoPreview) {
     SCOPED_TRACE(m.name);
     rt::TestDriver d;
     Report report = m.report;
-    expectNoPreview([report] { report(kFullTank); }, d);
+    testutil::expectNoPreview([report] { report(kFullTank); }, d);
+    EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
   }
   {
     SCOPED_TRACE("Cancelar");
     rt::TestDriver d;
     d.wait("ReporteRendimientoUnidad").press("?PROGRESS:CANCEL");
-    expectNoPreview([] { fuel::ReporteRendimientoUnidad(""); }, d);
+    testutil::expectNoPreview([] { fuel::ReporteRendimientoUnidad(""); }, d);
+    EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
   }
   EXPECT_TRUE(dialogs_.empty());
 }

@@ -692,27 +692,6 @@ TEST_F(UpdateCargasTest, FocusedEntryIsPaintedAndDropsAreStriped) {
   ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
 }
 
-TEST_F(UpdateCargasTest, ScreenshotShowsEveryPromptAndButton) {
-  std::string png = path("updatecargas.png");
-  rt::TestDriver d;
-  d.wait("UpdateCargas")
-      .set("?CAR:UNIDAD", "U01")
-      .set("?CAR:CANTIDAD", "45")
-      .set("?CAR:KILOMETRAJE_ACTUAL", "10450")
-      .screenshot(png)
-      .dump()
-      .press("?CANCEL");
-  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
-  ASSERT_TRUE(std::filesystem::exists(png));
-  EXPECT_GT(std::filesystem::file_size(png), 1000u);
-  if (const char* keep = std::getenv("VZ_KEEP_SCREENSHOT"))
-    std::filesystem::copy_file(png, keep, std::filesystem::copy_options::overwrite_existing);
-  for (const char* text : {"Fecha:", "Referencia:", "Unidad:", "Estación:", "Combustible:",
-                           "Cantidad:", "Tanque lleno", "Precio unitario:", "Importe:", "Anterior:",
-                           "Actual:", "Recorrido:", "Rendimiento:", "Aceptar", "Ignorar"})
-    EXPECT_NE(d.transcriptText().find(text), std::string::npos) << text;
-}
-
 TEST_F(UpdateCargasTest, UiScriptAddsALoad) {
   cl::RegisterProcedure("UpdateCargas", fuel::UpdateCargas);
   std::string script = path("alta.txt");

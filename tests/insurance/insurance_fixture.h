@@ -25,6 +25,7 @@
 #include "shell/session.h"
 #include "testutil/files.h"
 #include "testutil/formtest.h"
+#include "testutil/nopreview.h"
 
 namespace insurancetest {
 
@@ -140,14 +141,6 @@ class InsuranceTest : public testutil::FormTest {
     d.wait("PrintPreview").set("?Output", "Texto").press("?Print");
     EXPECT_TRUE(d.run(report)) << d.error();
     return testutil::slurp(path(out_));
-  }
-
-  // Runs a report and expects no preview, no message.
-  void expectNoPreview(const std::function<void()>& report) {
-    rt::TestDriver d;
-    d.wait("PrintPreview", 1500).close();
-    EXPECT_FALSE(d.run(report)) << "a preview opened";
-    EXPECT_TRUE(d.messages().empty());
   }
 
   // Rows of a file that pass an SQL condition (amounts are stored in

@@ -214,7 +214,7 @@ TEST_F(PagoSegurosTest, PrintoutPrintsOnlyTheSelectedPaymentWithItsInsurer) {
   EXPECT_EQ(after(text, "Aseguradora:"), "");
   EXPECT_EQ(after(text, "Importe:"), "-20.50");
 
-  expectNoPreview(print(9));
+  testutil::expectNoPreview(print(9));
 }
 
 }  // namespace

@@ -107,8 +107,9 @@ TEST_F(ReportesTest, PoliciesByExpiryPrintThoseWithoutOneFirstUnderABlankDate) {
 
 TEST_F(ReportesTest, AReportThatFindsNothingOpensNoPreview) {
   policy("U01", "ASE01", "P-1", day(2024, 1, 1), day(2024, 12, 31), "100");
-  expectNoPreview([] { insurance::ReportePolizasAseguradora(" pol:aseguradora = 'NADIE     '"); });
-  expectNoPreview([] { insurance::reportePagosImpuestosFecha(""); });
+  testutil::expectNoPreview(
+      [] { insurance::ReportePolizasAseguradora(" pol:aseguradora = 'NADIE     '"); });
+  testutil::expectNoPreview([] { insurance::reportePagosImpuestosFecha(""); });
 }
 
 }  // namespace

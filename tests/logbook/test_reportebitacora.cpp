@@ -14,6 +14,7 @@
 #include "runtime/desktop.h"
 #include "runtime/testdriver.h"
 #include "testutil/files.h"
+#include "testutil/nopreview.h"
 
 namespace {
 
@@ -108,11 +109,7 @@ TEST_F(ReporteBitacoraTest, TheFilterSelectsAndSelectingNothingOpensNoPreview) {
   EXPECT_EQ(t.find("Golpe en defensa"), std::string::npos) << t;
   EXPECT_NE(t.find("Revisión de frenos"), std::string::npos) << t;
 
-  rt::TestDriver d;
-  d.wait("PrintPreview", 1500).close();
-  EXPECT_FALSE(d.run([] { logbook::ReporteBitacoraUnidad("bit:Fecha = 1"); }))
-      << "a preview opened";
-  EXPECT_TRUE(d.messages().empty());
+  testutil::expectNoPreview([] { logbook::ReporteBitacoraUnidad("bit:Fecha = 1"); });
   EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
 }
 

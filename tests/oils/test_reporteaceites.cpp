@@ -14,6 +14,7 @@
 #include "runtime/desktop.h"
 #include "runtime/testdriver.h"
 #include "testutil/files.h"
+#include "testutil/nopreview.h"
 
 namespace {
 
@@ -99,10 +100,7 @@ TEST_F(ReporteAceitesTest, ByDateHasNoSubtotalsAndItsFilterSelects) {
 }
 
 TEST_F(ReporteAceitesTest, NoLoadSelectedOpensNoPreview) {
-  rt::TestDriver d;
-  d.wait("PrintPreview", 1500).close();
-  EXPECT_FALSE(d.run([] { oils::reporteAYLunidad("ace:Fecha = 1"); })) << "a preview opened";
-  EXPECT_TRUE(d.messages().empty());
+  testutil::expectNoPreview([] { oils::reporteAYLunidad("ace:Fecha = 1"); });
   EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
 }
 

@@ -14,6 +14,7 @@
 #include "runtime/desktop.h"
 #include "runtime/testdriver.h"
 #include "testutil/files.h"
+#include "testutil/nopreview.h"
 
 namespace {
 
@@ -153,9 +154,7 @@ TEST_F(ReportsTest, NothingSelectedOpensNoPreview) {
   for (const std::function<void()>& report :
        std::vector<std::function<void()>>{[] { planning::reporteRPunidad("pre:Fecha = 1"); },
                                           [] { planning::ReporteServiciosUnidad(""); }}) {
-    rt::TestDriver d;
-    d.wait("PrintPreview", 1500).close();
-    EXPECT_FALSE(d.run(report)) << "a preview opened";
+    testutil::expectNoPreview(report);
     EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
   }
 }

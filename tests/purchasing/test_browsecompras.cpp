@@ -7,6 +7,7 @@
 #include "purchasing/browsecompras.h"
 #include "purchasing/reporteformacompra.h"
 #include "runtime/testdriver.h"
+#include "testutil/nopreview.h"
 
 namespace {
 
@@ -168,9 +169,7 @@ TEST_F(BrowseComprasTest, PurchaseWithoutLinesPrintsNothing) {
   purchasing::FillPurchasePrintLines(1);
   COMP.FOLIO = 1;
   ASSERT_TRUE(fetch(dict::compras, COMP.KeyFolio));
-  rt::TestDriver d;
-  d.wait("PrintPreview", 1500).close();
-  EXPECT_FALSE(d.run(purchasing::reporteFormaCompra));
+  testutil::expectNoPreview(purchasing::reporteFormaCompra);
   EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
 }
 

@@ -9,6 +9,7 @@
 #include "purchasing/registerorders.h"
 #include "runtime/testdriver.h"
 #include "testutil/files.h"
+#include "testutil/nopreview.h"
 
 namespace {
 
@@ -155,11 +156,7 @@ TEST_F(BrowseOrdenesTest, ThePrintoutShowsTheOrderBlockTheLinesAndTheStoredTotal
 
 TEST_F(BrowseOrdenesTest, AnOrderWithoutLinesPrintsNothing) {
   order("A01", "0");
-  rt::TestDriver d;
-  d.wait("BrowseOrdenesCompra").press("?PRINT").wait("PrintPreview", 1500).close();
-  EXPECT_FALSE(d.run(purchasing::BrowseOrdenesCompra)) << "a preview opened";
-  EXPECT_NE(d.error().find("PrintPreview"), std::string::npos) << d.error();
-  EXPECT_TRUE(d.messages().empty());
+  testutil::expectNoPreviewFrom("BrowseOrdenesCompra", "?PRINT", purchasing::BrowseOrdenesCompra);
 }
 
 }  // namespace

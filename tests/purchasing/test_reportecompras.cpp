@@ -5,6 +5,7 @@
 #include "purchases_fixture.h"
 #include "purchasing/reportecompras.h"
 #include "runtime/testdriver.h"
+#include "testutil/nopreview.h"
 
 namespace {
 
@@ -52,10 +53,7 @@ TEST_F(ReporteComprasTest, ByCreditorSumsEachGroup) {
 
 TEST_F(ReporteComprasTest, NoPurchasePassingTheFilterOpensNoPreview) {
   fourPurchases();
-  rt::TestDriver d;
-  d.wait("PrintPreview", 1500).close();
-  EXPECT_FALSE(d.run([] { purchasing::ReporteComprasFecha(" comp:Acreedor = 'NADIE'"); }));
-  EXPECT_TRUE(d.messages().empty());
+  testutil::expectNoPreview([] { purchasing::ReporteComprasFecha(" comp:Acreedor = 'NADIE'"); });
   EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
 }
 

@@ -108,7 +108,7 @@ TEST_F(ReportesInventarioTest, TheStockPrintsEachPartsValueInCodeOrderAndOneTota
 
 TEST_F(ReportesInventarioTest, AFilterThatNoPartPassesShowsNoPreview) {
   part("A", "Primera", "1.00", "0", "1", "0", "1");
-  expectNoPreview([] { purchasing::reporteInvRef("ref:codigo = 'NADA'"); });
+  testutil::expectNoPreview([] { purchasing::reporteInvRef("ref:codigo = 'NADA'"); });
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST_F(ReportesOCTest, ByDateTheUndatedOrderComesFirstAndTheFilterSelects) {
   const std::vector<std::string> sum = linesWith(one, "Suma total:");
   ASSERT_EQ(sum.size(), 1u) << one;
   EXPECT_NE(sum[0].find("10.00"), std::string::npos) << sum[0];
-  expectNoPreview([] { purchasing::ReporteOCestatus("oco:Acreedor = 'NADA'"); });
+  testutil::expectNoPreview([] { purchasing::ReporteOCestatus("oco:Acreedor = 'NADA'"); });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "repairs/reporteformarp.h"
 #include "repairs/reportereparaciones.h"
 #include "repairs_fixture.h"
+#include "testutil/nopreview.h"
 
 namespace {
 
@@ -98,10 +99,7 @@ TEST_F(ReporteReparacionesTest, ByDateHasNoGroupsAndAFilterForOneVehicleOneGroup
 
 TEST_F(ReporteReparacionesTest, NoRepairPassingTheFilterOpensNoPreview) {
   sample();
-  rt::TestDriver d;
-  d.wait("PrintPreview", 1500).close();
-  EXPECT_FALSE(d.run([] { repairs::ReporteReparacionesTaller(" REP:unidad = 'NONE'"); }));
-  EXPECT_TRUE(d.messages().empty());
+  testutil::expectNoPreview([] { repairs::ReporteReparacionesTaller(" REP:unidad = 'NONE'"); });
   EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
 }
 

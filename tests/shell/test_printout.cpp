@@ -19,6 +19,7 @@
 #include "shell/printout.h"
 #include "testutil/files.h"
 #include "testutil/formtest.h"
+#include "testutil/nopreview.h"
 
 namespace {
 
@@ -213,13 +214,10 @@ TEST_F(PrintoutTest, NoRowShowsNoPreview) {
   s.area = {250, 1000, 8000, 8000};
   s.details = {
       {"?Detail", 0, 0, 8000, 200, {cl::rfield(52, 0, "@s60", cl::valueOf(DOT.CONCEPTO))}}};
-  rt::TestDriver d;
-  d.wait("PrintPreview", 1500).close();
-  EXPECT_FALSE(d.run([&] {
+  testutil::expectNoPreview([&] {
     RunPrintout({"reportePrueba", &dict::datosot, &DOT.KeyOT, {}, &DOT.OT, {}, {}, "x", {}}, s);
-  }));
+  });
   EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
-  EXPECT_TRUE(d.messages().empty());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "runtime/desktop.h"
 #include "runtime/testdriver.h"
 #include "testutil/files.h"
+#include "testutil/nopreview.h"
 #include "testutil/opens.h"
 
 namespace testutil {
@@ -44,15 +45,6 @@ class PrintFixture : public Base {
     d.wait("PrintPreview").set("?Output", "Texto").press("?Print");
     EXPECT_TRUE(d.run(report)) << d.error();
     return slurp(this->path(file));
-  }
-
-  // Runs a report and expects no preview and no message.
-  void expectNoPreview(const std::function<void()>& report) {
-    rt::TestDriver d;
-    d.wait("PrintPreview", 1500).close();
-    EXPECT_FALSE(d.run(report)) << "a preview opened";
-    EXPECT_NE(d.error().find("PrintPreview"), std::string::npos) << d.error();
-    EXPECT_TRUE(d.messages().empty());
   }
 
   std::string out_ = "salida.txt";

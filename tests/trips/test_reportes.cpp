@@ -10,6 +10,7 @@
 #include "classlib/inimanager.h"
 #include "runtime/desktop.h"
 #include "testutil/files.h"
+#include "testutil/nopreview.h"
 #include "trips/reporteformaviaje.h"
 #include "trips/reportes.h"
 #include "trips_fixture.h"
@@ -111,10 +112,7 @@ TEST_F(ReportesTest, NothingSelectedOpensNoPreview) {
   for (const std::function<void()>& report :
        {std::function<void()>([] { trips::ReporteVpUnidad("cvi:Fecha = 1"); }),
         std::function<void()>([] { trips::ReporteViajesFecha(""); })}) {
-    rt::TestDriver d;
-    d.wait("PrintPreview", 1500).close();
-    EXPECT_FALSE(d.run(report)) << "a preview opened";
-    EXPECT_TRUE(d.messages().empty());
+    testutil::expectNoPreview(report);
     EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
   }
 }

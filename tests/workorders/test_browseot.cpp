@@ -10,6 +10,7 @@
 #include "runtime/desktop.h"
 #include "runtime/testdriver.h"
 #include "testutil/files.h"
+#include "testutil/nopreview.h"
 #include "workorders/browseot.h"
 #include "workorders/reporteformaot.h"
 #include "workorders_fixture.h"
@@ -168,11 +169,7 @@ TEST_F(BrowseOTTest, TheListPrintsTheSelectedOrderOnEveryPageWithItsTotalsLineUn
 
 TEST_F(BrowseOTTest, AnOrderWithoutLinesPrintsNothing) {
   order("A01", "0");
-  rt::TestDriver d;
-  d.wait("browseOT").press("?Print").wait("PrintPreview", 1500).close();
-  EXPECT_FALSE(d.run(workorders::browseOT)) << "a preview opened";
-  EXPECT_NE(d.error().find("PrintPreview"), std::string::npos) << d.error();
-  EXPECT_TRUE(d.messages().empty());
+  testutil::expectNoPreviewFrom("browseOT", "?Print", workorders::browseOT);
 }
 
 }  // namespace

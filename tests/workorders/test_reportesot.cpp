@@ -99,7 +99,7 @@ TEST_F(ReportesOTTest, ManyPagesRepeatTheHeaderAndAFilterOfNothingShowsNoPreview
   EXPECT_EQ(occurrences(text, "Transportes del Norte"), pages);
   EXPECT_EQ(occurrences(text, "01/03/2014"), pages) << "the working date on every page";
 
-  expectNoPreview([] { workorders::reporteOTunidad("otp:Unidad = 'NADA      '"); });
+  testutil::expectNoPreview([] { workorders::reporteOTunidad("otp:Unidad = 'NADA      '"); });
 }
 
 }  // namespace
