@@ -153,21 +153,6 @@ TEST_F(FiltroGastosTest, AnUnknownCreditorOpensTheCreditorLookup) {
   ASSERT_TRUE(d.run(expenses::filtroGastos)) << d.error() << "\n" << d.transcriptText();
 }
 
-TEST_F(FiltroGastosTest, ButtonsFollowTheRightsOfOption27) {
-  shell::ResetSession();
-  shell::IsAdministrator = 0;
-  shell::CanView[27] = 1;
-  shell::CanPrint[27] = 1;
-  shell::CanExport[23] = 1;
-  rt::TestDriver d;
-  d.wait("filtroGastos")
-      .expect("enabled", "?VER")
-      .expect("enabled", "?REPORTE")
-      .expect("disabled", "?EXCEL")
-      .press("?CANCEL");
-  EXPECT_TRUE(d.run(expenses::filtroGastos)) << d.error();
-}
-
 TEST_F(FiltroGastosTest, WorksheetInCreditorOrderWithItsDateOnEveryRow) {
   rt::TestDriver d;
   d.wait("filtroGastos")

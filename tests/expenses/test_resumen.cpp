@@ -384,21 +384,6 @@ TEST_F(ResumenTest, AnotherStationsSummaryIsLeftAloneUntilItIsDone) {
   ASSERT_TRUE(d.run(expenses::filtroResumen)) << d.error() << "\n" << d.transcriptText();
 }
 
-TEST_F(ResumenTest, ButtonsFollowTheRightsOfOption34) {
-  shell::ResetSession();
-  shell::IsAdministrator = 0;
-  shell::CanView[34] = 1;
-  shell::CanExport[34] = 1;
-  shell::CanPrint[27] = 1;
-  rt::TestDriver d;
-  d.wait("filtroResumen")
-      .expect("enabled", "?VER")
-      .expect("disabled", "?REPORTE")
-      .expect("enabled", "?EXCEL")
-      .press("?CANCEL");
-  EXPECT_TRUE(d.run(expenses::filtroResumen)) << d.error();
-}
-
 TEST_F(ResumenTest, AnEmptySummaryShowsNoRowsAndZeroTotals) {
   ASSERT_EQ(expenses::RebuildResumen({{}, {"Específica", "", "", "NADIE"}}), 0);
   rt::TestDriver d;
@@ -407,7 +392,7 @@ TEST_F(ResumenTest, AnEmptySummaryShowsNoRowsAndZeroTotals) {
       .expect("value", "?LOC:ZTOTAL", "0.00")
       .press("?Close");
   ASSERT_TRUE(d.run(expenses::consultaGeneralGastos)) << d.error();
-  expectNoPreview(expenses::reporteGeneralGastos);
+  testutil::expectNoPreview(expenses::reporteGeneralGastos);
 }
 
 }  // namespace

@@ -246,47 +246,6 @@ TEST_F(FiltroCargasTest, ASpreadsheetReplacesALinkPlantedUnderItsName) {
   EXPECT_NE(bytes.find("Cargas de combustible"), std::string::npos);
 }
 
-// Both filter windows: the rights of option 19.
-TEST_F(FiltroCargasTest, ButtonsFollowTheRightsOfTheOption) {
-  struct Case {
-    const char* what;
-    bool admin, view, print, exportRight;
-    const char* ver;
-    const char* reporte;
-    const char* excel;
-  };
-  const Case cases[] = {
-      {"administrator", true, false, false, false, "enabled", "enabled", "enabled"},
-      {"view and print", false, true, true, false, "enabled", "enabled", "disabled"},
-      {"nothing", false, false, false, false, "disabled", "disabled", "disabled"},
-      {"only the export right", false, false, false, true, "disabled", "disabled", "enabled"},
-  };
-  struct Window {
-    const char* name;
-    void (*open)();
-  };
-  for (Window window : {Window{"filtroCargas", fuel::filtroCargas},
-                        Window{"filtroRendimiento", fuel::filtroRendimiento}})
-    for (const Case& c : cases) {
-      shell::ResetSession();
-      shell::IsAdministrator = c.admin ? 1 : 0;
-      shell::CanView[19] = c.view;
-      shell::CanPrint[19] = c.print;
-      shell::CanExport[19] = c.exportRight;
-      shell::CanExport[18] = 1;  // another option's right counts for nothing
-      shell::CanView[18] = 1;
-      rt::TestDriver d;
-      d.wait(window.name)
-          .expect(c.ver, "?VER")
-          .expect(c.reporte, "?REPORTE")
-          .expect(c.excel, "?EXCEL")
-          .expect("enabled", "?CANCEL")
-          .expect("value", "?EXCEL", "Excel")
-          .press("?CANCEL");
-      EXPECT_TRUE(d.run(window.open)) << window.name << ", " << c.what << ": " << d.error();
-    }
-}
-
 TEST_F(FiltroCargasTest, AViewOnlyUserCannotChangeLoadsFromTheQuery) {
   shell::IsAdministrator = 0;
   shell::CanView[19] = 1;

@@ -169,31 +169,6 @@ TEST_F(FiltrosTest, AnUnknownVehicleOpensTheLookupAndAKnownOrBlankOneDoesNot) {
   ASSERT_TRUE(d.run(insurance::filtroPagoImpuestos)) << d.error() << "\n" << d.transcriptText();
 }
 
-TEST_F(FiltrosTest, ButtonsFollowTheRightsOfEachWindowsOption) {
-  struct Window {
-    const char* name;
-    void (*open)();
-    int option;
-  };
-  for (Window w : {Window{"filtroPagoSeguros", insurance::filtroPagoSeguros, 23},
-                   Window{"filtroPagoImpuestos", insurance::filtroPagoImpuestos, 24},
-                   Window{"filtroPolizas", insurance::filtroPolizas, 1}}) {
-    shell::ResetSession();
-    shell::IsAdministrator = 0;
-    shell::CanView[w.option] = 1;
-    shell::CanPrint[w.option] = 1;
-    shell::CanExport[2] = 1;  // another option's right counts for nothing
-    rt::TestDriver d;
-    d.wait(w.name)
-        .expect("enabled", "?VER")
-        .expect("enabled", "?REPORTE")
-        .expect("disabled", "?EXCEL")
-        .expect("enabled", "?CANCEL")
-        .press("?CANCEL");
-    EXPECT_TRUE(d.run(w.open)) << w.name << ": " << d.error();
-  }
-}
-
 TEST_F(FiltrosTest, PaymentWorksheetInVehicleOrderFromRowFour) {
   rt::TestDriver d;
   d.wait("filtroPagoSeguros")

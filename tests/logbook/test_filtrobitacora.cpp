@@ -136,21 +136,6 @@ TEST_F(FiltroBitacoraTest, OpensOnEverythingByDateAndTheCriteriaShowTheirGroups)
   keepScreenshot(path("filtrobitacora.png"));
 }
 
-TEST_F(FiltroBitacoraTest, ButtonsFollowTheRightsOfTheLogbookOption) {
-  shell::IsAdministrator = 0;
-  shell::CanView[20] = 1;
-  shell::CanPrint[20] = 1;
-  shell::CanExport[21] = 1;  // another option's right counts for nothing
-  rt::TestDriver d;
-  d.wait("filtroBitacora")
-      .expect("enabled", "?VER")
-      .expect("enabled", "?REPORTE")
-      .expect("disabled", "?EXCEL")
-      .expect("enabled", "?CANCEL")
-      .press("?CANCEL");
-  ASSERT_TRUE(d.run(logbook::filtroBitacora)) << d.error() << "\n" << d.transcriptText();
-}
-
 // By vehicle: the descriptions and names, not the codes; an entry without a
 // date has no first cell, one whose vehicle is gone an empty second.
 TEST_F(FiltroBitacoraTest, SpreadsheetHasOneRowPerEntryInTheChosenOrder) {

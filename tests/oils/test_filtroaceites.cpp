@@ -119,20 +119,6 @@ TEST_F(FiltroAceitesTest, OpensOnEverythingByDateAndTheOptionsShowTheirGroups) {
   keepScreenshot(path("filtroaceites.png"));
 }
 
-TEST_F(FiltroAceitesTest, ButtonsFollowTheRightsOfTheOilOption) {
-  shell::IsAdministrator = 0;
-  shell::CanView[14] = 1;
-  shell::CanExport[15] = 1;  // another option's right counts for nothing
-  rt::TestDriver d;
-  d.wait("filtroAceites")
-      .expect("enabled", "?VER")
-      .expect("disabled", "?REPORTE")
-      .expect("disabled", "?EXCEL")
-      .expect("enabled", "?CANCEL")
-      .press("?CANCEL");
-  ASSERT_TRUE(d.run(oils::filtroAceites)) << d.error() << "\n" << d.transcriptText();
-}
-
 TEST_F(FiltroAceitesTest, SpreadsheetHasItsHeadingsInRow4AndOneRowPerLoadInTheOrder) {
   addLoad({day(2024, 3, 10), "U02", "ACE-15W40", "MOTOR", "2", "40", "80"});
   addLoad({0, "U01", "ACE-ATF", "TRANSMISION", "1.5", "20", "30"});

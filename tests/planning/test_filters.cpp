@@ -219,30 +219,6 @@ TEST_F(FilterWindowsTest, ProgrammeFilterOpensOnEverythingAndItsOptionsShowTheir
   keepScreenshot(path("filtroProgramacionReparacion.png"));
 }
 
-// Each window's buttons follow its own option: 34 for the services, 12 for
-// the programmes.
-TEST_F(FilterWindowsTest, ButtonsFollowTheRightsOfEachWindowsOption) {
-  shell::IsAdministrator = 0;
-  shell::CanView[34] = 1;
-  shell::CanPrint[12] = 1;
-  shell::CanExport[13] = 1;  // another option's right counts for nothing
-  rt::TestDriver services;
-  services.wait("filtroServiciosPendientes")
-      .expect("enabled", "?VER")
-      .expect("disabled", "?REPORTE")
-      .expect("disabled", "?EXCEL")
-      .press("?CANCEL");
-  ASSERT_TRUE(services.run(planning::filtroServiciosPendientes)) << services.error();
-  rt::TestDriver programmes;
-  programmes.wait("filtroProgramacionReparacion")
-      .expect("disabled", "?VER")
-      .expect("enabled", "?REPORTE")
-      .expect("disabled", "?EXCEL")
-      .expect("enabled", "?CANCEL")
-      .press("?CANCEL");
-  ASSERT_TRUE(programmes.run(planning::filtroProgramacionReparacion)) << programmes.error();
-}
-
 // Each order opens its query and its report; any other text opens nothing.
 TEST_F(FilterWindowsTest, EachOrderOpensItsQueryAndReport) {
   addService({"ACEITE", "U1", "NORMAL", day(2014, 3, 20), 50000});

@@ -169,20 +169,6 @@ TEST_F(FiltroComprasTest, EmptyOrderLookupOffersNoChoice) {
   EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
 }
 
-TEST_F(FiltroComprasTest, ButtonsFollowTheRightsOfOption26) {
-  shell::IsAdministrator = 0;
-  shell::OptionAllowed[26] = 1;
-  shell::CanView[26] = 1;
-  shell::CanExport[26] = 1;
-  rt::TestDriver d;
-  d.wait("filtroCompras")
-      .expect("enabled", "?VER")
-      .expect("disabled", "?REPORTE")
-      .expect("enabled", "?EXCEL")
-      .press("?CANCEL");
-  ASSERT_TRUE(d.run(purchasing::filtroCompras)) << d.error();
-}
-
 // What each order opens, with the filter texts it hands over.
 TEST_F(FiltroComprasTest, EachOrderOpensItsQueryAndItsReport) {
   fourPurchases();

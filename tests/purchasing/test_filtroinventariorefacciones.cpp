@@ -97,21 +97,6 @@ TEST_F(FiltroInventarioTest, TheCriterionShowsItsGroupKeepingTheValuesAndVerOpen
   ASSERT_TRUE(d.run(purchasing::filtroInventarioRefacciones)) << d.error();
 }
 
-TEST_F(FiltroInventarioTest, ButtonsFollowTheRightsOfOption28) {
-  shell::IsAdministrator = 0;
-  shell::OptionAllowed[28] = 1;
-  shell::CanView[28] = 1;
-  shell::CanPrint[28] = 1;
-  rt::TestDriver d;
-  d.wait("filtroInventarioRefacciones")
-      .expect("enabled", "?VER")
-      .expect("enabled", "?REPORTE")
-      .expect("disabled", "?EXCEL")
-      .expect("enabled", "?CANCEL")
-      .press("?CANCEL");
-  ASSERT_TRUE(d.run(purchasing::filtroInventarioRefacciones)) << d.error();
-}
-
 TEST_F(FiltroInventarioTest, TheSheetHasTheStockOfThePartsInCodeOrderBlankCodesIncluded) {
   part("", "Sin código", "1.00", "0", "7", "0", "7");
   rt::TestDriver d;

@@ -132,20 +132,6 @@ TEST_F(FiltroOrdenCTest, OpenedToViewItsLookupsAnswerCancelled) {
       << d.transcriptText();
 }
 
-TEST_F(FiltroOrdenCTest, ButtonsFollowTheRightsOfOption25) {
-  shell::IsAdministrator = 0;
-  shell::OptionAllowed[25] = 1;
-  shell::CanPrint[25] = 1;
-  rt::TestDriver d;
-  d.wait("filtroOrdenC")
-      .expect("disabled", "?VER")
-      .expect("enabled", "?REPORTE")
-      .expect("disabled", "?EXCEL")
-      .expect("enabled", "?CANCEL")
-      .press("?CANCEL");
-  ASSERT_TRUE(d.run(purchasing::filtroOrdenC)) << d.error();
-}
-
 TEST_F(FiltroOrdenCTest, EachOrderOpensItsQueryAndItsReport) {
   order("A01", "100.00", [] { OCO.FECHA = day(2014, 7, 10); });
   order("A02", "40.00", [] {

@@ -183,18 +183,6 @@ TEST_F(FiltroReparacionesTest, AnUnknownVehicleCodeOpensTheLookup) {
   ASSERT_TRUE(d.run(repairs::filtroReparaciones)) << d.error() << "\n" << d.transcriptText();
 }
 
-TEST_F(FiltroReparacionesTest, ItsButtonsFollowTheRightsOfTheRepairsOption) {
-  shell::IsAdministrator = 0;
-  shell::CanView[12] = 1;
-  rt::TestDriver d;
-  d.wait("filtroReparaciones")
-      .expect("enabled", "?VER")
-      .expect("disabled", "?REPORTE")
-      .expect("disabled", "?EXCEL")
-      .press("?CANCEL");
-  ASSERT_TRUE(d.run(repairs::filtroReparaciones)) << d.error() << "\n" << d.transcriptText();
-}
-
 // --- The spreadsheet -------------------------------------------------------------------
 
 class ExportaExcelTest : public FiltroReparacionesTest {

@@ -220,4 +220,24 @@ TEST_F(LoginTest, CancelledOrUnknownLoginKeepsTheStoredDateAndOpensWithoutRights
   }
 }
 
+// A session ends whole: the next user to log in is an administrator only if
+// that user is one, and has only the rights of their own rows.
+TEST_F(LoginTest, TheNextUserGetsNeitherTheAdministratorsFlagNorItsRights) {
+  addUser("admin", "Clave0", true);
+  const int ana = addUser("ana", "Clave1");
+  addRights(ana, 19, "0001000");
+  ASSERT_EQ(shell::CheckUser("admin", "Clave0"), shell::UserCheck::Accepted);
+  EXPECT_TRUE(shell::IsAdministrator);
+  EXPECT_TRUE(shell::hasRight(shell::Right::Export, 20));
+  shell::ResetSession();
+  EXPECT_FALSE(shell::IsAdministrator);
+  EXPECT_FALSE(shell::hasRight(shell::Right::View, 19));
+  ASSERT_EQ(shell::CheckUser("ana", "Clave1"), shell::UserCheck::Accepted);
+  EXPECT_FALSE(shell::IsAdministrator);
+  EXPECT_TRUE(shell::hasRight(shell::Right::View, 19));
+  EXPECT_FALSE(shell::hasRight(shell::Right::Print, 19));
+  EXPECT_FALSE(shell::hasRight(shell::Right::Export, 20));
+  EXPECT_FALSE(shell::optionAllowed(20));
+}
+
 }  // namespace

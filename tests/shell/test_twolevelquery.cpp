@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dictionary/people.h"
+#include "dictionary/vehicles.h"
 #include "dictionary/workorders.h"
 #include "runtime/decimal.h"
 #include "runtime/testdriver.h"
@@ -34,6 +35,20 @@ struct Call {
 };
 std::vector<Call> calls;
 bool upperSortHeader = false;
+
+// The upper list: people by a numeric link (an optional key below), or
+// vehicles by a text link whose key below holds blank codes too.
+struct Upper {
+  rt::TableDef* table;
+  rt::Key* key;
+  rt::Field* link;
+  rt::Key* lowerKey;
+  rt::Field* shown;
+};
+const Upper kPeople{&dict::personas, &PERS.KeyId, &PERS.ID, &OTP.KeyAsignar, &PERS.NOMBRE};
+const Upper kVehicles{&dict::unidades, &dict::UNI.KeyCodigo, &dict::UNI.CODIGO, &OTP.KeyUnidad,
+                      &dict::UNI.CODIGO};
+const Upper* upperList = &kPeople;
 
 // Saves a new order of 10.00, as a form completes an insert.
 void form() {
@@ -70,11 +85,11 @@ shell::TwoLevelSettings querySettings(LocRecord& LOC) {
   s.insertButton = "?Insert";
   s.changeButton = "?Change";
   s.deleteButton = "?Delete";
-  s.upperTable = &dict::personas;
-  s.upperKey = &PERS.KeyId;
-  s.upperLink = &PERS.ID;
+  s.upperTable = upperList->table;
+  s.upperKey = upperList->key;
+  s.upperLink = upperList->link;
   s.lowerTable = &dict::otparent;
-  s.lowerKey = &OTP.KeyAsignar;
+  s.lowerKey = upperList->lowerKey;
   s.sums = {{&OTP.TOTAL, &LOC.TOTAL}};
   s.form = form;
   s.option = kOption;
@@ -95,8 +110,8 @@ class Consulta : private Locals, public shell::TwoLevelQuery {
 
  protected:
   void SetupUpper(shell::ListBrowse& b) override {
-    b.AddField(PERS.NOMBRE, {"Nombre", 120, "@s40", 'L', 2});
-    b.AddField(PERS.ID);
+    b.AddField(*upperList->shown, {"Nombre", 120, "@s40", 'L', 2});
+    if (upperList->link != upperList->shown) b.AddField(*upperList->link);
   }
   void SetupLower(shell::ListBrowse& b) override {
     b.AddField(OTP.FOLIO, {"Folio", 45, "@n_10", 'R', 2});
@@ -118,6 +133,7 @@ class TwoLevelQueryTest : public testutil::FormTest {
     shell::IsAdministrator = 1;
     calls.clear();
     upperSortHeader = false;
+    upperList = &kPeople;
     for (const char* name : {"Ana", "Beto"}) add(dict::personas, [name] { PERS.NOMBRE = name; });
     int folio = 0;
     for (const char* total : {"100.00", "250.50", "0.00"})
@@ -228,19 +244,26 @@ TEST_F(TwoLevelQueryTest, TheUpperListSortsByItsHeadingsWhenAsked) {
   }
 }
 
+// Also where the lower key holds the rows of no upper row (orders of no
+// vehicle: a blank code).
 TEST_F(TwoLevelQueryTest, AnEmptyUpperListShowsNoRowsAndAddsNone) {
-  rt::TestDriver d;
-  d.wait("consultaPrueba")
-      .expect("rows", "?Upper", "0")
-      .expect("rows", "?Lower", "0")
-      .check([](rt::Window& w) { EXPECT_EQ(total(w), "0.00"); })
-      .expect("disabled", "?Insert")
-      .select("?Lower")
-      .key(rt::KeyInsert)
-      .press("?Close");
-  ASSERT_TRUE(d.run([] { consulta("PERS:ID = 99"); })) << d.error();
-  EXPECT_TRUE(calls.empty());
-  EXPECT_EQ(rows("mq000043.tps", "otparent"), 4);
+  for (const Upper* u : {&kPeople, &kVehicles}) {
+    SCOPED_TRACE(u == &kPeople ? "people" : "vehicles");
+    upperList = u;
+    rt::TestDriver d;
+    d.wait("consultaPrueba")
+        .expect("rows", "?Upper", "0")
+        .expect("rows", "?Lower", "0")
+        .check([](rt::Window& w) { EXPECT_EQ(total(w), "0.00"); })
+        .expect("disabled", "?Insert")
+        .select("?Lower")
+        .key(rt::KeyInsert)
+        .press("?Close");
+    ASSERT_TRUE(d.run([u] { consulta(u == &kPeople ? "PERS:ID = 99" : "UNI:CODIGO = 'NADA'"); }))
+        << d.error();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(rows("mq000043.tps", "otparent"), 4);
+  }
 }
 
 }  // namespace

@@ -261,4 +261,49 @@ TEST_F(StockPostingTest, FailureAfterThePartsWriteLeavesNothing) {
   EXPECT_TRUE(ledger().empty());
 }
 
+// A new period: each part's stock becomes its opening stock, its entries
+// and exits start again from 0, its stock stays, and one ledger row records
+// the opening, a stock of 0 or below included.
+TEST_F(StockPostingTest, AnOpeningBalanceStartsThePartsCountersAgain) {
+  addPart("CERO", "0.00", "5.00");
+  addPart("NEGATIVA", "-3.00", "7.00");
+  const rt::DayNumber date = *rt::dateFromYmd(2024, 6, 1);
+  struct Case {
+    const char* code;
+    const char* opening;
+    const char* amount;  // at a cost of 2.50
+  };
+  const Case cases[] = {{"ACE-15W40", "4.00", "10.00"},
+                        {"CERO", "0.00", "0.00"},
+                        {"NEGATIVA", "-3.00", "-7.50"}};
+  cl::FileManager& ref = cl::access(dict::refacciones);
+  cl::FileManager& kar = cl::access(dict::kardex);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    REF.CODIGO = c.code;
+    ASSERT_TRUE(fetch(dict::refacciones, REF.KeyCodigo));
+    cl::Transaction tx({&ref, &kar});
+    ASSERT_EQ(tx.status(), cl::LevelBenign);
+    REF.CODIGO = c.code;
+    ASSERT_EQ(ref.TryFetch(REF.KeyCodigo), cl::LevelBenign);
+    REF.COSTO = dec("2.50");
+    ASSERT_TRUE(stock::PostOpeningBalance(date));
+    ASSERT_EQ(tx.Commit(), cl::LevelBenign);
+    EXPECT_EQ(stock(c.code).entradas, "0.00");
+    EXPECT_EQ(stock(c.code).salidas, "0.00");
+    EXPECT_EQ(stock(c.code).existencia, c.opening);
+    EXPECT_EQ(REF.INICIAL.get().toString(2), c.opening);
+    const Row last = ledger().back();
+    EXPECT_EQ(last.fecha, date);
+    EXPECT_EQ(last.concepto, "EXISTENCIA INICIAL");
+    EXPECT_EQ(last.refaccion, c.code);
+    EXPECT_EQ(last.entrada, c.opening);
+    EXPECT_EQ(last.salida, "0.00");
+    EXPECT_EQ(last.existencia, c.opening);
+    EXPECT_EQ(last.importe, c.amount);
+  }
+  EXPECT_EQ(ledger().size(), 3u);
+  EXPECT_TRUE(shown_.empty());
+}
+
 }  // namespace

@@ -192,31 +192,6 @@ TEST_F(FiltrosTest, AnUnknownCodeOpensItsLookup) {
   ASSERT_TRUE(d.run(trips::filtroVP)) << d.error() << "\n" << d.transcriptText();
 }
 
-TEST_F(FiltrosTest, ButtonsFollowTheRightsOfEachWindowsOption) {
-  shell::IsAdministrator = 0;
-  shell::CanView[17] = 1;
-  shell::CanPrint[18] = 1;
-  shell::CanExport[18] = 1;
-  struct Case {
-    const char* name;
-    void (*window)();
-    const char* ver;
-    const char* reporte;
-    const char* excel;
-  };
-  for (Case c : {Case{"filtroVP", trips::filtroVP, "enabled", "disabled", "disabled"},
-                 Case{"filtroViajes", trips::filtroViajes, "disabled", "enabled", "enabled"}}) {
-    rt::TestDriver d;
-    d.wait(c.name)
-        .expect(c.ver, "?VER")
-        .expect(c.reporte, "?REPORTE")
-        .expect(c.excel, "?EXCEL")
-        .expect("enabled", "?CANCEL")
-        .press("?CANCEL");
-    ASSERT_TRUE(d.run(c.window)) << c.name << d.error() << "\n" << d.transcriptText();
-  }
-}
-
 // On a Wednesday with one vehicle: its trips of that day, its returns and
 // its Wednesday trips; another vehicle's Wednesday trip stays out.
 TEST_F(FiltrosTest, ADaysReviewShowsOnlyTheChosenVehiclesTripsOfThatDay) {

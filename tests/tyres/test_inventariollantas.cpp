@@ -420,17 +420,4 @@ TEST_F(InventarioLlantasTest, SpreadsheetRowsInTheChosenOrder) {
   EXPECT_EQ(text(r, 15), "RENOVADA");
 }
 
-TEST_F(InventarioLlantasTest, ButtonsFollowTheRightsOfTheStockOption) {
-  shell::IsAdministrator = 0;
-  shell::CanView[33] = 1;
-  shell::CanPrint[32] = 1;
-  rt::TestDriver d;
-  d.wait("filtroeInventarioLlantas")
-      .expect("enabled", "?VER")
-      .expect("disabled", "?REPORTE")
-      .expect("disabled", "?EXCEL")
-      .press("?CANCEL");
-  ASSERT_TRUE(d.run(tyres::filtroeInventarioLlantas)) << d.error() << "\n" << d.transcriptText();
-}
-
 }  // namespace

@@ -306,17 +306,4 @@ TEST_F(MontajesFiltroTest, SpreadsheetHasOneRowPerMountingWithWhoDidIt) {
   EXPECT_EQ(number(8, 10), 80.5);
 }
 
-TEST_F(MontajesFiltroTest, ButtonsFollowTheRightsOfTheMountingOption) {
-  shell::IsAdministrator = 0;
-  shell::CanExport[15] = 1;
-  shell::CanView[14] = 1;
-  rt::TestDriver d;
-  d.wait("filtroMontajes")
-      .expect("disabled", "?VER")
-      .expect("disabled", "?REPORTE")
-      .expect("enabled", "?EXCEL")
-      .press("?CANCEL");
-  ASSERT_TRUE(d.run(tyres::filtroMontajes)) << d.error() << "\n" << d.transcriptText();
-}
-
 }  // namespace

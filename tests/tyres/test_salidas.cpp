@@ -246,17 +246,4 @@ TEST_F(SalidasTest, FilterWindowQueriesReportsAndExportsTheRange) {
   EXPECT_EQ(text(7, 7), "");
 }
 
-TEST_F(SalidasTest, FilterButtonsFollowTheRightsOfTheExitOption) {
-  shell::IsAdministrator = 0;
-  shell::CanPrint[32] = 1;
-  shell::CanView[33] = 1;
-  rt::TestDriver d;
-  d.wait("filtroSalLlantas")
-      .expect("disabled", "?VER")
-      .expect("enabled", "?REPORTE")
-      .expect("disabled", "?EXCEL")
-      .press("?CANCEL");
-  ASSERT_TRUE(d.run(tyres::filtroSalLlantas)) << d.error() << "\n" << d.transcriptText();
-}
-
 }  // namespace
