@@ -197,6 +197,15 @@ class FormFixture : public ::testing::Test {
     return n;
   }
 
+  // Runs SQL on the items' file as another program would.
+  int sqlExec(const std::string& sql) const {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2((dir_ + "/items.tps").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return rc;
+  }
+
   // Runs the test form with a request and settings; returns the response.
   int run(rt::TestDriver& d, int request, cl::FormSettings s = {},
           std::function<void(ItemForm&)> setup = {}) {

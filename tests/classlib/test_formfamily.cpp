@@ -297,6 +297,60 @@ TEST_F(FormFamilyTest, ARetryWaitsForAFileStillHeld) {
   rt::setLockWait(2000);
 }
 
+// Another station changes the record while the form is open. Totals stored
+// after its lines changed are written on a second attempt over that
+// change, which the form then shows; the form's comparison copy is then the
+// record as stored, so that OK saves without a conflict. A save that meets
+// such a change renews the copy too: the next OK saves.
+TEST_F(FormFamilyTest, AnotherStationsChangeIsTakenOverByTheTotalsAndByTheNextOk) {
+  add(ft::items, [] {
+    PRB.CODIGO = "A1";
+    PRB.NOMBRE = "Acme";
+    PRB.LUGAR = "Norte";
+  });
+  auto otherStation = [this](const char* lugar) {
+    return [this, lugar](rt::Window&) {
+      ASSERT_EQ(sqlExec("UPDATE items SET LUGAR = '" + std::string(lugar) + "'"), SQLITE_OK);
+    };
+  };
+  auto stored = [this] {
+    load("A1");
+    return PRB.NOMBRE.get() + "|" + PRB.LUGAR.get() + "|" + PRB.NOTAS.get();
+  };
+  {
+    SCOPED_TRACE("totals");
+    load("A1");
+    ft::ItemForm* form = nullptr;
+    rt::TestDriver d;
+    d.wait("UpdateItems")
+        .check(otherStation("Sur"))
+        .check([&form](rt::Window&) { form->StoreTotals([] { PRB.NOTAS = "5 líneas"; }); })
+        .answer("Aceptar", "otra estación")
+        .expect("value", "?PRB:LUGAR", "Sur")
+        .expect("value", "?PRB:NOTAS", "5 líneas")
+        .set("?PRB:NOMBRE", "Acme Dos")
+        .press("?OK");
+    EXPECT_EQ(run(d, cl::ChangeRecord, {}, [&form](ft::ItemForm& f) { form = &f; }),
+              cl::RequestCompleted);
+    EXPECT_EQ(stored(), "Acme Dos|Sur|5 líneas");
+  }
+  {
+    SCOPED_TRACE("a save");
+    load("A1");
+    rt::TestDriver d;
+    d.wait("UpdateItems")
+        .set("?PRB:NOMBRE", "Acme Tres")
+        .check(otherStation("Centro"))
+        .press("?OK")
+        .answer("Aceptar", "otra estación")
+        .expect("value", "?PRB:LUGAR", "Centro")
+        .set("?PRB:NOMBRE", "Acme Tres")
+        .press("?OK");
+    EXPECT_EQ(run(d, cl::ChangeRecord), cl::RequestCompleted);
+    EXPECT_EQ(stored(), "Acme Tres|Centro|5 líneas");
+  }
+}
+
 TEST_F(FormFamilyTest, RefusedRequestsShowNoWindow) {
   add(ft::items, [] { PRB.CODIGO = "A1"; });
   struct Case {

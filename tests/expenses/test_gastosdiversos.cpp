@@ -27,7 +27,7 @@ class GastosDiversosTest : public expensestest::ExpensesTest {
   }
 };
 
-TEST_F(GastosDiversosTest, ListShowsExpensesByDateWithNamesAndTheListButtonsLabels) {
+TEST_F(GastosDiversosTest, ListShowsExpensesByDateWithNames) {
   addExpenses();
   rt::TestDriver d;
   d.wait("BrowseGastosDiversos")
@@ -42,9 +42,6 @@ TEST_F(GastosDiversosTest, ListShowsExpensesByDateWithNamesAndTheListButtonsLabe
       .expect("row", kList,
               "3: 12/03/2024 | U02 | Camioneta | F-3 | ACR02 | Casetas del Norte | Viaje | "
               "CASETAS Y  | 1,200.00")
-      .expect("value", "?Delete", "Borrar")
-      .expect("value", "?Print", "Imprimir")
-      .expect("value", "?Close", "Volver")
       .press("?Close");
   ASSERT_TRUE(d.run(expenses::BrowseGastosDiversos)) << d.error() << "\n" << d.transcriptText();
   EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);

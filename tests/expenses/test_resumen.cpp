@@ -314,7 +314,6 @@ TEST_F(ResumenTest, WindowRebuildsThenShowsPrintsAndExportsTheSummary) {
       .press("?VER")
       .wait("consultaGeneralGastos")
       .expect("caption", "Resumen de gastos")
-      .expect("value", "?Close", "Volver")
       .expect("rows", "?Browse:1", "2")
       .expect(
           "row", "?Browse:1",

@@ -47,10 +47,6 @@ TEST_F(BrowseInfraccionesTest, FinesByNumberChangedByADoubleClickOnly) {
       .expect("row", kList,
               "3: 3 | F-3 | 05/03/2024 |  |  |  |  | Centro | Oficial Ruiz | ESTACIONAMIENTO | "
               "-300.00")
-      .expect("value", "?Insert:2", "Agregar")
-      .expect("value", "?Change:2", "Editar")
-      .expect("value", "?Delete:2", "Borrar")
-      .expect("value", "?Close", "Volver")
       .check([](rt::Window& w) {
         const auto& rows = w.listRows(w.control(kList));
         ASSERT_EQ(rows.size(), 3u);

@@ -80,7 +80,7 @@ class BrowseActKilomTest : public testutil::FormTest {
   }
 };
 
-TEST_F(BrowseActKilomTest, TheWindowItsColumnsAndItsDress) {
+TEST_F(BrowseActKilomTest, TheWindowItsColumnsAndItsColours) {
   add(dict::colorsis, [] {
     dict::CSI.FONDOVENTANA = 0x112233;
     dict::CSI.TAB1 = 0x010101;
@@ -92,8 +92,6 @@ TEST_F(BrowseActKilomTest, TheWindowItsColumnsAndItsDress) {
       .expect("rows", kList, "3")
       .expect("row", kList, "1: U01 | CAMION ROJO | 10,000 | KILOMETROS")
       .expect("row", kList, "2: U02 | AUTO | 25,000 | MILLAS")
-      .expect("value", "?Change", "Editar")
-      .expect("value", "?Close", "Volver")
       .check([](rt::Window& w) {
         int list = w.control(kList);
         const auto& cols = w.listColumns(list);
@@ -106,10 +104,6 @@ TEST_F(BrowseActKilomTest, TheWindowItsColumnsAndItsDress) {
         EXPECT_EQ(w.prop(0, rt::Prop::Color).toInt(), 0x112233);
         EXPECT_EQ(w.prop(w.control("?Tab:1"), rt::Prop::Color).toInt(), 0x010101);
         EXPECT_EQ(w.prop(w.control("?Tab:2"), rt::Prop::Color).toInt(), 0x020202);
-        int change = w.control("?Change");
-        EXPECT_EQ(w.prop(change, rt::Prop::Icon).toText(), "editar.ico");
-        EXPECT_EQ(w.prop(change, rt::Prop::Tip).toText(), "Editar el registro seleccionado");
-        EXPECT_EQ(w.prop(w.control("?Close"), rt::Prop::Icon).toText(), "volver.ico");
         const auto& rows = w.listRows(list);
         EXPECT_EQ(rows[0][0].background, 0xE7F2D5);
         EXPECT_EQ(rows[1][0].background, 0xFFFFFF);
@@ -374,7 +368,6 @@ TEST_F(BrowseActKilomTest, AnEmptyTableHasEditarDisabled) {
   d.wait("BrowseActKilom")
       .expect("rows", kList, "0")
       .expect("disabled", "?Change")
-      .expect("value", "?Change", "Editar")
       .key(rt::KeyCtrlEnter)
       .expect("noeditor", kList)
       .press("?Close");

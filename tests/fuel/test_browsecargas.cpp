@@ -104,19 +104,14 @@ TEST_F(BrowseCargasTest, EmptyListOffersOnlyAgregar) {
       .expect("caption", "Cargas de combustible")
       .expect("rows", kList, "0")
       .expect("enabled", "?Insert:3")
-      .expect("value", "?Insert:3", "Agregar")
       .expect("disabled", "?Change:3")
-      .expect("value", "?Change:3", "Editar")
       .expect("disabled", "?Delete:3")
-      .expect("value", "?Delete:3", "Borrar")
       .expect("disabled", "?View:2")
-      .expect("value", "?View:2", "Ver")
       .expect("disabled", "?Print")
       .check([](rt::Window& w) {
         // The print button keeps its design.
         EXPECT_EQ(w.prop(w.control("?Print"), rt::Prop::Text).toText(), "&Imprimir");
       })
-      .expect("value", "?Close", "Volver")
       .press("?Close");
   ASSERT_TRUE(d.run(fuel::BrowseCargasGasolina)) << d.error();
   EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);

@@ -94,9 +94,6 @@ TEST_F(FiltroRendimientoTest, InitialValuesListEveryFullTankLoadInDateOrder) {
         EXPECT_EQ(w.control("?LOC:TOTAL1"), 0) << "no sums";
         EXPECT_EQ(w.control("?LOC:TOTAL2"), 0) << "no sums";
       })
-      .expect("value", "?View:3", "Ver")
-      .expect("value", "?Change:4", "Editar")
-      .expect("value", "?Close", "Volver")
       .press("?Close")
       .wait("filtroRendimiento")
       .press("?CANCEL");

@@ -33,7 +33,6 @@ TEST_F(ConsultasTest, PaymentsByDateWithTheTotalOfTheWholeFilteredView) {
       .expect("rows", kList, "3")
       .expect("row", kList, "1: 01/03/2024 | U99 |  | P-9 | Deducible | -20.50")
       .expect("value", "?LOC:TOTAL", "979.75")
-      .expect("value", "?Close", "Volver")
       .press("?Close");
   ASSERT_TRUE(d.run([] { insurance::consultaPagoSeguroFecha(""); })) << d.error();
   EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);

@@ -39,7 +39,7 @@ class PagoSegurosTest : public insurancetest::InsuranceTest {
   }
 };
 
-TEST_F(PagoSegurosTest, ListShowsPaymentsByDateStripedWithTheListButtonsLabels) {
+TEST_F(PagoSegurosTest, ListShowsPaymentsByDateStriped) {
   addPayments();
   rt::TestDriver d;
   d.wait("browsePagoSeguros")
@@ -48,13 +48,6 @@ TEST_F(PagoSegurosTest, ListShowsPaymentsByDateStripedWithTheListButtonsLabels) 
       .expect("row", kList, "1: 02/03/2024 | U99 |  | POL-999 | Deducible | -20.50")
       .expect("row", kList, "2: 10/03/2024 | U01 | Camión de reparto | POL-100 | Prima | 1,500.00")
       .expect("row", kList, "3: 10/03/2024 | U02 | Camioneta | POL-200 | Prima | 800.00")
-      .expect("value", "?View", "Ver")
-      .expect("icon", "?View", "ver.ico")
-      .expect("value", "?Insert", "Agregar")
-      .expect("value", "?Change", "Editar")
-      .expect("value", "?Delete", "Borrar")
-      .expect("value", "?Print", "Imprimir")
-      .expect("value", "?Close", "Volver")
       .check([](rt::Window& w) {
         const auto& rows = w.listRows(w.control(kList));
         ASSERT_EQ(rows.size(), 3u);

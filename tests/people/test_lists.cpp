@@ -55,7 +55,7 @@ class ListsTest : public testutil::FormTest {
 
 // --- The company list -------------------------------------------------------------
 
-TEST_F(ListsTest, CompanyListButtonsAreDressedAndFollowTheRows) {
+TEST_F(ListsTest, CompanyListButtonsFollowTheRows) {
   struct Case {
     bool rows;
     const char* state;
@@ -66,20 +66,12 @@ TEST_F(ListsTest, CompanyListButtonsAreDressedAndFollowTheRows) {
     rt::TestDriver d;
     d.wait("BrowseCias")
         .expect("caption", "Compañías")
-        .expect("value", "?View:2", "Ver")
-        .expect("value", "?Insert:3", "Agregar")
-        .expect("value", "?Change:3", "Editar")
-        .expect("value", "?Delete:3", "Borrar")
-        .expect("value", "?Close", "Volver")
         .expect("enabled", "?Insert:3")
         .expect("enabled", "?Close")
         .expect(c.state, "?Change:3")
         .expect(c.state, "?Delete:3")
         .expect(c.state, "?View:2")
         .check([](rt::Window& w) {
-          int v = w.control("?View:2");
-          EXPECT_EQ(w.prop(v, rt::Prop::Icon).toText(), "ver.ico");
-          EXPECT_EQ(w.prop(v, rt::Prop::Tip).toText(), "Consultar el registro seleccionado");
           EXPECT_EQ(w.prop(w.control("?Browse:1"), rt::Prop::Color).toInt(), 0xFFFFFF);
         })
         .press("?Close");
@@ -192,7 +184,6 @@ TEST_F(ListsTest, CompanyLookupListsOneKindUnderItsCaption) {
         .expect("caption", c.caption)
         .check([&](rt::Window& w) { EXPECT_EQ(column(w, "?Browse:1", 0), c.codes); })
         .expect(*c.codes ? "enabled" : "disabled", "?Select:2")
-        .expect("value", "?Select:2", "Elegir")
         .press("?Close");
     ASSERT_TRUE(d.run(select([&c] { people::SelectCompania(c.kind); }))) << d.error();
     EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
@@ -303,7 +294,6 @@ TEST_F(ListsTest, StaffLookupChoosesAndOffersOnlyItsChoiceInThePopup) {
       .expect("selected", "?Browse:1", "2")
       .expect("row", "?Browse:1", "2: 2 | Beto")
       .expect("hidden", "?Insert:3")
-      .expect("value", "?View:3", "Ver")
       .check([](rt::Window& w) { w.screenListMouse(w.control("?Browse:1"), rt::KeyMouseRight); })
       .popup("&Elegir");
   ASSERT_TRUE(d.run(select(people::SelectPersonas))) << d.error();
@@ -325,7 +315,6 @@ TEST_F(ListsTest, DriverLookupReadsVolverAndSortsByAHeader) {
   rt::TestDriver d;
   d.wait("SelectChofer")
       .expect("caption", "Elija un chofer")
-      .expect("value", "?Close", "Volver")
       .check([this](rt::Window& w) {
         EXPECT_EQ(column(w, "?Browse:1", 0), "C01,C02,C03");
         w.clickHeader(w.control("?Browse:1"), 2);

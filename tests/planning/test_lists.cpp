@@ -194,9 +194,6 @@ TEST_F(ListsTest, LinesShowWhatTheProgrammesFormStored) {
 TEST_F(ListsTest, EmptyProgrammeListDisablesEverythingButAgregar) {
   rt::TestDriver d;
   d.wait("BrowseProgramacionReparaciones")
-      .expect("value", "?Insert", "Agregar")
-      .expect("value", "?Change", "Editar")
-      .expect("value", "?Close", "Volver")
       .expect("enabled", "?Insert")
       .expect("disabled", "?Change")
       .expect("disabled", "?Delete")

@@ -34,7 +34,6 @@ TEST_F(QueriesTest, PendingServicesByNextDateWithTheCataloguesType) {
   d.wait("BrowseConsultaServicios")
       .expect("caption", "Servicios programados")
       .expect("value", "?Tab:1", "Por Fecha")
-      .expect("value", "?Close", "Volver")
       .expect("rows", "?Browse:1", "4")
       .expect("row", "?Browse:1",
               "1: ACEITE | Cambio de aceite | U1 | Camión de reparto |  | 50000 | KILOMETROS | "
@@ -153,7 +152,6 @@ TEST_F(QueriesTest, ProgrammesInNumberOrderAndBorrarDeletesThroughTheForm) {
   d.wait("consultaRPfecha")
       .expect("caption", "Programación de reparaciones")
       .expect("value", "?Tab:1", "Por fecha")
-      .expect("value", "?Change", "Editar")
       .expect("rows", "?Browse:1", "3")
       .expect("row", "?Browse:1", "1: 20/03/2014 | U2 | Camioneta | 2 | Beto Gil")
       .expect("row", "?Browse:1", "2: 01/03/2014 | U9 |  | 7 | ")

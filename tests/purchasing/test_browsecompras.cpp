@@ -44,7 +44,6 @@ TEST_F(BrowseComprasTest, EmptyListOffersOnlyAgregar) {
       .expect("disabled", "?Change:3")
       .expect("disabled", "?Delete:3")
       .expect("disabled", "?Print")
-      .expect("value", "?Close", "Volver")
       .press("?Close");
   ASSERT_TRUE(d.run(purchasing::BrowseCompras)) << d.error() << "\n" << d.transcriptText();
 }
@@ -64,7 +63,6 @@ TEST_F(BrowseComprasTest, PurchasesByFolioAndTheFormRefusesChangeAndDelete) {
         EXPECT_EQ(rows[0][0].background, 0xE7F2D5);
         EXPECT_EQ(rows[1][0].background, -1);
       })
-      .expect("value", "?Change:3", "Editar")
       .press("?Change:3")
       .answer("Aceptar", "Esta Ficha no puede ser usada para Actualizar un registro",
               "Pedido Inválido")

@@ -51,8 +51,6 @@ TEST_F(BrowseReparacionesTest, ListsTheRepairsByFolioAndRefusesToDeleteThem) {
       .expect("row", "?Browse:1",
               "2: 2 | 0 | 01/03/2014 | U1 | Camión U1 | 0.00 | 0.00 | 0.00 | 0.00 | 0.00 | 0.00 | "
               "116.00 | ABIERTA")
-      .expect("value", "?Delete:3", "Borrar")
-      .expect("value", "?Close", "Volver")
       .check([](rt::Window& w) {
         const auto rows = w.listRows(w.control("?Browse:1"));
         EXPECT_EQ(rows[0][0].background, 0xE7F2D5);

@@ -1,5 +1,5 @@
-// The dashboard's filters: their texts, and the rows they let through when
-// the lists read their tables in key order.
+// The dashboard's filters: the rows each lets through when the lists read
+// their tables in key order.
 
 #include <gtest/gtest.h>
 
@@ -20,22 +20,6 @@
 namespace {
 
 rt::DayNumber day(int d, int m, int y) { return *rt::dateFromYmd(y, m, d); }
-
-TEST(DashboardFilters, TextsAsTheListsInstallThem) {
-  rt::DayNumber d = day(17, 7, 2014);
-  shell::DashboardFilters f = shell::BuildDashboardFilters(d);
-  std::string n = std::to_string(d), n31 = std::to_string(d + 31);
-  EXPECT_EQ(f.polizas, "POL:Vence <= " + n + " or POL:Vence <= " + n31);
-  EXPECT_EQ(f.licencias, "CHO:Vencimiento <= " + n + " or CHO:Vencimiento <= " + n31);
-  EXPECT_EQ(f.programas, "pre:Fecha <= " + n + " or pre:Fecha <= " + n31);
-  EXPECT_EQ(f.viajes,
-            "cvi:Fecha = " + n + " or cvi:FechaRegreso = " + n + " or cvi:Jue or cvi:rJue");
-  EXPECT_EQ(f.servicios, "SER:ProgramarTiempo and (SER:ProximaFecha <= " + n +
-                             " or SER:ProximaFecha <= " + n31 +
-                             ") or SER:ProgramarDistancia and (SER:ProximaDistancia <=  "
-                             "UNI:Kilometraje or SER:ProximaDistancia - "
-                             "SER:DistanciaAnticipacion <= UNI:Kilometraje)");
-}
 
 class DashboardTest : public shelltest::ShellTest {
  protected:

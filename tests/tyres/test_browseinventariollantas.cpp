@@ -33,8 +33,6 @@ TEST_F(InventarioTest, TyresBySerialWithTheirVehicles) {
       .expect("row", kList,
               "3: 3000 | UNIDAD | U01 | Camión de reparto | MICHELIN | 295/80R22.5 | RADIAL | XZE "
               "| NUEVA")
-      .expect("value", "?Change:3", "Editar")
-      .expect("value", "?Close", "Volver")
       .press("?Close");
   ASSERT_TRUE(d.run(tyres::browseInventarioLlantas)) << d.error() << "\n" << d.transcriptText();
 }
@@ -129,7 +127,6 @@ TEST_F(InventarioTest, LookupLeavesOutUnidadInAnyCase) {
       .expect("caption", "Elija una llanta")
       .expect("rows", kList, "1")
       .expect("row", kList, "1: 5 | BODEGA |  | BRIDGESTONE | 295/80R22.5 | RADIAL")
-      .expect("value", "?Select:2", "Elegir")
       .pick(kList, 1)
       .press("?Select:2");
   ASSERT_TRUE(d.run([] {

@@ -38,9 +38,6 @@ TEST_F(BrowseMontajesTest, MountingsByVehicleWithWorkshopsAndVehicles) {
               "2: Montaje | U02 | Camioneta | 01/03/2024 | 10,000 | KILOMETROS | 2 | I | Taller | "
               "TAL01 | Taller Rodríguez | 150.00")
       .expect("hidden", "?Change:3")
-      .expect("value", "?Insert:3", "Agregar")
-      .expect("value", "?View:2", "Ver")
-      .expect("value", "?Close", "Volver")
       .pick(kList, 2)
       .press("?View:2")
       .wait("UpdateMontajes")

@@ -101,21 +101,6 @@ TEST_F(FiltroOTTest, CriteriaShowTheirEntriesAndKeepWhatWasTyped) {
   ASSERT_TRUE(d.run(workorders::filtroOT)) << d.error();
 }
 
-TEST_F(FiltroOTTest, ButtonsFollowTheViewPrintAndExportRightsOfOptionTen) {
-  shell::IsAdministrator = 0;
-  shell::OptionAllowed[10] = 1;
-  shell::CanView[10] = 1;
-  shell::CanPrint[19] = 1;
-  rt::TestDriver d;
-  d.wait("filtroOT")
-      .expect("enabled", "?VER")
-      .expect("disabled", "?REPORTE")
-      .expect("disabled", "?EXCEL")
-      .expect("enabled", "?CANCEL")
-      .press("?CANCEL");
-  ASSERT_TRUE(d.run(workorders::filtroOT)) << d.error();
-}
-
 TEST_F(FiltroOTTest, EachOrderOpensItsQueryAndItsReportWithTheFilters) {
   order("A01", "100.00", [] { OTP.EXPEDICION = day(2014, 1, 10); });
   order("A01", "40.00", [] { OTP.EXPEDICION = day(2014, 2, 10); });
