@@ -123,8 +123,20 @@ class TopWidget : public QWidget {
   TopWidget(Window& model, bool dialog)
       : QWidget(nullptr, dialog ? Qt::Dialog : Qt::Window), model_(model) {}
   bool allowClose = false;
+  // The status bar under a dialog's own buttons: the status text of the
+  // control under the mouse, else of the one with the focus.
+  QLabel* status = nullptr;
+  QString focusText;
 
  protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::StatusTip && status) {
+      QString text = static_cast<QStatusTipEvent*>(e)->tip();
+      status->setText(text.isEmpty() ? focusText : text);
+      return true;
+    }
+    return QWidget::event(e);
+  }
   void closeEvent(QCloseEvent* e) override {
     if (allowClose) {
       QWidget::closeEvent(e);
@@ -777,6 +789,16 @@ void QtWindow::build() {
   buttonRow_ = new QHBoxLayout;
   buttonRow_->addStretch(1);
   topLayout_->addLayout(buttonRow_);
+  // The status bar: one line under the buttons, never widening the window.
+  top->status = new QLabel(top);
+  top->status->setObjectName(QStringLiteral("statusText"));
+  top->status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  top->status->setFrameShape(QFrame::StyledPanel);
+  top->status->setFrameShadow(QFrame::Sunken);
+  // One line high also before it has a text: the window takes its room once.
+  top->status->setFixedHeight(QFontMetrics(font).height() + 2 * top->status->frameWidth() + 4);
+  top->status->hide();
+  topLayout_->addWidget(top->status);
 
   slots_.assign(model_.controlCount(), Slot{});
   for (int c = 1; c <= model_.controlCount(); ++c) {
@@ -838,6 +860,11 @@ void QtWindow::build() {
         p.setRetainSizeWhenHidden(true);
         s.widget->setSizePolicy(p);
       }
+  // A dialog with a row of buttons of its own has a status bar (lists and
+  // the main window show their texts in tips only).
+  if (d.dialog)
+    for (int i = 0; i < buttonRow_->count(); ++i)
+      if (qobject_cast<QPushButton*>(buttonRow_->itemAt(i)->widget())) top->status->show();
   evenRows();
   applyWindow(Prop::Text, model_.prop(0, Prop::Text));
   applyWindow(Prop::Color, model_.prop(0, Prop::Color));
@@ -1254,6 +1281,14 @@ void QtWindow::fit() {
       limit -= want.height() - room.height();
     }
     if (want.width() <= room.width() && want.height() <= room.height()) break;
+  }
+  // Where the controls do not fit with the status bar, they go without it.
+  if (auto* top = static_cast<TopWidget*>(top_.data());
+      top->status->isVisibleTo(top) &&
+      (want.width() > room.width() || want.height() > room.height())) {
+    top->status->hide();
+    fit();
+    return;
   }
   // A list that shows less than its columns takes the screen's whole width.
   for (ListBox* l : lists)
@@ -2077,6 +2112,17 @@ int QtWindow::controlOf(QWidget* w) const {
   return 0;
 }
 
+namespace {
+// The status text of a control: its own, else its tip.
+void showStatus(QWidget* window, const Window& model, int c) {
+  auto* top = static_cast<TopWidget*>(window);
+  if (!top || !top->status || !c) return;
+  std::string msg = model.prop(c, Prop::Msg).toText();
+  top->focusText = QString::fromStdString(msg.empty() ? model.prop(c, Prop::Tip).toText() : msg);
+  top->status->setText(top->focusText);
+}
+}  // namespace
+
 void QtWindow::focusChanged(QWidget* old, QWidget* now) {
   if (!now || !top_ || now->window() != top_) return;
   // The user left the cell editor for another place of this window.
@@ -2089,6 +2135,7 @@ void QtWindow::focusChanged(QWidget* old, QWidget* now) {
     focusMark_ = mark;
   }
   static_cast<FocusMark*>(focusMark_.data())->follow(c ? controlWidget(c) : nullptr);
+  showStatus(top_.data(), model_, c);
   if (c && model_.kind(c) != ControlKind::Sheet) model_.screenFocus(c);
 }
 

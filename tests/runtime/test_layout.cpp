@@ -325,6 +325,46 @@ TEST(WindowLook, EveryKindOfControlShowsTheFocus) {
   ASSERT_TRUE(driver.run([&] { w.run(); })) << driver.error();
 }
 
+// A dialog with buttons of its own shows, in a status bar under them, the
+// status text of the control with the focus (its tip where it has none); a
+// plain window (a list's) shows none.
+TEST(WindowLook, StatusBarOfADialogShowsTheFocusedControlsText) {
+  testutil::app();
+  for (bool dialog : {true, false}) {
+    SCOPED_TRACE(dialog);
+    rt::WindowDecl d;
+    d.procedure = "Estado";
+    d.dialog = dialog;
+    d.controls = {
+        rt::entry("?Nombre", "&Nombre:", "@s10").withTip("Nombre del chofer"),
+        rt::entry("?Clave", "&Clave:", "@s10").withTip("Clave").withMsg("Escriba la clave"),
+        rt::button("?OK", "Aceptar"),
+    };
+    rt::Window w(d);
+    w.setHandler([](rt::Window& win, const rt::Event& e) {
+      if (e.event == rt::EventAccepted && e.control == win.control("?OK")) win.close();
+      return false;
+    });
+    rt::TestDriver driver;
+    driver.wait("Estado");
+    for (auto [id, text] :
+         {std::pair{"?Nombre", "Nombre del chofer"}, std::pair{"?Clave", "Escriba la clave"}})
+      driver.select(id).check([&, id = id, text = text](rt::Window& win) {
+        QWidget* top = rt::qtWindowWidget(win);
+        auto* status = top->findChild<QLabel*>(QStringLiteral("statusText"));
+        ASSERT_NE(status, nullptr);
+        EXPECT_EQ(status->isVisible(), dialog) << id;
+        if (!dialog) return;
+        EXPECT_EQ(status->text().toStdString(), text) << id;
+        QWidget* ok = rt::qtControlWidget(win, win.control("?OK"));
+        EXPECT_GE(status->y(), ok->geometry().bottom());
+        EXPECT_LE(status->geometry().bottom(), top->height());
+      });
+    driver.press("?OK");
+    ASSERT_TRUE(driver.run([&] { w.run(); })) << driver.error();
+  }
+}
+
 TEST(WindowLook, ButtonWithOnlyAnIconShowsItAtItsOwnSize) {
   testutil::app();
   rt::WindowDecl d;
