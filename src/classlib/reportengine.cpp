@@ -84,6 +84,25 @@ std::vector<std::string> wrapText(const std::string& text, double width, const R
 
 }  // namespace
 
+std::string sumPicture(const std::string& picture) {
+  auto p = rt::Picture::parse(picture);
+  if (!p || p->kind() != rt::Picture::Kind::Number) return picture;
+  // "@n", the sign and grouping marks, the width, the rest.
+  const std::string& text = p->text();
+  const bool signedPicture = text.size() > 2 && text[2] == '-';
+  const rt::Value reach(*rt::Decimal::parse(signedPicture ? "-1000000000" : "1000000000"));
+  if (rt::format(reach, text).find('#') == std::string::npos) return picture;
+  std::size_t digits = 2;
+  while (digits < text.size() && (text[digits] == '-' || text[digits] == '_')) ++digits;
+  std::size_t end = digits;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  for (int width = p->width() + 1; width <= 40; ++width) {
+    std::string wider = text.substr(0, digits) + std::to_string(width) + text.substr(end);
+    if (rt::format(reach, wider).find('#') == std::string::npos) return wider;
+  }
+  return picture;
+}
+
 ReportEngine::ReportEngine(const ReportStructure& structure) : s_(structure) {
   int n = static_cast<int>(s_.groups.size());
   if (s_.pageHeader) pageHeader_ = makeInfo(*s_.pageHeader, -1);
@@ -309,7 +328,7 @@ std::string ReportEngine::shown(const ReportControl& c, int totalIndex) const {
       return {};
   }
   if (c.picture.empty()) return v.toText();
-  return rt::format(v, c.picture);
+  return rt::format(v, c.kind == ReportControl::Kind::Sum ? sumPicture(c.picture) : c.picture);
 }
 
 void ReportEngine::printAt(const BandInfo& info, int bx, int by, ReportPage& page,

@@ -23,6 +23,12 @@
 
 namespace cl {
 
+// The picture a sum prints through: a number picture too narrow for
+// 1,000,000,000.00 (with its places, grouping and sign) widened to show it
+// whole; any other picture as it is. The sum keeps the place and size its
+// own picture gives it.
+std::string sumPicture(const std::string& picture);
+
 class ReportEngine {
  public:
   // The structure must outlive the engine and stay as it is.

@@ -14,6 +14,7 @@
 
 #include "claims/reportesiniestros.h"
 #include "classlib/inimanager.h"
+#include "classlib/registry.h"
 #include "dictionary/operations.h"
 #include "dictionary/purchasing.h"
 #include "dictionary/workorders.h"
@@ -32,6 +33,7 @@
 #include "repairs/reportereparaciones.h"
 #include "runtime/datetime.h"
 #include "runtime/desktop.h"
+#include "runtime/picture.h"
 #include "runtime/testdriver.h"
 #include "shell/globals.h"
 #include "testutil/files.h"
@@ -230,6 +232,42 @@ TEST_P(GroupedReports, PrintEveryRowTheBlankGroupFirstAndTheirTotal) {
   if (m.total) {
     EXPECT_NE(text.find("777.77"), std::string::npos) << m.name << "\n" << text;
   }
+}
+
+// A report's total shows a billion whole: two rows of 500,000,000.00 (of
+// the most their field holds where that is less), in groups of their own,
+// under sums whose pictures were too narrow for their total (they printed
+// "#").
+TEST_P(GroupedReports, ATotalOfABillionShowsWhole) {
+  const Member& m = GetParam();
+  if (!m.total) GTEST_SKIP() << m.name << " sums no amount";
+  const int rows = 2;
+  rt::Decimal each = *rt::Decimal::parse("500000000");
+  if (!m.mark->assign(rt::Value(each)))
+    each = *rt::Decimal::parse(std::string(m.mark->digits() - m.mark->places(), '9') + "." +
+                               std::string(m.mark->places(), '9'));
+  const std::string total = rt::format(rt::Value(each + each), "@n20.2");
+  cl::FileManager& fm = cl::access(*m.table);
+  ASSERT_EQ(fm.Open(), cl::LevelBenign);
+  for (int i = 0; i < rows; ++i) {
+    ASSERT_EQ(fm.PrimeRecord(), cl::LevelBenign);
+    for (const rt::Key* k : m.table->record->keys())
+      if (k->unique() && !k->autoNumber() && &k->component() != m.group) {
+        rt::Field& f = k->component();
+        f.assign(f.isText() ? rt::Value("K" + std::to_string(i + 1))
+                            : rt::Value(static_cast<long long>(90000 + i)));
+      }
+    setGroup(*m.group, i % 2);
+    ASSERT_TRUE(m.mark->assign(rt::Value(each))) << m.name;
+    ASSERT_EQ(fm.Insert(), cl::LevelBenign) << m.name;
+  }
+  fm.Close();
+  rt::TestDriver d;
+  d.wait("PrintPreview").set("?Output", "Texto").press("?Print");
+  ASSERT_TRUE(d.run([&] { m.report(""); })) << m.name << ": " << d.error();
+  const std::string text = testutil::slurp(path("r.txt"));
+  EXPECT_NE(text.find(total.substr(total.find_first_not_of(' '))), std::string::npos)
+      << m.name << "\n" << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Every, GroupedReports, ::testing::ValuesIn(members()),

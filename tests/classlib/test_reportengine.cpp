@@ -10,6 +10,7 @@
 #include "classlib/reportengine.h"
 #include "classlib/reportwriters.h"
 #include "runtime/decimal.h"
+#include "runtime/picture.h"
 #include "testutil/qtapp.h"
 
 namespace {
@@ -441,6 +442,51 @@ TEST_F(ReportEngineTest, ABandTallerThanThePageContinuesOnTheNext) {
   ASSERT_EQ(lines.size(), 25u);
   for (int i = 0; i < 25; ++i) EXPECT_EQ(lines[i], "linea" + std::to_string(i + 1));
   EXPECT_EQ(last, 3);
+}
+
+// A sum shows its value whole however narrow its picture (a picture too
+// narrow for a billion used to print "#"), right-aligned where its own
+// picture ends; a picture wide enough is left as it is.
+TEST_F(ReportEngineTest, ASumShowsABillionWholeWhereItsPictureEnds) {
+  struct Case {
+    const char* picture;
+    const char* each;  // the value of each of two details
+    const char* shown;
+  } cases[] = {
+      {"@n11.2", "500000000", "1,000,000,000.00"},
+      {"@n-11.2", "500000000", "1,000,000,000.00"},
+      {"@n-11.2", "-500000000", "-1,000,000,000.00"},
+      {"@n9.2", "500000000", "1,000,000,000.00"},
+      {"@n-14.2", "500000000", "1,000,000,000.00"},
+      {"@n_10.2", "500000000", "1000000000.00"},
+      {"@n10.2b", "500000000", "1,000,000,000.00"},
+      {"@n-17.2", "500000000", "1,000,000,000.00"},
+      {"@n-14.2", "0.25", "0.50"},
+  };
+  for (const Case& c : cases) {
+    const rt::Decimal each = *rt::Decimal::parse(c.each);
+    cl::ReportStructure s;
+    s.area = {0, 0, 8000, 10000};
+    s.details = {cl::ReportBand{"?D", 0, 0, 8000, 167, {}}};
+    s.closing = cl::ReportBand{
+        "?T", 0, 0, 8000, 167, {cl::rsum(1000, 0, c.picture, [each] { return rt::Value(each); })}};
+    cl::ReportEngine e(s);
+    e.Open();
+    e.PrintBand();
+    e.PrintBand();
+    e.Close();
+    ASSERT_EQ(e.document().pages.size(), 1u) << c.picture;
+    const cl::ReportPage page = e.document().pages[0];
+    ASSERT_EQ(page.items.size(), 1u) << c.picture;
+    const cl::PageItem& sum = page.items[0];
+    EXPECT_EQ(sum.text, c.shown) << c.picture;
+    EXPECT_EQ(sum.align, cl::HAlign::Right) << c.picture;
+    const int width = static_cast<int>(
+        cl::textWidth(std::string(rt::Picture::parse(c.picture)->width(), '0'), sum.font) + 0.5);
+    EXPECT_EQ(sum.x + sum.w, 1000 + width) << c.picture;
+  }
+  EXPECT_EQ(cl::sumPicture("@n-17.2"), "@n-17.2");
+  EXPECT_EQ(cl::sumPicture("@s20"), "@s20");
 }
 
 // --- The batch rule -----------------------------------------------------------
