@@ -111,9 +111,9 @@ class ByDate : public shell::FlatQuery {
 
 struct LocRecord : rt::Record {
   LocRecord() : rt::Record("LOC") {}
-  rt::DecimalField TOTALDANOS{this, "TOTALDANOS", 11, 2};
-  rt::DecimalField TOTALCUBIERTO{this, "TOTALCUBIERTO", 11, 2};
-  rt::DecimalField TOTALDEDUCIBLE{this, "TOTALDEDUCIBLE", 11, 2};
+  rt::DecimalField TOTALDANOS{this, "TOTALDANOS", 15, 2};
+  rt::DecimalField TOTALCUBIERTO{this, "TOTALCUBIERTO", 15, 2};
+  rt::DecimalField TOTALDEDUCIBLE{this, "TOTALDEDUCIBLE", 15, 2};
 };
 
 void frame(const shell::TwoLevelMember& m, shell::ListBrowse& b);
@@ -122,18 +122,18 @@ shell::TwoLevelWindow twoLevelWindow(LocRecord& LOC) {
   shell::TwoLevelWindow w = shell::RegisterWindow(
       "Siniestros", "Siniestros registrados", dict::siniestros,
       {
-          rt::entry("?LOC:TOTALDANOS", "Totales:", "@n-14.2", LOC.TOTALDANOS)
+          rt::entry("?LOC:TOTALDANOS", "Totales:", "@n-17.2", LOC.TOTALDANOS)
               .in("?TAB:2")
               .readOnly()
               .skip()
               .withTip("Total daños"),
-          rt::entry("?LOC:TOTALCUBIERTO", "", "@n-14.2", LOC.TOTALCUBIERTO)
+          rt::entry("?LOC:TOTALCUBIERTO", "", "@n-17.2", LOC.TOTALCUBIERTO)
               .in("?TAB:2")
               .beside()
               .readOnly()
               .skip()
               .withTip("Total cubierto"),
-          rt::entry("?LOC:TOTALDEDUCIBLE", "", "@n-14.2", LOC.TOTALDEDUCIBLE)
+          rt::entry("?LOC:TOTALDEDUCIBLE", "", "@n-17.2", LOC.TOTALDEDUCIBLE)
               .in("?TAB:2")
               .beside()
               .readOnly()

@@ -19,17 +19,17 @@ using dict::UNI;
 
 struct LocRecord : rt::Record {
   LocRecord() : rt::Record("LOC") {}
-  rt::DecimalField TOTAL{this, "TOTAL", 11, 2};
-  rt::DecimalField TREP{this, "TREP", 11, 2};
-  rt::DecimalField TCAR{this, "TCAR", 11, 2};
-  rt::DecimalField TACE{this, "TACE", 11, 2};
-  rt::DecimalField TMON{this, "TMON", 11, 2};
-  rt::DecimalField TINF{this, "TINF", 11, 2};
-  rt::DecimalField TSIN{this, "TSIN", 11, 2};
-  rt::DecimalField TIMP{this, "TIMP", 11, 2};
-  rt::DecimalField TSEG{this, "TSEG", 11, 2};
-  rt::DecimalField TDIV{this, "TDIV", 11, 2};
-  rt::DecimalField ZTOTAL{this, "ZTOTAL", 11, 2};
+  rt::DecimalField TOTAL{this, "TOTAL", 15, 2};
+  rt::DecimalField TREP{this, "TREP", 15, 2};
+  rt::DecimalField TCAR{this, "TCAR", 15, 2};
+  rt::DecimalField TACE{this, "TACE", 15, 2};
+  rt::DecimalField TMON{this, "TMON", 15, 2};
+  rt::DecimalField TINF{this, "TINF", 15, 2};
+  rt::DecimalField TSIN{this, "TSIN", 15, 2};
+  rt::DecimalField TIMP{this, "TIMP", 15, 2};
+  rt::DecimalField TSEG{this, "TSEG", 15, 2};
+  rt::DecimalField TDIV{this, "TDIV", 15, 2};
+  rt::DecimalField ZTOTAL{this, "ZTOTAL", 15, 2};
 };
 
 // The nine sums of a summary row, in the table's order, with their
@@ -85,7 +85,7 @@ rt::WindowDecl declaration(LocRecord& LOC) {
       {&LOC.TDIV, "Total gastos diversos"},
       {&LOC.ZTOTAL, "Total general"}};
   for (const auto& [field, tip] : totals)
-    c.push_back(rt::entry("?LOC:" + field->name(), "", "@n-14.2", *field)
+    c.push_back(rt::entry("?LOC:" + field->name(), "", "@n-17.2", *field)
                     .beside()
                     .readOnly()
                     .skip()
@@ -141,7 +141,7 @@ class Query : private Locals, public cl::ProcedureWindow {
         "gra:Reparaciones|Combustibles|@n-14.2|gra:Combustibles|Aceites|@n-14.2|gra:Aceites|"
         "Montajes|@n-14.2|gra:Montajes|Infracciones|@n-14.2|gra:Infracciones|Siniestros|@n-14.2|"
         "gra:Siniestros|Impuestos|@n-14.2|gra:Impuestos|Seguros|@n-14.2|gra:Seguros|Diversos|"
-        "@n-14.2|gra:Diversos|Total|@n-14.2|loc:total|";
+        "@n-14.2|gra:Diversos|Total|@n-17.2|loc:total|";
     rt::DecimalField* totals[] = {&LOC.TREP, &LOC.TCAR, &LOC.TACE, &LOC.TMON, &LOC.TINF,
                                   &LOC.TSIN, &LOC.TIMP, &LOC.TSEG, &LOC.TDIV};
     for (std::size_t i = 0; i < sums().size(); ++i) rows_.AddSum({sums()[i].field, totals[i]});
@@ -161,7 +161,7 @@ class Query : private Locals, public cl::ProcedureWindow {
     rows_.AddField(GRA.UNIDAD, {"Código", 44, "@s10", 'L', 2, true, "Unidad"});
     rows_.AddField(UNI.DESCRIPCION, {"Descripción", 125, "@s30", 'L', 2, true, "Unidad"});
     for (const Sum& s : sums()) rows_.AddField(*s.field, {s.heading, s.width, "@n-14.2", 'R', 2});
-    rows_.AddField(LOC.TOTAL, {"Total", 55, "@n-14.2", 'R', 2});
+    rows_.AddField(LOC.TOTAL, {"Total", 55, "@n-17.2", 'R', 2});
     rows_.AddField(UNI.CODIGO);
     // The find also searches the row total.
     rows_.view().bindings().bindRecord(LOC);
@@ -208,7 +208,8 @@ cl::ReportStructure reportStructure() {
     cols.push_back({sum.heading, sum.field, kPicture, x, 0});
     x += 820;
   }
-  cols.push_back({"Total", &heading.TOTAL, kPicture, x, 0});
+  // A row's total adds nine amounts: its column shows what they can reach.
+  cols.push_back({"Total", &heading.TOTAL, "@n-17.2", x, 0});
   const HeaderAt at{0, kWidth, 8700, 9150, 8700, 9300, 520, 740, 0, false};
   s.pageHeader = pageHeader({250, 250, kWidth, 800}, at, s.title.c_str(), cols);
   std::vector<Span> spans;

@@ -26,7 +26,7 @@ constexpr int kExpenseOption = 27;
 
 struct LocRecord : rt::Record {
   LocRecord() : rt::Record("LOC") {}
-  rt::DecimalField TOTAL{this, "TOTAL", 11, 2};
+  rt::DecimalField TOTAL{this, "TOTAL", 15, 2};
 };
 
 struct Locals {
@@ -56,7 +56,7 @@ rt::WindowDecl flatDeclaration(LocRecord& LOC) {
   c.push_back(rt::sheet("?CurrentTab"));
   c.push_back(rt::tab("?Tab:1", "Por Id").in("?CurrentTab"));
   c.push_back(
-      rt::entry("?LOC:TOTAL", "Total:", "@n-14.2", LOC.TOTAL).readOnly().skip().withTip("Total"));
+      rt::entry("?LOC:TOTAL", "Total:", "@n-17.2", LOC.TOTAL).readOnly().skip().withTip("Total"));
   formButtons(c, "Consultar registro");
   c.push_back(rt::button("?Close", "Cerrar").beside().withTip("Cierra la ventana"));
   return d;
@@ -139,7 +139,7 @@ shell::TwoLevelWindow twoLevelWindow(LocRecord& LOC) {
   c.push_back(rt::sheet("?CurrentTab"));
   c.push_back(rt::tab("?Tab:1", "").in("?CurrentTab"));
   c.push_back(rt::list(kDetail).immediate().withTip("Gastos diversos"));
-  c.push_back(rt::entry("?LOC:TOTALIMPORTE", "Total:", "@n-14.2", LOC.TOTAL)
+  c.push_back(rt::entry("?LOC:TOTALIMPORTE", "Total:", "@n-17.2", LOC.TOTAL)
                   .readOnly()
                   .skip()
                   .withTip("Total"));

@@ -28,7 +28,7 @@ constexpr int kOption = 21;
 
 struct FlatLocRecord : rt::Record {
   FlatLocRecord() : rt::Record("LOC") {}
-  rt::DecimalField SUMAS{this, "SUMAS", 11, 2};
+  rt::DecimalField SUMAS{this, "SUMAS", 15, 2};
   // The payment column shows nothing, whatever the fine holds.
   rt::StringField PAGO{this, "PAGO", 1};
 };
@@ -54,7 +54,7 @@ rt::WindowDecl flatDeclaration(const FlatMember& m, FlatLocRecord& LOC) {
       rt::sheet("?CURRENTTAB"),
       rt::tab("?TAB:2", "Por fecha").in("?CURRENTTAB"),
       rt::list("?BROWSE:1").in("?TAB:2").immediate().withTip("Infracciones registradas"),
-      rt::entry("?SUMAS", "Sumas:", "@n-14.2", LOC.SUMAS)
+      rt::entry("?SUMAS", "Sumas:", "@n-17.2", LOC.SUMAS)
           .in("?TAB:2")
           .readOnly()
           .skip()
@@ -156,7 +156,7 @@ void runFlat(const FlatMember& m, std::string order, std::string filter) {
 
 struct LocRecord : rt::Record {
   LocRecord() : rt::Record("LOC") {}
-  rt::DecimalField TOTALIMPORTE{this, "TOTALIMPORTE", 11, 2};
+  rt::DecimalField TOTALIMPORTE{this, "TOTALIMPORTE", 15, 2};
 };
 
 void frame(const shell::TwoLevelMember& m, shell::ListBrowse& b);
@@ -169,7 +169,7 @@ shell::TwoLevelWindow twoLevelWindow(LocRecord& LOC) {
               .in("?TAB:2")
               .readOnly()
               .withTip("Lugar de la infracción"),
-          rt::entry("?LOC:TOTALIMPORTE", "&Total:", "@n-14.2", LOC.TOTALIMPORTE)
+          rt::entry("?LOC:TOTALIMPORTE", "&Total:", "@n-17.2", LOC.TOTALIMPORTE)
               .in("?TAB:2")
               .beside()
               .readOnly()

@@ -23,8 +23,8 @@ constexpr int kOption = 19;
 
 struct LocRecord : rt::Record {
   LocRecord() : rt::Record("LOC") {}
-  rt::DecimalField TOTAL1{this, "TOTAL1", 9, 2};
-  rt::DecimalField TOTAL2{this, "TOTAL2", 9, 2};
+  rt::DecimalField TOTAL1{this, "TOTAL1", 15, 2};
+  rt::DecimalField TOTAL2{this, "TOTAL2", 15, 2};
 };
 
 // What sets the fuel-load and the efficiency queries apart.
@@ -55,12 +55,12 @@ rt::WindowDecl declaration(const FlatKind& k, LocRecord& LOC) {
   d.controls.push_back(rt::tab("?Tab:1", "Por &1) KeyFolio").in("?CurrentTab"));
   if (k.totals) {
     d.controls.push_back(rt::prompt("?Sumas", "Sumas:"));
-    d.controls.push_back(rt::entry("?LOC:TOTAL1", "", "@n-11.2", LOC.TOTAL1)
+    d.controls.push_back(rt::entry("?LOC:TOTAL1", "", "@n-17.2", LOC.TOTAL1)
                              .beside()
                              .readOnly()
                              .skip()
                              .withTip("Suma total"));
-    d.controls.push_back(rt::entry("?LOC:TOTAL2", "", "@n-11.2", LOC.TOTAL2)
+    d.controls.push_back(rt::entry("?LOC:TOTAL2", "", "@n-17.2", LOC.TOTAL2)
                              .beside()
                              .readOnly()
                              .skip()

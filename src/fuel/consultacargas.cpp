@@ -21,8 +21,8 @@ using dict::UNI;
 
 struct LocRecord : rt::Record {
   LocRecord() : rt::Record("LOC") {}
-  rt::DecimalField TOTAL1{this, "TOTAL1", 11, 2};
-  rt::DecimalField TOTAL2{this, "TOTAL2", 11, 2};
+  rt::DecimalField TOTAL1{this, "TOTAL1", 15, 2};
+  rt::DecimalField TOTAL2{this, "TOTAL2", 15, 2};
 };
 
 // What the members share: the vehicle, station or fuel above, the loads
@@ -37,8 +37,8 @@ shell::TwoLevelWindow twoLevelWindow(LocRecord& LOC) {
       rt::sheet("?CurrentTab"),
       rt::tab("?Tab:1", "").in("?CurrentTab"),
       rt::list("?Lower").immediate().withTip("Cargas de combustible"),
-      rt::entry("?LOC:TOTAL1", "Total:", "@n-14.2", LOC.TOTAL1).readOnly().skip().withTip("Total "),
-      rt::entry("?LOC:TOTAL2", "", "@n-14.2", LOC.TOTAL2)
+      rt::entry("?LOC:TOTAL1", "Total:", "@n-17.2", LOC.TOTAL1).readOnly().skip().withTip("Total "),
+      rt::entry("?LOC:TOTAL2", "", "@n-17.2", LOC.TOTAL2)
           .beside()
           .readOnly()
           .skip()

@@ -30,7 +30,7 @@ constexpr int kPolicyOption = 1;
 
 struct LocRecord : rt::Record {
   LocRecord() : rt::Record("LOC") {}
-  rt::DecimalField TOTAL{this, "TOTAL", 11, 2};
+  rt::DecimalField TOTAL{this, "TOTAL", 15, 2};
 };
 
 struct Locals {

@@ -19,7 +19,7 @@ using dict::UNI;
 
 struct LocRecord : rt::Record {
   LocRecord() : rt::Record("LOC") {}
-  rt::DecimalField TOTAL{this, "TOTAL", 11, 2};
+  rt::DecimalField TOTAL{this, "TOTAL", 15, 2};
 };
 
 struct Locals {
@@ -39,7 +39,7 @@ rt::WindowDecl byDateDeclaration(LocRecord& LOC) {
       rt::staticText("?STRING1", "Control - F: Buscar"),
       rt::sheet("?CURRENTTAB"),
       rt::tab("?TAB:2", "Por fecha").in("?CURRENTTAB"),
-      rt::entry("?TOTAL", "Total:", "@n-14.2", LOC.TOTAL).readOnly().skip().withTip("Total"),
+      rt::entry("?TOTAL", "Total:", "@n-17.2", LOC.TOTAL).readOnly().skip().withTip("Total"),
       rt::button("?CLOSE", "Cerrar").withTip("Cierra la ventana"),
   };
   return d;
@@ -105,7 +105,7 @@ shell::TwoLevelWindow twoLevelWindow(LocRecord& LOC) {
       rt::sheet("?CURRENTTAB"),
       rt::tab("?TAB:2", "").in("?CURRENTTAB"),
       rt::list("?LIST").immediate().withTip("Aceites utilizados"),
-      rt::entry("?LOC:TOTALIMPORTE", "Total:", "@n-14.2", LOC.TOTAL)
+      rt::entry("?LOC:TOTALIMPORTE", "Total:", "@n-17.2", LOC.TOTAL)
           .readOnly()
           .skip()
           .withTip("Total"),

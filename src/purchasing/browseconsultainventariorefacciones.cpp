@@ -55,7 +55,7 @@ rt::WindowDecl declaration(const Member& m, LocRecord& LOC) {
           .in("?TAB:2")
           .withTip("Código a localizar")
           .withMsg("Código a localizar"),
-      rt::entry("?LOC:SUMACOSTO", "Suma costo:", "@n-14.2", LOC.SUMACOSTO)
+      rt::entry("?LOC:SUMACOSTO", "Suma costo:", "@n-17.2", LOC.SUMACOSTO)
           .readOnly()
           .skip()
           .withTip("Suma del costo")

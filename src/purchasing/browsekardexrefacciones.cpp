@@ -16,8 +16,8 @@ using dict::REF;
 
 struct LocRecord : rt::Record {
   LocRecord() : rt::Record("LOC") {}
-  rt::DecimalField SUMAE{this, "SUMAE", 11, 2};
-  rt::DecimalField SUMAS{this, "SUMAS", 11, 2};
+  rt::DecimalField SUMAE{this, "SUMAE", 15, 2};
+  rt::DecimalField SUMAS{this, "SUMAS", 15, 2};
 };
 
 struct Locals {
@@ -42,12 +42,12 @@ rt::WindowDecl declaration(LocRecord& LOC) {
           .immediate()
           .withTip("Kardex de refacciones")
           .withMsg("Kardex de refacciones"),
-      rt::entry("?LOC:SUMAE", "Sumas:", "@n-14.2", LOC.SUMAE)
+      rt::entry("?LOC:SUMAE", "Sumas:", "@n-17.2", LOC.SUMAE)
           .in("?TAB:1")
           .readOnly()
           .skip()
           .withTip("Suma de entradas"),
-      rt::entry("?LOC:SUMAS", "", "@n-14.2", LOC.SUMAS)
+      rt::entry("?LOC:SUMAS", "", "@n-17.2", LOC.SUMAS)
           .in("?TAB:1")
           .beside()
           .readOnly()

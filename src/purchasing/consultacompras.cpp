@@ -22,7 +22,7 @@ constexpr int kOption = 26;
 
 struct LocRecord : rt::Record {
   LocRecord() : rt::Record("LOC") {}
-  rt::DecimalField TOTAL{this, "TOTAL", 11, 2};
+  rt::DecimalField TOTAL{this, "TOTAL", 15, 2};
 };
 
 struct Locals {
@@ -40,7 +40,7 @@ rt::WindowDecl flatDeclaration(LocRecord& LOC) {
       rt::sheet("?CurrentTab"),
       rt::tab("?Tab:1", "Por folio").in("?CurrentTab"),
       rt::list("?Browse:1").in("?Tab:1").immediate().withTip("Compras registradas"),
-      rt::entry("?LOC:TOTAL", "Total:", "@n-14.2", LOC.TOTAL)
+      rt::entry("?LOC:TOTAL", "Total:", "@n-17.2", LOC.TOTAL)
           .in("?Tab:1")
           .readOnly()
           .skip()
@@ -115,7 +115,7 @@ rt::WindowDecl creditorDeclaration(LocRecord& LOC) {
       rt::tab("?Tab:1", "Por acreedor").in("?CurrentTab"),
       rt::list("?Upper").in("?Tab:1").immediate().withTip("Acreedores registrados"),
       rt::list("?Lower").in("?Tab:1").immediate().withTip("Compras"),
-      rt::entry("?LOC:TOTAL", "Total:", "@n-14.2", LOC.TOTAL)
+      rt::entry("?LOC:TOTAL", "Total:", "@n-17.2", LOC.TOTAL)
           .in("?Tab:1")
           .readOnly()
           .skip()

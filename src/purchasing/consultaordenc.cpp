@@ -99,7 +99,7 @@ class PorOrden : public shell::FlatQuery {
 
 struct LocRecord : rt::Record {
   LocRecord() : rt::Record("LOC") {}
-  rt::DecimalField TOTALIMPORTE{this, "TOTALIMPORTE", 11, 2};
+  rt::DecimalField TOTALIMPORTE{this, "TOTALIMPORTE", 15, 2};
 };
 
 struct Locals {
@@ -121,7 +121,7 @@ shell::TwoLevelWindow twoLevelWindow(LocRecord& LOC) {
           .readOnly()
           .skip()
           .withTip("Nombre de la persona"),
-      rt::entry("?LOC:TOTALIMPORTE", "Total:", "@n-14.2", LOC.TOTALIMPORTE)
+      rt::entry("?LOC:TOTALIMPORTE", "Total:", "@n-17.2", LOC.TOTALIMPORTE)
           .in("?TAB:1")
           .readOnly()
           .skip(),

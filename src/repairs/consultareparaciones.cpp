@@ -29,7 +29,7 @@ constexpr int kOption = 12;
 
 struct LocRecord : rt::Record {
   LocRecord() : rt::Record("LOC") {}
-  rt::DecimalField TOTAL{this, "TOTAL", 11, 2};
+  rt::DecimalField TOTAL{this, "TOTAL", 15, 2};
 };
 
 struct Locals {
@@ -48,7 +48,7 @@ rt::WindowDecl flatDeclaration(LocRecord& LOC) {
       rt::list("?Browse:1").immediate().withTip("Reparaciones registradas"),
       rt::sheet("?CurrentTab"),
       rt::tab("?Tab:1", "Por fecha").in("?CurrentTab"),
-      rt::entry("?LOC:TOTAL", "Total:", "@n-14.2", LOC.TOTAL).readOnly().skip().withTip("Total"),
+      rt::entry("?LOC:TOTAL", "Total:", "@n-17.2", LOC.TOTAL).readOnly().skip().withTip("Total"),
       rt::button("?View:3", "&Ver"),
       rt::button("?Insert:4", "&Agregar").beside(),
       rt::button("?Change:4", "&Cambiar").beside(),
@@ -127,7 +127,7 @@ shell::TwoLevelWindow twoLevelWindow(LocRecord& LOC) {
       rt::tab("?Tab:1", "").in("?CurrentTab"),
       rt::list("?Upper").in("?Tab:1").immediate(),
       rt::list("?Lower").in("?Tab:1").beside().immediate(),
-      rt::entry("?LOC:TOTAL", "Total:", "@n-14.2", LOC.TOTAL)
+      rt::entry("?LOC:TOTAL", "Total:", "@n-17.2", LOC.TOTAL)
           .in("?Tab:1")
           .readOnly()
           .skip()

@@ -198,7 +198,7 @@ rt::WindowDecl queryDeclaration(const QueryText& t, rt::DecimalField* total) {
   if (t.lowerTip) d.controls.push_back(rt::list(kLower).immediate().withTip(t.lowerTip));
   if (total)
     d.controls.push_back(
-        rt::entry(kTotal, t.totalPrompt, "@n-14.2", *total).readOnly().skip().withTip("Total"));
+        rt::entry(kTotal, t.totalPrompt, "@n-17.2", *total).readOnly().skip().withTip("Total"));
   d.controls.push_back(rt::button(kClose, "Cerrar").withTip("Cierra la ventana"));
   return d;
 }

@@ -24,7 +24,7 @@ constexpr int kOption = 15;
 
 struct LocRecord : rt::Record {
   LocRecord() : rt::Record("LOC") {}
-  rt::DecimalField TOTAL{this, "TOTAL", 11, 2};
+  rt::DecimalField TOTAL{this, "TOTAL", 15, 2};
 };
 
 struct Locals {
@@ -54,7 +54,7 @@ rt::WindowDecl flatDeclaration(const FlatMember& m, LocRecord& LOC) {
       rt::staticText("?STRING5", "Control - F: Buscar"),
       rt::sheet("?CURRENTTAB"),
       rt::tab("?TAB:2", m.tab).in("?CURRENTTAB"),
-      rt::entry("?LOC:TOTAL", "Total:", "@n-14.2", LOC.TOTAL)
+      rt::entry("?LOC:TOTAL", "Total:", "@n-17.2", LOC.TOTAL)
           .readOnly()
           .skip()
           .withTip("Suma total")
@@ -172,7 +172,7 @@ rt::WindowDecl byVehicleDeclaration(LocRecord& LOC) {
       rt::sheet("?CURRENTTAB"),
       rt::tab("?TAB:2", "Por unidad").in("?CURRENTTAB"),
       rt::list("?LIST").immediate().withTip("Montajes registrados").withMsg("Montajes registrados"),
-      rt::entry("?LOC:TOTALIMPORTE", "Total:", "@n-14.2", LOC.TOTAL)
+      rt::entry("?LOC:TOTALIMPORTE", "Total:", "@n-17.2", LOC.TOTAL)
           .readOnly()
           .skip()
           .withTip("Total")

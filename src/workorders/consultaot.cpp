@@ -25,7 +25,7 @@ constexpr int kOption = 10;
 
 struct LocRecord : rt::Record {
   LocRecord() : rt::Record("LOC") {}
-  rt::DecimalField TOTAL{this, "TOTAL", 11, 2};
+  rt::DecimalField TOTAL{this, "TOTAL", 15, 2};
 };
 
 struct Locals {
@@ -33,7 +33,7 @@ struct Locals {
 };
 
 rt::ControlDecl total(LocRecord& LOC) {
-  return rt::entry("?LOC:TOTAL", "Total:", "@n-14.2", LOC.TOTAL).readOnly().skip().withTip("Total");
+  return rt::entry("?LOC:TOTAL", "Total:", "@n-17.2", LOC.TOTAL).readOnly().skip().withTip("Total");
 }
 
 // --- By date -----------------------------------------------------------------------
