@@ -440,7 +440,17 @@ bool writeHtml(const ReportDocument& doc, const std::string& path, const HtmlOpt
               text = std::string(it.checked ? "☑ " : "☐ ") + text;
             if (it.kind == PageItem::Kind::Radio)
               text = std::string(it.checked ? "◉ " : "○ ") + text;
-            h << "<div style=\"" << pos << "width:" << in(it.w > 0 ? it.w : page.width - it.x)
+            // A right-aligned text wider than its box (a large sum) shows whole, to
+            // the left of the box's right edge, as on the page.
+            int width = it.w > 0 ? it.w : page.width - it.x;
+            if (it.align == HAlign::Right && it.w > 0) {
+              const int wide = static_cast<int>(std::ceil(textWidth(text, it.font))) + 1;
+              if (wide > width) {
+                pos = "position:absolute;left:" + in(it.x + it.w - wide) + ";top:" + in(it.y) + ";";
+                width = wide;
+              }
+            }
+            h << "<div style=\"" << pos << "width:" << in(width)
               << ";white-space:pre;overflow:hidden;font-size:" << num(it.font.points) << "pt;"
               << (it.font.bold ? "font-weight:bold;" : "")
               << (it.font.italic ? "font-style:italic;" : "")

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -310,6 +311,30 @@ TEST_F(ReportWritersTest, TextBoxCornersAndAllPagesInOneFile) {
   EXPECT_EQ(s,
             "/---------\\\n|         |\n|         |\n\\---------/\n\f/---------\\\n|         |\n|  "
             "       |\n\\---------/\n");
+}
+
+// A right-aligned text wider than its box (a sum past its picture's width)
+// shows whole in the HTML page, ending where its box ends; it used to be cut
+// by the box.
+TEST_F(ReportWritersTest, HtmlShowsARightAlignedTextWiderThanItsBoxWhole) {
+  cl::ReportDocument doc;
+  cl::ReportPage page;
+  page.items.push_back(
+      cl::textItem(3000, 1000, 500, 167, "1,000,000,000.00", {}, cl::HAlign::Right));
+  doc.pages.push_back(page);
+  const fs::path html = dir_ / "suma.html";
+  ASSERT_TRUE(cl::writeHtml(doc, html.string()));
+  const std::string s = slurp(html);
+  const std::size_t text = s.find(">1,000,000,000.00<");
+  ASSERT_NE(text, std::string::npos) << s;
+  const std::size_t div = s.rfind("<div", text);
+  auto inches = [&](const char* what) {
+    const std::size_t at = s.find(what, div);
+    return at < text ? std::stod(s.substr(at + std::strlen(what))) : -1.0;
+  };
+  const double left = inches("left:"), width = inches("width:");
+  EXPECT_NEAR(left + width, 3.5, 0.002) << s;
+  EXPECT_GE(width * 1000, cl::textWidth("1,000,000,000.00", {})) << s;
 }
 
 TEST_F(ReportWritersTest, HtmlWritesAPagePerFileWithNavigation) {
