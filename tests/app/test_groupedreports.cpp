@@ -238,9 +238,10 @@ TEST_P(GroupedReports, PrintEveryRowTheBlankGroupFirstAndTheirTotal) {
 // the most their field holds where that is less), in groups of their own,
 // under sums whose pictures were too narrow for their total (they printed
 // "#").
-TEST_P(GroupedReports, ATotalOfABillionShowsWhole) {
+class GroupedTotals : public GroupedReports {};
+
+TEST_P(GroupedTotals, ATotalOfABillionShowsWhole) {
   const Member& m = GetParam();
-  if (!m.total) GTEST_SKIP() << m.name << " sums no amount";
   const int rows = 2;
   rt::Decimal each = *rt::Decimal::parse("500000000");
   if (!m.mark->assign(rt::Value(each)))
@@ -271,6 +272,17 @@ TEST_P(GroupedReports, ATotalOfABillionShowsWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Every, GroupedReports, ::testing::ValuesIn(members()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The members whose closing band sums their mark.
+std::vector<Member> totalled() {
+  std::vector<Member> out;
+  for (const Member& m : members())
+    if (m.total) out.push_back(m);
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, GroupedTotals, ::testing::ValuesIn(totalled()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
