@@ -165,6 +165,47 @@ TEST_F(UpdateOTTest, AWorkshopOrUsesThePartsLinesOrThePersonTheSpareParts) {
   EXPECT_TRUE(OTP.EMPRESA.isBlank());
 }
 
+// With nothing, a workshop or a person chosen, the buttons standing right
+// under the labour list are its own: after a labour line is added, the
+// "Editar" there is enabled and edits that list.
+TEST_F(UpdateOTTest, TheButtonsUnderEachListAreItsOwnInEveryState) {
+  const std::pair<const char*, const char*> states[] = {
+      {"", ""}, {"?OTP:EMPRESA", "T01"}, {"?OTP:ASIGNADO", "2"}};
+  for (auto [control, value] : states) {
+    SCOPED_TRACE(control);
+    std::string under;
+    bool enabled = false;
+    rt::TestDriver d;
+    d.wait("updateOT");
+    if (*control) d.set(control, value);
+    d.press("?InsertManoObra")
+        .wait("UpdateManoObraOrden")
+        .set("?OMO:DESCRIPCION", "Soldadura")
+        .set("?OMO:IMPORTE", "120.00")
+        .press("?OK")
+        .wait("updateOT")
+        .check([&](rt::Window& w) {
+          const rt::Window::Rect l = w.geometry(w.control("?ListManoObra"));
+          int best = 1 << 30;
+          for (int c = 1; c <= w.controlCount(); ++c) {
+            if (w.kind(c) != rt::ControlKind::Button) continue;
+            const rt::Window::Rect b = w.geometry(c);
+            const bool across = b.x < l.x + l.width && l.x < b.x + b.width;
+            if (b.width <= 0 || !across || b.y < l.y + l.height || b.y - l.y >= best) continue;
+            if (w.prop(c, rt::Prop::Text).toText() != "Editar") continue;
+            best = b.y - l.y;
+            under = w.controlId(c);
+            enabled = !w.isDisabled(c);
+          }
+        })
+        .press("?CANCEL")
+        .answer("Sí");
+    ASSERT_TRUE(d.run([] { run(cl::InsertRecord); })) << d.error();
+    EXPECT_EQ(under, "?ChangeManoObra");
+    EXPECT_TRUE(enabled);
+  }
+}
+
 TEST_F(UpdateOTTest, LineSumsMakeTheHeaderAmounts) {
   const long id = order("A01", "0", [] {
     OTP.EMPRESA = "T01";
