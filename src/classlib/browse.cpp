@@ -195,6 +195,7 @@ void BrowseManager::install() {
   if (v->pageSize() != pageSize() + 1) v->setPageSize(pageSize() + 1);
   if (header_.field && !headerInstalled_) {
     v->setOrder(*header_.field, header_.descending);
+    view_->AppendCurrentOrder();
     headerInstalled_ = true;
   } else if (!header_.field && headerInstalled_) {
     view_->ApplyOrder();
@@ -680,9 +681,12 @@ int BrowseManager::ApplyHeaderSort(std::string_view orderText) {
     descending = t.front() == '-';
     t.remove_prefix(1);
   }
+  // A field of the primary or of a joined record.
   rt::Field* f = primaryFile().record().field(t);
+  for (std::size_t i = 0; !f && i < joined_.size(); ++i) f = joined_[i]->field(t);
   if (!f || f->type() == rt::FieldType::Memo || f->type() == rt::FieldType::Blob)
     return LevelNotify;
+  if (rt::View* v = view_->view(); v && !v->canOrderBy(*f)) return LevelNotify;
   header_ = {f, descending};
   headerInstalled_ = false;
   if (BrowseLocator* l = locator()) l->Reset();

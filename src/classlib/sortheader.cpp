@@ -84,8 +84,7 @@ int SortHeader::TakeEvent(const rt::Event& e) {
     return LevelBenign;
   const int col = browse_->window().headerColumn(e.control) - 1;
   rt::Field* f = browse_->columnField(col);
-  // A column the view cannot order by (a joined table's) does not sort.
-  if (!f || f->owner() != &browse_->primaryFile().record()) return LevelNotify;
+  if (!f) return LevelNotify;
   const bool desc = col == column_ ? !descending_ : false;
   std::string text = (desc ? "-" : "") + f->qualifiedName();
   column_ = col;

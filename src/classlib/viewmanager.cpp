@@ -160,6 +160,13 @@ void ViewManager::installRange() {
   }
 }
 
+void ViewManager::AppendCurrentOrder() {
+  if (!view_) return;
+  const Order& o = order();
+  if (o.key) view_->appendOrder(*o.key);
+  for (const auto& [field, descending] : o.appended) view_->appendOrder(*field, descending);
+}
+
 int ViewManager::ApplyOrder() {
   if (!view_) return LevelBenign;
   const Order& o = order();

@@ -75,6 +75,10 @@ class ViewManager {
   // The current order's filters joined by " AND ".
   std::string filterText() const;
 
+  // Appends the current order's key and fields to the view's order (ties
+  // of a heading's column are in the list's order).
+  void AppendCurrentOrder();
+
   // Installs the current order, its filter and its range in the view.
   // Overrides set their filter first, then call this.
   virtual int ApplyOrder();

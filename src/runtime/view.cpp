@@ -96,6 +96,44 @@ struct View::State {
   std::uint64_t idsSerial = 0;
   long long idsVersion = 0;
 
+  // An order led by fields of joined records: those parts (join, field),
+  // the joins the order reads (a part's, and those its links come
+  // through), per join the column of its link in `sortSql` (-1: the link
+  // is in an earlier join's record), and the SQL that lists the rows in
+  // the primary's order parts.
+  struct JoinPart {
+    std::size_t join;
+    int field;
+    bool descending;
+  };
+  std::vector<JoinPart> joinParts;
+  std::vector<bool> sortJoins;
+  std::vector<int> sortLink;
+  std::string sortSql, sortWhat;
+  // The list in the whole order, valid for its SQL and the values bound to
+  // it while no file it read was written (this program's serials, other
+  // programs' data versions).
+  struct Sorted {
+    bool valid = false;
+    std::string sql;
+    bool hasRange = false;
+    Cell range;
+    std::vector<std::int64_t> pushed;
+    std::uint64_t serial = 0;
+    long long version = 0;
+    std::vector<const SqlFile*> files;
+    std::vector<std::uint64_t> serials;
+    std::vector<long long> versions;
+    std::vector<std::int64_t> ids;
+    std::vector<std::pair<std::int64_t, std::size_t>> at;  // (record number, place), sorted
+    // The place of a record number; npos when it is not listed.
+    std::size_t find(std::int64_t id) const {
+      auto it = std::lower_bound(at.begin(), at.end(), std::make_pair(id, std::size_t{0}));
+      return it != at.end() && it->first == id ? it->second : std::string::npos;
+    }
+  } sorted;
+  std::size_t sortedLast = 0;  // the place of the row read last
+
   void dropPage() {
     pageDone();
     idsValid = false;
@@ -225,6 +263,18 @@ void View::setOrder(const Field& field, bool descending) {
 void View::appendOrder(const Field& field, bool descending) {
   order_.push_back({&field, nullptr, descending});
   invalidate();
+}
+
+void View::appendOrder(const Key& key, bool descending) {
+  order_.push_back({&key.component(), &key, descending});
+  invalidate();
+}
+
+bool View::canOrderBy(const Field& field) const {
+  if (field.owner() == &primary_.record()) return true;
+  for (const Join& j : joins_)
+    if (field.owner() == &j.file->record()) return true;
+  return false;
 }
 
 bool View::setOrder(std::string_view text) {
@@ -461,7 +511,17 @@ bool View::build() {
     std::vector<std::string> exprs, where;
     if (!f.visibleTest().empty()) where.push_back(f.visibleTest());
     std::vector<bool> desc;
+    s.joinParts.clear();
     for (const OrderPart& o : order_) {
+      if (!o.key && o.field->owner() != &rec) {
+        // A joined record's field: the order's first parts only.
+        std::size_t ji = 0;
+        while (ji < joins_.size() && o.field->owner() != &joins_[ji].file->record()) ++ji;
+        if (ji == joins_.size() || !exprs.empty())
+          return fail(FileError::Invalid, "Orden con un campo de otra tabla");
+        s.joinParts.push_back({ji, o.field->index(), o.descending});
+        continue;
+      }
       if (o.key) {
         int k = primary_.keyIndex(*o.key);
         if (k < 0) return fail(FileError::Invalid, "Orden con una clave de otra tabla");
@@ -469,8 +529,6 @@ bool View::build() {
         exprs.push_back(ki.column);
         if (!ki.blankTest.empty()) where.push_back(ki.blankTest);
       } else {
-        if (o.field->owner() != &rec)
-          return fail(FileError::Invalid, "Orden con un campo de otra tabla");
         exprs.push_back(orderExpr(f, o.field->index()));
       }
       desc.push_back(o.descending);
@@ -531,7 +589,7 @@ bool View::build() {
         if (through) break;
       }
     }
-    s.listed = through || (served && passReading_);
+    s.listed = through || (served && passReading_) || !s.joinParts.empty();
     if (through && !through->blankTest.empty() &&
         std::find(where.begin(), where.end(), through->blankTest) == where.end())
       where.push_back(through->blankTest);
@@ -563,7 +621,7 @@ bool View::build() {
     s.where = where;
     sel += s.from;
     s.select = sel;
-    const bool rowDescBase = m ? desc.back() : false;
+    const bool rowDescBase = order_.empty() ? false : order_.back().descending;
     for (int fw = 0; fw < 2; ++fw) {
       auto isDesc = [&](bool d) { return fw ? d : !d; };
       std::string orderBy;
@@ -605,7 +663,32 @@ bool View::build() {
       s.list[0][fw] = ids + whereWith("") + " ORDER BY " + orderBy;
       s.list[1][fw] = ids + whereWith(past(rowDesc ? "<" : ">")) + " ORDER BY " + orderBy;
       s.list[2][fw] = ids + whereWith(past(rowDesc ? "<=" : ">=")) + " ORDER BY " + orderBy;
+      if (fw) s.sortSql = whereWith("") + " ORDER BY " + orderBy;
     }
+    // The joins an order led by joined fields reads, and their links.
+    const std::size_t nj = joins_.size();
+    s.sortJoins.assign(nj, false);
+    s.sortLink.assign(nj, -1);
+    for (const State::JoinPart& p : s.joinParts) s.sortJoins[p.join] = true;
+    for (std::size_t ji = nj; ji-- > 0;) {
+      if (!s.sortJoins[ji]) continue;
+      for (std::size_t k = 0; k < ji; ++k)
+        if (joins_[ji].link->owner() == &joins_[k].file->record()) s.sortJoins[k] = true;
+    }
+    std::string links = "SELECT rowid";
+    int linkAt = 1;
+    for (std::size_t ji = 0; ji < nj; ++ji)
+      if (s.sortJoins[ji] && joins_[ji].link->owner() == &rec) {
+        links += ", " + f.columns()[static_cast<std::size_t>(joins_[ji].link->index())].name;
+        s.sortLink[ji] = linkAt++;
+      }
+    s.sortSql = links + s.from + s.sortSql;
+    // What the list depends on besides the bound values: its SQL and the
+    // joined parts.
+    s.sortWhat = s.sortSql;
+    for (const State::JoinPart& p : s.joinParts)
+      s.sortWhat += "|" + std::to_string(p.join) + "." + std::to_string(p.field) +
+                    (p.descending ? "-" : "+");
     std::string pos = "SELECT rowid";
     for (const std::string& e : exprs) pos += ", " + e;
     s.positionSql = pos + " FROM " + f.qualified() + " WHERE rowid = ?1";
@@ -702,7 +785,12 @@ bool View::read(bool forward) {
         if (s.listed) {
           // Another program's change is seen at the next page, as the page
           // queries see it.
-          rc = readListed(forward, limit, full, scope.begun() ? scope.dataVersion() : -2);
+          const long long version = scope.begun() ? scope.dataVersion() : -2;
+          if (!s.joinParts.empty() && !listSorted(forward, version)) {
+            s.dropPage();
+            return false;
+          }
+          rc = readListed(forward, limit, full, version);
         } else if (s.anchor == State::Anchor::Start) {
           rc = run(s.start[fw], limit, full);
         } else {
@@ -735,6 +823,9 @@ bool View::read(bool forward) {
     s.anchor = State::Anchor::After;
     s.value = r.order;
     s.rowid = r.rowid;
+    if (!s.joinParts.empty())
+      if (std::size_t place = s.sorted.find(r.rowid); place != std::string::npos)
+        s.sortedLast = place;
     for (std::size_t i = 0; i < nf; ++i) detail::load(s.loaders[i], r.cells[i]);
     position_ = r.rowid;
     primary_.position_ = r.rowid;
@@ -783,14 +874,274 @@ bool View::readAnchor() {
   return true;
 }
 
+bool View::listSorted(bool forward, long long version) {
+  SqlFile& f = *primary_.file_;
+  State& s = *state_;
+  if (s.idsValid && s.idsForward == forward && s.idsSerial == f.serial() &&
+      s.idsVersion == version)
+    return true;
+  if (!makeSorted(version)) return false;
+  const std::vector<std::int64_t>& all = s.sorted.ids;
+  const std::size_t n = all.size();
+  // From the anchor on: [b, n) forward, [0, e) backward.
+  std::size_t b = 0, e = n;
+  if (s.anchor != State::Anchor::Start) {
+    std::size_t place = s.sorted.find(s.rowid);
+    if (place == std::string::npos) {
+      // A record resetTo() named that the view does not hold.
+      if (s.anchor == State::Anchor::At)
+        return fail(FileError::NotFound, fileErrorName(FileError::NotFound));
+      // The row read last is gone: the rows that followed it take its place.
+      place = std::min(s.sortedLast, n);
+      b = e = place;
+    } else if (s.anchor == State::Anchor::At) {
+      b = place;
+      e = place + 1;
+    } else {
+      b = place + 1;
+      e = place;
+    }
+  }
+  s.ids.clear();
+  if (forward)
+    s.ids.assign(all.begin() + static_cast<std::ptrdiff_t>(b), all.end());
+  else
+    s.ids.assign(all.rend() - static_cast<std::ptrdiff_t>(e), all.rend());
+  s.idsNext = 0;
+  s.idsValid = true;
+  s.idsForward = forward;
+  s.idsSerial = f.serial();
+  s.idsVersion = version;
+  return true;
+}
+
+bool View::makeSorted(long long version) {
+  SqlFile& f = *primary_.file_;
+  State& s = *state_;
+  State::Sorted& so = s.sorted;
+  const std::size_t nj = joins_.size();
+  // Each joined file the order reads, in one read transaction.
+  std::vector<std::unique_ptr<ReadScope>> scopes(nj);
+  std::vector<long long> versions(nj, -2);
+  bool fresh = so.valid && so.serial == f.serial() && so.version == version &&
+               so.sql == s.sortWhat && so.hasRange == s.hasRange &&
+               (!s.hasRange || detail::sameCell(so.range, s.range)) && so.pushed == s.pushed;
+  for (std::size_t ji = 0; ji < nj; ++ji) {
+    if (!s.sortJoins[ji]) continue;
+    SqlFile* jf = joins_[ji].file->file_.get();
+    if (!jf) return fail(FileError::NotOpen, fileErrorName(FileError::NotOpen));
+    scopes[ji] = std::make_unique<ReadScope>(*jf);
+    if (scopes[ji]->begun()) versions[ji] = scopes[ji]->dataVersion();
+    fresh = fresh && ji < so.files.size() && so.files[ji] == jf && so.serials[ji] == jf->serial() &&
+            so.versions[ji] == versions[ji];
+  }
+  if (fresh) return true;
+  so.valid = false;
+
+  // The rows the SQL conditions pass, in the primary's order parts, with
+  // the links of the joins read from the primary.
+  const std::size_t m = s.orderCount;
+  std::vector<std::int64_t> rowids;
+  std::vector<Cell> links;
+  std::size_t nl = 0;
+  for (int at : s.sortLink) nl += at > 0;
+  {
+    int rc;
+    sqlite3_stmt* st = f.statement(s.sortSql, rc);
+    if (!st) return (status_ = detail::sqlStatus(rc, f), false);
+    StmtScope scope(st);
+    if (s.hasRange) detail::bindCell(st, static_cast<int>(m + 2), s.range);
+    for (std::size_t k = 0; k < s.pushed.size(); ++k)
+      sqlite3_bind_int64(st, static_cast<int>(m + 4 + k), s.pushed[k]);
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      rowids.push_back(sqlite3_column_int64(st, 0));
+      for (std::size_t l = 0; l < nl; ++l) {
+        links.emplace_back();
+        detail::readCell(st, static_cast<int>(l + 1), links.back());
+      }
+    }
+    if (rc != SQLITE_DONE) return (status_ = detail::sqlStatus(rc, f), false);
+    rowsFetched_ += static_cast<long long>(rowids.size());
+  }
+  const std::size_t n = rowids.size();
+
+  // Each row's record of each join read (-1: none), each record looked up
+  // once, through the join's key from its link's value as reads do.
+  std::vector<std::vector<Row>> found(nj);
+  std::vector<std::vector<int>> entry(nj);
+  for (std::size_t ji = 0; ji < nj; ++ji) {
+    if (!s.sortJoins[ji]) continue;
+    const Join& j = joins_[ji];
+    Field& link = const_cast<Field&>(*j.link);
+    Field& comp = *j.file->record().fields()[static_cast<std::size_t>(j.key->component().index())];
+    const Value keptLink = link.value(), keptComp = comp.value();
+    std::unordered_map<std::string, int> byKey;
+    // The record of the link's current value.
+    auto lookUp = [&](int& out) {
+      out = -1;
+      if (!comp.assign(link.value())) return true;
+      std::string key = comp.value().toText();
+      if (auto hit = byKey.find(key); hit != byKey.end()) {
+        out = hit->second;
+        return true;
+      }
+      Row row;
+      if (j.file->fetchRow(*j.key, row)) {
+        out = static_cast<int>(found[ji].size());
+        found[ji].push_back(std::move(row));
+      } else if (j.file->error() != FileError::NotFound) {
+        status_ = j.file->status();
+        return false;
+      }
+      byKey.emplace(std::move(key), out);
+      return true;
+    };
+    std::vector<int>& to = entry[ji];
+    to.resize(n);
+    bool ok = true;
+    if (s.sortLink[ji] > 0) {
+      std::size_t slot = 0;
+      for (std::size_t k = 0; k < ji; ++k) slot += s.sortLink[k] > 0;
+      const detail::Loader loader =
+          detail::loaderFor(link, f.columns()[static_cast<std::size_t>(link.index())]);
+      // Rows of one stored link share their record.
+      std::unordered_map<std::string, int> byCell;
+      std::string cellKey;
+      for (std::size_t r = 0; r < n && ok; ++r) {
+        const Cell& c = links[r * nl + slot];
+        cellKey.assign(1, static_cast<char>(c.type));
+        if (c.type == SQLITE_TEXT || c.type == SQLITE_BLOB)
+          cellKey += c.s;
+        else if (c.type == SQLITE_INTEGER)
+          cellKey += std::to_string(c.i);
+        else if (c.type == SQLITE_FLOAT)
+          cellKey += std::to_string(c.d);
+        if (auto hit = byCell.find(cellKey); hit != byCell.end()) {
+          to[r] = hit->second;
+          continue;
+        }
+        detail::load(loader, c);
+        ok = lookUp(to[r]);
+        byCell.emplace(cellKey, to[r]);
+      }
+    } else {
+      // The link is a field of an earlier join's record (the last such, as
+      // reads take it): looked up once for each of that join's records.
+      std::size_t from = 0;
+      for (std::size_t k = 0; k < ji; ++k)
+        if (j.link->owner() == &joins_[k].file->record()) from = k;
+      SqlFile* ff = joins_[from].file->file_.get();
+      const detail::Loader loader =
+          detail::loaderFor(link, ff->columns()[static_cast<std::size_t>(link.index())]);
+      std::vector<int> via(found[from].size() + 1, -1);
+      link.clear();
+      ok = lookUp(via[0]);
+      for (std::size_t e = 0; e < found[from].size() && ok; ++e) {
+        detail::load(loader, found[from][e].cells[static_cast<std::size_t>(link.index())]);
+        ok = lookUp(via[e + 1]);
+      }
+      for (std::size_t r = 0; r < n && ok; ++r)
+        to[r] = via[static_cast<std::size_t>(entry[from][r] + 1)];
+    }
+    link.assign(keptLink);
+    comp.assign(keptComp);
+    if (!ok) return false;
+  }
+
+  // Each part's rank of each joined record (0: none, the cleared buffer's
+  // value), equal values of equal rank; a descending part's ranks reversed.
+  const std::size_t np = s.joinParts.size();
+  std::vector<std::vector<std::uint32_t>> ranks(np);
+  std::vector<std::uint32_t> top(np, 0);
+  for (std::size_t p = 0; p < np; ++p) {
+    const State::JoinPart& part = s.joinParts[p];
+    SqlFile& jf = *joins_[part.join].file->file_;
+    Field& fd = *joins_[part.join].file->record().fields()[static_cast<std::size_t>(part.field)];
+    const detail::Loader loader =
+        detail::loaderFor(fd, jf.columns()[static_cast<std::size_t>(part.field)]);
+    const Value kept = fd.value();
+    const bool text = fd.isText() || fd.type() == FieldType::Memo;
+    const std::vector<Row>& recs = found[part.join];
+    std::vector<std::string> texts(recs.size() + 1);
+    std::vector<Decimal> numbers(recs.size() + 1);
+    for (std::size_t e = 0; e <= recs.size(); ++e) {
+      if (e == 0)
+        fd.clear();
+      else
+        detail::load(loader, recs[e - 1].cells[static_cast<std::size_t>(part.field)]);
+      if (text)
+        texts[e] = keyText(fd.value().toText());
+      else
+        numbers[e] = fd.value().toDecimal();
+    }
+    fd.assign(kept);
+    std::vector<std::uint32_t> byValue(recs.size() + 1);
+    for (std::size_t e = 0; e < byValue.size(); ++e) byValue[e] = static_cast<std::uint32_t>(e);
+    auto less = [&](std::uint32_t a, std::uint32_t b) {
+      return text ? texts[a] < texts[b] : numbers[a] < numbers[b];
+    };
+    std::sort(byValue.begin(), byValue.end(), less);
+    std::vector<std::uint32_t>& rank = ranks[p];
+    rank.assign(byValue.size(), 0);
+    std::uint32_t r = 0;
+    for (std::size_t k = 0; k < byValue.size(); ++k) {
+      if (k && less(byValue[k - 1], byValue[k])) ++r;
+      rank[byValue[k]] = r;
+    }
+    top[p] = r;
+    if (part.descending)
+      for (std::uint32_t& x : rank) x = r - x;
+  }
+
+  // The rows by their ranks, the last part first, each pass a stable
+  // counting sort: ties keep the primary's order.
+  std::vector<std::uint32_t> order(n), next(n), key(n);
+  for (std::size_t r = 0; r < n; ++r) order[r] = static_cast<std::uint32_t>(r);
+  for (std::size_t p = np; p-- > 0;) {
+    const State::JoinPart& part = s.joinParts[p];
+    const std::vector<int>& ent = entry[part.join];
+    std::vector<std::size_t> count(top[p] + 2, 0);
+    for (std::size_t r = 0; r < n; ++r) {
+      key[r] = ranks[p][static_cast<std::size_t>(ent[r] + 1)];
+      ++count[key[r] + 1];
+    }
+    for (std::size_t k = 1; k < count.size(); ++k) count[k] += count[k - 1];
+    for (std::uint32_t r : order) next[count[key[r]]++] = r;
+    order.swap(next);
+  }
+  so.ids.resize(n);
+  so.at.resize(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    so.ids[k] = rowids[order[k]];
+    so.at[k] = {so.ids[k], k};
+  }
+  std::sort(so.at.begin(), so.at.end());
+  so.sql = s.sortWhat;
+  so.hasRange = s.hasRange;
+  so.range = s.range;
+  so.pushed = s.pushed;
+  so.serial = f.serial();
+  so.version = version;
+  so.files.assign(nj, nullptr);
+  so.serials.assign(nj, 0);
+  so.versions = versions;
+  for (std::size_t ji = 0; ji < nj; ++ji)
+    if (s.sortJoins[ji]) {
+      so.files[ji] = joins_[ji].file->file_.get();
+      so.serials[ji] = so.files[ji]->serial();
+    }
+  so.valid = true;
+  return true;
+}
+
 int View::readListed(bool forward, std::size_t limit, bool& full, long long version) {
   SqlFile& f = *primary_.file_;
   State& s = *state_;
   const std::size_t m = s.orderCount;
   const std::size_t nf = s.fields.size();
   int rc;
-  if (!s.idsValid || s.idsForward != forward || s.idsSerial != f.serial() ||
-      s.idsVersion != version) {
+  if (s.joinParts.empty() && (!s.idsValid || s.idsForward != forward ||
+                              s.idsSerial != f.serial() || s.idsVersion != version)) {
     const int from = s.anchor == State::Anchor::Start ? 0 : s.anchor == State::Anchor::At ? 2 : 1;
     sqlite3_stmt* st = f.statement(s.list[from][forward ? 1 : 0], rc);
     if (!st) return rc;

@@ -77,11 +77,21 @@ class View {
 
   // Order: a key (its order; an optional key leaves out its blank records),
   // or a field, ascending or descending; appendOrder() adds the next order
-  // field. Text fields order without regard to case (as keys do). With no
-  // order the view reads in record order.
+  // field or key. Text fields order without regard to case (as keys do).
+  // With no order the view reads in record order.
+  //
+  // The first order fields may be of joined records (a missing joined
+  // record orders as its cleared buffer): the rows the range and the SQL
+  // conditions pass are then listed once in the primary's order parts and
+  // put in the joined values' order in memory (a stable sort: ties stay in
+  // the primary's order), and read page by page from that list, which is
+  // made again when a file it reads changes.
   void setOrder(const Key& key, bool descending = false);
   void setOrder(const Field& field, bool descending = false);
   void appendOrder(const Field& field, bool descending = false);
+  void appendOrder(const Key& key, bool descending = false);
+  // Whether the field may be ordered by: one of the primary or of a join.
+  bool canOrderBy(const Field& field) const;
   // An order text: fields (of the primary) separated by commas, each with an
   // optional leading '+' or '-' ("car:unidad,-car:fecha"). False (order
   // unchanged) when a name is not a field of the primary.
@@ -172,6 +182,10 @@ class View {
   int readListed(bool forward, std::size_t limit, bool& full, long long version);
   // The order values of the record resetTo() named (once).
   bool readAnchor();
+  // An order led by joined fields: the record numbers from the anchor on,
+  // from the list in that order (made again when a file it reads changed).
+  bool listSorted(bool forward, long long version);
+  bool makeSorted(long long version);
   // Looks up the joined records of the page's rows.
   bool readJoins();
   // Whether reads fill join ji (all are while not narrowed).

@@ -400,8 +400,9 @@ TEST_F(BrowseTest, HeaderSortsAscendingThenDescendingAndTheTabClearsIt) {
       .check([](rt::Window& w) { EXPECT_EQ(column(w), "1,2,3,4,5,6"); })
       .check(click(2))  // Unidad: ascending again for a new column
       .check([](rt::Window& w) { EXPECT_EQ(column(w), "3,6,2,5,1,4"); })
-      .check(click(3))  // a joined column does not sort
-      .check([](rt::Window& w) { EXPECT_EQ(column(w), "3,6,2,5,1,4"); })
+      .check(click(3))  // a joined column: ascending, then descending
+      .check(click(3))
+      .check([](rt::Window& w) { EXPECT_EQ(column(w), "1,4,2,5,3,6"); })
       .check(click(4))
       .check([&p](rt::Window& w) {
         EXPECT_EQ(column(w), "6,5,4,3,2,1");
@@ -415,6 +416,61 @@ TEST_F(BrowseTest, HeaderSortsAscendingThenDescendingAndTheTabClearsIt) {
       })
       .press("?Close");
   ASSERT_TRUE(run(d, p)) << d.error();
+}
+
+// A joined column's order: ties in the tab's order, within the list's
+// filter, through its pages, its locator and its find.
+TEST_F(BrowseTest, AJoinedColumnSortsWithinTheFilterThroughPagesLocatorAndFind) {
+  // Descriptions that order otherwise than the codes, without regard to case.
+  for (auto [code, name] : {std::pair{"A1", "Zorro"}, {"B1", "alce"}, {"C1", "Buey"}}) {
+    veh.CODIGO = code;
+    ASSERT_EQ(uni->TryFetch(veh.KeyCodigo), cl::LevelBenign);
+    veh.DESCRIPCION = name;
+    ASSERT_EQ(uni->Update(), cl::LevelBenign);
+  }
+  addLoads(10);  // units C1, b1, A1, ...; folio 10's amount (10.00) is filtered out
+  ProbeList p(load, veh, *car, *uni);
+  p.pageRows = 3;
+  p.filter = "CAR:IMPORTE > 10";
+  auto click = [](rt::Window& w) {
+    std::string err;
+    EXPECT_TRUE(w.clickHeader(w.control("?List"), 3, &err)) << err;
+  };
+  auto shows = [](const char* folios) {
+    return [folios](rt::Window& w) { EXPECT_EQ(column(w), folios); };
+  };
+  std::vector<int> found;
+  rt::TestDriver d;
+  d.wait("BrowseProbe")
+      .check(click)
+      .check(shows("2,5,8"))
+      .key(rt::KeyPageDown)
+      .check(shows("1,4,7"))
+      .key(rt::KeyPageDown)
+      .check(shows("3,6,9"))
+      .key(rt::KeyPageUp)
+      .check(shows("1,4,7"))
+      .key(rt::KeyHome)
+      // The locator searches the description.
+      .type("bu")
+      .check([](rt::Window& w) {
+        ASSERT_GT(selected(w), 0);
+        const auto& rows = w.listRows(w.control("?List"));
+        EXPECT_EQ(rows[static_cast<std::size_t>(selected(w) - 1)][0].text, "1");
+      })
+      .check([&](rt::Window&) {
+        ASSERT_EQ(p.brw.SearchFromTop(), cl::LevelBenign);
+        while (p.brw.SearchNext() == cl::LevelBenign) found.push_back(load.FOLIO.get());
+      })
+      .check(click)
+      .check(shows("3,6,9"))
+      .key(rt::KeyEnd)
+      .check(shows("2,5,8"))
+      .key(rt::KeyPageUp)
+      .check(shows("1,4,7"))
+      .press("?Close");
+  ASSERT_TRUE(run(d, p)) << d.error();
+  EXPECT_EQ(found, (std::vector<int>{2, 5, 8, 1, 4, 7, 3, 6, 9}));
 }
 
 // Typed text selects the row it locates in the order the heading gives:

@@ -189,6 +189,122 @@ TEST_F(ViewTest, AJoinLinksFromTheRecordOfAnEarlierJoin) {
   }
 }
 
+TEST_F(ViewTest, AnOrderByJoinedFieldsReadsTiesInTheOrderAfterThem) {
+  addOwners();
+  // Names that order otherwise than the codes (and without regard to case).
+  for (auto [code, name] : {std::pair{"U01", "Zeta"}, {"U02", "alfa"}, {"U03", "Beta"}}) {
+    uni.CODIGO = code;
+    ASSERT_TRUE(units.fetch(uni.KeyCodigo));
+    uni.NOMBRE = name;
+    ASSERT_TRUE(units.put());
+  }
+  own.CODIGO = "Unidad 1";
+  ASSERT_TRUE(owners.fetch(own.KeyCodigo));
+  own.CODIGO = "Zeta";
+  ASSERT_TRUE(owners.put());
+  rt::View v(loads);
+  v.addJoin(units, uni.KeyCodigo, car.UNIDAD);
+  v.addJoin(owners, own.KeyCodigo, uni.NOMBRE);
+  struct Case {
+    const char* what;
+    const rt::Field* joined;
+    bool descending;
+    const char* filter;
+    std::vector<int> folios;
+  } cases[] = {
+      // U09 has no unit: it orders as a blank name.
+      {"ascending", &uni.NOMBRE, false, "", {4, 2, 5, 1, 3, 6}},
+      {"descending, ties ascending", &uni.NOMBRE, true, "", {1, 3, 6, 5, 2, 4}},
+      {"filtered", &uni.NOMBRE, false, "CAR:IMPORTE > 50", {4, 2, 5, 3}},
+      {"by the filter's text", &uni.NOMBRE, true, "CAR:FECHA >= 101 AND UNI:ID <> 3", {3, 6, 4}},
+      // Through the unit's record: only Zeta has an owner.
+      {"an earlier join's link", &own.NOMBRE, true, "", {1, 3, 6, 2, 4, 5}},
+  };
+  for (const Case& c : cases) {
+    v.setOrder(*c.joined, c.descending);
+    v.appendOrder(car.KeyFolio);
+    ASSERT_TRUE(v.setFilter(c.filter)) << c.what;
+    for (int page : {1, 2, 50}) {
+      v.setPageSize(page);
+      EXPECT_EQ(folios(v), c.folios) << c.what << ", page " << page;
+      EXPECT_EQ(folios(v, false), std::vector<int>(c.folios.rbegin(), c.folios.rend()))
+          << c.what << ", page " << page;
+      // From each row, on both sides.
+      for (std::size_t at = 0; at < c.folios.size(); ++at) {
+        car.FOLIO = c.folios[at];
+        ASSERT_TRUE(loads.fetch(car.KeyFolio));
+        const rt::Position pos = loads.position();
+        std::vector<int> after, before;
+        v.resetTo(pos);
+        while (v.next()) after.push_back(car.FOLIO);
+        v.resetTo(pos);
+        while (v.previous()) before.push_back(car.FOLIO);
+        EXPECT_EQ(after, std::vector<int>(c.folios.begin() + static_cast<long>(at), c.folios.end()))
+            << c.what << " from " << c.folios[at];
+        EXPECT_EQ(before.size(), at + 1) << c.what << " from " << c.folios[at];
+      }
+    }
+  }
+  // Within a range that follows its link.
+  v.setFilter("");
+  v.setOrder(uni.NOMBRE);
+  v.appendOrder(car.KeyFolio);
+  Unit parent{"PAR"};
+  v.setRangeRelation(car.KeyFecha, parent.ID);
+  parent.ID = 100;
+  EXPECT_EQ(folios(v), (std::vector<int>{2, 1}));
+  parent.ID = 102;
+  EXPECT_EQ(folios(v), (std::vector<int>{5, 3}));
+  v.clearRange();
+  // A joined field after a field of the primary is refused.
+  v.setOrder(car.FECHA);
+  v.appendOrder(uni.NOMBRE);
+  v.restart();
+  EXPECT_FALSE(v.next());
+  EXPECT_EQ(v.status().code, FileError::Invalid);
+}
+
+TEST_F(ViewTest, AnOrderByAJoinedFieldFollowsWhatThisAndOtherProgramsWrite) {
+  rt::View v(loads);
+  v.addJoin(units, uni.KeyCodigo, car.UNIDAD);
+  v.setOrder(uni.NOMBRE);
+  v.appendOrder(car.KeyFolio);
+  EXPECT_EQ(folios(v), (std::vector<int>{4, 1, 3, 6, 2, 5}));
+  // Mid-list, this program renames a unit: the rows after it follow the new
+  // order.
+  v.setPageSize(2);
+  v.restart();
+  ASSERT_TRUE(v.next());
+  ASSERT_TRUE(v.next());
+  ASSERT_EQ(car.FOLIO.get(), 1);
+  uni.CODIGO = "U03";
+  ASSERT_TRUE(units.fetch(uni.KeyCodigo));
+  uni.NOMBRE = "Unidad 0";
+  ASSERT_TRUE(units.put());
+  std::vector<int> rest;
+  while (v.next()) rest.push_back(car.FOLIO);
+  EXPECT_EQ(rest, (std::vector<int>{3, 6, 2}));
+  EXPECT_EQ(folios(v), (std::vector<int>{4, 5, 1, 3, 6, 2}));
+  // Another program renames one and adds a load.
+  tftest::RawDb other(pathOf("mq000064.tps"));
+  ASSERT_EQ(other.exec("UPDATE unidades SET NOMBRE = 'A' WHERE \"CODIGO$key\" = 'U02'"), SQLITE_OK);
+  EXPECT_EQ(folios(v), (std::vector<int>{4, 2, 5, 1, 3, 6}));
+  car.clear();
+  car.FOLIO = 7;
+  car.UNIDAD = "U02";
+  ASSERT_GT(loads.add(), 0);
+  EXPECT_EQ(folios(v), (std::vector<int>{4, 2, 7, 5, 1, 3, 6}));
+  // A deleted row that was read last: the reading goes on after it.
+  v.restart();
+  ASSERT_TRUE(v.next());
+  ASSERT_TRUE(v.next());
+  ASSERT_EQ(car.FOLIO.get(), 2);
+  ASSERT_TRUE(loads.remove());
+  rest.clear();
+  while (v.next()) rest.push_back(car.FOLIO);
+  EXPECT_EQ(rest, (std::vector<int>{7, 5, 1, 3, 6}));
+}
+
 TEST_F(ViewTest, ANarrowedReadLoadsTheNamedFieldsAndGoesOnWhereItStood) {
   addOwners();
   rt::View v(loads);
