@@ -163,7 +163,8 @@ void ViewManager::installRange() {
 void ViewManager::AppendCurrentOrder() {
   if (!view_) return;
   const Order& o = order();
-  if (o.key) view_->appendOrder(*o.key);
+  // The key's field: its order, without leaving out blank records.
+  if (o.key) view_->appendOrder(o.key->component());
   for (const auto& [field, descending] : o.appended) view_->appendOrder(*field, descending);
 }
 

@@ -75,8 +75,9 @@ class ViewManager {
   // The current order's filters joined by " AND ".
   std::string filterText() const;
 
-  // Appends the current order's key and fields to the view's order (ties
-  // of a heading's column are in the list's order).
+  // Appends the current order's key field and fields to the view's order
+  // (ties of a heading's column are in the list's order; the rows stay
+  // those the heading's order reads).
   void AppendCurrentOrder();
 
   // Installs the current order, its filter and its range in the view.

@@ -265,11 +265,6 @@ void View::appendOrder(const Field& field, bool descending) {
   invalidate();
 }
 
-void View::appendOrder(const Key& key, bool descending) {
-  order_.push_back({&key.component(), &key, descending});
-  invalidate();
-}
-
 bool View::canOrderBy(const Field& field) const {
   if (field.owner() == &primary_.record()) return true;
   for (const Join& j : joins_)

@@ -77,7 +77,7 @@ class View {
 
   // Order: a key (its order; an optional key leaves out its blank records),
   // or a field, ascending or descending; appendOrder() adds the next order
-  // field or key. Text fields order without regard to case (as keys do).
+  // field. Text fields order without regard to case (as keys do).
   // With no order the view reads in record order.
   //
   // The first order fields may be of joined records (a missing joined
@@ -89,7 +89,6 @@ class View {
   void setOrder(const Key& key, bool descending = false);
   void setOrder(const Field& field, bool descending = false);
   void appendOrder(const Field& field, bool descending = false);
-  void appendOrder(const Key& key, bool descending = false);
   // Whether the field may be ordered by: one of the primary or of a join.
   bool canOrderBy(const Field& field) const;
   // An order text: fields (of the primary) separated by commas, each with an

@@ -39,8 +39,9 @@ TEST_F(ConsultaSiniestrosTest, ByDateSortsByTheOrdersColumnAndOnlyViews) {
     const char* order;
     const char* ids;
   };
-  for (Case c : {Case{"Fecha", "2,3,4,5,1"}, Case{"Tipo", "5,2,3,4,1"}, Case{"Unidad", "4,1,3,2,5"},
-                 Case{"Chofer", "5,1,2,3,4"}, Case{"tipo", "2,3,4,5,1"}}) {
+  // Ties in the list's own order, by date.
+  for (Case c : {Case{"Fecha", "2,3,4,5,1"}, Case{"Tipo", "5,2,3,4,1"}, Case{"Unidad", "4,3,1,2,5"},
+                 Case{"Chofer", "5,2,1,3,4"}, Case{"tipo", "2,3,4,5,1"}}) {
     rt::TestDriver d;
     d.wait("BrowseConsultaSiniestros")
         .expect("caption", "Siniestros")

@@ -36,9 +36,10 @@ TEST_F(ConsultaInfraccionesTest, ByDateSortsByTheOrdersColumnAndSumsTheSelection
     const char* order;
     const char* ids;
   };
+  // Ties in the list's own order, by date.
   for (Case c :
-       {Case{"Fecha", "2,3,4,5,1"}, Case{"Motivo", "5,4,2,3,1"}, Case{"Unidad", "4,1,3,2,5"},
-        Case{"Chofer", "5,1,2,3,4"}, Case{"Pagadas", "2,3,4,5,1"}, Case{"motivo", "2,3,4,5,1"}}) {
+       {Case{"Fecha", "2,3,4,5,1"}, Case{"Motivo", "5,4,2,3,1"}, Case{"Unidad", "4,3,1,2,5"},
+        Case{"Chofer", "5,2,1,3,4"}, Case{"Pagadas", "2,3,4,5,1"}, Case{"motivo", "2,3,4,5,1"}}) {
     rt::TestDriver d;
     d.wait("BrowseConsultaInfracciones")
         .expect("caption", "Consulta de infracciones")

@@ -222,7 +222,7 @@ TEST_F(ViewTest, AnOrderByJoinedFieldsReadsTiesInTheOrderAfterThem) {
   };
   for (const Case& c : cases) {
     v.setOrder(*c.joined, c.descending);
-    v.appendOrder(car.KeyFolio);
+    v.appendOrder(car.FOLIO);
     ASSERT_TRUE(v.setFilter(c.filter)) << c.what;
     for (int page : {1, 2, 50}) {
       v.setPageSize(page);
@@ -248,7 +248,7 @@ TEST_F(ViewTest, AnOrderByJoinedFieldsReadsTiesInTheOrderAfterThem) {
   // Within a range that follows its link.
   v.setFilter("");
   v.setOrder(uni.NOMBRE);
-  v.appendOrder(car.KeyFolio);
+  v.appendOrder(car.FOLIO);
   Unit parent{"PAR"};
   v.setRangeRelation(car.KeyFecha, parent.ID);
   parent.ID = 100;
@@ -268,7 +268,7 @@ TEST_F(ViewTest, AnOrderByAJoinedFieldFollowsWhatThisAndOtherProgramsWrite) {
   rt::View v(loads);
   v.addJoin(units, uni.KeyCodigo, car.UNIDAD);
   v.setOrder(uni.NOMBRE);
-  v.appendOrder(car.KeyFolio);
+  v.appendOrder(car.FOLIO);
   EXPECT_EQ(folios(v), (std::vector<int>{4, 1, 3, 6, 2, 5}));
   // Mid-list, this program renames a unit: the rows after it follow the new
   // order.
