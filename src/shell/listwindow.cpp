@@ -124,8 +124,8 @@ void ListBrowse::ResetFromView() {
 // selected row again, and the window shows it.
 void ListBrowse::ResetAfterAsk(int request, int response) {
   ++asks_;
+  // The refill after the form works the sums out again (ResetFromView).
   BrowseManager::ResetAfterAsk(request, response);
-  if (!sums_.empty()) ResetFromView();
   UpdateBuffer();
   window().display();
 }
