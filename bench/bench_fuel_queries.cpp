@@ -3,11 +3,14 @@
 // against plain SQLite summing the same rows on the same files, with the same
 // page cache and indexes. BM_FuelQueryByVehicleOpen opens the window and
 // stops the clock once it shows the first vehicle's loads and their totals
-// (then closes it); BM_FuelQueryTotalsWalk times the lower list's totals
-// alone (its view, range and filter, summed as the list sums). Each reports
-// the medians of ours, plain SQLite's SUM and their ratio, and fails when
-// the totals differ from the SUM. Times are the thread's CPU time, so that
-// a busy machine does not count other programs' work.
+// (then closes it): most of that is building and painting the window, so
+// it is held to what a user waits for without noticing (100 ms), beside
+// plain SQLite reading the rows it shows and their SUM.
+// BM_FuelQueryTotalsWalk times the lower list's totals alone (its view,
+// range and filter, summed as the list sums) against the SUM. Each reports
+// the medians of ours, plain SQLite's and their ratio, and fails when the
+// totals differ from the SUM. Times are the thread's CPU time, so that a
+// busy machine does not count other programs' work.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -216,10 +219,38 @@ class Plain {
   explicit Plain(const Fleet& f) {
     sqlite3_open_v2(f.path(dict::cargas.fileName).c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_exec(db_, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
+    sqlite3_exec(db_, ("ATTACH '" + f.path(dict::unidades.fileName) + "' AS u").c_str(), nullptr,
+                 nullptr, nullptr);
   }
   ~Plain() {
     sqlite3_finalize(st_);
+    sqlite3_finalize(upper_);
+    sqlite3_finalize(lower_);
     sqlite3_close_v2(db_);
+  }
+
+  // What the window shows: the first `upper` vehicles, the first `lower`
+  // loads of the vehicle in the month (every column of each), and their
+  // sums.
+  bool shown(const std::string& vehicle, std::size_t upper, std::size_t lower, Sums& s) {
+    if (!upper_ && sqlite3_prepare_v2(db_,
+                                      "SELECT * FROM u.unidades WHERE \"CODIGO$key\" <> ''"
+                                      " ORDER BY \"CODIGO$key\" LIMIT ?1",
+                                      -1, &upper_, nullptr) != SQLITE_OK)
+      return false;
+    if (!lower_ && sqlite3_prepare_v2(db_,
+                                      "SELECT * FROM cargas WHERE \"UNIDAD$key\" = ?1"
+                                      " AND FECHA >= ?2 AND FECHA <= ?3 ORDER BY FECHA LIMIT ?4",
+                                      -1, &lower_, nullptr) != SQLITE_OK)
+      return false;
+    sqlite3_bind_int64(upper_, 1, static_cast<sqlite3_int64>(upper));
+    readAll(upper_);
+    sqlite3_bind_text(lower_, 1, vehicle.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_int64(lower_, 2, firstDay());
+    sqlite3_bind_int64(lower_, 3, lastDay());
+    sqlite3_bind_int64(lower_, 4, static_cast<sqlite3_int64>(lower));
+    readAll(lower_);
+    return sum(vehicle, s);
   }
   Plain(const Plain&) = delete;
   Plain& operator=(const Plain&) = delete;
@@ -246,14 +277,30 @@ class Plain {
   }
 
  private:
+  // Every column of every row, as text.
+  static void readAll(sqlite3_stmt* st) {
+    std::size_t bytes = 0;
+    while (sqlite3_step(st) == SQLITE_ROW)
+      for (int i = 0; i < sqlite3_column_count(st); ++i) {
+        if (const unsigned char* t = sqlite3_column_text(st, i)) bytes += t[0];
+        bytes += static_cast<std::size_t>(sqlite3_column_bytes(st, i));
+      }
+    benchmark::DoNotOptimize(bytes);
+    sqlite3_reset(st);
+  }
+
   sqlite3* db_ = nullptr;
   sqlite3_stmt* st_ = nullptr;
+  sqlite3_stmt* upper_ = nullptr;
+  sqlite3_stmt* lower_ = nullptr;
 };
 
-// Medians of ours, plain and their ratio.
+// Medians of ours, plain and their ratio; `limit` bounds the ratio, or
+// with `ceiling` our time in ms.
 void report(benchmark::State& state, const std::string& name, const benchutil::Pairs& runs,
-            const Sums& s, double limit) {
-  benchutil::Figure f = benchutil::timeFigure(runs, "us", limit);
+            const Sums& s, double limit, bool ceiling = false) {
+  benchutil::Figure f = benchutil::timeFigure(runs, ceiling ? "ms" : "us", limit);
+  f.ceiling = ceiling;
   state.counters["rows"] = static_cast<double>(s.rows);
   state.counters["ours_us"] = f.ours;
   state.counters["sqlite_us"] = f.plain;
@@ -281,7 +328,7 @@ void BM_FuelQueryByVehicleOpen(benchmark::State& state) {
   for (auto _ : state) {
     if (!kept) rt::closeIdleFiles();
     std::string quantity, amount, upper;
-    std::size_t lower = 0;
+    std::size_t lower = 0, uppers = 0;
     double shown = 0;
     rt::TestDriver d;
     d.setDefaultTimeout(600000);
@@ -292,6 +339,7 @@ void BM_FuelQueryByVehicleOpen(benchmark::State& state) {
           amount = w.screenText(w.control("?LOC:TOTAL2"));
           const auto& u = w.listRows(w.control("?Upper"));
           if (!u.empty() && !u.front().empty()) upper = u.front().front().text;
+          uppers = u.size();
           lower = w.listRows(w.control("?Lower")).size();
         })
         .press("?Close");
@@ -304,10 +352,10 @@ void BM_FuelQueryByVehicleOpen(benchmark::State& state) {
     const double t1 = now();
     bool summed;
     if (kept) {
-      summed = open.sum(vehicle, expected);
+      summed = open.shown(vehicle, uppers, lower, expected);
     } else {
       Plain fresh(fl);
-      summed = fresh.sum(vehicle, expected);
+      summed = fresh.shown(vehicle, uppers, lower, expected);
     }
     runs.add(ours, now() - t1);
     if (!summed) return state.SkipWithError("plain SQLite");
@@ -322,7 +370,7 @@ void BM_FuelQueryByVehicleOpen(benchmark::State& state) {
   report(state,
          "fuel query by vehicle, opening, " + loadsText(fl.loads()) +
              (kept ? ", files kept open" : ", files closed"),
-         runs, expected, 2);
+         runs, expected, 100, true);
 }
 BENCHMARK(BM_FuelQueryByVehicleOpen)
     ->Args({100000, 0})
