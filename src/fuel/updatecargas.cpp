@@ -12,6 +12,7 @@
 #include "runtime/text.h"
 #include "shell/globals.h"
 #include "shell/users.h"
+#include "stock/stockposting.h"
 
 namespace fuel {
 
@@ -300,11 +301,13 @@ class CargasWindow : private LocalVariables, public cl::FormWindow {
 }  // namespace
 
 // The odometer moves only from the reading the form showed: another
-// station's load meanwhile refuses the save (message 7). A code of no
-// vehicle saves the load alone (message 28).
+// station's load meanwhile refuses the save (message 7), and so does the
+// vehicle the form showed, deleted since at another station, with nothing
+// written. A load of a code of no vehicle is saved alone (message 28).
 LoadPosting PostNewLoad() {
   cl::FileManager& car = cl::access(dict::cargas);
   cl::FileManager& uni = cl::access(dict::unidades);
+  const bool found = stock::Found(UNI.CODIGO.get(), CAR.UNIDAD.get());
   cl::Transaction tx({&car, &uni});
   if (tx.status() != cl::LevelBenign) return LoadPosting::NotStarted;
   UNI.CODIGO = CAR.UNIDAD.get();
@@ -315,6 +318,10 @@ LoadPosting PostNewLoad() {
       if (uni.Update() != cl::LevelBenign) return LoadPosting::Refused;
       break;
     case cl::Recheck::Missing:
+      if (found) {
+        stock::ReportGone("La unidad", CAR.UNIDAD.get());
+        return LoadPosting::Refused;
+      }
       uni.record().clear();
       uni.errors().throwFile(cl::msg::PutFailed, uni.label(), uni.errorText());
       break;

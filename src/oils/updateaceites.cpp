@@ -170,15 +170,22 @@ class AceitesWindow : public cl::FormWindow {
 
   // The stock posting and the load are one transaction: a failure writes
   // neither, and OK again posts once. The odometer and the stock are read
-  // as they stand when the load is saved.
+  // as they stand when the load is saved; a vehicle or oil another station
+  // deleted meanwhile refuses the load.
   int CompleteInsert() override {
     cl::FileManager& ace = cl::access(dict::aceites);
     cl::FileManager& ref = cl::access(dict::refacciones);
     cl::FileManager& kar = cl::access(dict::kardex);
-    cl::Transaction tx({&ace, &ref, &kar});
+    cl::FileManager& uni = cl::access(dict::unidades);
+    const bool vehicleFound = stock::Found(UNI.CODIGO.get(), ACE.UNIDAD.get());
+    const bool oilFound = stock::Found(REF.CODIGO.get(), ACE.CODIGO.get());
+    cl::Transaction tx({&ace, &ref, &kar, &uni});
     if (tx.status() != cl::LevelBenign) return failed(tx);
     UNI.CODIGO = ACE.UNIDAD.get();
-    cl::access(dict::unidades).FetchOrClear(UNI.KeyCodigo);
+    if (!vehicleFound)
+      uni.FetchOrClear(UNI.KeyCodigo);
+    else if (!stock::StillStored(uni, UNI.KeyCodigo, "La unidad", ACE.UNIDAD.get()))
+      return failed(tx);
     ACE.KILOMETRAJE = UNI.KILOMETRAJE.get();
 
     stock::StockMovement m;
@@ -189,6 +196,7 @@ class AceitesWindow : public cl::FormWindow {
     m.amount = ACE.IMPORTE.get();
     m.date = ACE.FECHA.get();
     m.concepto = "CARGA DE ACEITE " + std::to_string(ACE.ID.get());
+    m.found = oilFound;
     if (stock::PostStock(m) == stock::Posting::Failed) return failed(tx);
     if (ace.Insert() != cl::LevelBenign) return failed(tx);
     if (tx.Commit() != cl::LevelBenign) return failed(tx);

@@ -152,6 +152,8 @@ class EnsarefaForm : public cl::FormWindow {
     m.cost = ENS.COSTO.get();
     m.date = ENS.FECHA.get();
     m.concepto = ENS.CONCEPTO.get();
+    // The part box clears a code of no part: one left was found.
+    m.found = true;
     if (stock::PostStock(m) == stock::Posting::Failed || ens.Insert() != cl::LevelBenign ||
         tx.Commit() != cl::LevelBenign)
       return failed(tx);

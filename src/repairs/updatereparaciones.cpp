@@ -21,6 +21,7 @@
 #include "repairs/lineasreparacion.h"
 #include "shell/listwindow.h"
 #include "shell/users.h"
+#include "stock/stockposting.h"
 
 namespace repairs {
 
@@ -374,12 +375,17 @@ class ReparacionesForm : private Locals, public cl::FormWindow {
   }
 
   // The repair and its stock postings are written together: a failure
-  // leaves neither, and OK again posts once.
+  // leaves neither, and OK again posts once. The vehicle the form showed,
+  // deleted since at another station, refuses the repair.
   int CompleteInsert() override {
     cl::FileManager& rep = table();
-    cl::Transaction tx({&rep, &cl::access(dict::refacciones), &cl::access(dict::kardex)});
-    if (tx.status() != cl::LevelBenign || !AfectaInventario() || rep.Insert() != cl::LevelBenign ||
-        tx.Commit() != cl::LevelBenign) {
+    cl::FileManager& uni = cl::access(dict::unidades);
+    const bool vehicleFound = stock::Found(UNI.CODIGO.get(), REP.UNIDAD.get());
+    cl::Transaction tx({&rep, &cl::access(dict::refacciones), &cl::access(dict::kardex), &uni});
+    UNI.CODIGO = REP.UNIDAD.get();
+    if (tx.status() != cl::LevelBenign ||
+        (vehicleFound && !stock::StillStored(uni, UNI.KeyCodigo, "La unidad", REP.UNIDAD.get())) ||
+        !AfectaInventario() || rep.Insert() != cl::LevelBenign || tx.Commit() != cl::LevelBenign) {
       tx.Rollback();
       FocusFirstField();
       return cl::LevelNotify;

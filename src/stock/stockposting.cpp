@@ -2,8 +2,10 @@
 
 #include "classlib/errors.h"
 #include "classlib/registry.h"
+#include "classlib/relationmanager.h"
 #include "dictionary/catalogues.h"
 #include "dictionary/purchasing.h"
+#include "runtime/message.h"
 #include "runtime/text.h"
 
 namespace stock {
@@ -24,6 +26,29 @@ bool put(rt::DecimalField& field, const rt::Decimal& value, cl::FileManager& fil
 
 }  // namespace
 
+void ReportGone(std::string_view what, std::string_view code) {
+  rt::message(std::string(what) + " " + std::string(rt::clipRight(code)) +
+                  " no existe (otra estación pudo haberla eliminado). No se guardó nada.",
+              "Registro no fue Actualizado", rt::MessageIcon::Exclamation);
+}
+
+bool Found(std::string_view read, std::string_view code) {
+  return !rt::clipRight(code).empty() && rt::clipRight(read) == rt::clipRight(code);
+}
+
+bool StillStored(cl::FileManager& file, rt::Key& key, std::string_view what,
+                 std::string_view code) {
+  switch (cl::RecheckStored(file, key, {})) {
+    case cl::Recheck::Unchanged:
+      return true;
+    case cl::Recheck::Missing:
+      ReportGone(what, code);
+      return false;
+    default:
+      return false;
+  }
+}
+
 Posting PostStock(const StockMovement& m) {
   cl::FileManager& ref = cl::access(dict::refacciones);
   cl::FileManager& kar = cl::access(dict::kardex);
@@ -31,8 +56,12 @@ Posting PostStock(const StockMovement& m) {
   if (tx.status() != cl::LevelBenign) return Posting::Failed;
 
   REF.CODIGO = m.part;
-  if (REF.CODIGO.isBlank() || ref.FetchOrClear(REF.KeyCodigo) != cl::LevelBenign)
+  if (REF.CODIGO.isBlank()) return Posting::NoSuchPart;
+  if (m.found) {
+    if (!StillStored(ref, REF.KeyCodigo, "La refacción", m.part)) return Posting::Failed;
+  } else if (ref.FetchOrClear(REF.KeyCodigo) != cl::LevelBenign) {
     return Posting::NoSuchPart;
+  }
   const bool entry = m.direction == StockMovement::Direction::Entry;
   rt::DecimalField& total = entry ? REF.ENTRADAS : REF.SALIDAS;
   const rt::Decimal stock =

@@ -9,7 +9,27 @@
 #include "runtime/datetime.h"
 #include "runtime/decimal.h"
 
+namespace cl {
+class FileManager;
+}
+namespace rt {
+class Key;
+}
+
 namespace stock {
+
+// A document's record that its posting writes or names (its vehicle, part
+// or tyre), found by the form when it read it, read again by `key` (the
+// buffer holds its value) inside the caller's transaction over `file`.
+// When another station deleted it since, says which record is gone ("La
+// unidad U01 ...": `what` and `code`) and answers false, as it does after a
+// failed read: nothing of the document may then be written.
+bool StillStored(cl::FileManager& file, rt::Key& key, std::string_view what, std::string_view code);
+// The message StillStored gives for a record found gone.
+void ReportGone(std::string_view what, std::string_view code);
+// Whether a form found the record of a document's `code`: its buffer's code
+// (`read`, cleared when the form's read found none) is that code.
+bool Found(std::string_view read, std::string_view code);
 
 struct StockMovement {
   enum class Direction { Entry, Exit };
@@ -21,12 +41,15 @@ struct StockMovement {
   std::optional<rt::Decimal> amount;  // KAR:IMPORTE; unset: quantity x cost
   rt::DayNumber date = 0;             // KAR:FECHA
   std::string concepto;               // KAR:CONCEPTO (its first 40 characters)
+  // The form found the part: gone since, the movement is refused; otherwise
+  // a code of no part posts nothing.
+  bool found = false;
 };
 
 enum class Posting {
   Posted,      // stock and counters written, kardex row added
-  NoSuchPart,  // the code is blank or not in the catalogue: nothing written, nothing shown
-  Failed       // a write failed and was reported; nothing of this movement is left
+  NoSuchPart,  // the code is blank or of no part: nothing written, nothing shown
+  Failed       // a part found is gone, or a write failed (reported); nothing of it is left
 };
 
 // Posts one movement. An entry adds the quantity to REF:ENTRADAS and to

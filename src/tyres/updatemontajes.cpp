@@ -1,5 +1,6 @@
 #include "tyres/updatemontajes.h"
 
+#include <string>
 #include <vector>
 
 #include "classlib/filedrop.h"
@@ -16,6 +17,7 @@
 #include "shell/filterwindow.h"
 #include "shell/listwindow.h"
 #include "shell/users.h"
+#include "stock/stockposting.h"
 #include "tyres/elijallanta.h"
 
 namespace tyres {
@@ -267,17 +269,21 @@ class MontajesWindow : public cl::FormWindow {
     cl::FileManager& mon = cl::access(dict::montajes);
     cl::FileManager& llu = cl::access(dict::llanUnid);
     cl::FileManager& lla = cl::access(dict::llantas);
-    cl::Transaction tx({&mon, &llu, &lla});
+    cl::FileManager& uni = cl::access(dict::unidades);
+    cl::Transaction tx({&mon, &llu, &lla, &uni});
     if (tx.status() != cl::LevelBenign) return failed(tx);
+    // A mounting works on the vehicle's axles: its vehicle must be stored.
+    UNI.CODIGO = MON.UNIDAD.get();
+    if (!MON.UNIDAD.isBlank() &&
+        !stock::StillStored(uni, UNI.KeyCodigo, "La unidad", MON.UNIDAD.get()))
+      return failed(tx);
     const bool mounting = is(MON.TIPO, "Montaje");
     const bool dismounting = !mounting && is(MON.TIPO, "Desmontaje");
     if (mounting || dismounting) {
+      // Gone since the form found it (an exit at another station).
       LLA.SERIE = MON.LLANTA.get();
-      if (lla.TryFetch(LLA.keySerie) != cl::LevelBenign) {
-        // Gone since the form found it (an exit at another station).
-        errs().throwFile(cl::msg::ChangedByOther, lla.label());
+      if (!stock::StillStored(lla, LLA.keySerie, "La llanta", std::to_string(MON.LLANTA.get())))
         return failed(tx);
-      }
       const std::string refused = mounting ? mountRefusal() : dismountRefusal();
       if (!refused.empty()) {
         tx.Rollback();

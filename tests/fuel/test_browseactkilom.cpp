@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,13 +66,10 @@ class BrowseActKilomTest : public testutil::FormTest {
     return UNI.DESCRIPCION.get();
   }
 
-  // Counts the writes to the vehicles' file from now on.
-  void countWrites() {
-    ASSERT_TRUE(exec(kFile,
-                     "CREATE TABLE writes(n); CREATE TRIGGER counted AFTER UPDATE ON unidades "
-                     "BEGIN INSERT INTO writes VALUES(1); END;"));
-  }
-  long long writes() const { return rows(kFile, "writes"); }
+  // Watches the writes to the vehicles' file from now on.
+  void countWrites() { watch_ = std::make_unique<testutil::WriteWatch>(path(kFile)); }
+  long long writes() const { return watch_ && watch_->written() ? 1 : 0; }
+  std::unique_ptr<testutil::WriteWatch> watch_;
 
   static void editorOn(rt::Window& w, int row, int column) {
     EXPECT_EQ(w.cellEditorList(), w.control(kList));

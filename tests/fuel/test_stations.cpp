@@ -4,9 +4,12 @@
 // posting or neither, also after the folder was moved, and no placeholder.
 //
 // Each station is this test executable started again on the child test
-// below, which runs the real load form in a loop.
+// below, which runs the real load form in a loop. And a vehicle deleted at
+// one station while another has a load of it open in the form: that load
+// is refused, and nothing of it is stored.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -42,6 +45,7 @@
 #include "testutil/child.h"
 #include "testutil/crashvfs.h"
 #include "testutil/qtapp.h"
+#include "vehicles/updateunidades.h"
 
 extern char** environ;
 
@@ -198,6 +202,89 @@ TEST(StationChild, SavesLoadsOfOneVehicle) {
   for (int id : ended) out << "problem ended with message " << id << "\n";
 }
 
+constexpr const char* kGoneVariable = "VZ_GONE_STATION";
+
+// What a station of the deleted-vehicle test did, written for the test.
+void writeReport(const std::string& file, int response, const std::vector<std::string>& texts) {
+  std::ofstream out(file);
+  out << "response " << response << "\n";
+  for (const auto& t : texts) out << "text " << t << "\n";
+}
+
+// Enters a load of U01 into the open form, tells the test (a byte on
+// `ready`), waits for its word (a byte on `go`) while the other station
+// deletes the vehicle, presses OK; a form left open after that is
+// cancelled.
+class LoadWhileDeleted : public rt::WindowObserver {
+ public:
+  LoadWhileDeleted(int ready, int go) : ready_(ready), go_(go) {}
+  bool idle(rt::Window& w) override {
+    if (w.procedure() != "UpdateCargas" || !w.running()) return false;
+    switch (step_++) {
+      case 0:
+        w.input(w.control("?CAR:UNIDAD"), "U01");
+        return true;
+      case 1: {
+        w.input(w.control("?CAR:CANTIDAD"), "40");
+        w.input(w.control("?CAR:KILOMETRAJE_ACTUAL"), "1100");
+        char c = 'r';
+        if (::write(ready_, &c, 1) != 1 || ::read(go_, &c, 1) != 1) return false;
+        w.click(w.control("?OK"));
+        return true;
+      }
+      default:
+        w.click(w.control("?CANCEL"));
+        return true;
+    }
+  }
+
+ private:
+  int ready_, go_;
+  int step_ = 0;
+};
+
+// One side of the deleted-vehicle test: "load" keeps a load of U01 open in
+// the form, "delete" deletes U01 through the vehicle form, answering yes.
+TEST(StationChild, LoadOrDeleteOfOneVehicle) {
+  const char* childArgs = std::getenv(kGoneVariable);
+  if (!childArgs) GTEST_SKIP() << "run by TwoStations";
+  std::istringstream args(childArgs);
+  std::string dir, role;
+  int ready = -1, go = -1;
+  std::getline(args, dir, '|');
+  std::getline(args, role, '|');
+  args >> ready;
+  args.ignore(1);
+  args >> go;
+  testutil::app();
+  rt::setWorkingFolder(dir);
+  dict::DictionaryInit();
+  shell::GLO.FECHA = *rt::dateFromYmd(2024, 3, 15);
+  std::vector<std::string> texts;
+  auto old = rt::setMessageResponder([&](const rt::MessageRequest& r) {
+    texts.push_back(r.text);
+    return (r.buttons & rt::ButtonYes) ? rt::ButtonYes : rt::ButtonOk;
+  });
+  LoadWhileDeleted station(ready, go);
+  if (role == "load") {
+    rt::setWindowObserver(&station);
+    cl::RequestCode = cl::InsertRecord;
+    fuel::UpdateCargas();
+    rt::setWindowObserver(nullptr);
+  } else {
+    cl::FileManager& uni = cl::access(dict::unidades);
+    uni.Open();
+    UNI.CODIGO = "U01";
+    uni.TryFetch(UNI.KeyCodigo);
+    cl::RequestCode = cl::DeleteRecord;
+    vehicles::UpdateUnidades();
+    uni.Close();
+  }
+  rt::setMessageResponder(old);
+  dict::DictionaryKill();
+  writeReport(dir + "/" + role + ".txt", cl::ResponseCode, texts);
+}
+
 class TwoStations : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -229,14 +316,20 @@ class TwoStations : public ::testing::Test {
   }
 
   pid_t spawnStation(int seed) {
+    return spawn(std::string(kChildVariable) + "=" + dir_ + "|" + std::to_string(seed),
+                 "StationChild.SavesLoadsOfOneVehicle");
+  }
+
+  // This executable again on the child test `test`, with `variable` set.
+  pid_t spawn(const std::string& variable, const std::string& test) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
-    env.push_back(std::string(kChildVariable) + "=" + dir_ + "|" + std::to_string(seed));
+    env.push_back(variable);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=StationChild.SavesLoadsOfOneVehicle";
+    std::string filter = "--gtest_filter=" + test;
     char* argv[] = {exe.data(), filter.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, exe.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
@@ -260,8 +353,9 @@ class TwoStations : public ::testing::Test {
         << "station " << seed << ": " << status;
   }
 
-  std::string report(int seed) const {
-    std::ifstream in(dir_ + "/station" + std::to_string(seed) + ".txt");
+  std::string report(int seed) const { return report("station" + std::to_string(seed)); }
+  std::string report(const std::string& name) const {
+    std::ifstream in(dir_ + "/" + name + ".txt");
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
@@ -349,6 +443,44 @@ TEST_F(TwoStations, SavingLoadsOfOneVehicleLosesNoOdometerStep) {
   EXPECT_EQ(scalar(loads, "SELECT count(*) FROM cargas"), std::to_string(2 * kSaves));
   // The two stations met: some saves were refused and entered again.
   RecordProperty("refused", refused);
+}
+
+// Station A deletes vehicle U01 (its loads go by the cascade) while station
+// B has a new load of it typed in the form: B's OK says the vehicle is gone
+// and stores nothing; the vehicle is not made again.
+TEST_F(TwoStations, ALoadOfAVehicleDeletedMeanwhileAtAnotherStationIsRefused) {
+  int ready[2], go[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(go), 0);
+  const std::string fds = std::to_string(ready[1]) + "|" + std::to_string(go[0]);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const pid_t b = spawn(std::string(kGoneVariable) + "=" + dir_ + "|load|" + fds,
+                        "StationChild.LoadOrDeleteOfOneVehicle");
+  ASSERT_GT(b, 0);
+  ::close(ready[1]);
+  ::close(go[0]);
+  // B's form holds the load typed, waiting for OK.
+  pollfd p{ready[0], POLLIN, 0};
+  char c = 0;
+  const bool typed = ::poll(&p, 1, 60000) == 1 && ::read(ready[0], &c, 1) == 1;
+  EXPECT_TRUE(typed) << "station B did not open its form";
+  if (typed) {
+    const pid_t a = spawn(std::string(kGoneVariable) + "=" + dir_ + "|delete|-1|-1",
+                          "StationChild.LoadOrDeleteOfOneVehicle");
+    ASSERT_GT(a, 0);
+    waitFor(a, 1, until);
+    EXPECT_NE(report("delete").find("response 1\n"), std::string::npos) << report("delete");
+  }
+  EXPECT_EQ(::write(go[1], "g", 1), 1);
+  ::close(go[1]);
+  ::close(ready[0]);
+  waitFor(b, 2, until);
+  const std::string r = report("load");
+  EXPECT_NE(r.find("response 2\n"), std::string::npos) << r;
+  EXPECT_NE(r.find("text La unidad U01 no existe"), std::string::npos) << r;
+  const std::string loads = dir_ + "/mq000007.tps", vehicles = dir_ + "/mq000064.tps";
+  EXPECT_EQ(scalar(loads, "SELECT count(*) FROM cargas"), "0");
+  EXPECT_EQ(scalar(vehicles, "SELECT count(*) FROM unidades"), "0");
 }
 
 // What a start finds after the program was killed saving a new load: the

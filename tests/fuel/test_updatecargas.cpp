@@ -244,17 +244,12 @@ TEST_F(UpdateCargasTest, ChangeNeverMovesTheOdometer) {
 }
 
 // A change left as it was and a view: the form shows the stored load, OK
-// answers 2 and writes nothing (any write to the loads or the vehicles is
-// refused meanwhile, with a message no test step answers).
+// answers 2 and writes nothing to the loads or the vehicles.
 TEST_F(UpdateCargasTest, UnchangedChangeAndViewShowTheLoadWriteNothingAndAnswer2) {
   storeLoad();
-  for (const char* table : {"cargas", "unidades"})
-    for (const char* what : {"INSERT", "UPDATE", "DELETE"})
-      ASSERT_TRUE(exec(std::string(table) == "cargas" ? "mq000007.tps" : "mq000064.tps",
-                       std::string("CREATE TRIGGER no") + what + " BEFORE " + what + " ON " +
-                           table + " BEGIN SELECT RAISE(ABORT, 'written'); END"));
   for (int request : {cl::ChangeRecord, cl::ViewRecord}) {
     SCOPED_TRACE(request);
+    testutil::WriteWatch loadsWritten(path("mq000007.tps")), vehiclesWritten(path("mq000064.tps"));
     loadFolio(1);
     rt::TestDriver d;
     d.wait("UpdateCargas")
@@ -277,6 +272,8 @@ TEST_F(UpdateCargasTest, UnchangedChangeAndViewShowTheLoadWriteNothingAndAnswer2
                        std::to_string(workDate_)),
               1);
     EXPECT_EQ(odometer(), Decimal(10000));
+    EXPECT_FALSE(loadsWritten.written());
+    EXPECT_FALSE(vehiclesWritten.written());
   }
 }
 
@@ -375,6 +372,27 @@ TEST_F(UpdateCargasTest, AVehicleCodeOfNoVehicleIsReportedAndTheLoadSaved) {
               1);
   }
   EXPECT_EQ(odometer(), Decimal(10000));
+}
+
+// The vehicle the form showed, deleted at another station before OK: the
+// load is refused with nothing stored, and the vehicle is not made again.
+TEST_F(UpdateCargasTest, ALoadOfAVehicleDeletedMeanwhileIsRefused) {
+  rt::TestDriver d;
+  d.wait("UpdateCargas")
+      .set("?CAR:UNIDAD", "U01")
+      .set("?CAR:CANTIDAD", "45")
+      .set("?CAR:KILOMETRAJE_ACTUAL", "10450")
+      .check([this](rt::Window&) {
+        ASSERT_TRUE(exec("mq000064.tps", "DELETE FROM unidades WHERE CODIGO = 'U01'"));
+      })
+      .press("?OK")
+      .answer("Aceptar", "La unidad U01 no existe", "Registro no fue Actualizado")
+      .wait("UpdateCargas")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
+  EXPECT_EQ(loads(), 0);
+  EXPECT_EQ(rows("mq000064.tps", "unidades", "CODIGO = 'U01'"), 0);
 }
 
 using testutil::Holder;

@@ -100,6 +100,40 @@ TEST_F(UpdateaceitesTest, StockMayFallBelowZeroAndAnUnknownOilPostsNothing) {
   EXPECT_NE(ledger()[0].find("|ACE-ATF|0.00|3.00|-2.00|"), std::string::npos) << ledger()[0];
 }
 
+// The load's vehicle or oil deleted at another station while the form is
+// open: OK says which is gone and stores nothing, the stock stays.
+TEST_F(UpdateaceitesTest, AVehicleOrOilDeletedMeanwhileRefusesTheLoad) {
+  struct Case {
+    const char* unit;
+    const char* oil;
+    const char* file;
+    const char* sql;
+    const char* said;
+  };
+  for (Case c : {Case{"U02", "ACE-ATF", "mq000064.tps", "DELETE FROM unidades WHERE CODIGO = 'U02'",
+                      "La unidad U02 no existe"},
+                 Case{"U01", "ACE-15W40", "mq000054.tps",
+                      "DELETE FROM refacciones WHERE CODIGO = 'ACE-15W40'",
+                      "La refacción ACE-15W40 no existe"}}) {
+    SCOPED_TRACE(c.said);
+    rt::TestDriver d;
+    fill(d)
+        .set("?ACE:UNIDAD", c.unit)
+        .set("?ACE:CODIGO", c.oil)
+        .check([this, c](rt::Window&) { ASSERT_TRUE(exec(c.file, c.sql)); })
+        .press("?OK")
+        .answer("Aceptar", c.said)
+        .wait("Updateaceites")
+        .press("?CANCEL")
+        .answer("Sí", "¿Desea Ud.cancelar?");
+    ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+    EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
+    EXPECT_EQ(loads(), 0);
+    EXPECT_TRUE(ledger().empty());
+  }
+  EXPECT_EQ(stock("ACE-ATF"), (std::pair<std::string, std::string>{"0.00", "1.00"}));
+}
+
 // The load cannot be stored (another station removed the row that holds its
 // number): the stock posted before it is undone, on each OK.
 TEST_F(UpdateaceitesTest, FailedInsertOfTheLoadLeavesTheStockAsItWas) {

@@ -85,6 +85,39 @@ TEST_F(MovimientosTest, NewExitFromTheListPostsItsStockAndKardexRow) {
                                                "20.00"});
 }
 
+// The part of an exit deleted at another station while the form is open:
+// OK says so, and neither the movement nor a ledger row is stored.
+TEST_F(MovimientosTest, AnExitOfAPartDeletedMeanwhileIsRefused) {
+  rt::TestDriver d;
+  d.wait("Updateensarefa")
+      .set("?ENS:REFACCION", "FIL-01")
+      .expect("value", "?REF:DESCRIPCION", "Filtro de aire")
+      .set("?ENS:TIPO", "SALIDA")
+      .set("?ENS:CANTIDAD", "2")
+      .set("?ENS:COSTO", "10")
+      .check([this](rt::Window&) {
+        ASSERT_TRUE(exec("mq000054.tps", "DELETE FROM refacciones WHERE CODIGO = 'FIL-01'"));
+      })
+      .press("?OK")
+      .answer("Aceptar", "La refacción FIL-01 no existe", "Registro no fue Actualizado")
+      .wait("Updateensarefa")
+      .press("?CANCEL")
+      .answer("Sí", "¿Desea Ud.cancelar?");
+  ASSERT_TRUE(d.run([] {
+    cl::FileManager& fm = cl::access(dict::ensarefa);
+    fm.Open();
+    fm.PrimeRecord();
+    fm.Close();
+    cl::RequestCode = cl::InsertRecord;
+    purchasing::Updateensarefa();
+  })) << d.error()
+      << "\n"
+      << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
+  EXPECT_EQ(rows("mq000023.tps", "ensarefa", "REFACCION = 'FIL-01'"), 0);
+  EXPECT_TRUE(ledger().empty());
+}
+
 // An entry of no part is stored and posts nothing; change and delete are
 // refused.
 TEST_F(MovimientosTest, EntryWithoutAPartPostsNothingAndStoredOnesNeverChange) {

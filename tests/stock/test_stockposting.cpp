@@ -37,8 +37,10 @@ class StockPostingTest : public testutil::FormTest {
   void SetUp() override {
     FormTest::SetUp();
     shown_.clear();
+    texts_.clear();
     old_ = rt::setMessageResponder([this](const rt::MessageRequest& r) {
       shown_.push_back(r.caption);
+      texts_.push_back(r.text);
       return rt::ButtonOk;
     });
     addPart("ACE-15W40", "4.00", "1.00");
@@ -90,7 +92,7 @@ class StockPostingTest : public testutil::FormTest {
     return m;
   }
 
-  std::vector<std::string> shown_;
+  std::vector<std::string> shown_, texts_;
   rt::MessageResponder old_;
 };
 
@@ -179,15 +181,33 @@ INSTANTIATE_TEST_SUITE_P(Movements, StockPostingMoves,
                                                 "0.50"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StockPostingTest, UnknownOrBlankPartPostsNothingAndSaysNothing) {
-  for (const char* code : {"NO-EXISTE", ""}) {
+// A movement of no part, or of a code of no part, posts nothing, quietly;
+// one of a part the form found that is gone now (another station deleted
+// it) is refused, saying so, and writes nothing.
+TEST_F(StockPostingTest, BlankPartPostsNothingAndAPartGoneIsRefused) {
+  struct Case {
+    const char* code;
+    bool found;
+    Posting posting;
+  };
+  for (Case c :
+       {Case{"", false, Posting::NoSuchPart}, Case{"", true, Posting::NoSuchPart},
+        Case{"NO-EXISTE", false, Posting::NoSuchPart}, Case{"NO-EXISTE", true, Posting::Failed}}) {
+    SCOPED_TRACE(std::string(c.code) + (c.found ? " found" : ""));
+    texts_.clear();
     StockMovement m = movement(Direction::Exit, "1", "1");
-    m.part = code;
-    EXPECT_EQ(PostStock(m), Posting::NoSuchPart) << code;
+    m.part = c.code;
+    m.found = c.found;
+    EXPECT_EQ(PostStock(m), c.posting);
+    if (c.posting == Posting::Failed) {
+      ASSERT_EQ(texts_.size(), 1u);
+      EXPECT_NE(texts_[0].find("La refacción NO-EXISTE no existe"), std::string::npos);
+    } else {
+      EXPECT_TRUE(texts_.empty());
+    }
   }
   EXPECT_EQ(stock("ACE-15W40").existencia, "4.00");
   EXPECT_TRUE(ledger().empty());
-  EXPECT_TRUE(shown_.empty());
 }
 
 TEST_F(StockPostingTest, ConceptIsCutToFortyCharactersAndRowsKeepThePostingOrder) {

@@ -23,6 +23,33 @@
 
 namespace testutil {
 
+// Tells whether any program other than the watcher wrote to a file since
+// the watch began (SQLite's data version of the file moves on each commit).
+class WriteWatch {
+ public:
+  explicit WriteWatch(const std::string& path) {
+    sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+    start_ = version();
+  }
+  ~WriteWatch() { sqlite3_close(db_); }
+  WriteWatch(const WriteWatch&) = delete;
+  WriteWatch& operator=(const WriteWatch&) = delete;
+  bool written() { return version() != start_; }
+
+ private:
+  long long version() {
+    sqlite3_stmt* st = nullptr;
+    long long v = -1;
+    if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      v = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return v;
+  }
+  sqlite3* db_ = nullptr;
+  long long start_ = -1;
+};
+
 class FormTest : public ::testing::Test {
  protected:
   void SetUp() override {

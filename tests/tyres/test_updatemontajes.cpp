@@ -308,6 +308,26 @@ TEST_F(UpdateMontajesTest, FailureInTheMiddleLeavesEverythingAsItWas) {
 
 // Another station holds the axle rows while OK is pressed: nothing is
 // posted; the next OK posts once.
+// The mounting's vehicle deleted at another station while the form is
+// open: OK says so and writes nothing, no count moves. (A tyre gone is met
+// by OK's pass, which opens the tyre lookup.)
+TEST_F(UpdateMontajesTest, AVehicleDeletedMeanwhileRefusesTheMounting) {
+  rt::TestDriver d;
+  fill(d, "Montaje")
+      .check([this](rt::Window&) {
+        ASSERT_TRUE(exec("mq000064.tps", "DELETE FROM unidades WHERE CODIGO = 'U01'"));
+      })
+      .press("?OK")
+      .answer("Aceptar", "La unidad U01 no existe", "Registro no fue Actualizado")
+      .wait("UpdateMontajes")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
+  EXPECT_EQ(mountings(), 0);
+  EXPECT_EQ(mounted(1), (std::vector<int>{2, 3}));
+  EXPECT_EQ(tyre(5001), "BODEGA|");
+}
+
 TEST_F(UpdateMontajesTest, RefusedOkPostsNothingAndTheNextOkPostsOnce) {
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(path("mq000035.tps").c_str(), &other), SQLITE_OK);
