@@ -467,7 +467,22 @@ bool SqlFile::heldNow() const {
 
 void SqlFile::markHeld() const { g_held[path_] = {g_step, std::chrono::steady_clock::now()}; }
 
+// The trigger or view whose statement the connections' authorizer refused
+// last (the program declares none: one in a file was put there by another).
+static std::string g_refusedBy;
+
+static std::string undeclared(const std::string& kind, const std::string& name) {
+  return std::string(fileErrorName(FileError::Damaged)) + " (contiene " + kind + " " + name +
+         ", que el programa no declara)";
+}
+
 FileStatus sqlStatus(int rc, sqlite3* db) {
+  // Refused like a failed write: the file's own pages are sound.
+  if ((rc & 0xFF) == SQLITE_AUTH && !g_refusedBy.empty()) {
+    FileStatus s{FileError::Failed, undeclared("el disparador o la vista", g_refusedBy), {}};
+    g_refusedBy.clear();
+    return s;
+  }
   FileStatus s;
   const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
   switch (rc & 0xFF) {
@@ -564,6 +579,14 @@ void installBusyWait(sqlite3* db, const SqlFile* file) {
   sqlite3_busy_handler(db, busyWait, const_cast<SqlFile*>(file));
 }
 
+// Nothing runs from a file's schema: a statement a trigger or view would
+// take part in is refused.
+static int refuseSchemaCode(void*, int, const char*, const char*, const char*, const char* inner) {
+  if (!inner) return SQLITE_OK;
+  g_refusedBy = inner;
+  return SQLITE_DENY;
+}
+
 static sqlite3* connect(const std::string& path, int flags, int& rc) {
   sqlite3* db = nullptr;
   rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -572,6 +595,9 @@ static sqlite3* connect(const std::string& path, int flags, int& rc) {
     return nullptr;
   }
   sqlite3_extended_result_codes(db, 1);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+  sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+  sqlite3_set_authorizer(db, refuseSchemaCode, nullptr);
   installBusyWait(db, nullptr);
   // Used only by the driver's own queries, never in the schema.
   sqlite3_create_collation(db, "VZKEY", SQLITE_UTF8, nullptr, keyCollation);
@@ -1054,15 +1080,23 @@ bool SqlFile::check(bool atOpen, FileStatus& status) {
   sqlite3_stmt* st = nullptr;
   int rc = sqlite3_prepare_v2(own_, "PRAGMA quick_check", -1, &st, nullptr);
   std::string found;
-  if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
-    auto p = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-    found = p ? p : "";
-    rc = SQLITE_OK;
+  if (rc == SQLITE_OK) {
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      auto p = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      if (!found.empty()) found += '\n';
+      found += p ? p : "";
+    }
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
   }
   FileStatus s = rc == SQLITE_OK ? FileStatus{} : sqlStatus(rc, *this);
   if (st) sqlite3_finalize(st);
-  if (rc == SQLITE_OK && found != "ok")
-    s = {FileError::Damaged, std::string(fileErrorName(FileError::Damaged)) + " (" + found + ")"};
+  if (rc == SQLITE_OK && found != "ok") {
+    // One line for the message; what SQLite found goes to the error output.
+    std::fprintf(stderr, "vovazozovava: %s (tabla %s) está dañado:\n%s\n", path_.c_str(),
+                 bareTable_.c_str(), found.c_str());
+    s = {FileError::Damaged, std::string(fileErrorName(FileError::Damaged)) + " (la tabla " +
+                                 bareTable_ + " está dañada; detalles en la salida de errores)"};
+  }
   if (s.code == FileError::Locked) checkPending_ = true;  // checked once it is free
   if (!s.ok() && s.code != FileError::Damaged) {
     status = s;
@@ -1381,6 +1415,7 @@ struct SchemaWork {
   bool columnsMissing = false;  // the file cannot be used without them
   std::vector<std::string> sql;
   std::map<std::string, std::string> indexes;  // lower-cased name -> sql
+  std::string undeclared;                      // a trigger or view found: the refusal's text
 };
 
 bool SqlFile::planSchema(SchemaWork& out, FileStatus& status) const {
@@ -1400,6 +1435,8 @@ bool SqlFile::planSchema(SchemaWork& out, FileStatus& status) const {
           return std::string(p ? p : "");
         };
         if (type == "table" && equalsIgnoreCase(txt(1), bareTable_)) out.haveTable = true;
+        if ((type == "trigger" || type == "view") && out.undeclared.empty())
+          out.undeclared = undeclared(type == "trigger" ? "el disparador" : "la vista", txt(1));
         if (type == "index" && equalsIgnoreCase(txt(2), bareTable_))
           indexes[toLower(txt(1))] = txt(3);
       }
@@ -1498,6 +1535,10 @@ bool SqlFile::prepareSchema(bool created, FileStatus& status) {
   sqlite3* db = own_;
   SchemaWork work;
   if (!planSchema(work, status)) return false;
+  if (!work.undeclared.empty()) {
+    status = {FileError::Damaged, work.undeclared, {}};
+    return false;
+  }
   // Only a file made empty now takes the table: an existing file without
   // it (emptied, or another program's database) is not a table file.
   if (!work.haveTable && !created) {

@@ -149,6 +149,77 @@ TEST_F(TableFileTest, AFileReplacedUnderItsPathIsCheckedAgainBeforeItIsWritten) 
   rt::setOpenCheckLimit(rt::kCheckedAtOpen);
 }
 
+// The program declares no trigger nor view: one planted in a file by
+// another program is refused by name when the file opens, and one planted
+// while it is open never runs: the write it would take part in is refused.
+TEST_F(TableFileTest, ATriggerOrViewPlantedInAFileIsRefusedByNameAndNeverRuns) {
+  const std::string trigger =
+      "CREATE TRIGGER reinicia AFTER UPDATE ON unidades BEGIN "
+      "UPDATE unidades SET NOMBRE = 'x'; END";
+  {
+    rt::TableFile f(uniDef);
+    ASSERT_TRUE(f.open());
+    ASSERT_GT(addUnit(f, 1, "U01", "Camión"), 0);
+  }
+  rt::closeIdleFiles();
+  struct Case {
+    std::string plant, remove, named;
+  };
+  const Case cases[] = {
+      {trigger, "DROP TRIGGER reinicia", "contiene el disparador reinicia"},
+      {"CREATE VIEW todas AS SELECT * FROM unidades", "DROP VIEW todas", "contiene la vista todas"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    RawDb raw(pathOf("mq000064.tps"));
+    ASSERT_EQ(raw.exec(c.plant), SQLITE_OK) << raw.errmsg();
+    rt::TableFile f(uniDef);
+    EXPECT_FALSE(f.open());
+    EXPECT_EQ(f.error(), FileError::Damaged);
+    EXPECT_NE(f.status().text.find(c.named), std::string::npos) << f.status().text;
+    ASSERT_EQ(raw.exec(c.remove), SQLITE_OK) << raw.errmsg();
+  }
+  rt::TableFile f(uniDef);
+  ASSERT_TRUE(f.open()) << f.status().text;
+  uni.CODIGO = "U01";
+  ASSERT_TRUE(f.fetch(uni.KeyCodigo));
+  RawDb raw(pathOf("mq000064.tps"));
+  ASSERT_EQ(raw.exec(trigger), SQLITE_OK) << raw.errmsg();
+  uni.NOMBRE = "Grúa";
+  EXPECT_FALSE(f.put());
+  EXPECT_EQ(f.error(), FileError::Failed);
+  EXPECT_NE(f.status().text.find("reinicia"), std::string::npos) << f.status().text;
+  EXPECT_EQ(raw.scalar("SELECT count(*) FROM unidades WHERE NOMBRE = 'Camión'"), 1);
+}
+
+// A file whose pages are damaged: its status is one line that names the
+// table and says it is damaged; what SQLite found goes to the error output.
+TEST_F(TableFileTest, ADamagedFileIsNamedOnOneLineWithTheDetailsOnTheErrorOutput) {
+  {
+    rt::TableFile f(uniDef);
+    ASSERT_TRUE(f.open());
+    for (int i = 1; i <= 300; ++i)
+      ASSERT_GT(addUnit(f, i, "U" + std::to_string(i), std::string(30, 'n')), 0);
+  }
+  rt::closeIdleFiles();
+  {
+    std::fstream io(pathOf("mq000064.tps"), std::ios::in | std::ios::out | std::ios::binary);
+    io.seekp(4096 * 3);
+    const std::string junk(4096 * 2, '\x5a');
+    io.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+  }
+  testing::internal::CaptureStderr();
+  rt::TableFile f(uniDef);
+  EXPECT_FALSE(f.open());
+  const std::string details = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(f.error(), FileError::Damaged);
+  const std::string& text = f.status().text;
+  EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+  EXPECT_NE(text.find("la tabla unidades está dañada"), std::string::npos) << text;
+  EXPECT_NE(details.find(pathOf("mq000064.tps")), std::string::npos) << details;
+  EXPECT_NE(details.find("*** in database main ***"), std::string::npos) << details;
+}
+
 // Another program's placeholder is no record here: reads in key order and by
 // key, counts and views leave it out, the numbering counts it; once that
 // program has ended it is abandoned. This program's own are neither.
