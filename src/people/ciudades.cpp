@@ -1,5 +1,8 @@
 #include "people/ciudades.h"
 
+#include <cctype>
+#include <filesystem>
+
 #include "classlib/fileselector.h"
 #include "classlib/formfamily.h"
 #include "classlib/locator.h"
@@ -8,6 +11,7 @@
 #include "dictionary/people.h"
 #include "people/formparts.h"
 #include "runtime/desktop.h"
+#include "runtime/message.h"
 #include "runtime/text.h"
 #include "shell/listwindow.h"
 
@@ -105,6 +109,20 @@ class CiudadesForm : public cl::FormWindow {
     window().display();
   }
 };
+
+// Only map files go to their program: a path of another kind (a script, a
+// launcher), or a link to one, is not handed over.
+bool isMapFile(const std::string& path) {
+  namespace fs = std::filesystem;
+  auto mapName = [](const fs::path& p) {
+    std::string e = p.extension().string();
+    for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return e == ".kml" || e == ".kmz";
+  };
+  std::error_code ec;
+  const fs::path target = fs::canonical(path, ec);
+  return mapName(path) && (ec || mapName(target));
+}
 
 // --- The list ------------------------------------------------------------------
 
@@ -206,6 +224,11 @@ void UpdateCiudades() {
 }
 
 bool AbreUbicacion(const std::string& path) {
+  if (!path.empty() && !isMapFile(path)) {
+    rt::message("El archivo " + path + " no es un mapa de Google Earth (.kml o .kmz): no se abrió.",
+                kGoogleEarth, rt::MessageIcon::Exclamation);
+    return false;
+  }
   pf::OpenResult r = pf::openWithAssociatedProgram(path);
   if (r == pf::OpenResult::Missing) FileMissingMessage(path, kGoogleEarth);
   return r == pf::OpenResult::Opened;

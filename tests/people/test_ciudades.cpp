@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 
 #include "dictionary/people.h"
 #include "people/ciudades.h"
@@ -45,7 +46,13 @@ class CiudadesOpenTest : public CiudadesTest, public ::testing::WithParamInterfa
 
 TEST_P(CiudadesOpenTest, FormOpensTheMapFileOnlyWhenItExists) {
   const OpenCase& c = GetParam();
-  if (*c.file) mapFile(c.file);
+  if (*c.file == '@') {
+    // The typed name is a link to the file.
+    mapFile(c.file + 1);
+    std::filesystem::create_symlink(path(c.file + 1), path(c.typed));
+  } else if (*c.file) {
+    mapFile(c.file);
+  }
   std::string typed = *c.typed ? path(c.typed) : "";
   rt::TestDriver d;
   d.wait("UpdateCiudades").set("?CIU:NOMBRE", "Saltillo").set("?CIU:UBICACION", typed);
@@ -62,6 +69,10 @@ TEST_P(CiudadesOpenTest, FormOpensTheMapFileOnlyWhenItExists) {
     EXPECT_TRUE(opened.empty());
     ASSERT_EQ(d.messages().size(), 1u);
     EXPECT_EQ(d.messages()[0].request.caption, "Ir a la ciudad en Google Earth");
+    // The message says which file it is.
+    if (!typed.empty()) {
+      EXPECT_NE(d.messages()[0].request.text.find(typed), std::string::npos);
+    }
   }
   EXPECT_EQ(cities(), 1);
 }
@@ -72,7 +83,13 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"missing", "", "borrado.kmz", false},
                       OpenCase{"a folder", "", ".", false}, OpenCase{"no path", "", "", false},
                       // A name that a shell would read as two commands is one file.
-                      OpenCase{"shell text", "a.kmz; touch x", "a.kmz; touch x", true}),
+                      OpenCase{"shell text", "a; touch x.kmz", "a; touch x.kmz", true},
+                      OpenCase{"kml in capitals", "RUTA.KML", "RUTA.KML", true},
+                      // Only the kinds the button is for go to the opener.
+                      OpenCase{"a script", "abre.sh", "abre.sh", false},
+                      OpenCase{"a launcher", "mapa.desktop", "mapa.desktop", false},
+                      OpenCase{"no kind", "saltillo", "saltillo", false},
+                      OpenCase{"a link to a script", "@abre.sh", "mapa.kmz", false}),
     [](const auto& info) {
       std::string n = info.param.why;
       for (char& ch : n)
