@@ -2,8 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <unordered_map>
 
 #include "classlib/filedrop.h"
@@ -206,13 +209,16 @@ namespace {
 
 // Held from the start of a rebuild to the end of its result, so that no
 // other station replaces the rows meanwhile; the system releases it also
-// when the program ends.
+// when the program ends, so a lock file left behind holds nothing. What
+// stands under its name and is no lock file the program made (a folder, a
+// link, a device, a file it cannot read) is taken over.
 class SummaryLock {
  public:
   SummaryLock() {
-    // A link planted under the name is not followed.
-    fd_ = ::open(rt::tableFilePath(kSummaryLockFile).c_str(),
-                 O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const std::string path = rt::tableFilePath(kSummaryLockFile);
+    fd_ = openLock(path);
+    if (fd_ < 0 && takeOver(path)) fd_ = openLock(path);
+    if (fd_ < 0) error_ = std::strerror(errno);
     held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
   }
   ~SummaryLock() {
@@ -221,10 +227,36 @@ class SummaryLock {
   SummaryLock(const SummaryLock&) = delete;
   SummaryLock& operator=(const SummaryLock&) = delete;
   bool held() const { return held_; }
+  // Why there is no lock file to hold; empty when another station holds it.
+  const std::string& error() const { return error_; }
 
  private:
+  // Reading is enough to lock: a station of another user opens it too.
+  static int openLock(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    struct stat st;
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+      ::close(fd);
+      fd = -1;
+      errno = EEXIST;
+    }
+    return fd;
+  }
+
+  // A link or a special file is removed, never followed; a folder is
+  // removed when empty and otherwise moved aside, its contents kept.
+  static bool takeOver(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode)) return ::unlink(path.c_str()) == 0;
+    if (::rmdir(path.c_str()) == 0) return true;
+    const std::string aside = path + "." + std::to_string(::getpid()) + ".apartado";
+    return ::rename(path.c_str(), aside.c_str()) == 0;
+  }
+
   int fd_ = -1;
   bool held_ = false;
+  std::string error_;
 };
 
 struct LocRecord : rt::Record {
@@ -289,6 +321,12 @@ class Filtro : private Locals, public shell::FilterWindow {
  private:
   void rebuildThen(void (*result)()) {
     SummaryLock lock;
+    if (!lock.held() && !lock.error().empty()) {
+      rt::message("No se pudo crear el archivo de bloqueo " + rt::tableFilePath(kSummaryLockFile) +
+                      ": " + lock.error(),
+                  "Resumen de gastos", rt::MessageIcon::Exclamation);
+      return;
+    }
     if (!lock.held()) {
       rt::message(
           "Otra estación está generando el resumen de gastos. Intente de nuevo en un momento.",

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <functional>
 
 #include "classlib/registry.h"
 #include "classlib/relationmanager.h"
@@ -381,6 +384,59 @@ TEST_F(ResumenTest, AnotherStationsSummaryIsLeftAloneUntilItIsDone) {
       .wait("filtroResumen")
       .press("?CANCEL");
   ASSERT_TRUE(d.run(expenses::filtroResumen)) << d.error() << "\n" << d.transcriptText();
+}
+
+// What was planted under the lock's name, or left by a station that ended,
+// holds no rebuild back: it is taken over, and nothing it pointed to or
+// held is lost.
+TEST_F(ResumenTest, ALockFileNoStationHoldsIsTakenOver) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& lock)> plant;
+  };
+  const std::string kept = path("otro.txt");
+  const Case cases[] = {
+      {"left by a station that ended",
+       [](const std::string& lock) { ::close(::open(lock.c_str(), O_RDWR | O_CREAT, 0666)); }},
+      {"an empty folder", [](const std::string& lock) { fs::create_directory(lock); }},
+      {"a folder with a file",
+       [](const std::string& lock) {
+         fs::create_directory(lock);
+         std::ofstream(lock + "/dato.txt") << "dato";
+       }},
+      {"a link to a file", [&](const std::string& lock) { fs::create_symlink(kept, lock); }},
+      {"a link to nothing",
+       [this](const std::string& lock) { fs::create_symlink(path("nada"), lock); }},
+      {"a pipe", [](const std::string& lock) { ASSERT_EQ(::mkfifo(lock.c_str(), 0666), 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(kept) << "intacto";
+    const std::string lock = path("mq000027.lck");
+    c.plant(lock);
+    rt::TestDriver d;
+    d.wait("filtroResumen")
+        .press("?VER")
+        .wait("consultaGeneralGastos")
+        .expect("rows", "?Browse:1", "3")
+        .press("?Close")
+        .wait("filtroResumen")
+        .press("?CANCEL");
+    ASSERT_TRUE(d.run(expenses::filtroResumen)) << d.error() << "\n" << d.transcriptText();
+    EXPECT_TRUE(d.messages().empty());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(lock)));
+    std::ifstream in(kept);
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, "intacto");
+    for (const auto& e : fs::directory_iterator(dir_))
+      if (e.path().filename().string().find(".apartado") != std::string::npos) {
+        EXPECT_TRUE(fs::exists(e.path() / "dato.txt")) << "a folder's contents were lost";
+        fs::remove_all(e.path());
+      }
+    fs::remove(lock);
+  }
 }
 
 TEST_F(ResumenTest, AnEmptySummaryShowsNoRowsAndZeroTotals) {
