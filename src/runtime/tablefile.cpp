@@ -172,6 +172,18 @@ std::string tableFilePath(std::string_view fileName) {
   return (std::filesystem::path(g_folder) / std::filesystem::path(std::string(fileName))).string();
 }
 
+std::string folderPathTooLong() {
+  std::error_code ec;
+  const std::filesystem::path given(g_folder.empty() ? std::string(".") : g_folder);
+  std::string folder = std::filesystem::absolute(given, ec).lexically_normal().string();
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (ec || folder.size() <= kFolderPathLimit) return {};
+  return "La ruta de la carpeta de datos es demasiado larga: tiene " +
+         std::to_string(folder.size()) + " caracteres y el máximo es " +
+         std::to_string(kFolderPathLimit) + ". Mueva los datos a una carpeta de ruta más corta (" +
+         folder + ").";
+}
+
 void setLockWait(int milliseconds) { g_wait = milliseconds < 0 ? 0 : milliseconds; }
 int lockWait() { return g_wait; }
 

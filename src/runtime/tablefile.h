@@ -104,6 +104,14 @@ void setWorkingFolder(std::string folder);
 const std::string& workingFolder();
 // The path of a table file name in the working folder.
 std::string tableFilePath(std::string_view fileName);
+// SQLite opens no file whose whole path passes 512 bytes: the longest path
+// of a folder whose table files it can open, also the file a table is
+// built in and its journal.
+inline constexpr std::size_t kFolderPathLimit =
+    512 - sizeof("/mq000000.tps.nuevo-4194304-9999-journal") + 1;
+// When the working folder's whole path passes that limit, what to tell the
+// user (its length and the limit); otherwise empty.
+std::string folderPathTooLong();
 
 // The version of the table files' format this program writes and reads
 // (PRAGMA user_version; 0 for files older than the version). A file of a

@@ -50,6 +50,12 @@ void RegisterShellProcedures() {
 }
 
 bool StartUp(std::string* failure) {
+  // SQLite would refuse every table file of the folder, each as if access
+  // were denied: said once, before any opens.
+  if (std::string tooLong = rt::folderPathTooLong(); !tooLong.empty()) {
+    if (failure) *failure = tooLong;
+    return false;
+  }
   if (!pf::acquireSingleInstance(kInstanceName, failure)) return false;
   // A crash may have left a change half done in any file: the folder is
   // made whole before this or another program reads it.

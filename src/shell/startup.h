@@ -13,7 +13,8 @@ inline constexpr const char* kIniFile = "DemoMarvesta.INI";
 // procedures by name, the application icon), after rolling back what a
 // crash left half done in the working folder. False when another copy of
 // the program is running, or when the single-instance lock cannot be
-// written (then `failure` says why): then nothing is set up.
+// written or the working folder's path is too long for its table files
+// (then `failure` says why): then nothing is set up.
 bool StartUp(std::string* failure = nullptr);
 // Closes what StartUp set up: every table file flushed and closed, the INI
 // manager, the single-instance lock.

@@ -202,6 +202,47 @@ answer Aceptar Acceso no autorizado
   }
 }
 
+// A working folder whose path is too long for SQLite's table files is told
+// at start, with its length and the limit, before any table is opened; a
+// folder at the limit works.
+TEST_F(ProgramTest, AFolderPathTooLongForTheTableFilesIsToldBeforeAnyTableOpens) {
+  if (!QFile::exists(program_)) GTEST_SKIP() << "the program is not built";
+  namespace fs = std::filesystem;
+  const std::string base = dir_;
+  const std::string s = script("espera.txt", "call ProgramMain\nwait ConfiguracionInicial\n");
+  for (std::size_t length : {rt::kFolderPathLimit + 1, rt::kFolderPathLimit}) {
+    SCOPED_TRACE(length);
+    std::string folder = base + "/d";
+    while (folder.size() < length) {
+      folder += "/" + std::string(std::min<std::size_t>(200, length - folder.size() - 1), 'c');
+      if (folder.size() + 1 == length) folder += "e";
+    }
+    ASSERT_EQ(folder.size(), length);
+    fs::create_directories(folder);
+    dir_ = folder;
+    const int rc = run({"--ui-script", QString::fromStdString(s)});
+    dir_ = base;
+    bool tables = false;
+    for (const auto& e : fs::directory_iterator(folder)) tables = tables || e.is_regular_file();
+    if (length > rt::kFolderPathLimit) {
+      EXPECT_EQ(rc, 1);
+      EXPECT_FALSE(tables) << "a table was touched";
+      EXPECT_NE(errors_.find("La ruta de la carpeta de datos es demasiado larga: tiene " +
+                             std::to_string(length) + " caracteres y el máximo es " +
+                             std::to_string(rt::kFolderPathLimit)),
+                std::string::npos)
+          << errors_;
+    } else {
+      // The first start's window opened over the tables it read.
+      EXPECT_TRUE(tables);
+      EXPECT_NE(errors_.find("window 'ConfiguracionInicial' is still open"), std::string::npos)
+          << rc << errors_;
+      EXPECT_EQ(errors_.find("demasiado larga"), std::string::npos) << errors_;
+    }
+    fs::remove_all(base + "/d");
+  }
+}
+
 // A damaged table file ends the program with a fatal message: the script's
 // error and transcript are written first.
 TEST_F(ProgramTest, AFatalEndingWritesTheScriptsErrorAndTranscript) {
