@@ -130,6 +130,27 @@ TEST_F(AfectaInventarioTest, AFailedSavePostsNothingAndTheNextOkPostsOnce) {
   EXPECT_EQ(count(dict::reparaciones, "FOLIO = 57"), 1);
 }
 
+// The repair's vehicle deleted at another station while the form is open:
+// OK says so, and neither the repair nor a stock posting is stored.
+TEST_F(AfectaInventarioTest, ARepairOfAVehicleDeletedMeanwhileIsRefused) {
+  rt::TestDriver d;
+  d.wait("UpdateReparaciones").set("?REP:UNIDAD", "U1");
+  enter(d, {{"A", "2.00", "10.50"}});
+  d.check([this](rt::Window&) {
+     ASSERT_TRUE(exec(dict::unidades.fileName, "DELETE FROM unidades WHERE CODIGO = 'U1'"));
+   })
+      .press("?OK")
+      .answer("Aceptar", "La unidad U1 no existe", "Registro no fue Actualizado")
+      .wait("UpdateReparaciones")
+      .press("?CANCEL")
+      .answer("Sí", "¿Desea Ud.cancelar?");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
+  EXPECT_EQ(count(dict::reparaciones, "FOLIO = 57"), 0);
+  EXPECT_EQ(stock("A").existencia, dec("5.00"));
+  EXPECT_TRUE(kardex().empty());
+}
+
 // Another station took parts out of stock while the repair was entered:
 // the posting counts from what is stored, not from what was read before.
 TEST_F(AfectaInventarioTest, APostingAtAnotherStationMeanwhileIsNotLost) {
