@@ -23,10 +23,11 @@ int main(int argc, char** argv) {
 
   // A second copy ends here, before any window and without a word. A lock
   // that cannot be written is told, and under a script that never ran the
-  // program fails.
+  // program fails and says why.
   std::string failure;
   if (!shell::StartUp(&failure)) {
-    if (failure.empty()) return 0;
+    if (failure.empty() && !script) return 0;
+    if (failure.empty()) failure = "another copy of the program is running; the script did not run";
     std::fprintf(stderr, "vovazozovava: %s\n", failure.c_str());
     if (!script) rt::message(failure, "Error", rt::MessageIcon::Exclamation);
     return 1;

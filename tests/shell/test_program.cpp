@@ -85,25 +85,42 @@ class ProgramTest : public ::testing::Test {
   QString program_, shell_;
 };
 
+// A user's second copy ends at once and quietly; under a script it fails
+// and says why, since not one line of the script ran.
 TEST_F(ProgramTest, ASecondCopyEndsAtOnceWithoutAWindow) {
   if (!QFile::exists(program_)) GTEST_SKIP() << "the program is not built";
   const char* old = std::getenv("XDG_RUNTIME_DIR");
   std::string kept = old ? old : "";
   setenv("XDG_RUNTIME_DIR", runtime_.c_str(), 1);
   ASSERT_TRUE(pf::acquireSingleInstance(shell::kInstanceName));
-  std::string s = script("espera.txt", "call ProgramMain\nwait ConfiguracionInicial\n");
-  QElapsedTimer t;
-  t.start();
-  int rc = run({"--ui-script", QString::fromStdString(s)});
+  std::string s = script("espera.txt", "wait NoSuchWindow\n");
+  struct Case {
+    QStringList args;
+    int rc;
+    const char* error;  // nullptr: the error output stays empty
+  };
+  const Case cases[] = {
+      {{}, 0, nullptr},
+      {{"--ui-script", QString::fromStdString(s)}, 1, "another copy of the program is running"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    QElapsedTimer t;
+    t.start();
+    int rc = run(c.args);
+    EXPECT_EQ(rc, c.rc);
+    EXPECT_LT(t.elapsed(), 20000);
+    if (c.error)
+      EXPECT_NE(errors_.find(c.error), std::string::npos) << errors_;
+    else
+      EXPECT_TRUE(errors_.empty()) << errors_;
+  }
   pf::releaseSingleInstance();
   if (old)
     setenv("XDG_RUNTIME_DIR", kept.c_str(), 1);
   else
     unsetenv("XDG_RUNTIME_DIR");
-  EXPECT_EQ(rc, 0);
-  EXPECT_LT(t.elapsed(), 20000);
   EXPECT_FALSE(tableFiles()) << "no table was touched";
-  EXPECT_TRUE(errors_.empty()) << errors_;
 }
 
 // A lock file that cannot be written (here: no file may grow, as in a full
