@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,6 +37,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -1338,7 +1340,13 @@ void QtWindow::refit() {
 
 void QtWindow::hide() {
   if (qApp) qApp->removeEventFilter(this);
-  if (top_) top_->hide();
+  if (!top_) return;
+  bool wasActive = top_->isActiveWindow();
+  top_->hide();
+  // The window under it takes the keyboard back, as a window manager has it.
+  Window* under = Window::active();
+  if (wasActive && under && under != &model_ && under->screen() && under->screen()->top_)
+    under->screen()->top_->activateWindow();
 }
 
 void QtWindow::waitForInput(int ms) {
@@ -2139,7 +2147,7 @@ void QtWindow::focusChanged(QWidget* old, QWidget* now) {
   if (c && model_.kind(c) != ControlKind::Sheet) model_.screenFocus(c);
 }
 
-void QtWindow::focus(int c) {
+void QtWindow::focus(int c, bool wholeText) {
   QWidget* w = controlWidget(c);
   if (!w) return;
   // Controls on another page bring their page forward.
@@ -2154,6 +2162,22 @@ void QtWindow::focus(int c) {
     }
   }
   w->setFocus(Qt::OtherFocusReason);
+  if (!wholeText) return;
+  // As Tab does: what is typed next replaces the text.
+  switch (model_.kind(c)) {
+    case ControlKind::Entry:
+      static_cast<QLineEdit*>(w)->selectAll();
+      break;
+    case ControlKind::Spin:
+      static_cast<SpinBox*>(w)->selectAll();
+      break;
+    case ControlKind::DropCombo:
+    case ControlKind::Combo:
+      if (QLineEdit* e = static_cast<QComboBox*>(w)->lineEdit()) e->selectAll();
+      break;
+    default:
+      break;
+  }
 }
 
 bool QtWindow::shown(int c) const {
@@ -2258,6 +2282,64 @@ int QtWindow::keyCodeOf(int key, Qt::KeyboardModifiers m) {
   if (m & Qt::ControlModifier) vk += KeyCtrl;
   if (m & Qt::AltModifier) vk += KeyAlt;
   return vk;
+}
+
+}  // namespace rt
+
+// Qt's own entry for key events from the window system (shortcuts first,
+// then the focus widget), declared here as Qt's test library declares it.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                                    const QString& text, bool autorep, ushort count);
+
+namespace rt {
+
+bool QtWindow::sendKey(int keyCode, const std::string& character) {
+  QWindow* win = top_ ? top_->windowHandle() : nullptr;
+  if (!win) return false;
+  int vk = keyCode & 0xFF;
+  Qt::KeyboardModifiers m;
+  if (keyCode & KeyShift) m |= Qt::ShiftModifier;
+  if (keyCode & KeyCtrl) m |= Qt::ControlModifier;
+  if (keyCode & KeyAlt) m |= Qt::AltModifier;
+  QString text = qs(character);
+  int key = 0;
+  if (vk >= 'A' && vk <= 'Z') {
+    key = Qt::Key_A + (vk - 'A');
+    if (text.isEmpty() && !(m & (Qt::ControlModifier | Qt::AltModifier)))
+      text = QChar((m & Qt::ShiftModifier) ? vk : vk + 32);
+  } else if (vk >= '0' && vk <= '9') {
+    key = Qt::Key_0 + (vk - '0');
+    if (text.isEmpty() && !(m & (Qt::ControlModifier | Qt::AltModifier))) text = QChar(vk);
+  } else if (vk >= KeyF1 && vk <= KeyF1 + 11) {
+    key = Qt::Key_F1 + (vk - KeyF1);
+  } else if (keyCode == 0 && !text.isEmpty()) {
+    // A character with no key of its own (ñ, é, a sign).
+    key = text.at(0).toUpper().unicode();
+  } else {
+    static const std::pair<int, int> keys[] = {
+        {KeyEnter, Qt::Key_Return}, {KeyTab, Qt::Key_Tab},        {KeyEsc, Qt::Key_Escape},
+        {KeySpace, Qt::Key_Space},  {KeyBackspace, Qt::Key_Backspace},
+        {KeyPageUp, Qt::Key_PageUp}, {KeyPageDown, Qt::Key_PageDown}, {KeyEnd, Qt::Key_End},
+        {KeyHome, Qt::Key_Home},    {KeyLeft, Qt::Key_Left},      {KeyUp, Qt::Key_Up},
+        {KeyRight, Qt::Key_Right},  {KeyDown, Qt::Key_Down},      {KeyInsert, Qt::Key_Insert},
+        {KeyDelete, Qt::Key_Delete}, {KeyQuote, Qt::Key_Apostrophe}, {KeyShiftOnly, Qt::Key_Shift},
+    };
+    for (auto [v, k] : keys)
+      if (v == vk) key = k;
+    if (!key) return false;
+    if (key == Qt::Key_Tab && (m & Qt::ShiftModifier)) key = Qt::Key_Backtab;
+    if (text.isEmpty() && !(m & (Qt::ControlModifier | Qt::AltModifier))) {
+      if (key == Qt::Key_Return) text = QStringLiteral("\r");
+      if (key == Qt::Key_Tab) text = QStringLiteral("\t");
+      if (key == Qt::Key_Space) text = QStringLiteral(" ");
+      if (key == Qt::Key_Escape) text = QString(QChar(27));
+      if (key == Qt::Key_Backspace) text = QString(QChar(8));
+    }
+  }
+  QPointer<QWindow> alive(win);
+  qt_handleKeyEvent(win, QEvent::KeyPress, key, m, text, false, 1);
+  if (alive) qt_handleKeyEvent(win, QEvent::KeyRelease, key, m, text, false, 1);
+  return true;
 }
 
 bool QtWindow::eventFilter(QObject* watched, QEvent* event) {

@@ -96,7 +96,9 @@ class QtWindow : public QObject {
   void applyPicture(int control);
   void applyWindow(Prop p, const Value& v);
 
-  void focus(int control);
+  // Moves the focus to the control; wholeText selects an entry's text, as
+  // the keyboard's moves do.
+  void focus(int control, bool wholeText = false);
   bool shown(int control) const;
   Window::Rect geometry(int control) const;
   bool grab(const std::string& path) const;
@@ -109,6 +111,10 @@ class QtWindow : public QObject {
 
   // Key code of a Qt key event (0 when it has none).
   static int keyCodeOf(int qtKey, Qt::KeyboardModifiers modifiers);
+  // Presses and releases a key (a key code, and the character it types)
+  // through the window system's path, as the keyboard does; false when the
+  // key has no form there.
+  bool sendKey(int keyCode, const std::string& character = {});
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

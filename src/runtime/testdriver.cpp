@@ -658,6 +658,7 @@ bool TestDriver::run(std::function<void()> body) {
   failed_ = false;
   error_.clear();
   pc_ = 0;
+  typed_ = 0;
   target_ = nullptr;
   stepStart_ = std::chrono::steady_clock::now();
   previousDriver_ = activeDriver();
@@ -852,33 +853,43 @@ bool TestDriver::runStep(Window* w) {
       return true;
     }
     case K::Key:
+      // Keys take the keyboard's path through the toolkit, so that the
+      // script sees what a person sees.
       advance();
-      w->pressKey(s.n);
+      if (!w->screen() || !w->screen()->sendKey(s.n)) w->pressKey(s.n);
       return true;
     case K::Type: {
-      std::string chars = s.b;
-      advance();
-      for (std::size_t i = 0; i < chars.size();) {
-        std::size_t len = 1;
-        unsigned char b = static_cast<unsigned char>(chars[i]);
-        if (b >= 0xF0)
-          len = 4;
-        else if (b >= 0xE0)
-          len = 3;
-        else if (b >= 0xC0)
-          len = 2;
-        std::string ch = chars.substr(i, len);
-        int code = 0;
-        char c = ch.size() == 1 ? ch[0] : 0;
-        if (c >= 'a' && c <= 'z')
-          code = c - 32;
-        else if (c >= 'A' && c <= 'Z')
-          code = c + KeyShift;
-        else if ((c >= '0' && c <= '9') || c == ' ')
-          code = c;
-        w->pressKey(code, ch);
-        i += len;
+      // One character a turn: what a key makes the window do is done
+      // before the next key.
+      const std::string& chars = s.b;
+      if (chars.empty()) {
+        advance();
+        return true;
       }
+      std::size_t i = typed_;
+      std::size_t len = 1;
+      unsigned char b = static_cast<unsigned char>(chars[i]);
+      if (b >= 0xF0)
+        len = 4;
+      else if (b >= 0xE0)
+        len = 3;
+      else if (b >= 0xC0)
+        len = 2;
+      std::string ch = chars.substr(i, len);
+      int code = 0;
+      char c = ch.size() == 1 ? ch[0] : 0;
+      if (c >= 'a' && c <= 'z')
+        code = c - 32;
+      else if (c >= 'A' && c <= 'Z')
+        code = c + KeyShift;
+      else if ((c >= '0' && c <= '9') || c == ' ')
+        code = c;
+      typed_ = i + len;
+      if (typed_ >= chars.size()) {
+        typed_ = 0;
+        advance();
+      }
+      if (!w->screen() || !w->screen()->sendKey(code, ch)) w->pressKey(code, ch);
       return true;
     }
     case K::Close:

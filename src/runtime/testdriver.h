@@ -254,6 +254,7 @@ class TestDriver : public WindowObserver {
 
   std::vector<DriverStep> steps_;
   std::size_t pc_ = 0;
+  std::size_t typed_ = 0;  // bytes of the current type step pressed so far
   std::chrono::steady_clock::time_point stepStart_;
   Window* target_ = nullptr;
   int defaultTimeout_ = 5000;

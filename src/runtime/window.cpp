@@ -727,7 +727,7 @@ void Window::process(const Item& item) {
       processKey(item.e.keyCode, item.character);
       break;
     case Item::Refocus:
-      if (screen_ && item.e.control == focus_) screen_->focus(focus_);
+      if (screen_ && item.e.control == focus_) screen_->focus(focus_, true);
       break;
   }
 }
@@ -743,7 +743,7 @@ bool Window::dispatch(const Event& e) {
       opened_ = true;
       if (!focus_ && !ending_) {
         int f = nextFocusable(0);
-        if (f) select(f);
+        if (f) select(f, false);
       }
       break;
     case EventCloseWindow:
@@ -1065,7 +1065,9 @@ int Window::nextFocusable(int from, bool backwards) const {
   return 0;
 }
 
-bool Window::select(int control) {
+bool Window::select(int control) { return select(control, true); }
+
+bool Window::select(int control, bool wholeText) {
   if (!valid(control)) return false;
   ControlKind k = kind(control);
   if (k == ControlKind::Tab) {
@@ -1088,7 +1090,7 @@ bool Window::select(int control) {
       while (p && p != control) p = ctl(p).parent;
       if (p == control && focusableKind(c->decl.kind) && !isHidden(c->number) &&
           !isDisabled(c->number))
-        return select(c->number);
+        return select(c->number, wholeText);
     }
     return false;
   }
@@ -1097,7 +1099,7 @@ bool Window::select(int control) {
   leaveCellEditor(control);
   focus_ = control;
   selectedInHandler_ = control;
-  if (screen_) screen_->focus(control);
+  if (screen_) screen_->focus(control, wholeText);
   post(EventSelected, control);
   return true;
 }
@@ -1138,7 +1140,7 @@ void Window::stepAcceptAll() {
       k.rejectError = error;
       if (focus_ != c) {
         focus_ = c;
-        if (screen_) screen_->focus(c);
+        if (screen_) screen_->focus(c, true);
         post(EventSelected, c);
       }
       post(EventRejected, c);
@@ -1150,7 +1152,7 @@ void Window::stepAcceptAll() {
     k.rejectError = kBadValue;
     if (focus_ != c) {
       focus_ = c;
-      if (screen_) screen_->focus(c);
+      if (screen_) screen_->focus(c, true);
       post(EventSelected, c);
     }
     post(EventRejected, c);
@@ -1160,7 +1162,7 @@ void Window::stepAcceptAll() {
     endAcceptAll();
     if (focus_ != c) {
       focus_ = c;
-      if (screen_) screen_->focus(c);
+      if (screen_) screen_->focus(c, true);
       post(EventSelected, c);
     }
     return;

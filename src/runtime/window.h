@@ -477,6 +477,7 @@ class Window {
   // its value the focus stays there and false is returned); EventSelected
   // follows for the control. A hidden or disabled control is not selected;
   // a tab comes to the front; a group passes the focus to its first control.
+  // An entry's text is selected, so that typing replaces it.
   bool select(int control);
   // The control with the focus; 0 when none.
   int focus() const { return focus_; }
@@ -631,6 +632,7 @@ class Window {
   void screenTimer();
 
  private:
+  bool select(int control, bool wholeText);
   struct Control;
   struct CellEditor {
     int list = 0, row = 0, column = 0;

@@ -871,3 +871,77 @@ TEST(WindowKeys, NamesAndCodes) {
 }
 
 }  // namespace
+
+// A number typed into an input control that the keyboard brought the focus
+// to replaces what it showed: after Enter (as Tab), Tab, Shift+Tab, an access
+// key and after the window took the focus back from a refused value. The
+// keys go through the toolkit as the keyboard's do.
+TEST(WindowKeys, TypingAfterAKeyboardMoveReplacesTheShownText) {
+  testutil::app();
+  struct Q : rt::Record {
+    Q() : rt::Record("Q") {}
+    rt::StringField NOTA{this, "NOTA", 10};
+    rt::DecimalField PRECIO{this, "PRECIO", 9, 2};
+    rt::StringField FIN{this, "FIN", 10};
+  };
+  using Make = rt::ControlDecl (*)(rt::Field&);
+  struct Kind {
+    const char* name;
+    Make make;
+  };
+  const Kind kinds[] = {
+      {"entry", [](rt::Field& f) { return rt::entry("?Q:PRECIO", "&Precio:", "@n10.2", f); }},
+      {"spin",
+       [](rt::Field& f) {
+         return rt::spin("?Q:PRECIO", "&Precio:", "@n10.2", f).withRange(0, 999, "1");
+       }},
+      {"drop combo",
+       [](rt::Field& f) {
+         return rt::dropCombo("?Q:PRECIO", "&Precio:", "@n10.2", f).withFrom("1.00|2.00");
+       }},
+      {"combo",
+       [](rt::Field& f) {
+         return rt::combo("?Q:PRECIO", "&Precio:", "@n10.2", f).withFrom("1.00|2.00");
+       }},
+  };
+  struct Path {
+    const char* name;
+    std::function<void(rt::TestDriver&)> reach;  // from the focus on ?Q:NOTA
+  };
+  const Path paths[] = {
+      {"Enter", [](rt::TestDriver& d) { d.key(rt::KeyEnter); }},
+      {"Tab", [](rt::TestDriver& d) { d.key(rt::KeyTab); }},
+      {"Shift+Tab",
+       [](rt::TestDriver& d) { d.key(rt::KeyTab).key(rt::KeyTab).key(rt::KeyShift + rt::KeyTab); }},
+      {"access key", [](rt::TestDriver& d) { d.key(rt::KeyAlt + 'P'); }},
+      {"refused value",
+       [](rt::TestDriver& d) {
+         d.key(rt::KeyTab).type("x").key(rt::KeyTab).answer("Aceptar", "Número no válido");
+       }},
+  };
+  for (const Kind& k : kinds)
+    for (const Path& p : paths) {
+      SCOPED_TRACE(std::string(k.name) + " after " + p.name);
+      Q q;
+      q.PRECIO.set(rt::Decimal(5));
+      rt::WindowDecl d;
+      d.procedure = "Precio";
+      d.controls = {rt::entry("?Q:NOTA", "&Nota:", "@s10", q.NOTA), k.make(q.PRECIO),
+                    rt::entry("?Q:FIN", "&Fin:", "@s10", q.FIN),
+                    rt::button("?OK", "Aceptar").defaultButton()};
+      rt::Window w(d);
+      // Enter acts as Tab, as the forms have it.
+      w.alert(0, rt::KeyEnter);
+      w.setHandler([](rt::Window& win, const rt::Event& e) {
+        if (e.event == rt::EventAlertKey && e.keyCode == rt::KeyEnter) win.pressKey(rt::KeyTab);
+        if (e.event == rt::EventAccepted && e.control == win.control("?OK")) win.close();
+        return false;
+      });
+      rt::TestDriver drv;
+      drv.wait("Precio").expect("focus", "?Q:NOTA");
+      p.reach(drv);
+      drv.expect("focus", "?Q:PRECIO").type("12").press("?OK");
+      EXPECT_TRUE(drv.run([&] { w.run(); })) << drv.error() << "\n" << drv.transcriptText();
+      EXPECT_EQ(q.PRECIO.get().toString(), "12.00");
+    }
+}
