@@ -1394,24 +1394,39 @@ std::string QtWindow::text(int c) const {
   }
 }
 
+// Shows a text in a line: the same text is left alone (its caret and
+// selection with it); a line whose whole text was selected keeps the new
+// text selected, so typing still replaces it.
+static void showInLine(QLineEdit* e, const QString& t) {
+  if (!e || e->text() == t) return;
+  bool whole = e->hasSelectedText() && e->selectedText() == e->text();
+  e->setText(t);
+  if (whole) e->selectAll();
+}
+
 void QtWindow::setText(int c, const std::string& t) {
   QWidget* w = controlWidget(c);
   if (!w) return;
   ++quiet_;
   switch (model_.kind(c)) {
     case ControlKind::Entry:
-      static_cast<QLineEdit*>(w)->setText(qs(t));
+      showInLine(static_cast<QLineEdit*>(w), qs(t));
       break;
     case ControlKind::Text:
       static_cast<QPlainTextEdit*>(w)->setPlainText(qs(t));
       break;
     case ControlKind::Spin:
-      static_cast<SpinBox*>(w)->edit()->setText(qs(t));
+      showInLine(static_cast<SpinBox*>(w)->edit(), qs(t));
       break;
     case ControlKind::DropCombo:
-    case ControlKind::Combo:
-      static_cast<QComboBox*>(w)->setEditText(qs(t));
+    case ControlKind::Combo: {
+      auto* b = static_cast<QComboBox*>(w);
+      if (b->lineEdit())
+        showInLine(b->lineEdit(), qs(t));
+      else
+        b->setEditText(qs(t));
       break;
+    }
     default:
       break;
   }

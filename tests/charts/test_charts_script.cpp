@@ -74,4 +74,27 @@ press ?BUTTON10
   EXPECT_EQ(QImage(QString::fromStdString(path("gastos.jpg"))).size(), QSize(800, 600));
 }
 
+// The year typed over the one shown, the field reached by the keyboard.
+TEST_F(ChartsScriptTest, AYearTypedAfterTheKeyboardReachesItIsCharted) {
+  const int rc = play(R"(press ?Tool:menuGraficos
+wait menuGraficos
+press ?GRAFICO6
+wait graficoAnualGastosDiversos
+expect ?LOC:ANO:2 2023
+key Tab
+key Shift+Tab
+expect focus ?LOC:ANO:2
+type 2024
+press ?BUTTON1
+expect ?LOC:ANO:2 2024
+close
+wait menuGraficos
+press ?BUTTON10
+)");
+  EXPECT_EQ(rc, 0) << testutil::slurp(path("graficos.log"));
+  const pf::ChartState* s = pf::chartState(10);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->title, "Gastos diversos 2024");
+}
+
 }  // namespace

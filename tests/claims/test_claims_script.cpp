@@ -135,4 +135,36 @@ press ?Volver
   EXPECT_EQ(pictures("SINESTRO = 1"), 1);
 }
 
+// A claim's three amounts typed at the keyboard, each after Enter, are
+// stored as typed.
+TEST_F(ClaimsScriptTest, AClaimsAmountsTypedAfterEnterAreStored) {
+  ASSERT_EQ(play(R"(press ?Menu:BrowseSiniestros
+wait BrowseSiniestros
+press ?Insert:3
+wait UpdateSiniestros
+set ?SIN:UNIDAD U01
+set ?SIN:CHOFER C2
+set ?SIN:ASEGURADORA A1
+set ?SIN:TIPO CHOQUE
+set ?SIN:LUGAR Periférico
+set ?SIN:AGENTE Oficial Díaz
+key Enter
+expect focus ?SIN:MONTODANOS
+type 1500
+key Enter
+expect focus ?SIN:MONTOCUBIERTO
+type 1000
+key Enter
+expect focus ?SIN:MONTODEDUCIBLE
+type 500
+set ?SIN:DESCRIPCION Golpe en la defensa
+press ?OK
+wait BrowseSiniestros
+expect rows-in mq000061.tps "select * from siniestros where MONTODANOS = 150000 and MONTOCUBIERTO = 100000 and MONTODEDUCIBLE = 50000" 1
+press ?Close
+)"),
+            0)
+      << testutil::slurp(path("siniestros.log"));
+}
+
 }  // namespace

@@ -120,4 +120,26 @@ press ?CANCEL
     EXPECT_GT(std::filesystem::file_size(path(png)), 1000u) << png;
 }
 
+// An expense's amount typed at the keyboard after Enter is stored as typed.
+TEST_F(ExpensesScriptTest, AnAmountTypedAfterEnterIsStored) {
+  const int rc = play(R"(press ?Menu:BrowseGastosDiversos
+wait BrowseGastosDiversos
+press ?Insert
+wait Updategasdiv
+set ?GDI:UNIDAD U01
+set ?GDI:ACREEDOR ACR02
+set ?GDI:CONCEPTO Lavado de abril
+set ?GDI:TIPO LAVADO
+key Enter
+expect focus ?GDI:IMPORTE
+expect ?GDI:IMPORTE 0.00
+type 35.50
+press ?OK
+wait BrowseGastosDiversos
+expect rows-in mq000026.tps "select * from gasdiv where CONCEPTO = 'Lavado de abril' and IMPORTE = 3550" 1
+press ?Close
+)");
+  EXPECT_EQ(rc, 0) << testutil::slurp(path("gastos.log"));
+}
+
 }  // namespace

@@ -145,4 +145,30 @@ press ?Volver
   EXPECT_EQ(fines("PAGADA = 1"), 1);
 }
 
+// A fine's amount and term typed at the keyboard after Enter are stored.
+TEST_F(FinesScriptTest, AFinesNumbersTypedAfterEnterAreStored) {
+  ASSERT_EQ(play(R"(press ?Menu:BrowseInfracciones
+wait BrowseInfracciones
+press ?Insert:2
+wait UpdateInfracciones
+set ?INF:DOCUMENTO F-77
+set ?INF:UNIDAD U01
+set ?INF:CHOFER C2
+set ?INF:LUGAR Periférico
+set ?INF:AGENTE Oficial Díaz
+set ?INF:MOTIVO VELOCIDAD
+key Enter
+expect focus ?INF:IMPORTE
+type 1500
+key Enter
+expect focus ?INF:PLAZO
+type 20
+press ?OK
+wait BrowseInfracciones
+expect rows-in mq000029.tps "select * from infracciones where DOCUMENTO = 'F-77' and IMPORTE = 150000 and PLAZO = 20" 1
+press ?Close
+)"),
+            0);
+}
+
 }  // namespace

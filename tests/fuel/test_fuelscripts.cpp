@@ -196,3 +196,39 @@ press ?CANCEL
 }
 
 }  // namespace
+
+// A load entered at the keyboard: Enter from "Fecha:" field by field, each
+// number typed over what the field showed.
+TEST_F(FuelScripts, ALoadTypedAfterEnterStoresTheTypedNumbers) {
+  EXPECT_EQ(play(R"(call UpdateCargas 1
+wait UpdateCargas
+expect focus ?CAR:FECHA
+key Enter
+expect focus ?CALENDAR
+key Enter
+expect focus ?CAR:REFERENCIA
+type F-7
+key Enter
+type U02
+key Enter
+expect focus ?CAR:ESTACION
+type G01
+key Enter
+type MAGNA
+key Enter
+expect focus ?CAR:CANTIDAD
+type 30
+key Enter
+key Enter
+expect focus ?CAR:PRECIO_UNITARIO
+expect ?CAR:PRECIO_UNITARIO 0.00
+type 12
+key Enter
+expect focus ?CAR:KILOMETRAJE_ACTUAL
+type 500
+press ?OK
+expect rows-in mq000007.tps "select * from cargas where UNIDAD = 'U02' and REFERENCIA = 'F-7' and CANTIDAD = 3000 and PRECIO_UNITARIO = 1200 and IMPORTE = 36000 and KILOMETRAJE_ACTUAL = 500" 1
+)"),
+            "")
+      << transcript_;
+}

@@ -145,4 +145,37 @@ press ?Volver
     EXPECT_GT(std::filesystem::file_size(path(png)), 1000u) << png;
 }
 
+// A coverage's numbers typed at the keyboard: each field reached by Tab or
+// Enter takes the number typed over what it showed.
+TEST_F(InsuranceScriptTest, ACoveragesNumbersTypedAfterTabAndEnterAreStored) {
+  const int rc = play(R"(press ?Tab:3
+pick ?ListPolizas 1
+press ?ChangePoliza
+wait UpdatePolizas
+press ?InsertCobertura
+wait UpdateCoberturas
+set ?COB:COBERTURA CRISTALES
+key Enter
+expect focus ?COB:DEDUCIBLE
+type 5
+key Tab
+expect focus ?COB:LIMITEMAXIMO
+type 1000
+key Tab
+expect focus ?COB:PRIMA
+expect ?COB:PRIMA 0.00
+type 77
+press ?OK
+wait UpdatePolizas
+expect ?POL:IMPORTE 177.00
+press ?OK
+wait Inicio
+)");
+  EXPECT_EQ(rc, 0) << testutil::slurp(path("seguros.log"));
+  EXPECT_EQ(count("mq000010.tps", "coberturas",
+                  "POLIZA = 'P-1' AND COBERTURA = 'CRISTALES' AND DEDUCIBLE = 500 AND "
+                  "LIMITEMAXIMO = 100000 AND PRIMA = 7700"),
+            1);
+}
+
 }  // namespace

@@ -124,4 +124,28 @@ press ?Volver
   EXPECT_EQ(entries(), 1);
 }
 
+// The entry's time typed at the keyboard after Enter replaces the one the
+// field showed.
+TEST_F(LogbookScriptTest, ATimeTypedAfterEnterIsStored) {
+  ASSERT_EQ(play(R"(press ?Menu:BrowseBitacora
+wait BrowseBitacora
+press ?Insert:3
+wait UpdateBitacora
+expect focus ?BIT:FECHA
+key Enter
+key Enter
+expect focus ?BIT:HORA
+type 10:15
+set ?BIT:UNIDAD U02
+set ?BIT:CHOFER C1
+set ?BIT:NOTA Golpe en la puerta trasera
+press ?OK
+wait BrowseBitacora
+expect row ?Browse:1 1: 1 | 15/03/2024 | 10:15 | U02 | Camioneta d'Ávila | C1 | Juan Pérez
+press ?Close
+)"),
+            0)
+      << testutil::slurp(path("bitacora.log"));
+}
+
 }  // namespace

@@ -106,4 +106,33 @@ press ?Volver
   EXPECT_EQ(ledger().size(), 1u);
 }
 
+// A load's numbers typed at the keyboard after Enter replace the "0.00"
+// the fields showed.
+TEST_F(OilsScriptTest, ALoadsNumbersTypedAfterEnterAreStored) {
+  ASSERT_EQ(play(R"(press ?Menu:BrowseAceites
+wait BrowseAceites
+press ?INSERT:3
+wait Updateaceites
+set ?ACE:UNIDAD U01
+set ?ACE:CODIGO ACE-15W40
+set ?ACE:TIPO MOTOR
+key Enter
+expect focus ?ACE:CANTIDAD
+type 2.5
+key Enter
+expect focus ?ACE:UM
+key Enter
+expect focus ?ACE:PRECIOUNITARIO
+type 40
+key Enter
+expect ?ACE:IMPORTE 100.00
+press ?OK
+wait BrowseAceites
+expect rows-in mq000002.tps "select * from aceites where CANTIDAD = 250 and PRECIOUNITARIO = 4000 and IMPORTE = 10000" 1
+press ?CLOSE
+)"),
+            0)
+      << testutil::slurp(path("aceites.log"));
+}
+
 }  // namespace

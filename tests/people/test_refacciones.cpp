@@ -7,6 +7,7 @@
 #include "dictionary/purchasing.h"
 #include "people/refacciones.h"
 #include "people_fixture.h"
+#include "runtime/uiscript.h"
 #include "testutil/files.h"
 
 namespace {
@@ -266,6 +267,43 @@ TEST_F(RefaccionesTest, CatalogueTakesNoActionKeysAndDeletesStockMovements) {
   EXPECT_EQ(d.transcriptText().find("UpdatexRefacciones"), std::string::npos);
   EXPECT_EQ(parts(), 0);
   EXPECT_EQ(rows("mq000030.tps", "kardex"), 1);
+}
+
+// A part's cost and stock levels typed at the keyboard, each after Enter,
+// are stored as typed.
+TEST_F(RefaccionesTest, CostAndStockLevelsTypedAfterEnterAreStored) {
+  std::vector<rt::DriverStep> steps;
+  std::string error;
+  ASSERT_TRUE(rt::parseUiScript(R"(wait UpdatexRefacciones
+set ?REF:CODIGO F-101
+set ?REF:DESCRIPCION Filtro de aire
+set ?REF:UNIDAD_DE_MEDIDA PIEZA
+set ?REF:UBICACION ANAQUEL 1
+key Enter
+expect focus ?REF:COSTO
+type 80
+key Enter
+expect focus ?REF:MINIMO
+type 2
+key Enter
+expect focus ?REF:MAXIMO
+type 10
+key Enter
+expect focus ?REF:REORDEN
+type 4
+press ?OK
+)",
+                                &steps, &error))
+      << error;
+  rt::TestDriver d;
+  for (rt::DriverStep& s : steps) d.add(std::move(s));
+  ASSERT_TRUE(d.run(call(people::UpdatexRefacciones, cl::InsertRecord))) << d.error() << "\n"
+                                                                         << d.transcriptText();
+  loadPart("F-101");
+  EXPECT_EQ(REF.COSTO.get(), Decimal(80));
+  EXPECT_EQ(REF.MINIMO.get(), Decimal(2));
+  EXPECT_EQ(REF.MAXIMO.get(), Decimal(10));
+  EXPECT_EQ(REF.REORDEN.get(), Decimal(4));
 }
 
 }  // namespace

@@ -172,4 +172,43 @@ press ?Volver
   keepScreenshot(path("inicio.png"));
 }
 
+// A service's period and distances typed at the keyboard, each field
+// reached by Enter, are stored as typed.
+TEST_F(PlanningScriptTest, AServicesNumbersTypedAfterEnterAreStored) {
+  ASSERT_EQ(play(R"(press ?Menu:BrowseServiciosProgramados
+wait BrowseServiciosProgramados
+press ?Insert
+wait UpdateServicios
+set ?SER:CODIGO ACEITE
+set ?SER:UNIDAD U1
+set ?SER:PRIORIDAD ALTA
+set ?SER:PROGRAMARTIEMPO 1
+key Enter
+expect focus ?SER:PROGRAMARTIEMPO
+key Enter
+expect focus ?SER:PERIODICIDAD
+type 3
+set ?SER:UNIDADTIEMPO SEMANAS
+set ?SER:FECHAULTIMOSERVICIO 01/03/2014
+set ?SER:PROGRAMARDISTANCIA 1
+key Enter
+expect focus ?CALENDAR
+key Enter
+expect focus ?SER:PROGRAMARDISTANCIA
+key Enter
+expect focus ?SER:DISTANCIA
+type 5000
+set ?SER:DISTANCIAANTICIPACION 500
+key Enter
+expect focus ?SER:DISTANCIAULTIMOSERVICIO
+type 45000
+press ?OK
+wait BrowseServiciosProgramados
+expect rows-in mq000058.tps "select * from servicios where PERIODICIDAD = 3 and DISTANCIA = 5000 and DISTANCIAULTIMOSERVICIO = 45000" 1
+press ?Close
+)"),
+            0)
+      << testutil::slurp(path("planeacion.log"));
+}
+
 }  // namespace

@@ -124,4 +124,29 @@ answer Aceptar Cierre terminado
   EXPECT_EQ(rows("mq000015.tps", "datoscom", "COMPRA = 1"), 3);
 }
 
+// A stock movement's quantity and cost typed at the keyboard, each after
+// Enter, are stored as typed.
+TEST_F(PurchasesScriptTest, AMovementsNumbersTypedAfterEnterAreStored) {
+  ASSERT_EQ(play(R"(press ?Menu:browseESrefacciones
+wait browseESrefacciones
+press ?Insert:3
+wait Updateensarefa
+set ?ENS:REFACCION FIL-01
+set ?ENS:CONCEPTO Consumo de taller
+set ?ENS:TIPO SALIDA
+key Enter
+expect focus ?ENS:CANTIDAD
+type 1
+key Enter
+expect focus ?ENS:COSTO
+type 10
+press ?OK
+wait browseESrefacciones
+expect rows-in mq000023.tps "select * from ensarefa where CANTIDAD = 100 and COSTO = 1000" 1
+press ?Close
+)"),
+            0)
+      << testutil::slurp(path("compras.log"));
+}
+
 }  // namespace

@@ -154,4 +154,35 @@ press ?Volver
   EXPECT_NE(report.find("668.22"), std::string::npos) << report;
 }
 
+// A labour line entered at the keyboard: the description, Enter, the
+// amount typed over "0.00", Enter, and Enter on Aceptar.
+TEST_F(RepairsScriptTest, ALabourLineTypedAfterEnterStoresTheTypedAmount) {
+  ASSERT_EQ(play(R"(press ?Menu:BrowseReparaciones
+wait BrowseReparaciones
+press ?Insert:3
+wait UpdateReparaciones
+set ?REP:DESCRIPCION Afinación
+set ?REP:UNIDAD U1
+set ?REP:ASIGNADO 1
+press ?InsertManoObra
+wait UpdateManoObraReparacion
+expect focus ?MOR:DESCRIPCION
+type Afinacion
+key Enter
+expect focus ?MOR:IMPORTE
+expect ?MOR:IMPORTE 0.00
+type 150
+key Enter
+key Enter
+wait UpdateReparaciones
+expect rows ?ListManoObra 1
+press ?OK
+wait BrowseReparaciones
+press ?Close
+)"),
+            0)
+      << testutil::slurp(path("reparaciones.log"));
+  EXPECT_EQ(count(dict::moRepara, "DESCRIPCION = 'Afinacion' AND IMPORTE = 15000"), 1);
+}
+
 }  // namespace

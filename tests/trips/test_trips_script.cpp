@@ -143,4 +143,35 @@ press ?Volver
   EXPECT_NE(printed.find("Torreón"), std::string::npos) << printed;
 }
 
+// A stop's distance typed at the keyboard after Enter is stored as typed.
+TEST_F(TripsScriptTest, AStopsDistanceTypedAfterEnterIsStored) {
+  ASSERT_EQ(play(R"(press ?Tool:menuViajes
+wait menuViajes
+press ?BrowseViajes
+wait BrowseViajes
+press ?Insert
+wait UpdateViajes
+set ?VIA:UNIDAD U02
+set ?VIA:CHOFER C02
+set ?VIA:ORIGEN Saltillo
+press ?Insert
+wait UpdateEscalas
+set ?VIP:FECHA 15/03/2024
+set ?VIP:LUGAR Torreón
+key Enter
+expect focus ?VIP:KILOMETRAJE
+type 250
+press ?OK
+wait UpdateViajes
+press ?OK
+wait BrowseViajes
+expect rows-in mq000067.tps "select * from viaparadas where LUGAR = 'Torreón' and KILOMETRAJE = 25000" 1
+press ?Close
+wait menuViajes
+press ?Volver
+)"),
+            0)
+      << testutil::slurp(path("viajes.log"));
+}
+
 }  // namespace

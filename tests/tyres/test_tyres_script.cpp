@@ -152,4 +152,52 @@ press ?CANCEL
   EXPECT_EQ(mounted(1), (std::vector<int>{2, 4})) << "an exit leaves the axle counts";
 }
 
+// A tyre's cost and a mounting's labour typed at the keyboard after Enter
+// are what is stored.
+TEST_F(TyresScriptTest, CostAndLabourTypedAfterEnterAreStored) {
+  ASSERT_EQ(play(R"(press ?Menu:browseInventarioLlantas
+wait browseInventarioLlantas
+press ?Insert:3
+wait UpdateLlantas
+set ?LLA:SERIE 7001
+set ?LLA:UBICACION BODEGA
+set ?LLA:MARCA MICHELIN
+set ?LLA:MEDIDA 295/80R22.5
+set ?LLA:ESTATUS NUEVA
+set ?LLA:RECORRIDOCOMPRA 0
+key Enter
+expect focus ?LLA:COSTO
+type 4500
+press ?OK
+wait browseInventarioLlantas
+expect rows-in mq000031.tps "select * from llantas where SERIE = 7001 and COSTO = 450000" 1
+press ?Close
+wait Inicio
+press ?Tool:MenuMecanica
+wait MenuMecanica
+press ?BrowseMontajeLlantas
+wait BrowseMontajeLlantas
+press ?Insert:3
+wait UpdateMontajes
+set ?MON:UNIDAD U01
+set ?MON:LLANTA 7001
+set ?MON:EJE 2
+set ?MON:LADO d
+set ?MON:TALLER TAL01
+key Enter
+expect focus ?BuscarTaller
+key Enter
+expect focus ?MON:MANOOBRA
+type 150
+press ?OK
+wait BrowseMontajeLlantas
+expect rows-in mq000036.tps "select * from montajes where LLANTA = 7001 and MANOOBRA = 15000" 1
+press ?Close
+wait MenuMecanica
+press ?Volver
+)"),
+            0)
+      << testutil::slurp(path("llantas.log"));
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "dictionary/operations.h"
 #include "dictionary/shelltables.h"
 #include "runtime/testdriver.h"
+#include "runtime/uiscript.h"
 #include "vehicles/browseunidades.h"
 #include "vehicles/updateunidades.h"
 #include "vehicles_fixture.h"
@@ -480,6 +481,46 @@ TEST_F(UpdateUnidadesTest, EveryTabIsShownLegibly) {
                                  std::string(keep) + "/unidades-tab" + std::to_string(i) + ".png",
                                  std::filesystem::copy_options::overwrite_existing);
   }
+}
+
+// A purchase price and its taxes typed at the keyboard, each after Enter,
+// are stored and totalled as typed.
+TEST_F(UpdateUnidadesTest, APurchaseTypedAfterEnterIsStoredAsTyped) {
+  std::vector<rt::DriverStep> steps;
+  std::string error;
+  ASSERT_TRUE(rt::parseUiScript(R"(wait UpdateUnidades
+set ?UNI:CODIGO N03
+set ?UNI:AGENCIA ""
+key Enter
+expect focus ?UNI:PRECIO_COMPRA
+expect ?UNI:PRECIO_COMPRA 0.00
+type 100.50
+key Enter
+expect focus ?UNI:IMPUESTO_COMPRA
+type 16.08
+key Enter
+expect ?UNI:TOTAL_COMPRA 116.58
+press ?OK
+)",
+                                &steps, &error))
+      << error;
+  rt::TestDriver d;
+  for (rt::DriverStep& s : steps) d.add(std::move(s));
+  ASSERT_TRUE(d.run([] {
+    cl::FileManager& fm = cl::access(dict::unidades);
+    fm.Open();
+    UNI.clear();
+    fm.PrimeRecord(true);
+    cl::RequestCode = cl::InsertRecord;
+    vehicles::UpdateUnidades();
+    fm.Close();
+  })) << d.error() << "\n"
+      << d.transcriptText();
+  UNI.CODIGO = "N03";
+  ASSERT_TRUE(fetch(dict::unidades, UNI.KeyCodigo));
+  EXPECT_EQ(UNI.PRECIO_COMPRA.get(), dec("100.50"));
+  EXPECT_EQ(UNI.IMPUESTO_COMPRA.get(), dec("16.08"));
+  EXPECT_EQ(UNI.TOTAL_COMPRA.get(), dec("116.58"));
 }
 
 }  // namespace

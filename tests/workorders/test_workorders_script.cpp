@@ -168,4 +168,48 @@ press ?Volver
   EXPECT_NE(report.find("1,026.60"), std::string::npos) << report;
 }
 
+// A spare-part line and a labour line typed at the keyboard: each number
+// after Enter replaces what its field showed.
+TEST_F(WorkOrdersScriptTest, LineNumbersTypedAfterEnterAreStored) {
+  ASSERT_EQ(play(R"(press ?Menu:browseOT
+wait browseOT
+press ?Insert:3
+wait updateOT
+set ?OTP:DESCRIPCION Frenos
+set ?OTP:UNIDAD A01
+set ?OTP:ASIGNADO 1
+press ?InsertRefaccion
+wait updateRefaccionesOT
+set ?OTR:REFACCION R001
+key Enter
+expect focus ?OTR:CANTIDAD
+type 2
+key Enter
+expect focus ?OTR:PRECIO
+type 15
+key Enter
+expect ?OTR:IMPORTE 30.00
+press ?OK
+wait updateOT
+press ?InsertManoObra
+wait UpdateManoObraOrden
+expect focus ?OMO:DESCRIPCION
+type Balatas
+key Enter
+expect focus ?OMO:IMPORTE
+type 150
+key Enter
+key Enter
+wait updateOT
+expect ?OTP:SUBTOTAL 180.00
+press ?OK
+wait browseOT
+expect rows-in mq000045.tps "select * from otrefa where CANTIDAD = 200 and PRECIO = 1500" 1
+expect rows-in mq000040.tps "select * from ordenManoObra where IMPORTE = 15000" 1
+press ?Close
+)"),
+            0)
+      << testutil::slurp(path("ordenes.log"));
+}
+
 }  // namespace
