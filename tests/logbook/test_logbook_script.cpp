@@ -124,8 +124,8 @@ press ?Volver
   EXPECT_EQ(entries(), 1);
 }
 
-// The entry's time typed at the keyboard after Enter replaces the one the
-// field showed.
+// The entry's time typed at the keyboard after Enter, in a new entry and
+// over the one a change shows, is the time stored.
 TEST_F(LogbookScriptTest, ATimeTypedAfterEnterIsStored) {
   ASSERT_EQ(play(R"(press ?Menu:BrowseBitacora
 wait BrowseBitacora
@@ -142,6 +142,16 @@ set ?BIT:NOTA Golpe en la puerta trasera
 press ?OK
 wait BrowseBitacora
 expect row ?Browse:1 1: 1 | 15/03/2024 | 10:15 | U02 | Camioneta d'Ávila | C1 | Juan Pérez
+press ?Change:3
+wait UpdateBitacora
+expect focus ?BIT:FECHA
+key Enter
+key Enter
+expect ?BIT:HORA 10:15
+type 11:30
+press ?OK
+wait BrowseBitacora
+expect row ?Browse:1 1: 1 | 15/03/2024 | 11:30 | U02 | Camioneta d'Ávila | C1 | Juan Pérez
 press ?Close
 )"),
             0)

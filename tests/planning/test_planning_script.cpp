@@ -173,7 +173,8 @@ press ?Volver
 }
 
 // A service's period and distances typed at the keyboard, each field
-// reached by Enter, are stored as typed.
+// reached by Enter, are stored as typed; in a change too, over the period
+// the field shows.
 TEST_F(PlanningScriptTest, AServicesNumbersTypedAfterEnterAreStored) {
   ASSERT_EQ(play(R"(press ?Menu:BrowseServiciosProgramados
 wait BrowseServiciosProgramados
@@ -205,6 +206,18 @@ type 45000
 press ?OK
 wait BrowseServiciosProgramados
 expect rows-in mq000058.tps "select * from servicios where PERIODICIDAD = 3 and DISTANCIA = 5000 and DISTANCIAULTIMOSERVICIO = 45000" 1
+pick ?Browse:1 1
+press ?Change
+wait UpdateServicios
+set ?SER:PRIORIDAD ALTA
+key Enter
+key Enter
+expect focus ?SER:PERIODICIDAD
+expect ?SER:PERIODICIDAD 3
+type 4
+press ?OK
+wait BrowseServiciosProgramados
+expect rows-in mq000058.tps "select * from servicios where PERIODICIDAD = 4" 1
 press ?Close
 )"),
             0)
