@@ -137,7 +137,12 @@ bool DecimalField::assign(const Value& v) {
     if (!std::isfinite(v.real())) return false;
     return set(Decimal::fromDouble(v.real(), places()));
   }
-  return set(v.toDecimal());
+  const Decimal d = v.toDecimal();
+  if (d.isOverflow()) {
+    v_ = d;
+    return false;
+  }
+  return set(d);
 }
 
 int TextField::capacity() const {

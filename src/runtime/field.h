@@ -59,8 +59,9 @@ class Field : public ValueSource {
   bool isInteger() const;
 
   // Assigns with the field's conversion (texts cut to the size, numbers
-  // rounded to the places). A number that does not fit leaves the field as it
-  // was and returns false.
+  // rounded to the places). A number that does not fit returns false and
+  // leaves the field as it was; a decimal given the overflow value (a copy
+  // of a field that holds it) holds it too.
   virtual bool assign(const Value& v) = 0;
   virtual void clear() = 0;
   virtual bool isBlank() const = 0;
@@ -202,10 +203,14 @@ class DecimalField : public Field {
   const Decimal& get() const { return v_; }
   // Rounds to the field's places; false (field unchanged) on overflow.
   bool set(const Decimal& d);
+  // A value that does not fit leaves the overflow value: the field never
+  // keeps a value it was not given, shows "####", and no table file writes
+  // a record that holds it.
   DecimalField& operator=(const Decimal& d) {
-    set(d);
+    if (!set(d)) v_ = Decimal::overflow();
     return *this;
   }
+  bool isOverflow() const { return v_.isOverflow(); }
   Value value() const override { return Value(v_); }
   bool assign(const Value& v) override;
   void clear() override { v_ = Decimal(); }
