@@ -48,7 +48,7 @@ class Field : public ValueSource {
   // "PRE:NAME" as the expression evaluator and messages name it.
   std::string qualifiedName() const;
   FieldType type() const { return type_; }
-  // Characters of a text field, bytes of a memo; 0 for the others.
+  // Characters of a text field or memo; 0 for the others.
   int size() const { return size_; }
   int digits() const { return digits_; }
   int places() const { return places_; }
@@ -221,8 +221,8 @@ class DecimalField : public Field {
 };
 
 // STRING(n), CSTRING(n), PSTRING(n) and MEMO(n). The text is kept without
-// trailing blanks; STRING keeps n characters, CSTRING and PSTRING n-1, a memo
-// n bytes.
+// trailing blanks; STRING and MEMO keep n characters, CSTRING and PSTRING
+// n-1.
 class TextField : public Field {
  public:
   TextField(Record* owner, std::string name, FieldType type, int size)
@@ -234,7 +234,7 @@ class TextField : public Field {
     return *this;
   }
   void set(std::string_view s);
-  // Characters (bytes for a memo) the field holds.
+  // Characters the field holds.
   int capacity() const;
   Value value() const override { return Value(v_); }
   bool assign(const Value& v) override;

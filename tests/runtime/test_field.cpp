@@ -202,13 +202,12 @@ TEST(TextFields, CutToCapacityInWholeCharacters) {
       {FieldType::CString, 5, "ñandú", "ñand"},
       {FieldType::CString, 1, "a", ""},
       {FieldType::PString, 5, "€€€€€", "€€€€"},
-      // A memo counts bytes and never cuts a character in half.
-      {FieldType::Memo, 6, "ñññññ", "ñññ"},
-      {FieldType::Memo, 5, "ñññññ", "ññ"},
-      {FieldType::Memo, 5, "a€€", "a€"},
-      {FieldType::Memo, 4, "a€€", "a€"},
-      {FieldType::Memo, 3, "a€€", "a"},
-      {FieldType::Memo, 1, "€", ""},
+      // A memo counts characters, as the other texts do.
+      {FieldType::Memo, 6, "ñññññ", "ñññññ"},
+      {FieldType::Memo, 3, "ñññññ", "ñññ"},
+      {FieldType::Memo, 2, "a€€", "a€"},
+      {FieldType::Memo, 1, "€€", "€"},
+      {FieldType::Memo, 4, "a\nbcd", "a\nbc"},
   };
   for (const auto& c : cases) {
     Record rec("X");
@@ -218,6 +217,19 @@ TEST(TextFields, CutToCapacityInWholeCharacters) {
     EXPECT_TRUE(f.assign(Value(c.in)));
     EXPECT_EQ(f.get(), c.stored);
   }
+}
+
+// A memo of 1,000 characters holds 1,000 of them, two bytes each or one.
+TEST(TextFields, AMemoHoldsItsCharactersWhateverTheirBytes) {
+  Record rec("X");
+  MemoField notas(&rec, "Notas", 1000);
+  std::string enies;
+  for (int i = 0; i < 1001; ++i) enies += "Ñ";
+  notas.set(enies);
+  EXPECT_EQ(notas.get().size(), 2000u);
+  EXPECT_EQ(notas.get(), enies.substr(0, 2000));
+  notas.set(std::string(1001, 'a'));
+  EXPECT_EQ(notas.get(), std::string(1000, 'a'));
 }
 
 TEST(TextFields, NumbersAssignAsText) {
