@@ -321,8 +321,9 @@ int ListWindow::Init() {
   SetupBrowse();
   WindowReady();
   // A list another window opens to choose from changes records only with
-  // the user's rights on the option that owns them.
-  if (request == cl::SelectRecord)
+  // the user's rights on the option that owns them (an administrator has
+  // every right, also on a list no menu item opens).
+  if (request == cl::SelectRecord && !IsAdministrator)
     RequireRights(b, owningOption(name()),
                   {id(s.insertButton), id(s.changeButton), id(s.deleteButton)});
   InitResizer();
