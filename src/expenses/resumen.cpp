@@ -21,6 +21,7 @@
 #include "expenses/sheetview.h"
 #include "runtime/message.h"
 #include "runtime/tablefile.h"
+#include "runtime/text.h"
 #include "shell/filterwindow.h"
 
 namespace expenses {
@@ -173,18 +174,31 @@ int rebuild(cl::FileManager& gra, const ResumenCriteria& c) {
   GRA.clear();
   gra.SetRecordOrder();
   while (gra.Next() == cl::LevelBenign) gra.Delete();
-  // A row per chosen vehicle with its sums; a blank code has none.
+  // A row per chosen vehicle with its sums; a blank code has none. A sum
+  // too large for its field stores no summary at all.
+  std::string tooLarge;
+  bool written = true;
   int rc = readView(cl::access(dict::unidades), resumenVehicleFilter(c), [&] {
+    if (!tooLarge.empty() || !written) return;
     GRA.clear();
     GRA.UNIDAD = UNI.CODIGO.get();
     const std::string key = rt::keyText(GRA.UNIDAD.get());
-    for (std::size_t i = 0; i < areas().size() && !key.empty(); ++i)
-      if (auto it = sums[i].find(key); it != sums[i].end()) *areas()[i].sum = it->second;
-    gra.Insert();
+    for (std::size_t i = 0; i < areas().size() && !key.empty(); ++i) {
+      auto it = sums[i].find(key);
+      if (it == sums[i].end()) continue;
+      *areas()[i].sum = it->second;
+      if (areas()[i].sum->isOverflow() && tooLarge.empty())
+        tooLarge = "La suma de " + areas()[i].sum->qualifiedName() + " de la unidad " +
+                   std::string(rt::clipRight(GRA.UNIDAD.get())) +
+                   " excede el tamaño del campo. No se generó el resumen.";
+    }
+    if (tooLarge.empty()) written = gra.Insert() == cl::LevelBenign;
   });
-  if (rc != cl::LevelBenign) {
+  if (rc != cl::LevelBenign || !tooLarge.empty() || !written) {
     tx.Rollback();
-    return rc;
+    if (!tooLarge.empty())
+      rt::message(tooLarge, "Resumen de gastos", rt::MessageIcon::Exclamation);
+    return rc != cl::LevelBenign ? rc : cl::LevelNotify;
   }
   return tx.Commit();
 }

@@ -10,6 +10,7 @@
 #include "dictionary/vehicles.h"
 #include "runtime/message.h"
 #include "runtime/text.h"
+#include "shell/amounts.h"
 #include "shell/globals.h"
 #include "shell/users.h"
 #include "stock/stockposting.h"
@@ -198,8 +199,8 @@ class CargasWindow : private LocalVariables, public cl::FormWindow {
       window().display();
     } else if (c == control("?CAR:TANQUELLENO")) {
       CalculaRendimiento();
-    } else if (c == control("?CAR:PRECIO_UNITARIO")) {
-      CalculaImporte();
+    } else if (c == control("?CAR:CANTIDAD") || c == control("?CAR:PRECIO_UNITARIO")) {
+      if (!CalculaImporte(c)) return cl::LevelNotify;
     } else if (c == control("?CAR:KILOMETRAJE_ACTUAL")) {
       if (CAR.KILOMETRAJE_ACTUAL.get() < CAR.KILOMETRAJE_ANTERIOR.get()) {
         rt::message("El recorrido actual debe ser mayor al anterior");
@@ -212,7 +213,12 @@ class CargasWindow : private LocalVariables, public cl::FormWindow {
   }
 
   int TakeFieldEvent() override {
-    if (field() == control("?CAR:CANTIDAD") && event().event != rt::EventRejected) CalculaImporte();
+    // The spin's steps show the amount; its accepted value is checked.
+    if (field() == control("?CAR:CANTIDAD") && event().event != rt::EventRejected &&
+        event().event != rt::EventAccepted) {
+      CAR.IMPORTE = CAR.CANTIDAD.get() * CAR.PRECIO_UNITARIO.get();
+      CalculaRendimiento();
+    }
     return FormWindow::TakeFieldEvent();
   }
 
@@ -270,9 +276,12 @@ class CargasWindow : private LocalVariables, public cl::FormWindow {
     window().display();
   }
 
-  void CalculaImporte() {
-    CAR.IMPORTE = CAR.CANTIDAD.get() * CAR.PRECIO_UNITARIO.get();
+  // False, the control refused, when the product does not fit the amount.
+  bool CalculaImporte(int c) {
+    const bool fits = shell::SetAmount(window(), c, CAR.IMPORTE,
+                                       CAR.CANTIDAD.get() * CAR.PRECIO_UNITARIO.get());
     CalculaRendimiento();
+    return fits;
   }
 
   void CalculaRecorrido() {

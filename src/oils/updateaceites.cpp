@@ -9,6 +9,8 @@
 #include "dictionary/purchasing.h"
 #include "dictionary/shelltables.h"
 #include "dictionary/vehicles.h"
+#include "runtime/message.h"
+#include "shell/amounts.h"
 #include "shell/users.h"
 #include "stock/stockposting.h"
 
@@ -152,13 +154,21 @@ class AceitesWindow : public cl::FormWindow {
   }
 
   // The amount follows the quantity and the price as they are accepted; a
-  // typed amount stands until then (also through OK's pass).
+  // typed amount stands until then (also through OK's pass). A product that
+  // does not fit refuses the entry.
   int TakeAccepted() override {
     int rv = FormWindow::TakeAccepted();
     const int c = field();
-    if (!AcceptAll() && (c == control("?ACE:CANTIDAD") || c == control("?ACE:PRECIOUNITARIO"))) {
-      ACE.IMPORTE = ACE.CANTIDAD.get() * ACE.PRECIOUNITARIO.get();
-      window().display();
+    if (rv == cl::LevelBenign && !AcceptAll() &&
+        (c == control("?ACE:CANTIDAD") || c == control("?ACE:PRECIOUNITARIO")) &&
+        !shell::SetAmount(window(), c, ACE.IMPORTE,
+                          ACE.CANTIDAD.get() * ACE.PRECIOUNITARIO.get()))
+      return cl::LevelNotify;
+    // OK's pass leaves the amount as it is: one still too large is refused.
+    if (rv == cl::LevelBenign && c == control("?ACE:IMPORTE") && ACE.IMPORTE.isOverflow()) {
+      rt::message(shell::kAmountTooLarge, "Importe");
+      window().select(c);
+      return cl::LevelNotify;
     }
     return rv;
   }

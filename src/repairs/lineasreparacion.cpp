@@ -9,6 +9,7 @@
 #include "dictionary/catalogues.h"
 #include "dictionary/operations.h"
 #include "dictionary/workorders.h"
+#include "shell/amounts.h"
 
 namespace repairs {
 
@@ -175,13 +176,20 @@ class AmountForm : private Locals, public LineForm {
     CalculaImporte();
   }
 
+  // A quantity or price whose product does not fit the amount is refused.
   int TakeAccepted() override {
-    if (field() == control(priceId())) CalculaImporte();
+    const int c = field();
+    if ((c == control(quantityId()) || c == control(priceId())) &&
+        !shell::SetAmount(window(), c, LOC.IMPORTE, quantity_.get() * price_.get()))
+      return cl::LevelNotify;
     return LineForm::TakeAccepted();
   }
 
+  // The spin's steps show the amount; its accepted value is checked.
   int TakeFieldEvent() override {
-    if (field() == control(quantityId()) && event().event != rt::EventRejected) CalculaImporte();
+    if (field() == control(quantityId()) && event().event != rt::EventRejected &&
+        event().event != rt::EventAccepted)
+      CalculaImporte();
     return LineForm::TakeFieldEvent();
   }
 

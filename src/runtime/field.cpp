@@ -137,7 +137,12 @@ bool DecimalField::assign(const Value& v) {
     if (!std::isfinite(v.real())) return false;
     return set(Decimal::fromDouble(v.real(), places()));
   }
-  return set(v.toDecimal());
+  const Decimal d = v.toDecimal();
+  if (d.isOverflow()) {
+    v_ = d;
+    return false;
+  }
+  return set(d);
 }
 
 int TextField::capacity() const {
@@ -151,18 +156,9 @@ int TextField::capacity() const {
 }
 
 void TextField::set(std::string_view s) {
-  if (type() == FieldType::Memo) {
-    // A memo holds bytes; cut on a character boundary.
-    std::string cut(s.substr(0, std::min<std::size_t>(s.size(), capacity())));
-    while (cut.size() < s.size() && !cut.empty() &&
-           (static_cast<unsigned char>(s[cut.size()]) & 0xC0) == 0x80)
-      cut.pop_back();
-    v_ = std::string(clipRight(cut));
-  } else {
-    // assign() copies within the string's own room (s may be v_ itself).
-    const std::string_view kept = clipRight(firstChars(s, static_cast<std::size_t>(capacity())));
-    v_.assign(kept.data(), kept.size());
-  }
+  // assign() copies within the string's own room (s may be v_ itself).
+  const std::string_view kept = clipRight(firstChars(s, static_cast<std::size_t>(capacity())));
+  v_.assign(kept.data(), kept.size());
 }
 
 bool TextField::assign(const Value& v) {

@@ -48,7 +48,7 @@ class Field : public ValueSource {
   // "PRE:NAME" as the expression evaluator and messages name it.
   std::string qualifiedName() const;
   FieldType type() const { return type_; }
-  // Characters of a text field, bytes of a memo; 0 for the others.
+  // Characters of a text field or memo; 0 for the others.
   int size() const { return size_; }
   int digits() const { return digits_; }
   int places() const { return places_; }
@@ -59,8 +59,9 @@ class Field : public ValueSource {
   bool isInteger() const;
 
   // Assigns with the field's conversion (texts cut to the size, numbers
-  // rounded to the places). A number that does not fit leaves the field as it
-  // was and returns false.
+  // rounded to the places). A number that does not fit returns false and
+  // leaves the field as it was; a decimal given the overflow value (a copy
+  // of a field that holds it) holds it too.
   virtual bool assign(const Value& v) = 0;
   virtual void clear() = 0;
   virtual bool isBlank() const = 0;
@@ -202,10 +203,14 @@ class DecimalField : public Field {
   const Decimal& get() const { return v_; }
   // Rounds to the field's places; false (field unchanged) on overflow.
   bool set(const Decimal& d);
+  // A value that does not fit leaves the overflow value: the field never
+  // keeps a value it was not given, shows "####", and no table file writes
+  // a record that holds it.
   DecimalField& operator=(const Decimal& d) {
-    set(d);
+    if (!set(d)) v_ = Decimal::overflow();
     return *this;
   }
+  bool isOverflow() const { return v_.isOverflow(); }
   Value value() const override { return Value(v_); }
   bool assign(const Value& v) override;
   void clear() override { v_ = Decimal(); }
@@ -216,8 +221,8 @@ class DecimalField : public Field {
 };
 
 // STRING(n), CSTRING(n), PSTRING(n) and MEMO(n). The text is kept without
-// trailing blanks; STRING keeps n characters, CSTRING and PSTRING n-1, a memo
-// n bytes.
+// trailing blanks; STRING and MEMO keep n characters, CSTRING and PSTRING
+// n-1.
 class TextField : public Field {
  public:
   TextField(Record* owner, std::string name, FieldType type, int size)
@@ -229,7 +234,7 @@ class TextField : public Field {
     return *this;
   }
   void set(std::string_view s);
-  // Characters (bytes for a memo) the field holds.
+  // Characters the field holds.
   int capacity() const;
   Value value() const override { return Value(v_); }
   bool assign(const Value& v) override;

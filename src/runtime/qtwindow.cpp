@@ -216,15 +216,64 @@ class ImageBox : public QLabel {
   }
 };
 
-// A multi-line text: four lines of forty letters unless told otherwise.
+// A multi-line text: four lines of forty letters unless told otherwise. With
+// a limit, what is typed or pasted past it is taken back.
 class TextBox : public QPlainTextEdit {
  public:
-  using QPlainTextEdit::QPlainTextEdit;
+  explicit TextBox(QWidget* parent) : QPlainTextEdit(parent) {
+    connect(this, &QPlainTextEdit::textChanged, this, &TextBox::keepWithin);
+  }
+  // Characters the text holds at most; 0: any number.
+  void setMaxChars(int n) { maxChars_ = n; }
   QSize sizeHint() const override {
     QFontMetrics fm(font());
     int frame = 2 * frameWidth() + 8;
     return {fm.averageCharWidth() * 40 + frame, fm.lineSpacing() * 4 + frame};
   }
+
+ private:
+  // Characters as a text field counts them: code points.
+  static qsizetype chars(const QString& s) {
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < s.size(); ++i)
+      if (!s[i].isLowSurrogate()) ++n;
+    return n;
+  }
+
+  // The excess goes from before the caret, where it was put, then from the end.
+  void keepWithin() {
+    if (maxChars_ <= 0 || trimming_) return;
+    const QString all = toPlainText();
+    qsizetype excess = chars(all) - maxChars_;
+    if (excess <= 0) return;
+    QTextCursor cur = textCursor();
+    int end = std::min<int>(cur.position(), static_cast<int>(all.size()));
+    int start = end;
+    for (; excess > 0 && start > 0; --excess) {
+      --start;
+      if (start > 0 && all[start].isLowSurrogate()) --start;
+    }
+    trimming_ = true;
+    cur.setPosition(start);
+    cur.setPosition(end, QTextCursor::KeepAnchor);
+    cur.removeSelectedText();
+    if (excess > 0) {
+      const QString rest = toPlainText();
+      qsizetype keep = rest.size();
+      for (; excess > 0 && keep > 0; --excess) {
+        --keep;
+        if (keep > 0 && rest[keep].isLowSurrogate()) --keep;
+      }
+      cur.setPosition(static_cast<int>(keep));
+      cur.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+      cur.removeSelectedText();
+    }
+    setTextCursor(cur);
+    trimming_ = false;
+  }
+
+  int maxChars_ = 0;
+  bool trimming_ = false;
 };
 
 // The window's own rows: as large as they ask, scrolling when the window is
@@ -906,6 +955,7 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
     }
     case ControlKind::Text: {
       auto* t = new TextBox(parent);
+      if (auto* f = dynamic_cast<TextField*>(d.bind.field())) t->setMaxChars(f->capacity());
       t->setTabChangesFocus(true);
       t->setMinimumHeight(static_cast<int>(dluY_ * 8 * 4));
       t->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -762,8 +762,20 @@ Position TableFile::addPlaceholder() {
   return addRow(file_ && file_->placeholders() && file_->holdPlaceholders());
 }
 
+// The first decimal field holding the overflow value, which no file holds.
+static const Field* overflowField(const Record& r) {
+  for (const Field* f : r.fields())
+    if (f->type() == FieldType::Decimal && static_cast<const DecimalField*>(f)->isOverflow())
+      return f;
+  return nullptr;
+}
+
 Position TableFile::addRow(bool placeholder) {
   if (!ready(true)) return 0;
+  if (const Field* f = overflowField(record())) {
+    fail(FileError::Invalid, f->qualifiedName() + ": el valor no cabe en el campo");
+    return 0;
+  }
   SqlFile& f = *file_;
   int rc;
   sqlite3_stmt* st = f.statement(
@@ -855,6 +867,8 @@ bool TableFile::remove(Position pos, const std::vector<Value>& expected) {
 bool TableFile::writeAt(Position pos, const std::vector<Value>* expected, bool settle) {
   if (!ready(true)) return false;
   if (pos <= 0) return fail(FileError::Invalid, "sin registro actual");
+  if (const Field* o = overflowField(record()))
+    return fail(FileError::Invalid, o->qualifiedName() + ": el valor no cabe en el campo");
   SqlFile& f = *file_;
   if (expected && expected->size() != f.columns().size())
     return fail(FileError::Invalid, "copia de otro registro");
@@ -894,6 +908,8 @@ bool TableFile::writeAt(Position pos, const std::vector<Value>* expected, bool s
 bool TableFile::removeAt(Position pos, const std::vector<Value>* expected) {
   if (!ready(true)) return false;
   if (pos <= 0) return fail(FileError::Invalid, "sin registro actual");
+  if (const Field* o = overflowField(record()))
+    return fail(FileError::Invalid, o->qualifiedName() + ": el valor no cabe en el campo");
   SqlFile& f = *file_;
   if (expected && expected->size() != f.columns().size())
     return fail(FileError::Invalid, "copia de otro registro");

@@ -357,8 +357,8 @@ class InicioWindow : public cl::ProcedureWindow {
         "@d6|CHO:Vencimiento|";
   }
 
-  // The record buttons act only after a login; changes need the user's
-  // right on the option that owns the data, and the form must exist.
+  // The record buttons act only after a login; each needs the user's right
+  // on the option that owns the data (viewing too), and the form must exist.
   void wireActions() {
     rt::Window& w = window();
     for (const DashList& l : kLists) {
@@ -366,7 +366,7 @@ class InicioWindow : public cl::ProcedureWindow {
       const bool form = procedureAvailable(l.form);
       auto wire = [&](const char* what, Right right, int& slot) {
         int c = control(buttonId(what, l));
-        bool allowed = LoggedIn && form && (right == Right::View || hasRight(right, l.option));
+        bool allowed = LoggedIn && form && hasRight(right, l.option);
         slot = allowed ? c : 0;
         if (!allowed) w.disable(c);
       };

@@ -2,10 +2,23 @@
 
 #include "runtime/expr.h"
 #include "runtime/qtwindow.h"
+#include "runtime/text.h"
+#include "shell/menus.h"
 #include "shell/session.h"
 #include "shell/vsfind.h"
 
 namespace shell {
+
+namespace {
+
+// The option whose menu item opens the list; 0 when no item does.
+int owningOption(const std::string& procedure) {
+  for (const MenuItem& i : mainMenuItems())
+    if (i.test == ItemTest::Option && rt::equalsIgnoreCase(i.procedure, procedure)) return i.option;
+  return 0;
+}
+
+}  // namespace
 
 void DressListButtons(cl::BrowseManager& browse, int closeButton, bool ownTexts) {
   rt::Window& w = browse.window();
@@ -307,6 +320,12 @@ int ListWindow::Init() {
   AlertEnter();
   SetupBrowse();
   WindowReady();
+  // A list another window opens to choose from changes records only with
+  // the user's rights on the option that owns them (an administrator has
+  // every right, also on a list no menu item opens).
+  if (request == cl::SelectRecord && !IsAdministrator)
+    RequireRights(b, owningOption(name()),
+                  {id(s.insertButton), id(s.changeButton), id(s.deleteButton)});
   InitResizer();
   SetAlerts();
   if (s.sortHeader) header_.Init(b);

@@ -11,6 +11,7 @@
 #include "people/ciudades.h"
 #include "people/formparts.h"
 #include "shell/listwindow.h"
+#include "shell/session.h"
 
 namespace trips {
 
@@ -27,6 +28,7 @@ using dict::VIP;
 // The procedures the two forms run.
 constexpr int kParada = 1;  // the trip form's stops list
 constexpr int kCiudad = 1;  // the stop form's place combo
+constexpr int kOptionCiudades = 5;
 
 cl::HistoryRecord& tripHistory() {
   static cl::HistoryRecord h;
@@ -263,9 +265,10 @@ class StopForm : public cl::FormWindow {
     place_.AddField(CIU.NOMBRE, "Nombre", "@s40", 160);
     place_.AddUpdateField(CIU.NOMBRE, VIP.LUGAR);
     // A place that is no city yet: the city form adds it, with the typed
-    // name; cancelled, the place is emptied.
+    // name, for a user who may add cities; cancelled, the place is emptied.
     place_.SetAskProcedure([this](const std::string& typed) {
-      if (request == cl::ViewRecord) return static_cast<int>(cl::RequestCancelled);
+      if (request == cl::ViewRecord || !shell::hasRight(shell::Right::Add, kOptionCiudades))
+        return static_cast<int>(cl::RequestCancelled);
       cl::FileManager& ciu = cl::access(dict::ciudades);
       CIU.clear();
       CIU.NOMBRE = typed;

@@ -244,7 +244,8 @@ class PartesList : public LineList {
 
   bool RowsComputed() const override { return true; }
   void SetQueueRecord() override {
-    SetLineAmount(loc_.importeParte, XPA1.CANTIDAD, XPA1.PRECIO);
+    // A product too large shows as such, never as the row before's amount.
+    loc_.importeParte = XPA1.CANTIDAD.get() * XPA1.PRECIO.get();
     LineList::SetQueueRecord();
   }
 

@@ -105,5 +105,59 @@ TEST_F(WindowsTest, QuantitiesOfLinesAndStockMovementsAreAboveZero) {
   EXPECT_EQ(rows("mq000054.tps", "refacciones", "SALIDAS = 0 AND EXISTENCIA = 0"), 1);
 }
 
+// Every form that works out an amount as quantity by price refuses the
+// entry whose product does not fit the amount, with the message the
+// purchase lines give, and keeps the focus there; OK does the same on one
+// of the two, and the form ends only cancelled.
+TEST_F(WindowsTest, AProductTooLargeForItsAmountRefusesTheEntryThatMadeIt) {
+  struct Product {
+    const char* form;
+    const char* quantity;
+    const char* price;
+    const char* typedQuantity;
+    const char* typedPrice;
+    bool asksToCancel = true;
+    const char* okStopsOn = nullptr;  // none: the quantity or the price
+  };
+  const Product products[] = {
+      {"UpdateCargas", "?CAR:CANTIDAD", "?CAR:PRECIO_UNITARIO", "5000", "2350", false},
+      // The oil's amount may be typed: OK stops on it while it does not fit.
+      {"Updateaceites", "?ACE:CANTIDAD", "?ACE:PRECIOUNITARIO", "1000", "2000000", true,
+       "?ACE:IMPORTE"},
+      {"UpdateRefaccionReparacion", "?RERE:CANTIDAD", "?RERE:PRECIO", "5000", "300000"},
+      {"UpdateParteAutoReparacion", "?PARE:CANTIDAD", "?PARE:PRECIO", "5000", "300000"},
+      {"updateRefaccionesOT", "?OTR:CANTIDAD", "?OTR:PRECIO", "5000", "2350"},
+      {"UpdatePartesOT", "?XPA1:CANTIDAD", "?XPA1:PRECIO", "5000", "300000"},
+      {"UpdateRefaccionCompra", "?COCH:CANTIDAD", "?COCH:PRECIOUNITARIO", "100000", "20000"},
+      {"UpdateRefaccionOrden", "?ORR:CANTIDAD", "?ORR:PRECIOUNITARIO", "100000", "20000"},
+      {"UpdateLlantaOrden", "?LLO:CANTIDAD", "?LLO:COSTO", "100", "2000"},
+  };
+  const char* const tooLarge = "El importe excede el tamaño del campo";
+  for (const Product& p : products) {
+    SCOPED_TRACE(p.form);
+    rt::TestDriver d;
+    d.wait(p.form)
+        .set(p.quantity, p.typedQuantity)
+        .set(p.price, p.typedPrice)
+        .answer("Aceptar", tooLarge)
+        .expect("focus", p.price)
+        .press("?OK")
+        .answer("Aceptar", tooLarge)
+        .check([&](rt::Window& w) {
+          const std::string focus = w.focus() ? w.controlId(w.focus()) : "";
+          if (p.okStopsOn) {
+            EXPECT_EQ(focus, p.okStopsOn);
+          } else {
+            EXPECT_TRUE(focus == p.quantity || focus == p.price) << focus;
+          }
+        })
+        .close();
+    if (p.asksToCancel) d.answer("Sí", kCancelQuestion);
+    ASSERT_TRUE(d.run([&] { rt::callProcedure(p.form, cl::InsertRecord); })) << d.error() << "\n"
+                                                                             << d.transcriptText();
+    EXPECT_NE(cl::ResponseCode, cl::RequestCompleted);
+  }
+}
+
 }  // namespace
 }  // namespace apptest

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "classlib/registry.h"
 #include "classlib/relationmanager.h"
@@ -22,6 +24,7 @@
 #include "expenses/consultaresumen.h"
 #include "expenses/resumen.h"
 #include "expenses_fixture.h"
+#include "runtime/message.h"
 #include "testutil/sheet.h"
 
 namespace {
@@ -437,6 +440,37 @@ TEST_F(ResumenTest, ALockFileNoStationHoldsIsTakenOver) {
       }
     fs::remove(lock);
   }
+}
+
+// A sum too large for its field says so and stores no summary: the one
+// before stays and no result opens.
+TEST_F(ResumenTest, ASumTooLargeForItsFieldStoresNoSummary) {
+  const Area& fuel = areas()[1];
+  for (int i = 0; i < 101; ++i) record(fuel, day(2014, 3, 1), "U01", "9999999.99");
+  rt::TestDriver d;
+  d.wait("filtroResumen")
+      .press("?VER")
+      .answer("Aceptar", "GRA:COMBUSTIBLES de la unidad U01 excede el tamaño del campo",
+              "Resumen de gastos")
+      .check([this](rt::Window& w) {
+        EXPECT_EQ(w.procedure(), "filtroResumen");
+        EXPECT_EQ(count("mq000027.tps", "gralgastos"), 1);
+        EXPECT_EQ(count("mq000027.tps", "gralgastos", "UNIDAD = 'OLD'"), 1);
+      })
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(expenses::filtroResumen)) << d.error() << "\n" << d.transcriptText();
+  std::vector<std::string> said;
+  auto old = rt::setMessageResponder([&](const rt::MessageRequest& r) -> unsigned {
+    said.push_back(r.text);
+    return rt::ButtonOk;
+  });
+  EXPECT_EQ(expenses::RebuildResumen({}), cl::LevelNotify);
+  rt::setMessageResponder(old);
+  EXPECT_EQ(said.size(), 1u);
+  EXPECT_EQ(count("mq000027.tps", "gralgastos", "UNIDAD = 'OLD'"), 1);
+  // Without that month the sums fit.
+  EXPECT_EQ(expenses::RebuildResumen({{"Rango", day(2014, 1, 1), day(2014, 2, 28), 0}, {}}), 0);
+  EXPECT_EQ(cents("U01", "COMBUSTIBLES"), 201 + 100 + 10000);
 }
 
 TEST_F(ResumenTest, AnEmptySummaryShowsNoRowsAndZeroTotals) {

@@ -243,6 +243,46 @@ TEST_F(UpdateCargasTest, ChangeNeverMovesTheOdometer) {
   EXPECT_EQ(odometer(), Decimal(10000));
 }
 
+// A product too large for the amount keeps the step before it from being
+// stored: changing 10 x 20.00 to 5000 x 2350 is refused at the price, OK at
+// the first of the two, and the load is stored once its amount fits.
+TEST_F(UpdateCargasTest, AChangedLoadWhoseAmountDoesNotFitIsRefusedUntilItDoes) {
+  add(dict::cargas, [this] {
+    CAR.FECHA = workDate_;
+    CAR.UNIDAD = "U01";
+    CAR.ESTACION = "G01";
+    CAR.CANTIDAD = dec("10.00");
+    CAR.PRECIO_UNITARIO = dec("20.00");
+    CAR.IMPORTE = dec("200.00");
+    CAR.KILOMETRAJE_ANTERIOR = Decimal(10000);
+    CAR.KILOMETRAJE_ACTUAL = Decimal(10400);
+  });
+  loadFolio(1);
+  const char* const tooLarge = "El importe excede el tamaño del campo";
+  rt::TestDriver d;
+  d.wait("UpdateCargas")
+      .set("?CAR:CANTIDAD", "5000")
+      .expect("value", "?CAR:IMPORTE", "100,000.00")
+      .set("?CAR:PRECIO_UNITARIO", "2350")
+      .answer("Aceptar", tooLarge)
+      .expect("focus", "?CAR:PRECIO_UNITARIO")
+      .expect("value", "?CAR:IMPORTE", "###########")
+      .press("?OK")
+      .answer("Aceptar", tooLarge)
+      .expect("focus", "?CAR:CANTIDAD")
+      .check([&](rt::Window&) {
+        EXPECT_EQ(rows("mq000007.tps", "cargas", "IMPORTE = 20000"), 1) << "200.00 as stored";
+      })
+      .set("?CAR:PRECIO_UNITARIO", "23.50")
+      .expect("value", "?CAR:IMPORTE", "117,500.00")
+      .press("?OK");
+  ASSERT_TRUE(d.run(form(cl::ChangeRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+  loadFolio(1);
+  EXPECT_EQ(CAR.CANTIDAD.get(), Decimal(5000));
+  EXPECT_EQ(CAR.IMPORTE.get(), dec("117500.00"));
+}
+
 // A change left as it was and a view: the form shows the stored load, OK
 // answers 2 and writes nothing to the loads or the vehicles.
 TEST_F(UpdateCargasTest, UnchangedChangeAndViewShowTheLoadWriteNothingAndAnswer2) {

@@ -104,6 +104,26 @@ TEST_F(UpdateBitacoraTest, ANoteRefusesControlCharactersButKeepsLinesAndTabs) {
   EXPECT_EQ(BIT.NOTA.get(), "Llanta\tponchada\nen carretera");
 }
 
+// The note holds its 1,000 characters whatever their bytes: a longer text
+// put in keeps 1,000, and typing past them stops.
+TEST_F(UpdateBitacoraTest, ANoteHoldsAThousandCharactersAndTypingPastThemStops) {
+  std::string enies;
+  for (int i = 0; i < 1001; ++i) enies += "Ñ";
+  const std::string thousand = enies.substr(0, 2000);
+  rt::TestDriver d;
+  d.wait("UpdateBitacora")
+      .set("?BIT:NOTA", enies)
+      .expect("value", "?BIT:NOTA", thousand)
+      .select("?BIT:NOTA")
+      .type("ÑÑ")
+      .expect("value", "?BIT:NOTA", thousand)
+      .press("?OK");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+  ASSERT_TRUE(entry(1));
+  EXPECT_EQ(BIT.NOTA.get(), thousand);
+}
+
 // An entry whose vehicle is gone opens with its code and no description;
 // the change writes the new driver and keeps the code as it was.
 TEST_F(UpdateBitacoraTest, ChangeOfAnEntryWhoseVehicleIsGone) {

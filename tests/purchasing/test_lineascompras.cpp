@@ -116,6 +116,48 @@ TEST_F(LineasComprasTest, PickerClosedWithoutAChoiceKeepsTheFormOpen) {
   EXPECT_EQ(partLines("REFACCION = '' OR REFACCION IS NULL"), 1);
 }
 
+// The picker a line opens changes parts only with the rights of the spare
+// parts' option (8): a user of purchases alone, with every right there,
+// chooses a part and adds none, by button or key; with option 8's rights
+// its record buttons are there.
+TEST_F(LineasComprasTest, ThePartPickerChangesPartsOnlyWithTheCataloguesRights) {
+  shell::IsAdministrator = 0;
+  for (shell::RightFlags* r : {&shell::CanAdd, &shell::CanChange, &shell::CanDelete,
+                               &shell::CanView, &shell::CanPrint, &shell::CanExport})
+    (*r)[26] = 1;
+  shell::OptionAllowed[26] = 1;
+  for (bool catalogue : {false, true}) {
+    SCOPED_TRACE(catalogue ? "with option 8" : "purchases only");
+    if (catalogue) {
+      shell::CanAdd[8] = shell::CanChange[8] = shell::CanDelete[8] = 1;
+      shell::OptionAllowed[8] = 1;
+    }
+    const char* state = catalogue ? "enabled" : "disabled";
+    rt::TestDriver d;
+    d.wait("UpdateRefaccionCompra")
+        .set("?COCH:REFACCION", "XX")
+        .wait("BrowseCatalogoRefacciones")
+        .expect("enabled", "?Select:2")
+        .expect(state, "?Insert:3")
+        .expect(state, "?Change:3")
+        .expect(state, "?Delete:3");
+    // Without the rights the keys open no form: the picker stays on top.
+    if (!catalogue)
+      d.pick("?Browse:1", 1).key(rt::KeyInsert).key(rt::KeyCtrlEnter).key(rt::KeyDelete);
+    d.wait("BrowseCatalogoRefacciones")
+        .pick("?Browse:1", 1)
+        .press("?Select:2")
+        .wait("UpdateRefaccionCompra")
+        .expect("value", "?COCH:REFACCION", "BAL-02")
+        .set("?COCH:CANTIDAD", "1")
+        .press("?OK");
+    ASSERT_TRUE(d.run(newLine(dict::comprasChild, purchasing::UpdateRefaccionCompra)))
+        << d.error() << "\n"
+        << d.transcriptText();
+    EXPECT_EQ(rows("mq000054.tps", "refacciones"), 2) << "no part added or deleted";
+  }
+}
+
 // A new tyre line starts with serial 0 and no brand, size or type; it is
 // saved as entered, quantity and amount 0, a repeated serial accepted.
 TEST_F(LineasComprasTest, TyreLineIsSavedAsEntered) {

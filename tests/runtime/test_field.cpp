@@ -88,6 +88,60 @@ TEST(DecimalField, AssignConvertsValues) {
   }
 }
 
+// Every way of giving a decimal field a value that does not fit says so:
+// set and assign return false and keep the field, an assignment leaves the
+// overflow value (never the value before), and a copy copies it.
+TEST(DecimalField, AValueThatDoesNotFitIsNeverTakenForTheOldOne) {
+  enum How { Set, Assign, Operator, CopyOf };
+  struct Case {
+    How how;
+    Decimal given;
+    bool ok;
+    const char* held;
+  };
+  const Case cases[] = {
+      {Set, D("999.99"), true, "999.99"},
+      {Set, D("5000") * D("2350"), false, "1.00"},
+      {Assign, D("5000") * D("2350"), false, "1.00"},
+      {Assign, Decimal::overflow(), false, "####"},
+      {Operator, D("12.345"), true, "12.35"},
+      {Operator, D("5000") * D("2350"), false, "####"},
+      {Operator, D("999.995"), false, "####"},
+      {Operator, Decimal::overflow(), false, "####"},
+      {CopyOf, D("5000") * D("2350"), false, "####"},
+  };
+  for (const Case& c : cases) {
+    Sample r;
+    r.Corto = Decimal(1);
+    bool ok = true;
+    switch (c.how) {
+      case Set:
+        ok = r.Corto.set(c.given);
+        break;
+      case Assign:
+        ok = r.Corto.assign(Value(c.given));
+        break;
+      case Operator:
+        r.Corto = c.given;
+        break;
+      case CopyOf: {
+        Sample from;
+        from.Corto = c.given;
+        r.copyFrom(from);
+        break;
+      }
+    }
+    const std::string label = std::to_string(c.how) + ": " + c.given.toString();
+    if (c.how == Set || c.how == Assign) {
+      EXPECT_EQ(ok, c.ok) << label;
+    }
+    EXPECT_EQ(r.Corto.isOverflow(), std::string(c.held) == "####") << label;
+    EXPECT_EQ(r.Corto.get().toString(2), c.held) << label;
+    r.Corto = Decimal(2);
+    EXPECT_EQ(r.Corto.get().toString(), "2.00") << label;  // a value that fits clears it
+  }
+}
+
 TEST(IntegerFields, AssignRefusesWhatDoesNotFit) {
   struct Case {
     const char* field;
@@ -148,13 +202,12 @@ TEST(TextFields, CutToCapacityInWholeCharacters) {
       {FieldType::CString, 5, "ñandú", "ñand"},
       {FieldType::CString, 1, "a", ""},
       {FieldType::PString, 5, "€€€€€", "€€€€"},
-      // A memo counts bytes and never cuts a character in half.
-      {FieldType::Memo, 6, "ñññññ", "ñññ"},
-      {FieldType::Memo, 5, "ñññññ", "ññ"},
-      {FieldType::Memo, 5, "a€€", "a€"},
-      {FieldType::Memo, 4, "a€€", "a€"},
-      {FieldType::Memo, 3, "a€€", "a"},
-      {FieldType::Memo, 1, "€", ""},
+      // A memo counts characters, as the other texts do.
+      {FieldType::Memo, 6, "ñññññ", "ñññññ"},
+      {FieldType::Memo, 3, "ñññññ", "ñññ"},
+      {FieldType::Memo, 2, "a€€", "a€"},
+      {FieldType::Memo, 1, "€€", "€"},
+      {FieldType::Memo, 4, "a\nbcd", "a\nbc"},
   };
   for (const auto& c : cases) {
     Record rec("X");
@@ -164,6 +217,19 @@ TEST(TextFields, CutToCapacityInWholeCharacters) {
     EXPECT_TRUE(f.assign(Value(c.in)));
     EXPECT_EQ(f.get(), c.stored);
   }
+}
+
+// A memo of 1,000 characters holds 1,000 of them, two bytes each or one.
+TEST(TextFields, AMemoHoldsItsCharactersWhateverTheirBytes) {
+  Record rec("X");
+  MemoField notas(&rec, "Notas", 1000);
+  std::string enies;
+  for (int i = 0; i < 1001; ++i) enies += "Ñ";
+  notas.set(enies);
+  EXPECT_EQ(notas.get().size(), 2000u);
+  EXPECT_EQ(notas.get(), enies.substr(0, 2000));
+  notas.set(std::string(1001, 'a'));
+  EXPECT_EQ(notas.get(), std::string(1000, 'a'));
 }
 
 TEST(TextFields, NumbersAssignAsText) {

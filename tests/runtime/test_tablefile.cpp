@@ -383,6 +383,29 @@ TEST_F(TableFileTest, UniqueKeysRefuseDuplicatesNamingTheKey) {
   EXPECT_EQ(f.count(), 2);
 }
 
+// A record holding an amount that did not fit its field is not written,
+// neither added nor put, and the status names the field.
+TEST_F(TableFileTest, ARecordWhoseAmountDidNotFitIsNotWritten) {
+  rt::TableFile f(uniDef);
+  ASSERT_TRUE(f.open());
+  rt::Position pos = addUnit(f, 1, "ABC");
+  ASSERT_GT(pos, 0);
+  const rt::Decimal tooLarge = rt::Decimal(999999999) * rt::Decimal(1000);
+  uni.IMPORTE = tooLarge;
+  EXPECT_FALSE(f.put());
+  EXPECT_EQ(f.error(), FileError::Invalid);
+  EXPECT_NE(f.status().text.find("UNI:IMPORTE"), std::string::npos) << f.status().text;
+  uni.clear();
+  uni.ID = 2;
+  uni.IMPORTE = tooLarge;
+  EXPECT_EQ(f.add(), 0);
+  EXPECT_EQ(f.error(), FileError::Invalid);
+  EXPECT_EQ(f.count(), 1);
+  ASSERT_TRUE(f.fetch(pos));
+  EXPECT_TRUE(uni.IMPORTE.get().isZero());
+  EXPECT_FALSE(uni.IMPORTE.isOverflow());
+}
+
 TEST_F(TableFileTest, OptionalKeysLeaveBlankValuesOut) {
   rt::TableFile f(uniDef);
   ASSERT_TRUE(f.open());

@@ -736,6 +736,39 @@ TEST(WindowKeys, KeysTypeIntoTheFocusedControl) {
   EXPECT_EQ(rec.NOTAS.get(), "uno\ndos");
 }
 
+// A memo's text box takes as many characters as the memo holds, counted as
+// characters, however they come: typed, a line break, a long text put in.
+TEST(WindowKeys, TypingIntoAMemoStopsAtItsCharacters) {
+  testutil::app();
+  struct Notes : rt::Record {
+    Notes() : rt::Record("NOT") {}
+    rt::MemoField NOTAS{this, "NOTAS", 5};
+  } rec;
+  rt::WindowDecl d;
+  d.procedure = "Notas";
+  d.controls = {rt::textBox("?NOT:NOTAS", "&Notas:", rec.NOTAS), rt::button("?OK", "Aceptar")};
+  rt::Window w(d);
+  w.setHandler([](rt::Window& win, const rt::Event& e) {
+    if (e.event == rt::EventAccepted && e.control == win.control("?OK")) {
+      win.update();
+      win.close();
+    }
+    return false;
+  });
+  rt::TestDriver drv;
+  drv.wait("Notas")
+      .type("ÑÑÑ")
+      .key(rt::KeyShiftEnter)
+      .type("ÑÑÑ")
+      .expect("value", "?NOT:NOTAS", "ÑÑÑ\nÑ")
+      .key(rt::KeyBackspace)
+      .type("€")
+      .expect("value", "?NOT:NOTAS", "ÑÑÑ\n€")
+      .press("?OK");
+  ASSERT_TRUE(drv.run([&] { w.run(); })) << drv.error() << "\n" << drv.transcriptText();
+  EXPECT_EQ(rec.NOTAS.get(), "ÑÑÑ\n€");
+}
+
 TEST(WindowSpin, ArrowsStepTheValueWithinItsRange) {
   testutil::app();
   struct Q : rt::Record {

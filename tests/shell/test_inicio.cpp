@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -460,9 +461,52 @@ TEST_F(InicioTest, DashboardChangesNeedTheRightOnTheOwningOption) {
       .expect("disabled", "?DeleteLicencia")
       .expect("disabled", "?InsertPoliza")
       .expect("disabled", "?ChangePoliza")
-      .expect("enabled", "?ViewPoliza")
+      .expect("disabled", "?ViewPoliza")
       .press("?Menu:Salir");
   ASSERT_TRUE(d.run([] { shell::Inicio(); })) << d.error() << "\n" << d.transcriptText();
+}
+
+// "Ver" opens a record only for a user with the view right on the option
+// that owns it: each user has it on one option, and every other list's
+// "Ver" stays disabled; the other rights of that option do not open it.
+TEST_F(InicioTest, DashboardViewNeedsTheViewRightOnTheOwningOption) {
+  stubEverything();
+  add(dict::choferes, [this] {
+    dict::CHO.CODIGO = "C1";
+    dict::CHO.VENCIMIENTO = day(1, 8, 2014);
+  });
+  add(dict::polizas, [this] {
+    dict::POL.NUMERO = "P-1";
+    dict::POL.VENCE = day(1, 8, 2014);
+  });
+  struct Case {
+    const char* user;
+    int option;
+    const char* enabledView;
+  };
+  const Case cases[] = {{"ana", 1, "?ViewPoliza"}, {"luis", 2, "?ViewLicencia"},
+                        {"eva", 13, ""}, {"paco", 17, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.user);
+    addRights(addUser(c.user, "Clave1"), c.option, "1110000");  // all but view
+    addRights(addUser(std::string(c.user) + "2", "Clave1"), c.option, "0001000");
+  }
+  for (const Case& c : cases)
+    for (bool viewing : {false, true}) {
+      SCOPED_TRACE(std::string(c.user) + (viewing ? " with view" : " without view"));
+      const std::string user = viewing ? std::string(c.user) + "2" : c.user;
+      ran.clear();
+      shell::ResetSession();  // as a program started afresh
+      rt::TestDriver d;
+      login(d, user.c_str(), "Clave1");
+      for (const char* view :
+           {"?ViewServicio", "?ViewPrograma", "?ViewPoliza", "?ViewViaje", "?ViewLicencia"})
+        d.expect(viewing && std::string(view) == c.enabledView ? "enabled" : "disabled", view);
+      if (viewing && c.option == 1) d.pick("?ListPolizas", 1).press("?ViewPoliza");
+      d.press("?Menu:Salir");
+      ASSERT_TRUE(d.run([] { shell::Inicio(); })) << d.error() << "\n" << d.transcriptText();
+      EXPECT_EQ(std::count(ran.begin(), ran.end(), "UpdatePolizas"), viewing && c.option == 1);
+    }
 }
 
 }  // namespace

@@ -247,4 +247,27 @@ TEST_F(UpdateViajesTest, APlaceThatIsNoCityOpensTheCityFormWithItsName) {
   EXPECT_EQ(stops("LUGAR = 'Zacatecas'"), 1);
 }
 
+// The city form is reached only by a user who may add cities (option 5):
+// a user of trips alone gets the place emptied, no city added.
+TEST_F(UpdateViajesTest, APlaceThatIsNoCityAddsOneOnlyWithTheCitiesAddRight) {
+  const long id = tripMade("U01", "C01", day(2024, 3, 1), "Monterrey");
+  shell::IsAdministrator = 0;
+  for (shell::RightFlags* r : {&shell::CanAdd, &shell::CanChange, &shell::CanDelete,
+                               &shell::CanView})
+    (*r)[18] = 1;
+  shell::OptionAllowed[18] = 1;
+  rt::TestDriver d;
+  d.wait("UpdateViajes")
+      .press("?Insert")
+      .wait("UpdateEscalas")
+      .set("?VIP:LUGAR", "Zacatecas")
+      .expect("value", "?VIP:LUGAR", "")
+      .expect("focus", "?VIP:LUGAR")
+      .press("?CANCEL")
+      .wait("UpdateViajes")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(open(id, cl::ChangeRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(rows(tripstest::kCiudades, "ciudades", "NOMBRE = 'Zacatecas'"), 0);
+}
+
 }  // namespace
