@@ -2,6 +2,7 @@
 
 #include "classlib/calendar.h"
 #include "classlib/registry.h"
+#include "runtime/tablefile.h"
 
 namespace cl {
 
@@ -162,24 +163,56 @@ void FormWindow::AddCalendar(const std::string& buttonId, rt::DateField& field,
 
 void FormWindow::StoreTotals(const std::function<void()>& compute) {
   if (request == ViewRecord || !storedAt_) return;
+  totals_ = compute;
+  totalsPending_ = true;
+  writeTotals(true);
+}
+
+bool FormWindow::writeTotals(bool show) {
   const FileManager::Snapshot screen = table_.SaveBuffer();
   if (table_.position() != storedAt_) table_.TryReget(storedAt_);
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  bool written = false;
+  bool changedElsewhere = false;
+  for (;;) {
     table_.RestoreBuffer(stored_);
-    compute();
-    const int rc = table_.Update();
-    stored_ = table_.SaveBuffer();
-    if (rc == LevelBenign) {
-      // Another station's change, once reported, is what the form shows.
-      if (attempt == 0) table_.RestoreBuffer(screen);
-      compute();
-      window().display();
-      return;
+    totals_();
+    if (table_.EqualBuffer(stored_) || table_.Update() == LevelBenign) {
+      stored_ = table_.SaveBuffer();
+      written = true;
+      break;
     }
-    if (table_.lastStatus().code != rt::FileError::Changed) break;
+    if (table_.lastStatus().code == rt::FileError::Changed) {
+      // Reported; the stored record is in the buffer: once more over it.
+      if (changedElsewhere) break;
+      changedElsewhere = true;
+      stored_ = table_.SaveBuffer();
+      continue;
+    }
+    if (errs().throwMessage(msg::RetrySave) != LevelBenign) break;
+    rt::retryHeldFiles();
   }
-  table_.RestoreBuffer(screen);
-  window().display();
+  // Another station's change, once reported, is what the form shows.
+  table_.RestoreBuffer(changedElsewhere ? stored_ : screen);
+  totals_();
+  if (show) window().display();
+  if (written) totalsPending_ = false;
+  return written;
+}
+
+int FormWindow::TakeCloseEvent() {
+  if (totalsPending_ && request == ChangeRecord && response() != RequestCompleted &&
+      !writeTotals(true)) {
+    FocusFirstField();
+    return LevelNotify;
+  }
+  return ProcedureWindow::TakeCloseEvent();
+}
+
+int FormWindow::Kill() {
+  // A change closed without saving (message 37 answered No).
+  if (!killed() && totalsPending_ && request == ChangeRecord && response() != RequestCompleted)
+    writeTotals(false);
+  return ProcedureWindow::Kill();
 }
 
 void FormWindow::lockForChange() {

@@ -93,18 +93,23 @@ class FormWindow : public ProcedureWindow {
   int TakeEvent() override;
   // OK in a view closes (response 2); calendar buttons.
   int TakeAccepted() override;
+  // Totals left unwritten are written first (StoreTotals).
+  int TakeCloseEvent() override;
+  int Kill() override;
 
   // A calendar button: copies the screen into the record, asks "Elija una
   // fecha" on the field's date, stores a picked date, refreshes the window.
   void AddCalendar(const std::string& buttonId, rt::DateField& field, const std::string& controlId);
 
-  // A document whose line forms write its lines at once: after they changed
-  // the lines, the stored record gets the totals `compute` works out in the
+  // A document whose line forms write its lines at once: after a line form
+  // returned, the stored record gets the totals `compute` works out in the
   // record buffer (from the other fields the buffer holds), over the record
   // as stored, so that leaving the form without saving keeps them in step
   // with the lines; the form's buffer keeps what was typed, with the new
   // totals. A change another station made meanwhile is reported and shown,
-  // as when saving. Nothing in a view.
+  // as when saving; a record that cannot be written asks message 37, and
+  // totals still unwritten are written before the form closes (Cancel and
+  // the close box keep it open until they are). Nothing in a view.
   void StoreTotals(const std::function<void()>& compute);
 
  protected:
@@ -124,6 +129,8 @@ class FormWindow : public ProcedureWindow {
   void dressButtons();
   void whiteAndTransparent();
   std::vector<int> ids(const std::vector<std::string>& names) const;
+  // Writes the totals over the stored record; false when they could not be.
+  bool writeTotals(bool show);
 
   FileManager& table_;
   HistoryRecord& history_;
@@ -136,6 +143,8 @@ class FormWindow : public ProcedureWindow {
   // The record as stored, and where, since the form prepared it.
   FileManager::Snapshot stored_;
   FileManager::Position storedAt_ = 0;
+  std::function<void()> totals_;
+  bool totalsPending_ = false;
 };
 
 }  // namespace cl

@@ -12,10 +12,12 @@
 #include "dictionary/people.h"
 #include "dictionary/purchasing.h"
 #include "dictionary/vehicles.h"
+#include "runtime/message.h"
 #include "runtime/text.h"
 #include "shell/filterwindow.h"
 #include "shell/listwindow.h"
 #include "shell/recordframe.h"
+#include "vehicles/selectunidad.h"
 
 namespace insurance {
 
@@ -150,12 +152,20 @@ cl::FormSettings policySettings() {
   return s;
 }
 
-// The coverage list: its sum is the policy's amount.
+// The coverage list: its sum is the policy's amount. Its coverages are
+// filed under the policy's number: its buttons wait for one.
 class CoverageList : public shell::ListBrowse {
  public:
   using ListBrowse::ListBrowse;
   std::function<void()> summed;
   std::function<void()> changed;
+
+  void UpdateWindow() override {
+    ListBrowse::UpdateWindow();
+    if (!rt::clipRight(POL.NUMERO.get()).empty()) return;
+    for (int c : {insertControl, changeControl, deleteControl})
+      if (c) window().disable(c);
+  }
 
   void SumsStored() override {
     if (summed) summed();
@@ -197,12 +207,9 @@ class PolicyForm : private Locals, public cl::FormWindow {
   void SetupControls() override {
     if (request == cl::ChangeRecord) POL.UNIDAD = vehicle_;
     if (request == cl::InsertRecord && askVehicle_) {
-      // The vehicle is chosen here: one that exists, and one is required.
-      const int c = control("?POL:UNIDAD");
+      // The vehicle is chosen here: one that exists (see TakeAccepted).
       shell::VehicleDrop(unidad_, *this, "?POL:UNIDAD", POL.UNIDAD, dict::unidades, UNI);
-      unidad_.unmatched = cl::FileDropCombo::Unmatched::Clear;
-      window().unhide(c);
-      window().setProp(c, rt::Prop::Required, 1);
+      window().unhide(control("?POL:UNIDAD"));
     }
     AddCalendar("?CALENDAR", POL.INICIA, "?POL:INICIA");
     AddCalendar("?CALENDAR:2", POL.VENCE, "?POL:VENCE");
@@ -253,6 +260,14 @@ class PolicyForm : private Locals, public cl::FormWindow {
     AddProcedure(kCoberturas, UpdateCoberturas);
   }
 
+  int TakeAccepted() override {
+    const int c = field();
+    if (askVehicle_ && c == control("?POL:UNIDAD") && !vehicleTaken(c)) return cl::LevelNotify;
+    const int rv = FormWindow::TakeAccepted();
+    if (c == control("?POL:NUMERO")) coverages_.UpdateWindow();
+    return rv;
+  }
+
   // The insurer's name beside its code: blank for a code of no insurer.
   void Reset(bool force) override {
     if (!AcceptAll()) {
@@ -265,6 +280,30 @@ class PolicyForm : private Locals, public cl::FormWindow {
   }
 
  private:
+  // The vehicle entry of a new policy: a code of no vehicle opens the
+  // vehicle lookup, and OK's pass stops on an empty entry with a message.
+  // False when the entry keeps the focus.
+  bool vehicleTaken(int c) {
+    if (rt::clipRight(POL.UNIDAD.get()).empty()) {
+      if (!AcceptAll()) return true;
+      rt::message("Elija la unidad de la póliza.", window().caption(),
+                  rt::MessageIcon::Exclamation);
+      window().select(c);
+      return false;
+    }
+    if (vehicles::UnidadExiste(POL.UNIDAD.get())) return true;
+    std::string code = POL.UNIDAD.get();
+    if (vehicles::EligeUnidad(code)) {
+      POL.UNIDAD = code;
+      Reset(true);
+      return true;
+    }
+    POL.UNIDAD = std::string();
+    window().display(c);
+    window().select(c);
+    return false;
+  }
+
   // A coverage form stores its coverage at once: a stored policy's amount
   // follows, so that leaving the form without saving keeps it equal to its
   // coverages' premiums. Not while the screen shows another number than the

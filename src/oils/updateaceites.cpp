@@ -66,7 +66,6 @@ rt::WindowDecl declaration() {
       rt::dropCombo("?ACE:TIPO", "&Tipo:", "@s40", ACE.TIPO).in("?Tab:1").withTip("Tipo de aceite"),
       rt::spin("?ACE:CANTIDAD", "Ca&ntidad:", "@n-10.2", ACE.CANTIDAD)
           .in("?Tab:1")
-          .positive()
           .withTip("Cantidad aplicada"),
       rt::dropCombo("?ACE:UM", "&UM:", "@s40", ACE.UM).in("?Tab:1").withTip("Unidad de medida"),
       rt::entry("?ACE:PRECIOUNITARIO", "&Precio:", "@n-14.2", ACE.PRECIOUNITARIO)
@@ -183,6 +182,13 @@ class AceitesWindow : public cl::FormWindow {
   // as they stand when the load is saved; a vehicle or oil another station
   // deleted meanwhile refuses the load.
   int CompleteInsert() override {
+    // A load of an oil takes it out of stock: its quantity must be above
+    // zero. A level check names no oil and may stand at 0.
+    if (!ACE.CODIGO.isBlank() && ACE.CANTIDAD.get() <= rt::Decimal()) {
+      rt::message("Valor no válido", window().caption(), rt::MessageIcon::Exclamation);
+      window().select(control("?ACE:CANTIDAD"));
+      return cl::LevelNotify;
+    }
     cl::FileManager& ace = cl::access(dict::aceites);
     cl::FileManager& ref = cl::access(dict::refacciones);
     cl::FileManager& kar = cl::access(dict::kardex);

@@ -40,7 +40,7 @@ void LineList::SumsStored() {
 
 void LineList::ResetAfterAsk(int request, int response) {
   ListBrowse::ResetAfterAsk(request, response);
-  if (response == cl::RequestCompleted && linesChanged) linesChanged();
+  if (linesChanged) linesChanged();
 }
 
 void CodeListBox::ResetQueue() {

@@ -37,7 +37,7 @@ rt::Decimal TaxOf(const rt::Decimal& base, const rt::Decimal& rate);
 void ReadDefaults(rt::DateField& date, rt::DecimalField& rate);
 
 // A line list of a document form: its sums go into the header
-// (`summed` runs after they were stored), and a line form that answered 1
+// (`summed` runs after they were stored), and every return of a line form
 // runs `linesChanged` (the form stores its totals then).
 class LineList : public shell::ListBrowse {
  public:

@@ -5,6 +5,8 @@
 #include "classlib/errors.h"
 #include "classlib/registry.h"
 #include "dictionary/workorders.h"
+#include "runtime/message.h"
+#include "runtime/text.h"
 #include "stock/stockposting.h"
 
 namespace repairs {
@@ -20,6 +22,16 @@ bool AfectaInventario() {
   lines.SetOrderFrom(RERE.KeyReparacion);
   int rc = cl::LevelBenign;
   while (ok && (rc = lines.Next()) == cl::LevelBenign && RERE.REPARACION.get() == folio) {
+    // A line of no quantity or a negative one (a work order's may be) would
+    // take the stock the wrong way: the repair is not saved until it is
+    // mended.
+    if (RERE.CANTIDAD.get() <= rt::Decimal()) {
+      rt::message("La cantidad de la refacción " + std::string(rt::clipRight(RERE.CODIGO.get())) +
+                      " debe ser mayor que cero.",
+                  "Reparación", rt::MessageIcon::Exclamation);
+      ok = false;
+      break;
+    }
     stock::StockMovement m;
     m.part = RERE.CODIGO.get();
     m.direction = stock::StockMovement::Direction::Exit;

@@ -8,7 +8,8 @@ namespace repairs {
 // kardex row "REPARACION <folio>" per line, dated with the repair. A code
 // that is not in the catalogue posts nothing. Runs inside the caller's
 // transaction, which holds refacciones and kardex; false when a posting
-// failed (reported), and the caller then rolls everything back.
+// failed (reported) or a line's quantity is not above zero (said so), and
+// the caller then rolls everything back.
 bool AfectaInventario();
 
 }  // namespace repairs

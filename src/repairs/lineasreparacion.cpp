@@ -67,14 +67,17 @@ rt::ControlDecl shown(const char* id, const char* prompt, rt::Field& field, cons
 }
 
 // The quantity, the unit price and their amount (LOC:IMPORTE, read-only).
+// A line taken out of stock needs a quantity above zero.
 std::vector<rt::ControlDecl> amounts(rt::DecimalField& quantity, const char* quantityPrompt,
                                      const char* quantityTip, rt::DecimalField& price,
                                      const char* pricePrompt, const char* amountPicture,
-                                     LocRecord& LOC) {
-  return {rt::spin("?" + quantity.qualifiedName(), quantityPrompt, "@n10.2", quantity)
-              .in("?Tab:1")
-              .positive()
-              .withTip(quantityTip),
+                                     LocRecord& LOC, bool fromStock) {
+  rt::ControlDecl spin =
+      rt::spin("?" + quantity.qualifiedName(), quantityPrompt, "@n10.2", quantity)
+          .in("?Tab:1")
+          .withTip(quantityTip);
+  if (fromStock) spin.positive();
+  return {std::move(spin),
           rt::entry("?" + price.qualifiedName(), pricePrompt, "@n12.2", price)
               .in("?Tab:1")
               .withTip("Precio unitario"),
@@ -157,7 +160,7 @@ rt::WindowDecl refaccionDeclaration(LocRecord& LOC) {
                                      shown("?REF:DESCRIPCION", "Descripción:", REF.DESCRIPCION,
                                            "Descripción de la refacción")}),
                      amounts(RERE.CANTIDAD, "Ca&ntidad:", "Cantidad de refacciones", RERE.PRECIO,
-                             "C&osto:", "@n12.2", LOC)});
+                             "C&osto:", "@n12.2", LOC, true)});
 }
 
 // The amount of a line, quantity by price, as the form shows it.
@@ -255,7 +258,7 @@ rt::WindowDecl parteDeclaration(LocRecord& LOC) {
                                            "Descripción de la parte automotriz"),
                                      shown("?PTS:UM", "&UM:", PTS.UM, "Unidad de medida")}),
                      amounts(PARE.CANTIDAD, "&Cantidad:", "Cantidad de partes", PARE.PRECIO,
-                             "&Precio:", "@n-14.2", LOC)});
+                             "&Precio:", "@n-14.2", LOC, false)});
 }
 
 class ParteForm : public AmountForm {

@@ -258,7 +258,7 @@ cl::FormSettings formSettings() {
 
 // A list of one kind of the repair's lines, with the sum of its amounts
 // over all of them: `summed` after every new sum, `changed` after a line
-// form changed a line. The part lines work out their amount, quantity by
+// form returned. The part lines work out their amount, quantity by
 // price, as each row is placed.
 class LineList : public shell::ListBrowse {
  public:
@@ -282,7 +282,7 @@ class LineList : public shell::ListBrowse {
 
   void ResetAfterAsk(int request, int response) override {
     ListBrowse::ResetAfterAsk(request, response);
-    if (response == cl::RequestCompleted && changed) changed();
+    if (changed) changed();
   }
 
  private:

@@ -1,9 +1,14 @@
 #include "tyres/elijallanta.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "classlib/locator.h"
 #include "classlib/registry.h"
 #include "classlib/scrollstep.h"
 #include "dictionary/operations.h"
+#include "dictionary/vehicles.h"
 #include "shell/listwindow.h"
 
 namespace tyres {
@@ -11,6 +16,7 @@ namespace tyres {
 namespace {
 
 using dict::LLA;
+using dict::UNI;
 
 rt::WindowDecl declaration() {
   rt::WindowDecl d;
@@ -44,21 +50,31 @@ shell::ListSettings listSettings() {
   return s;
 }
 
+// A tyre is on a vehicle when its location is "UNIDAD" (in any case) and
+// it names a vehicle that exists; any other is in store.
 class LlantaLookup : public shell::ListWindow {
  public:
-  LlantaLookup()
-      : ListWindow("ElijaLlanta", declaration(), cl::relate(dict::llantas), listSettings()) {}
+  // `vehicle`: the tyres on that vehicle; none, the tyres in store.
+  explicit LlantaLookup(std::optional<std::string> vehicle)
+      : ListWindow("ElijaLlanta", declaration(), cl::relate(dict::llantas), listSettings()),
+        vehicle_(std::move(vehicle)) {}
 
  protected:
-  // The text as it stands: the mounting form marks a mounted tyre
-  // "UNIDAD", which stays on offer for its dismounting.
+  int OpenTables() override { return OpenTable(cl::relate(dict::unidades), false); }
+
   void SetupBrowse() override {
     shell::ListBrowse& b = browse();
     step_.Init();
     b.AddSortOrder(&step_, &LLA.keySerie);
     locator_.Init(control("?LLA:SERIE"), LLA.SERIE);
     b.AddLocator(&locator_);
-    b.SetFilter("(LLA:Ubicacion <> 'Unidad')");
+    b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, LLA.UNIDAD);
+    if (vehicle_) {
+      b.view().bindings().bindValue("loc:unidad", [this] { return rt::Value(*vehicle_); });
+      b.SetFilter("LLA:Ubicacion = 'Unidad' AND UNI:Codigo <> '' AND LLA:Unidad = loc:unidad");
+    } else {
+      b.SetFilter("LLA:Ubicacion <> 'Unidad' OR UNI:Codigo = ''");
+    }
     b.AddField(LLA.SERIE, {"Serie", 44, "@n_10", 'R', 2});
     b.AddField(LLA.UBICACION, {"Ubicacion", 44, "@s10", 'L', 2});
     b.AddField(LLA.UNIDAD, {"Unidad", 44, "@s10", 'L', 2});
@@ -69,6 +85,7 @@ class LlantaLookup : public shell::ListWindow {
   }
 
  private:
+  std::optional<std::string> vehicle_;
   cl::RealScrollStep step_;
   cl::IncrementalLocator locator_;
 };
@@ -76,7 +93,12 @@ class LlantaLookup : public shell::ListWindow {
 }  // namespace
 
 void ElijaLlanta() {
-  LlantaLookup w;
+  LlantaLookup w(std::nullopt);
+  cl::ResponseCode = w.Run();
+}
+
+void ElijaLlantaMontada(const std::string& unidad) {
+  LlantaLookup w(unidad);
   cl::ResponseCode = w.Run();
 }
 

@@ -168,7 +168,14 @@ class MontajesWindow : public cl::FormWindow {
     UseTable(cl::access(dict::companias));
     UseTable(cl::access(dict::personas));
     SetPrimary(cl::relate(dict::montajes));
-    AddProcedure(kTyreLookup, ElijaLlanta);
+    // A dismounting picks from the tyres on its vehicle, a mounting from
+    // those in store.
+    AddProcedure(kTyreLookup, [] {
+      if (is(MON.TIPO, "Desmontaje"))
+        ElijaLlantaMontada(MON.UNIDAD.get());
+      else
+        ElijaLlanta();
+    });
     AddProcedure(kWorkshopLookup, [] { people::SelectCompania(kWorkshops); });
     AddProcedure(kPersonLookup, people::SelectPersonas);
     return cl::LevelBenign;
@@ -351,8 +358,18 @@ class MontajesWindow : public cl::FormWindow {
   }
 
   // Why the tyre in the LLA buffer, as stored now, cannot be mounted or
-  // dismounted on the mounting's vehicle; empty when it can.
-  static bool onAVehicle() { return rt::compareKeyText(LLA.UBICACION.get(), "UNIDAD") == 0; }
+  // dismounted on the mounting's vehicle; empty when it can. A tyre marked
+  // "UNIDAD" without a vehicle that exists is in store.
+  static bool onAVehicle() {
+    if (rt::compareKeyText(LLA.UBICACION.get(), "UNIDAD") != 0 || LLA.UNIDAD.isBlank())
+      return false;
+    cl::FileManager& uni = cl::access(dict::unidades);
+    const cl::FileManager::Snapshot kept = uni.SaveBuffer();
+    UNI.CODIGO = LLA.UNIDAD.get();
+    const bool found = uni.TryFetch(UNI.KeyCodigo) == cl::LevelBenign;
+    uni.RestoreBuffer(kept);
+    return found;
+  }
   static std::string serial() { return std::to_string(MON.LLANTA.get()); }
   std::string mountRefusal() const {
     if (!onAVehicle()) return {};

@@ -215,7 +215,6 @@ const LineMember& refaccion() {
                  .skip()
                  .withTip("Descripción de la refacción"),
              rt::spin("?OTR:CANTIDAD", "Can&tidad:", "@n10.2", OTR.CANTIDAD)
-                 .positive()
                  .withTip("Cantidad de refacciones"),
              rt::entry("?OTR:PRECIO", "&Precio:", "@n10.2", OTR.PRECIO)
                  .required()
@@ -267,7 +266,6 @@ const LineMember& parte() {
                  .skip()
                  .withTip("Unidad de medida"),
              rt::spin("?XPA1:CANTIDAD", "&Cantidad:", "@n10.2", XPA1.CANTIDAD)
-                 .positive()
                  .withTip("Cantidad de partes"),
              rt::entry("?XPA1:PRECIO", "&Precio:", "@n12.2", XPA1.PRECIO)
                  .withTip("Precio unitario"),

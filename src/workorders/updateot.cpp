@@ -218,8 +218,8 @@ cl::FormSettings formSettings() {
   return s;
 }
 
-// A line list of the order: its sum feeds the header, and a line form that
-// changed a line makes the form store its totals.
+// A line list of the order: its sum feeds the header, and every return of
+// a line form makes the form store its totals.
 class LineList : public shell::ListBrowse {
  public:
   using ListBrowse::ListBrowse;
@@ -233,7 +233,7 @@ class LineList : public shell::ListBrowse {
 
   void ResetAfterAsk(int request, int response) override {
     ListBrowse::ResetAfterAsk(request, response);
-    if (response == cl::RequestCompleted && linesChanged) linesChanged();
+    if (linesChanged) linesChanged();
   }
 };
 

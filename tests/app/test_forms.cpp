@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/decimal.h"
 #include "runtime/message.h"
 #include "runtime/testdriver.h"
 #include "windows_fixture.h"
@@ -54,35 +55,46 @@ TEST_F(WindowsTest, IgnorarOnAnUntouchedNewRecordAsksOnlyWhereTheFormsRuleSaysSo
   EXPECT_GT(seen.size(), 50u);
 }
 
-// The quantity of every spare-part, part, tyre and oil line and of every
-// stock movement is above zero: a typed 0 or negative quantity keeps the
-// focus with the invalid-value message, and so does OK on a movement left
-// at 0; nothing is stored.
-TEST_F(WindowsTest, QuantitiesOfLinesAndStockMovementsAreAboveZero) {
+// A quantity is above zero where its line or movement takes stock in or
+// out, or is taken over by a document that does: there a typed 0 or
+// negative quantity keeps the focus with the invalid-value message, and so
+// does OK on a movement left at 0; nothing is stored. The lines that post
+// nothing take any quantity (an oil load is refused at OK only when it
+// names an oil).
+TEST_F(WindowsTest, QuantitiesAreAboveZeroOnlyWhereStockMoves) {
   struct Quantity {
     const char* form;
     const char* control;
+    bool positive;
   };
   const Quantity quantities[] = {
-      {"UpdateRefaccionReparacion", "?RERE:CANTIDAD"},
-      {"UpdateParteAutoReparacion", "?PARE:CANTIDAD"},
-      {"updateRefaccionesOT", "?OTR:CANTIDAD"},
-      {"UpdatePartesOT", "?XPA1:CANTIDAD"},
-      {"UpdateRefaccionCompra", "?COCH:CANTIDAD"},
-      {"UpdateRefaccionOrden", "?ORR:CANTIDAD"},
-      {"UpdateLlantaOrden", "?LLO:CANTIDAD"},
-      {"Updateaceites", "?ACE:CANTIDAD"},
-      {"Updateensarefa", "?ENS:CANTIDAD"},
+      {"UpdateRefaccionReparacion", "?RERE:CANTIDAD", true},
+      {"UpdateRefaccionCompra", "?COCH:CANTIDAD", true},
+      {"UpdateRefaccionOrden", "?ORR:CANTIDAD", true},
+      {"UpdateLlantaOrden", "?LLO:CANTIDAD", true},
+      {"Updateensarefa", "?ENS:CANTIDAD", true},
+      {"UpdateParteAutoReparacion", "?PARE:CANTIDAD", false},
+      {"updateRefaccionesOT", "?OTR:CANTIDAD", false},
+      {"UpdatePartesOT", "?XPA1:CANTIDAD", false},
+      {"Updateaceites", "?ACE:CANTIDAD", false},
   };
   for (const Quantity& q : quantities) {
     SCOPED_TRACE(q.form);
     rt::TestDriver d;
     d.wait(q.form).set(q.control, "2");  // typed over what it showed
-    for (const char* typed : {"0", "-5", "-0.5"})
-      d.set(q.control, typed)
-          .answer("Aceptar", "Valor no válido")
-          .expect("focus", q.control)
-          .expect("value", q.control, typed);
+    for (const char* typed : {"0", "-5", "-0.5"}) {
+      d.set(q.control, typed);
+      if (q.positive)
+        d.answer("Aceptar", "Valor no válido")
+            .expect("focus", q.control)
+            .expect("value", q.control, typed);
+      else
+        d.check([&, typed](rt::Window& w) {
+          EXPECT_EQ(w.controlDecl(w.control(q.control)).bind.get().toDecimal(),
+                    *rt::Decimal::parse(typed))
+              << typed;
+        });
+    }
     d.close().answer("Sí", kCancelQuestion);
     ASSERT_TRUE(d.run([&] { rt::callProcedure(q.form, cl::InsertRecord); })) << d.error() << "\n"
                                                                              << d.transcriptText();

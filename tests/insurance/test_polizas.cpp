@@ -89,6 +89,24 @@ TEST_F(PolizasTest, NewPolicysAmountFollowsTheCoveragesAddedAndDeleted) {
   EXPECT_EQ(count("mq000010.tps", "coberturas", "POLIZA = 'P-9'"), 1);
 }
 
+// A coverage is filed under the policy's number: until the policy has one
+// the coverage buttons wait, so that no coverage is stored without it.
+TEST_F(PolizasTest, CoverageButtonsWaitForThePolicysNumber) {
+  const char* const buttons[] = {"?InsertCobertura", "?ChangeCobertura", "?DeleteCobertura"};
+  rt::TestDriver d;
+  d.wait("UpdatePolizas");
+  for (const char* b : buttons) d.expect("disabled", b);
+  d.select(kCoverages).key(rt::KeyInsert).set("?POL:NUMERO", "P-9").expect("enabled", buttons[0]);
+  addCoverage(d, "ROBO TOTAL", "100");
+  for (const char* b : buttons) d.expect("enabled", b);
+  d.set("?POL:NUMERO", "");
+  for (const char* b : buttons) d.expect("disabled", b);
+  d.set("?POL:NUMERO", "P-9").press("?OK");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord, "U02"))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(count("mq000010.tps", "coberturas"), 1);
+  EXPECT_EQ(count("mq000010.tps", "coberturas", "POLIZA = 'P-9'"), 1);
+}
+
 // Policies of two vehicles under one number share their coverages; a new
 // number empties the list (the old coverages stay under the old number).
 TEST_F(PolizasTest, CoveragesFollowTheNumberOnScreen) {

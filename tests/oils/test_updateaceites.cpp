@@ -134,6 +134,47 @@ TEST_F(UpdateaceitesTest, AVehicleOrOilDeletedMeanwhileRefusesTheLoad) {
   EXPECT_EQ(stock("ACE-ATF"), (std::pair<std::string, std::string>{"0.00", "1.00"}));
 }
 
+// A load without an oil (a level check) is saved with any quantity; one that
+// names an oil takes it out of stock and is refused at OK with 0 or less,
+// keeping the focus on the quantity, until it is above zero.
+TEST_F(UpdateaceitesTest, OnlyALoadOfAnOilNeedsAQuantityAboveZero) {
+  struct Case {
+    const char* code;
+    const char* quantity;
+    bool refused;
+  };
+  const Case cases[] = {{"", "0", false},
+                        {"", "-1", false},
+                        {"ACE-15W40", "0", true},
+                        {"ACE-15W40", "-1", true},
+                        {"ACE-15W40", "1", false}};
+  long long saved = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.code) + " " + c.quantity);
+    rt::TestDriver d;
+    d.wait("Updateaceites")
+        .set("?ACE:UNIDAD", "U01")
+        .set("?ACE:CODIGO", c.code)
+        .set("?ACE:CANTIDAD", c.quantity)
+        .press("?OK");
+    if (c.refused)
+      d.answer("Aceptar", "Valor no válido")
+          .expect("focus", "?ACE:CANTIDAD")
+          .set("?ACE:CANTIDAD", "2")
+          .press("?OK");
+    ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+    EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+    ++saved;
+    ACE.ID = static_cast<std::int32_t>(saved);
+    ASSERT_TRUE(fetch(dict::aceites, ACE.KeyId));
+    EXPECT_EQ(ACE.CANTIDAD.get(), dec(c.refused ? "2" : c.quantity));
+  }
+  EXPECT_EQ(loads(), saved);
+  // Every posting took the oil out: 2 + 2 + 1 of its 10.
+  EXPECT_EQ(stock("ACE-15W40"), (std::pair<std::string, std::string>{"5.00", "5.00"}));
+  EXPECT_EQ(ledger().size(), 3u);
+}
+
 // The load cannot be stored (another station removed the row that holds its
 // number): the stock posted before it is undone, on each OK.
 TEST_F(UpdateaceitesTest, FailedInsertOfTheLoadLeavesTheStockAsItWas) {

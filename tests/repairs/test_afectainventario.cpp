@@ -107,6 +107,37 @@ TEST_F(AfectaInventarioTest, CancellingANewRepairPostsNothing) {
   EXPECT_EQ(count(dict::refRepara), 0);
 }
 
+// A work order's spare-part line may hold a quantity of 0 or less; copied
+// into a repair it would put stock back: the repair is not saved and posts
+// nothing until the line is mended.
+TEST_F(AfectaInventarioTest, ALineOfNoQuantityStopsTheSaveAndPostsNothing) {
+  storeWorkOrder(60, "1", "");
+  ASSERT_TRUE(exec(dict::otrefa.fileName, "UPDATE otrefa SET CANTIDAD = -1 WHERE REFACCION = 'B'"));
+  rt::TestDriver d;
+  d.wait("UpdateReparaciones")
+      .set("?REP:ORDEN", "60")
+      .press("?OK")
+      .answer("Aceptar", "La cantidad de la refacción B debe ser mayor que cero.")
+      .check([&](rt::Window&) {
+        EXPECT_EQ(stock("A").existencia, dec("5.00"));
+        EXPECT_TRUE(kardex().empty());
+      })
+      .pick("?ListRefacciones", 2)
+      .press("?ChangeRefacciones")
+      .wait("UpdateRefaccionReparacion")
+      .set("?RERE:CANTIDAD", "1")
+      .press("?OK")
+      .wait("UpdateReparaciones")
+      .press("?OK");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+  const std::vector<std::string> rows = kardex();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].substr(0, 30), "REPARACION 57 A 0.00 2.00 3.00");
+  EXPECT_EQ(rows[1].substr(0, 21), "REPARACION 57 B 0.00 ");
+  EXPECT_EQ(rows[1].substr(21, 4), "1.00");
+}
+
 // A repair whose header cannot be written posts nothing; once it can, OK
 // posts the lines once.
 TEST_F(AfectaInventarioTest, AFailedSavePostsNothingAndTheNextOkPostsOnce) {

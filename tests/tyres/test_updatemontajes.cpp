@@ -384,6 +384,52 @@ TEST_F(UpdateMontajesTest, UnknownSerialOpensTheLookupOfTheTyresNotOnAVehicleInA
   EXPECT_EQ(mounted(1), (std::vector<int>{2, 3}));
 }
 
+// "..." offers a dismounting the tyres on its vehicle and a mounting the
+// tyres in store; a tyre marked "UNIDAD" with a blank vehicle or one that
+// no longer exists is in store, and is mounted as any other.
+TEST_F(UpdateMontajesTest, TheLookupOffersTheTyresTheOperationCanMove) {
+  addTyre({5002, "UNIDAD", "U01", "BRIDGESTONE", "11R22.5"});
+  addTyre({5003, "UNIDAD", "U02", "BRIDGESTONE", "11R22.5"});
+  addTyre({5004, "UNIDAD", "", "GOODYEAR", "11R22.5"});
+  addTyre({5005, "Unidad", "U99", "GOODYEAR", "11R22.5"});
+  struct Case {
+    const char* tipo;
+    const char* unidad;
+    std::vector<const char*> offered;
+    int picked;
+    const char* tyre;  // the picked tyre once saved
+  };
+  const Case cases[] = {
+      {"Desmontaje", "U01", {"5002"}, 1, "BODEGA|"},
+      {"Desmontaje", "U02", {"5003"}, 1, "BODEGA|"},
+      {"Montaje", "U01", {"5001", "5002", "5003", "5004", "5005"}, 4, "UNIDAD|U01"},
+      {"Montaje", "U02", {"5001", "5002", "5003", "5005"}, 4, "UNIDAD|U02"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tipo) + " " + c.unidad);
+    rt::TestDriver d;
+    fill(d, c.tipo)
+        .set("?MON:UNIDAD", c.unidad)
+        .press("?BuscarLlanta")
+        .wait("ElijaLlanta")
+        .expect("rows", "?Browse:1", std::to_string(c.offered.size()));
+    for (std::size_t i = 0; i < c.offered.size(); ++i)
+      d.check([&c, i](rt::Window& w) {
+        EXPECT_EQ(w.listRows(w.control("?Browse:1"))[i][0].text, c.offered[i]);
+      });
+    const char* serial = c.offered[static_cast<std::size_t>(c.picked - 1)];
+    d.pick("?Browse:1", c.picked)
+        .press("?Select:2")
+        .wait("UpdateMontajes")
+        .expect("value", "?MON:LLANTA", serial)
+        .press("?OK");
+    ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+    EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+    EXPECT_TRUE(d.messages().empty());
+    EXPECT_EQ(tyre(std::atoi(serial)), c.tyre);
+  }
+}
+
 // A workshop code of any company is taken when it exists; one no company
 // has opens the workshop lookup.
 TEST_F(UpdateMontajesTest, WorkshopCodeOfAnyKindIsTakenAndAnUnknownOneOpensTheLookup) {

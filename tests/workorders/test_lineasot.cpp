@@ -69,6 +69,39 @@ TEST_F(LineFormTest, ASparePartAmountIsQuantityTimesPriceRoundedAwayFromZero) {
   EXPECT_EQ(rows("mq000054.tps", "refacciones"), 2) << "the catalogue gained nothing";
 }
 
+// A work-order line posts no stock: its quantity may be zero or negative,
+// and Enter passes through the 0.00 a new line opens with.
+TEST_F(LineFormTest, APartLineStoresAnyQuantity) {
+  struct Case {
+    const char* quantity;  // nullptr: passed through with Enter
+    const char* amount;
+  };
+  for (const Case& c :
+       {Case{nullptr, "0.00"}, Case{"0", "0.00"}, Case{"-0.50", "-0.03"}, Case{"-1", "-0.05"}}) {
+    SCOPED_TRACE(c.quantity ? c.quantity : "Enter");
+    rt::TestDriver d;
+    d.wait("updateRefaccionesOT").set("?OTR:REFACCION", "R001").select("?OTR:CANTIDAD");
+    if (c.quantity)
+      d.set("?OTR:CANTIDAD", c.quantity);
+    else
+      d.key(rt::KeyEnter).expect("focus", "?OTR:PRECIO");
+    d.set("?OTR:PRECIO", "0.05").expect("value", "?OTR:IMPORTE", c.amount).press("?OK");
+    ASSERT_TRUE(d.run(form(workorders::updateRefaccionesOT, cl::InsertRecord)))
+        << d.error() << "\n"
+        << d.transcriptText();
+    EXPECT_TRUE(d.messages().empty());
+    ASSERT_TRUE(first(dict::otrefa));
+    EXPECT_EQ(OTR.CANTIDAD.get(), dec(c.quantity ? c.quantity : "0"));
+    EXPECT_EQ(OTR.IMPORTE.get(), dec(c.amount));
+    ASSERT_TRUE(exec("mq000045.tps", "DELETE FROM otrefa"));
+  }
+  rt::TestDriver d;
+  d.wait("UpdatePartesOT").set("?XPA1:CANTIDAD", "-2").set("?XPA1:PRECIO", "3.00").press("?OK");
+  ASSERT_TRUE(d.run(form(workorders::UpdatePartesOT, cl::InsertRecord))) << d.error();
+  ASSERT_TRUE(first(dict::otpartes));
+  EXPECT_EQ(dict::XPA1.CANTIDAD.get(), dec("-2"));
+}
+
 TEST_F(LineFormTest, AProductTooLargeForTheAmountIsRefused) {
   rt::TestDriver d;
   d.wait("updateRefaccionesOT")

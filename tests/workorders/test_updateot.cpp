@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "classlib/registry.h"
+#include "runtime/tablefile.h"
 #include "runtime/testdriver.h"
+#include "testutil/holder.h"
 #include "workorders/updateot.h"
 #include "workorders_fixture.h"
 
@@ -340,6 +342,54 @@ TEST_F(UpdateOTTest, StoringTheTotalsOverwritesNoChangeOfAnotherStation) {
   ASSERT_TRUE(stored(id));
   EXPECT_EQ(OTP.DESCRIPCION.get(), "Otra estación");
   EXPECT_EQ(OTP.TOTALMANOOBRA.get(), dec("120.00"));
+}
+
+// Another program holds the order's file while a line is added: the line is
+// stored, the form shows the totals of the lines and asks to try again;
+// "Ignorar" cannot leave the stored order behind its lines, and once the
+// file is free the stored totals are those of the lines.
+TEST_F(UpdateOTTest, AHeldOrderFileAsksAgainAndNeverLeavesTheTotalsBehindTheLines) {
+  const long id = order("A01", "100.00", [] {
+    OTP.TOTALMANOOBRA = dec("100.00");
+    OTP.SUBTOTAL = dec("100.00");
+  });
+  labourLine(id, "Revisión", "100.00");
+  rt::setLockWait(300);
+  std::unique_ptr<testutil::Holder> other;
+  const char* retry = "¿Desea intentar grabarlo nuevamente?";
+  rt::TestDriver d;
+  d.wait("updateOT")
+      .check([&](rt::Window&) {
+        other = std::make_unique<testutil::Holder>(path("mq000043.tps"), "BEGIN IMMEDIATE");
+      })
+      .press("?InsertManoObra")
+      .wait("UpdateManoObraOrden")
+      .set("?OMO:DESCRIPCION", "Soldadura")
+      .set("?OMO:IMPORTE", "150.00")
+      .press("?OK")
+      .answer("Aceptar", "", "Registro no fue Actualizado")
+      .answer("No", retry)
+      .wait("updateOT")
+      .expect("value", "?OTP:TOTALMANOOBRA", "250.00")
+      .expect("value", "?OTP:SUBTOTAL", "250.00")
+      .expect("value", "?OTP:TOTAL", "250.00")
+      .press("?CANCEL")
+      .answer("Aceptar", "", "Registro no fue Actualizado")
+      .answer("Cancelar", retry)
+      .check([&](rt::Window& w) {
+        EXPECT_EQ(w.procedure(), "updateOT") << "the form stays open";
+        other.reset();
+      })
+      .press("?CANCEL")
+      .answer("Sí", "¿Desea Ud.cancelar?");
+  ASSERT_TRUE(d.run(open(id, cl::ChangeRecord))) << d.error() << "\n" << d.transcriptText();
+  rt::setLockWait(2000);
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
+  EXPECT_EQ(rows("mq000040.tps", "ordenManoObra", "ORDEN = " + std::to_string(id)), 2);
+  ASSERT_TRUE(stored(id));
+  EXPECT_EQ(OTP.TOTALMANOOBRA.get(), dec("250.00"));
+  EXPECT_EQ(OTP.SUBTOTAL.get(), dec("250.00"));
+  EXPECT_EQ(OTP.TOTAL.get(), dec("250.00"));
 }
 
 TEST_F(UpdateOTTest, AViewChangesNothingAndOffersNoLineForm) {

@@ -212,4 +212,43 @@ press ?Close
       << testutil::slurp(path("ordenes.log"));
 }
 
+// A spare-part line posts no stock: Enter passes through the quantity a new
+// line opens with, and a negative quantity is stored with its amount.
+TEST_F(WorkOrdersScriptTest, SparePartLinesTakeAQuantityOfZeroOrBelow) {
+  ASSERT_EQ(play(R"(press ?Menu:browseOT
+wait browseOT
+press ?Insert:3
+wait updateOT
+set ?OTP:UNIDAD A01
+set ?OTP:ASIGNADO 1
+press ?InsertRefaccion
+wait updateRefaccionesOT
+set ?OTR:REFACCION R001
+select ?OTR:CANTIDAD
+expect ?OTR:CANTIDAD 0.00
+key Enter
+expect focus ?OTR:PRECIO
+set ?OTR:PRECIO 4.00
+press ?OK
+wait updateOT
+press ?InsertRefaccion
+wait updateRefaccionesOT
+set ?OTR:REFACCION R002
+set ?OTR:CANTIDAD -0.50
+set ?OTR:PRECIO 0.05
+expect ?OTR:IMPORTE -0.03
+press ?OK
+wait updateOT
+expect rows ?ListRefacciones 2
+expect ?OTP:TOTALREFACCIONES -0.03
+press ?OK
+wait browseOT
+press ?Close
+)"),
+            0);
+  ASSERT_TRUE(stored(1));
+  EXPECT_EQ(OTP.TOTALREFACCIONES.get(), dec("-0.03"));
+  EXPECT_EQ(linesOf(1), 2);
+}
+
 }  // namespace
