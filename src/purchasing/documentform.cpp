@@ -10,6 +10,7 @@
 #include "people/formparts.h"
 #include "people/refacciones.h"
 #include "runtime/message.h"
+#include "shell/amounts.h"
 #include "shell/users.h"
 
 namespace purchasing {
@@ -158,7 +159,7 @@ class PartLineForm : public cl::FormWindow {
   // A product that does not fit the amount refuses the control.
   int takeAmount(int c) {
     if (amount()) return cl::LevelBenign;
-    rt::message("El importe excede el tamaño del campo", "Importe");
+    rt::message(shell::kAmountTooLarge, "Importe");
     window().select(c);
     return cl::LevelNotify;
   }

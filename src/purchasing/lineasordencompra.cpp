@@ -7,6 +7,7 @@
 #include "dictionary/purchasing.h"
 #include "purchasing/documentform.h"
 #include "runtime/message.h"
+#include "shell/amounts.h"
 
 namespace purchasing {
 
@@ -160,7 +161,7 @@ class LlantaForm : public cl::FormWindow {
       return rv;
     if (amount()) return cl::LevelBenign;
     // The amount holds at most 99,999.99.
-    rt::message("El importe excede el tamaño del campo", "Importe");
+    rt::message(shell::kAmountTooLarge, "Importe");
     window().select(c);
     return cl::LevelNotify;
   }

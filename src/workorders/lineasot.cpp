@@ -7,6 +7,7 @@
 #include "dictionary/workorders.h"
 #include "people/formparts.h"
 #include "runtime/message.h"
+#include "shell/amounts.h"
 #include "workorders/amounts.h"
 
 namespace workorders {
@@ -23,9 +24,6 @@ using dict::PTS;
 using dict::REF;
 using dict::SEP;
 using dict::XPA1;
-
-// What a product that does not fit its amount field shows.
-constexpr const char* kTooLarge = "El importe excede el tamaño del campo";
 
 cl::FormSettings lineSettings(const char* insertCaption, const char* changeCaption,
                               std::vector<std::string> history,
@@ -163,7 +161,7 @@ class LineForm : public cl::FormWindow {
         (c != control(m_.quantityControl) && c != control(m_.priceControl)))
       return rv;
     if (amount()) return cl::LevelBenign;
-    rt::message(kTooLarge, "Importe");
+    rt::message(shell::kAmountTooLarge, "Importe");
     window().select(c);
     return cl::LevelNotify;
   }

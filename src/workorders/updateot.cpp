@@ -12,6 +12,7 @@
 #include "dictionary/vehicles.h"
 #include "dictionary/workorders.h"
 #include "people/formparts.h"
+#include "shell/amounts.h"
 #include "shell/listwindow.h"
 #include "shell/users.h"
 #include "workorders/amounts.h"
@@ -501,7 +502,7 @@ class OrdenForm : private Locals, public cl::FormWindow {
       LOC.MEDICION = UNI.MEDICION.get();
       return true;
     }
-    rt::message("El importe excede el tamaño del campo", "Recorrido", rt::MessageIcon::Exclamation);
+    rt::message(shell::kAmountTooLarge, "Recorrido", rt::MessageIcon::Exclamation);
     OTP.UNIDAD = "";
     OTP.KILOMETRAJE.clear();
     UNI.clear();
