@@ -64,10 +64,9 @@ cl::HistoryRecord& history() {
 std::vector<rt::ControlDecl> lineList(const char* id, const char* label, const char* tip,
                                       const char* parent, const char* prefix, const char* insertTip,
                                       const char* changeTip, const char* deleteTip) {
-  rt::ControlDecl l = rt::list(id).in(parent).immediate().withTip(tip);
-  l.prompt = label;
   const std::string p = prefix;
-  return {l, rt::button("?Insert" + p, "Agregar").in(parent).withTip(insertTip),
+  return {rt::staticText("?Texto" + p, label).in(parent),
+          rt::list(id).in(parent).immediate().withTip(tip), rt::button("?Insert" + p, "Agregar").in(parent).withTip(insertTip),
           rt::button("?Change" + p, "Cambiar").in(parent).beside().withTip(changeTip),
           rt::button("?Delete" + p, "Borrar").in(parent).beside().withTip(deleteTip)};
 }
