@@ -857,6 +857,7 @@ void QtWindow::build() {
     if (model_.kind(c) == ControlKind::Prompt && model_.promptOf(c + 1) == c) continue;
     int parent = model_.parentOf(c);
     QWidget* parentWidget = parent ? slots_[parent - 1].widget : content_;
+    if (parent && slots_[parent - 1].shared) parentWidget = slots_[parent - 1].shared;
     if (model_.kind(c) == ControlKind::Tab && parent && model_.kind(parent) == ControlKind::Sheet)
       parentWidget = nullptr;  // added to its sheet
     QWidget* w = create(c, parentWidget);
@@ -1006,21 +1007,40 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
     }
     case ControlKind::Sheet: {
       auto* t = new QTabWidget(parent);
-      connect(t, &QTabWidget::currentChanged, this, [this, c](int index) {
+      bool own = false;
+      for (int o = c + 1; o <= model_.controlCount() && !own; ++o)
+        own = model_.parentOf(o) == c && model_.kind(o) != ControlKind::Tab;
+      if (own) {
+        slot.shared = new QWidget;
+        slot.form = new FlowForm(slot.shared);
+        slot.form->setContentsMargins(8, 8, 8, 8);
+      }
+      connect(t, &QTabWidget::currentChanged, this, [this, c, t](int index) {
+        // The sheet's own controls go with the tab brought forward.
+        if (QWidget* shared = slots_[c - 1].shared; shared && index >= 0)
+          if (QLayout* page = t->widget(index)->layout(); page && page->indexOf(shared) < 0)
+            page->addWidget(shared);
         if (!quiet_) model_.screenTab(c, index + 1);
       });
       return t;
     }
     case ControlKind::Tab: {
       auto* page = new QWidget;
-      slot.form = new FlowForm(page);
-      slot.form->setContentsMargins(8, 8, 8, 8);
       int sheet = model_.parentOf(c);
+      if (sheet && slots_[sheet - 1].shared) {
+        auto* column = new QVBoxLayout(page);
+        column->setContentsMargins(0, 0, 0, 0);
+      } else {
+        slot.form = new FlowForm(page);
+        slot.form->setContentsMargins(8, 8, 8, 8);
+      }
       if (sheet && model_.kind(sheet) == ControlKind::Sheet) {
         auto* tabs = static_cast<QTabWidget*>(slots_[sheet - 1].widget);
         ++quiet_;
         slot.tabIndex = tabs->addTab(page, text);
         --quiet_;
+        if (QWidget* shared = slots_[sheet - 1].shared; shared && slot.tabIndex == 0)
+          page->layout()->addWidget(shared);
       } else {
         page->setParent(parent);
       }
@@ -1282,7 +1302,8 @@ void QtWindow::alignPrompts() const {
   // The window's own rows and each tab: one field column, groups included.
   windowSlot_.form->alignPrompts(windowSlot_.form->promptReach());
   for (int c = 1; c <= model_.controlCount(); ++c)
-    if (FlowForm* f = slots_[c - 1].form; f && model_.kind(c) == ControlKind::Tab)
+    if (FlowForm* f = slots_[c - 1].form;
+        f && (model_.kind(c) == ControlKind::Tab || model_.kind(c) == ControlKind::Sheet))
       f->alignPrompts(f->promptReach());
 }
 

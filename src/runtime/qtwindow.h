@@ -131,6 +131,9 @@ class QtWindow : public QObject {
     bool lastRowFlush = false;  // a field of the row takes its room
     int rowGrower = 0;          // the row's field that does
     int tabIndex = -1;          // tabs: index on their sheet
+    // Sheets with controls of their own: the page that holds them, shown
+    // on whichever tab is current.
+    QWidget* shared = nullptr;
   };
 
   QWidget* create(int control, QWidget* parent);

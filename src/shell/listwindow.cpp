@@ -1,5 +1,7 @@
 #include "shell/listwindow.h"
 
+#include <algorithm>
+
 #include "runtime/expr.h"
 #include "runtime/qtwindow.h"
 #include "runtime/text.h"
@@ -221,19 +223,24 @@ rt::WindowDecl ListInItsTab(rt::WindowDecl d, const std::string& listId,
   };
   const int list = at(listId), sheet = at(sheetId);
   if (list < 0 || sheet < 0 || !c[list].parent.empty() || !c[sheet].parent.empty()) return d;
-  int tab = -1, tabs = 0;
+  std::vector<int> tabs;
   for (std::size_t i = 0; i < c.size(); ++i)
     if (c[i].parent == sheetId) {
-      ++tabs;
-      tab = static_cast<int>(i);
+      if (c[i].kind != rt::ControlKind::Tab) return d;
+      tabs.push_back(static_cast<int>(i));
     }
-  if (tabs != 1 || c[tab].kind != rt::ControlKind::Tab) return d;
-  const std::string into = c[tab].id;
+  if (tabs.empty()) return d;
   for (const rt::ControlDecl& x : c)
-    if (x.parent == into) return d;
+    for (int t : tabs)
+      if (x.parent == c[t].id) return d;
+  // One tab holds the list; several (its orders) share it, on the sheet.
+  const std::string into = tabs.size() == 1 ? c[tabs.front()].id : sheetId;
   auto mine = [&](std::size_t i) {
     return c[i].parent.empty() && static_cast<int>(i) != sheet &&
            c[i].kind != rt::ControlKind::Button;
+  };
+  auto isTab = [&](std::size_t i) {
+    return std::find(tabs.begin(), tabs.end(), static_cast<int>(i)) != tabs.end();
   };
   std::vector<rt::ControlDecl> out, moved;
   for (std::size_t i = 0; i < c.size(); ++i)
@@ -241,12 +248,12 @@ rt::WindowDecl ListInItsTab(rt::WindowDecl d, const std::string& listId,
       moved.push_back(c[i]);
       moved.back().parent = into;
     }
-  // The sheet and its tab where the list was, the moved controls in it.
+  // The sheet and its tabs where the list was, the moved controls in them.
   for (std::size_t i = 0; i < c.size(); ++i) {
-    if (static_cast<int>(i) == sheet || static_cast<int>(i) == tab) continue;
+    if (static_cast<int>(i) == sheet || isTab(i)) continue;
     if (static_cast<int>(i) == list) {
       out.push_back(c[sheet]);
-      out.push_back(c[tab]);
+      for (int t : tabs) out.push_back(c[t]);
       for (rt::ControlDecl& m : moved) out.push_back(std::move(m));
       continue;
     }

@@ -45,8 +45,9 @@ namespace shell {
 // ownTexts every button takes its icon only.
 void DressListButtons(cl::BrowseManager& browse, int closeButton, bool ownTexts = false);
 
-// A list declared beside a sheet of one empty tab goes into that tab, with
-// the window's other controls but its buttons: the tab holds the list.
+// A list declared beside a sheet of empty tabs goes into the sheet, with the
+// window's other controls but its buttons: one tab holds the list, several
+// (the list's orders) show it on whichever is current.
 rt::WindowDecl ListInItsTab(rt::WindowDecl d, const std::string& listId,
                             const std::string& sheetId);
 

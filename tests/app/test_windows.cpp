@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -149,9 +150,9 @@ TEST_F(WindowsTest, EveryListsOwnButtonsStandDirectlyUnderItInEveryState) {
   EXPECT_TRUE(faults.empty()) << joined(faults);
 }
 
-// A window whose list stands beside a sheet of one tab holds the list on
-// that tab: no tab of nothing under or over a list.
-TEST_F(WindowsTest, AListBesideASheetOfOneTabStandsOnIt) {
+// A window whose list stands beside a sheet of empty tabs holds the list on
+// them: no tab of nothing under or over a list.
+TEST_F(WindowsTest, AListBesideASheetOfEmptyTabsStandsOnIt) {
   std::vector<std::string> faults;
   std::set<std::string> looked;
   for (const std::string& name : rt::registeredProcedures()) {
@@ -167,19 +168,19 @@ TEST_F(WindowsTest, AListBesideASheetOfOneTabStandsOnIt) {
         std::vector<int> tabs;
         for (int t = 1; t <= w.controlCount(); ++t)
           if (w.parentOf(t) == s) tabs.push_back(t);
-        if (tabs.size() != 1) continue;
+        if (tabs.empty()) continue;
         bool empty = true;
         for (int o = 1; o <= w.controlCount(); ++o)
-          if (w.parentOf(o) == tabs.front()) empty = false;
+          if (std::find(tabs.begin(), tabs.end(), w.parentOf(o)) != tabs.end()) empty = false;
         if (empty)
-          faults.push_back(w.procedure() + ": its list stands outside the one tab " +
-                           w.controlId(tabs.front()) + ", which holds nothing");
+          faults.push_back(w.procedure() + ": its list stands outside the tabs of " +
+                           w.controlId(s) + ", which hold nothing");
       }
     });
     if (!ok) faults.push_back(name + ": " + error);
   }
   for (const char* list : {"BrowseUsuarios", "BrowseReparaciones", "BrowseConsultaReparaciones",
-                           "BrowseCargasGasolina", "BrowseUnidades"})
+                           "BrowseCargasGasolina", "BrowseUnidades", "BrowseCamposDefinidos"})
     EXPECT_TRUE(looked.count(list)) << list << " was not looked at";
   EXPECT_TRUE(faults.empty()) << joined(faults);
 }
