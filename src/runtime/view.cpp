@@ -307,23 +307,28 @@ void View::clearOrder() {
   invalidate();
 }
 
+// The SQL names the range's key only: its value, bound at each restart,
+// leaves it as built.
 void View::setRangeValue(const Key& key, const Value& value) {
+  const bool same = rangeKey_ == &key && !rangeLink_;
   rangeKey_ = &key;
   rangeValue_ = value;
   rangeLink_ = nullptr;
-  invalidate();
+  same ? restart() : invalidate();
 }
 
 void View::setRangeRelation(const Key& childKey, const Field& parentLink) {
+  const bool same = rangeKey_ == &childKey && rangeLink_ == &parentLink;
   rangeKey_ = &childKey;
   rangeLink_ = &parentLink;
-  invalidate();
+  same ? restart() : invalidate();
 }
 
 void View::clearRange() {
+  const bool same = !rangeKey_;
   rangeKey_ = nullptr;
   rangeLink_ = nullptr;
-  invalidate();
+  same ? restart() : invalidate();
 }
 
 void View::setPageSize(int rows) {
