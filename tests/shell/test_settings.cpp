@@ -104,6 +104,35 @@ TEST_F(SettingsTest, FieldNamesAreUniqueWhateverTheirCase) {
   EXPECT_EQ(rows(dict::camposdef), 1);
 }
 
+// Each tab is one of the list's orders: the list stands on the tab shown,
+// under its strip, and lists its rows in that tab's order.
+TEST_F(SettingsTest, TheFieldListStandsOnEachOfItsOrdersTabs) {
+  std::vector<std::string> faults;
+  auto onTheSheet = [&faults](rt::Window& w) {
+    const rt::Window::Rect sheet = w.geometry(w.control("?CurrentTab"));
+    const rt::Window::Rect list = w.geometry(w.control("?Browse:1"));
+    if (list.width <= 0 || list.y < sheet.y + 20 || list.x < sheet.x ||
+        list.y + list.height > sheet.y + sheet.height || list.x + list.width > sheet.x + sheet.width)
+      faults.push_back("tab " + w.prop(w.control("?CurrentTab"), rt::Prop::Selected).toText() +
+                       ": the list stands outside its sheet");
+  };
+  rt::TestDriver d;
+  d.wait("BrowseCamposDefinidos");
+  for (const char* name : {"Zeta", "Alfa"})
+    d.press("?Insert").wait("Updatecamposdef").set("?CDE:CAMPO", name).press("?OK").wait(
+        "BrowseCamposDefinidos");
+  d.check(onTheSheet)
+      .expect("row", "?Browse:1", "1: 1 | Zeta")
+      .set("?CurrentTab", "Por Campo")
+      .check(onTheSheet)
+      .expect("visible", "?Browse:1")
+      .expect("row", "?Browse:1", "1: 2 | Alfa")
+      .press("?Close");
+  ASSERT_TRUE(d.run([] { shell::BrowseCamposDefinidos(); })) << d.error() << "\n"
+                                                             << d.transcriptText();
+  EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
 TEST_F(SettingsTest, PurgeWindowDeletesMarchAndSaysSo) {
   cl::FileManager& fm = cl::access(dict::cargas);
   ASSERT_EQ(fm.Open(), 0);
