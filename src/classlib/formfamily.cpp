@@ -208,6 +208,10 @@ int FormWindow::TakeCloseEvent() {
   return ProcedureWindow::TakeCloseEvent();
 }
 
+bool FormWindow::MayCloseUnsaved() {
+  return !totalsPending_ || request != ChangeRecord || writeTotals(true);
+}
+
 int FormWindow::Kill() {
   // A change closed without saving (message 37 answered No).
   if (!killed() && totalsPending_ && request == ChangeRecord && response() != RequestCompleted)

@@ -95,6 +95,7 @@ class FormWindow : public ProcedureWindow {
   int TakeAccepted() override;
   // Totals left unwritten are written first (StoreTotals).
   int TakeCloseEvent() override;
+  bool MayCloseUnsaved() override;
   int Kill() override;
 
   // A calendar button: copies the screen into the record, asks "Elija una
@@ -108,8 +109,9 @@ class FormWindow : public ProcedureWindow {
   // with the lines; the form's buffer keeps what was typed, with the new
   // totals. A change another station made meanwhile is reported and shown,
   // as when saving; a record that cannot be written asks message 37, and
-  // totals still unwritten are written before the form closes (Cancel and
-  // the close box keep it open until they are). Nothing in a view.
+  // totals still unwritten are written before the form closes (Cancel, the
+  // close box and No to a failed save keep it open until they are).
+  // Nothing in a view.
   void StoreTotals(const std::function<void()>& compute);
 
  protected:

@@ -390,7 +390,7 @@ int WindowManager::CompleteChange() {
       rt::retryHeldFiles();
       continue;
     }
-    if (answer == LevelCancel) {
+    if (answer == LevelCancel && MayCloseUnsaved()) {
       // No: the form closes without saving and without asking again.
       response_ = RequestCancelled;
       forceClose_ = true;

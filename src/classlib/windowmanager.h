@@ -183,6 +183,9 @@ class WindowManager {
   // success closes with 1; another station's change is reported and shown;
   // another failure asks message 37 (Yes again, No close, Cancel stay).
   virtual int CompleteChange();
+  // Whether No to message 37 may close the form without saving; false
+  // keeps it open on its first field.
+  virtual bool MayCloseUnsaved() { return true; }
   // Starts the accept-all pass; the completed event follows when every
   // control passed.
   virtual void PostCompleted();

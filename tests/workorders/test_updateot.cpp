@@ -392,6 +392,52 @@ TEST_F(UpdateOTTest, AHeldOrderFileAsksAgainAndNeverLeavesTheTotalsBehindTheLine
   EXPECT_EQ(OTP.TOTAL.get(), dec("250.00"));
 }
 
+// The same held file met again by Aceptar: No to trying the save again
+// keeps the form open while the totals of its new line are unwritten; once
+// the file is free, Aceptar stores the change with those totals.
+TEST_F(UpdateOTTest, NoToASaveOnAHeldFileKeepsTheFormWhileItsTotalsAreUnwritten) {
+  const long id = order("A01", "100.00", [] {
+    OTP.TOTALMANOOBRA = dec("100.00");
+    OTP.SUBTOTAL = dec("100.00");
+  });
+  labourLine(id, "Revisión", "100.00");
+  rt::setLockWait(300);
+  std::unique_ptr<testutil::Holder> other;
+  const char* retry = "¿Desea intentar grabarlo nuevamente?";
+  const char* failed = "Registro no fue Actualizado";
+  rt::TestDriver d;
+  d.wait("updateOT")
+      .check([&](rt::Window&) {
+        other = std::make_unique<testutil::Holder>(path("mq000043.tps"), "BEGIN IMMEDIATE");
+      })
+      .press("?InsertManoObra")
+      .wait("UpdateManoObraOrden")
+      .set("?OMO:DESCRIPCION", "Soldadura")
+      .set("?OMO:IMPORTE", "150.00")
+      .press("?OK")
+      .answer("Aceptar", "", failed)
+      .answer("No", retry)
+      .wait("updateOT")
+      .set("?OTP:DESCRIPCION", "Con soldadura")
+      .press("?OK")
+      .answer("Aceptar", "", failed)
+      .answer("No", retry)
+      .answer("Aceptar", "", failed)
+      .answer("No", retry)
+      .check([&](rt::Window& w) {
+        EXPECT_EQ(w.procedure(), "updateOT") << "the form stays open";
+        other.reset();
+      })
+      .press("?OK");
+  ASSERT_TRUE(d.run(open(id, cl::ChangeRecord))) << d.error() << "\n" << d.transcriptText();
+  rt::setLockWait(2000);
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+  ASSERT_TRUE(stored(id));
+  EXPECT_EQ(OTP.DESCRIPCION.get(), "Con soldadura");
+  EXPECT_EQ(OTP.TOTALMANOOBRA.get(), dec("250.00"));
+  EXPECT_EQ(OTP.TOTAL.get(), dec("250.00"));
+}
+
 TEST_F(UpdateOTTest, AViewChangesNothingAndOffersNoLineForm) {
   const long id = order("A01", "10.00", [] { OTP.ASIGNADO = 1; });
   spareLine(id, "R001", "1", "10.00", "10.00");
