@@ -119,10 +119,10 @@ std::string folderPathTooLong();
 inline constexpr int kFormatVersion = 1;
 
 // Each table file's pages are checked once per run of the program (PRAGMA
-// quick_check): when it first opens if it is no larger than this, otherwise
-// before its first write. A damaged file is refused (Damaged) and never
-// written.
-inline constexpr long long kCheckedAtOpen = 32ll << 20;
+// quick_check): when it first opens if it is no larger than this (a check
+// of about 30 ms, within what a window may take to open), otherwise before
+// its first write. A damaged file is refused (Damaged) and never written.
+inline constexpr long long kCheckedAtOpen = 8ll << 20;
 void setOpenCheckLimit(long long bytes);  // default kCheckedAtOpen
 
 // How long an operation waits for a lock held by another program (ms).
