@@ -200,8 +200,7 @@ class Plain {
                     nullptr);
     // The page cache our connections keep.
     sqlite3_exec(db_, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr);
-    sqlite3_exec(db_,
-                 ("ATTACH '" + queryFleet().path(dict::unidades.fileName) + "' AS u").c_str(),
+    sqlite3_exec(db_, ("ATTACH '" + queryFleet().path(dict::unidades.fileName) + "' AS u").c_str(),
                  nullptr, nullptr, nullptr);
   }
   ~Plain() {

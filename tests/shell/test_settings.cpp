@@ -112,15 +112,19 @@ TEST_F(SettingsTest, TheFieldListStandsOnEachOfItsOrdersTabs) {
     const rt::Window::Rect sheet = w.geometry(w.control("?CurrentTab"));
     const rt::Window::Rect list = w.geometry(w.control("?Browse:1"));
     if (list.width <= 0 || list.y < sheet.y + 20 || list.x < sheet.x ||
-        list.y + list.height > sheet.y + sheet.height || list.x + list.width > sheet.x + sheet.width)
+        list.y + list.height > sheet.y + sheet.height ||
+        list.x + list.width > sheet.x + sheet.width)
       faults.push_back("tab " + w.prop(w.control("?CurrentTab"), rt::Prop::Selected).toText() +
                        ": the list stands outside its sheet");
   };
   rt::TestDriver d;
   d.wait("BrowseCamposDefinidos");
   for (const char* name : {"Zeta", "Alfa"})
-    d.press("?Insert").wait("Updatecamposdef").set("?CDE:CAMPO", name).press("?OK").wait(
-        "BrowseCamposDefinidos");
+    d.press("?Insert")
+        .wait("Updatecamposdef")
+        .set("?CDE:CAMPO", name)
+        .press("?OK")
+        .wait("BrowseCamposDefinidos");
   d.check(onTheSheet)
       .expect("row", "?Browse:1", "1: 1 | Zeta")
       .set("?CurrentTab", "Por Campo")

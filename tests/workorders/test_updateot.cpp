@@ -33,6 +33,33 @@ class UpdateOTTest : public wotest::WorkOrderTest {
       cl::access(dict::otparent).Close();
     };
   }
+
+  // An order of 100.00 in labour whose form, once open, finds its file held
+  // by another program (`other`) while a labour line of 150.00 is added; No
+  // to trying the totals again brings the form back.
+  long heldWhileALineIsAdded(rt::TestDriver& d, std::unique_ptr<testutil::Holder>& other) {
+    const long id = order("A01", "100.00", [] {
+      OTP.TOTALMANOOBRA = dec("100.00");
+      OTP.SUBTOTAL = dec("100.00");
+    });
+    labourLine(id, "Revisión", "100.00");
+    rt::setLockWait(300);
+    d.wait("updateOT")
+        .check([this, &other](rt::Window&) {
+          other = std::make_unique<testutil::Holder>(path("mq000043.tps"), "BEGIN IMMEDIATE");
+        })
+        .press("?InsertManoObra")
+        .wait("UpdateManoObraOrden")
+        .set("?OMO:DESCRIPCION", "Soldadura")
+        .set("?OMO:IMPORTE", "150.00")
+        .press("?OK")
+        .answer("Aceptar", "", kNotSaved)
+        .answer("No", kRetry)
+        .wait("updateOT");
+    return id;
+  }
+  static constexpr const char* kRetry = "¿Desea intentar grabarlo nuevamente?";
+  static constexpr const char* kNotSaved = "Registro no fue Actualizado";
 };
 
 TEST_F(UpdateOTTest, ANewOrderTakesTheDefaultsAndTheChosenVehiclesOdometer) {
@@ -349,33 +376,15 @@ TEST_F(UpdateOTTest, StoringTheTotalsOverwritesNoChangeOfAnotherStation) {
 // "Ignorar" cannot leave the stored order behind its lines, and once the
 // file is free the stored totals are those of the lines.
 TEST_F(UpdateOTTest, AHeldOrderFileAsksAgainAndNeverLeavesTheTotalsBehindTheLines) {
-  const long id = order("A01", "100.00", [] {
-    OTP.TOTALMANOOBRA = dec("100.00");
-    OTP.SUBTOTAL = dec("100.00");
-  });
-  labourLine(id, "Revisión", "100.00");
-  rt::setLockWait(300);
   std::unique_ptr<testutil::Holder> other;
-  const char* retry = "¿Desea intentar grabarlo nuevamente?";
   rt::TestDriver d;
-  d.wait("updateOT")
-      .check([&](rt::Window&) {
-        other = std::make_unique<testutil::Holder>(path("mq000043.tps"), "BEGIN IMMEDIATE");
-      })
-      .press("?InsertManoObra")
-      .wait("UpdateManoObraOrden")
-      .set("?OMO:DESCRIPCION", "Soldadura")
-      .set("?OMO:IMPORTE", "150.00")
-      .press("?OK")
-      .answer("Aceptar", "", "Registro no fue Actualizado")
-      .answer("No", retry)
-      .wait("updateOT")
-      .expect("value", "?OTP:TOTALMANOOBRA", "250.00")
+  const long id = heldWhileALineIsAdded(d, other);
+  d.expect("value", "?OTP:TOTALMANOOBRA", "250.00")
       .expect("value", "?OTP:SUBTOTAL", "250.00")
       .expect("value", "?OTP:TOTAL", "250.00")
       .press("?CANCEL")
-      .answer("Aceptar", "", "Registro no fue Actualizado")
-      .answer("Cancelar", retry)
+      .answer("Aceptar", "", kNotSaved)
+      .answer("Cancelar", kRetry)
       .check([&](rt::Window& w) {
         EXPECT_EQ(w.procedure(), "updateOT") << "the form stays open";
         other.reset();
@@ -396,34 +405,15 @@ TEST_F(UpdateOTTest, AHeldOrderFileAsksAgainAndNeverLeavesTheTotalsBehindTheLine
 // keeps the form open while the totals of its new line are unwritten; once
 // the file is free, Aceptar stores the change with those totals.
 TEST_F(UpdateOTTest, NoToASaveOnAHeldFileKeepsTheFormWhileItsTotalsAreUnwritten) {
-  const long id = order("A01", "100.00", [] {
-    OTP.TOTALMANOOBRA = dec("100.00");
-    OTP.SUBTOTAL = dec("100.00");
-  });
-  labourLine(id, "Revisión", "100.00");
-  rt::setLockWait(300);
   std::unique_ptr<testutil::Holder> other;
-  const char* retry = "¿Desea intentar grabarlo nuevamente?";
-  const char* failed = "Registro no fue Actualizado";
   rt::TestDriver d;
-  d.wait("updateOT")
-      .check([&](rt::Window&) {
-        other = std::make_unique<testutil::Holder>(path("mq000043.tps"), "BEGIN IMMEDIATE");
-      })
-      .press("?InsertManoObra")
-      .wait("UpdateManoObraOrden")
-      .set("?OMO:DESCRIPCION", "Soldadura")
-      .set("?OMO:IMPORTE", "150.00")
+  const long id = heldWhileALineIsAdded(d, other);
+  d.set("?OTP:DESCRIPCION", "Con soldadura")
       .press("?OK")
-      .answer("Aceptar", "", failed)
-      .answer("No", retry)
-      .wait("updateOT")
-      .set("?OTP:DESCRIPCION", "Con soldadura")
-      .press("?OK")
-      .answer("Aceptar", "", failed)
-      .answer("No", retry)
-      .answer("Aceptar", "", failed)
-      .answer("No", retry)
+      .answer("Aceptar", "", kNotSaved)
+      .answer("No", kRetry)
+      .answer("Aceptar", "", kNotSaved)
+      .answer("No", kRetry)
       .check([&](rt::Window& w) {
         EXPECT_EQ(w.procedure(), "updateOT") << "the form stays open";
         other.reset();
