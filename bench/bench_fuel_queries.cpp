@@ -233,15 +233,13 @@ class Plain {
   // loads of the vehicle in the month (every column of each), and their
   // sums.
   bool shown(const std::string& vehicle, std::size_t upper, std::size_t lower, Sums& s) {
-    if (!upper_ && sqlite3_prepare_v2(db_,
-                                      "SELECT * FROM u.unidades WHERE \"CODIGO$key\" <> ''"
-                                      " ORDER BY \"CODIGO$key\" LIMIT ?1",
-                                      -1, &upper_, nullptr) != SQLITE_OK)
+    if (!benchutil::preparedOnce(db_, upper_,
+                                 "SELECT * FROM u.unidades WHERE \"CODIGO$key\" <> ''"
+                                 " ORDER BY \"CODIGO$key\" LIMIT ?1"))
       return false;
-    if (!lower_ && sqlite3_prepare_v2(db_,
-                                      "SELECT * FROM cargas WHERE \"UNIDAD$key\" = ?1"
-                                      " AND FECHA >= ?2 AND FECHA <= ?3 ORDER BY FECHA LIMIT ?4",
-                                      -1, &lower_, nullptr) != SQLITE_OK)
+    if (!benchutil::preparedOnce(db_, lower_,
+                                 "SELECT * FROM cargas WHERE \"UNIDAD$key\" = ?1"
+                                 " AND FECHA >= ?2 AND FECHA <= ?3 ORDER BY FECHA LIMIT ?4"))
       return false;
     sqlite3_bind_int64(upper_, 1, static_cast<sqlite3_int64>(upper));
     readAll(upper_);
@@ -257,10 +255,9 @@ class Plain {
 
   // The sums (the statement prepared on first use).
   bool sum(const std::string& vehicle, Sums& s) {
-    if (!st_ && sqlite3_prepare_v2(db_,
-                                   "SELECT sum(CANTIDAD), sum(IMPORTE), count(*) FROM cargas"
-                                   " WHERE \"UNIDAD$key\" = ?1 AND FECHA >= ?2 AND FECHA <= ?3",
-                                   -1, &st_, nullptr) != SQLITE_OK)
+    if (!benchutil::preparedOnce(db_, st_,
+                                 "SELECT sum(CANTIDAD), sum(IMPORTE), count(*) FROM cargas"
+                                 " WHERE \"UNIDAD$key\" = ?1 AND FECHA >= ?2 AND FECHA <= ?3"))
       return false;
     sqlite3_bind_text(st_, 1, vehicle.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int64(st_, 2, firstDay());

@@ -217,16 +217,14 @@ class Plain {
              double& seconds) {
     const double t0 = now();
     // Each statement prepared on first use, in the measure, as ours are.
-    if (!upper_ && sqlite3_prepare_v2(db_,
-                                      "SELECT * FROM u.unidades WHERE \"CODIGO$key\" <> ''"
-                                      " ORDER BY \"CODIGO$key\" LIMIT ?1",
-                                      -1, &upper_, nullptr) != SQLITE_OK)
+    if (!benchutil::preparedOnce(db_, upper_,
+                                 "SELECT * FROM u.unidades WHERE \"CODIGO$key\" <> ''"
+                                 " ORDER BY \"CODIGO$key\" LIMIT ?1"))
       return false;
-    if (!lower_ && sqlite3_prepare_v2(db_,
-                                      "SELECT * FROM otparent WHERE \"UNIDAD$key\" = ?1"
-                                      " AND EXPEDICION >= ?2 AND EXPEDICION <= ?3"
-                                      " ORDER BY EXPEDICION LIMIT ?4",
-                                      -1, &lower_, nullptr) != SQLITE_OK)
+    if (!benchutil::preparedOnce(db_, lower_,
+                                 "SELECT * FROM otparent WHERE \"UNIDAD$key\" = ?1"
+                                 " AND EXPEDICION >= ?2 AND EXPEDICION <= ?3"
+                                 " ORDER BY EXPEDICION LIMIT ?4"))
       return false;
     sqlite3_bind_int64(upper_, 1, static_cast<sqlite3_int64>(upper));
     readAll(upper_);
@@ -243,11 +241,10 @@ class Plain {
 
   bool sum(const std::string& vehicle, Sum& s, double& seconds) {
     const double t0 = now();
-    if (!st_ && sqlite3_prepare_v2(db_,
-                                   "SELECT total(TOTAL), count(*) FROM otparent"
-                                   " WHERE \"UNIDAD$key\" = ?1 AND EXPEDICION >= ?2"
-                                   " AND EXPEDICION <= ?3",
-                                   -1, &st_, nullptr) != SQLITE_OK)
+    if (!benchutil::preparedOnce(db_, st_,
+                                 "SELECT total(TOTAL), count(*) FROM otparent"
+                                 " WHERE \"UNIDAD$key\" = ?1 AND EXPEDICION >= ?2"
+                                 " AND EXPEDICION <= ?3"))
       return false;
     sqlite3_bind_text(st_, 1, vehicle.c_str(), -1, SQLITE_TRANSIENT);
     sqlite3_bind_int64(st_, 2, firstDay());

@@ -46,6 +46,12 @@ inline double cpuSeconds() {
 }
 
 // prefix followed by n in three digits at least ("U001").
+// A plain SQLite statement prepared on its first use, as ours are: false
+// when it cannot be.
+inline bool preparedOnce(sqlite3* db, sqlite3_stmt*& st, const char* sql) {
+  return st || sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK;
+}
+
 inline std::string code(const char* prefix, int n) {
   char b[16];
   std::snprintf(b, sizeof b, "%s%03d", prefix, n);
