@@ -383,6 +383,13 @@ class GroupHeader : public QHeaderView {
   }
 };
 
+// A sheet's tabs: its own widget, or the strip over the pane that holds its
+// own controls.
+QTabWidget* tabsOf(QWidget* sheet) {
+  if (auto* t = qobject_cast<QTabWidget*>(sheet)) return t;
+  return sheet ? sheet->findChild<QTabWidget*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
 class ListBox : public QTreeWidget {
  public:
   ListBox(Window& model, int control, QWidget* parent)
@@ -1006,41 +1013,50 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
       return g;
     }
     case ControlKind::Sheet: {
-      auto* t = new QTabWidget(parent);
       bool own = false;
       for (int o = c + 1; o <= model_.controlCount() && !own; ++o)
         own = model_.parentOf(o) == c && model_.kind(o) != ControlKind::Tab;
+      QWidget* sheet = nullptr;
+      QTabWidget* t = nullptr;
       if (own) {
-        slot.shared = new QWidget;
-        slot.form = new FlowForm(slot.shared);
+        // Its own controls stand on every tab: the strip of tabs over one
+        // pane that holds them.
+        sheet = new QWidget(parent);
+        auto* column = new QVBoxLayout(sheet);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        t = new QTabWidget(sheet);
+        t->setDocumentMode(true);
+        t->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        column->addWidget(t);
+        auto* pane = new QFrame(sheet);
+        pane->setFrameShape(QFrame::StyledPanel);
+        slot.shared = pane;
+        slot.form = new FlowForm(pane);
         slot.form->setContentsMargins(8, 8, 8, 8);
+        column->addWidget(pane, 1);
+      } else {
+        sheet = t = new QTabWidget(parent);
       }
-      connect(t, &QTabWidget::currentChanged, this, [this, c, t](int index) {
-        // The sheet's own controls go with the tab brought forward.
-        if (QWidget* shared = slots_[c - 1].shared; shared && index >= 0)
-          if (QLayout* page = t->widget(index)->layout(); page && page->indexOf(shared) < 0)
-            page->addWidget(shared);
+      connect(t, &QTabWidget::currentChanged, this, [this, c](int index) {
         if (!quiet_) model_.screenTab(c, index + 1);
       });
-      return t;
+      return sheet;
     }
     case ControlKind::Tab: {
       auto* page = new QWidget;
       int sheet = model_.parentOf(c);
       if (sheet && slots_[sheet - 1].shared) {
-        auto* column = new QVBoxLayout(page);
-        column->setContentsMargins(0, 0, 0, 0);
+        page->setFixedHeight(0);  // the sheet's pane holds what it shows
       } else {
         slot.form = new FlowForm(page);
         slot.form->setContentsMargins(8, 8, 8, 8);
       }
       if (sheet && model_.kind(sheet) == ControlKind::Sheet) {
-        auto* tabs = static_cast<QTabWidget*>(slots_[sheet - 1].widget);
+        auto* tabs = tabsOf(slots_[sheet - 1].widget);
         ++quiet_;
         slot.tabIndex = tabs->addTab(page, text);
         --quiet_;
-        if (QWidget* shared = slots_[sheet - 1].shared; shared && slot.tabIndex == 0)
-          page->layout()->addWidget(shared);
       } else {
         page->setParent(parent);
       }
@@ -1574,12 +1590,12 @@ void QtWindow::setChecked(int c, bool on) {
 }
 
 int QtWindow::currentTab(int sheet) const {
-  auto* t = qobject_cast<QTabWidget*>(controlWidget(sheet));
+  auto* t = tabsOf(controlWidget(sheet));
   return t ? t->currentIndex() + 1 : 0;
 }
 
 void QtWindow::setCurrentTab(int sheet, int index) {
-  auto* t = qobject_cast<QTabWidget*>(controlWidget(sheet));
+  auto* t = tabsOf(controlWidget(sheet));
   if (!t || index < 1 || index > t->count()) return;
   ++quiet_;
   t->setCurrentIndex(index - 1);
@@ -1988,7 +2004,7 @@ void QtWindow::apply(int c, Prop p) {
   ControlKind k = d.kind;
   const Slot& slot = slots_[c - 1];
   int sheet = k == ControlKind::Tab ? model_.parentOf(c) : 0;
-  auto* tabs = sheet ? qobject_cast<QTabWidget*>(controlWidget(sheet)) : nullptr;
+  auto* tabs = sheet ? tabsOf(controlWidget(sheet)) : nullptr;
   Value v = model_.prop(c, p);
   bool on = v.truthy();
   // The control a prompt was declared with.
@@ -2240,7 +2256,7 @@ void QtWindow::focus(int c, bool wholeText) {
   for (int p = model_.parentOf(c); p; p = model_.parentOf(p)) {
     if (model_.kind(p) != ControlKind::Tab) continue;
     int sheet = model_.parentOf(p);
-    auto* tabs = qobject_cast<QTabWidget*>(controlWidget(sheet));
+    auto* tabs = tabsOf(controlWidget(sheet));
     if (tabs && slots_[p - 1].tabIndex >= 0 && tabs->currentIndex() != slots_[p - 1].tabIndex) {
       ++quiet_;
       tabs->setCurrentIndex(slots_[p - 1].tabIndex);

@@ -105,7 +105,7 @@ TEST_F(SettingsTest, FieldNamesAreUniqueWhateverTheirCase) {
 }
 
 // Each tab is one of the list's orders: the list stands on the tab shown,
-// under its strip, and lists its rows in that tab's order.
+// under its strip, keeps the focus and lists its rows in that tab's order.
 TEST_F(SettingsTest, TheFieldListStandsOnEachOfItsOrdersTabs) {
   std::vector<std::string> faults;
   auto onTheSheet = [&faults](rt::Window& w) {
@@ -127,9 +127,11 @@ TEST_F(SettingsTest, TheFieldListStandsOnEachOfItsOrdersTabs) {
         .wait("BrowseCamposDefinidos");
   d.check(onTheSheet)
       .expect("row", "?Browse:1", "1: 1 | Zeta")
+      .select("?Browse:1")
       .set("?CurrentTab", "Por Campo")
       .check(onTheSheet)
       .expect("visible", "?Browse:1")
+      .expect("focus", "?Browse:1")
       .expect("row", "?Browse:1", "1: 2 | Alfa")
       .press("?Close");
   ASSERT_TRUE(d.run([] { shell::BrowseCamposDefinidos(); })) << d.error() << "\n"
