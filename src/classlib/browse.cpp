@@ -194,7 +194,10 @@ void BrowseManager::install() {
   // A page query reads what a page shows (and one row to know the end).
   if (v->pageSize() != pageSize() + 1) v->setPageSize(pageSize() + 1);
   if (header_.field && !headerInstalled_) {
-    v->setOrder(*header_.field, header_.descending);
+    if (const auto* addends = addendsOf(header_.field))
+      v->setOrderBySum(*addends, header_.descending);
+    else
+      v->setOrder(*header_.field, header_.descending);
     view_->AppendCurrentOrder();
     headerInstalled_ = true;
   } else if (!header_.field && headerInstalled_) {
@@ -681,12 +684,14 @@ int BrowseManager::ApplyHeaderSort(std::string_view orderText) {
     descending = t.front() == '-';
     t.remove_prefix(1);
   }
-  // A field of the primary or of a joined record.
+  // A field of the primary or of a joined record, or a column summed.
   rt::Field* f = primaryFile().record().field(t);
   for (std::size_t i = 0; !f && i < joined_.size(); ++i) f = joined_[i]->field(t);
+  for (const auto& [column, addends] : sumOrders_)
+    if (!f && rt::equalsIgnoreCase(column->qualifiedName(), t)) f = column;
   if (!f || f->type() == rt::FieldType::Memo || f->type() == rt::FieldType::Blob)
     return LevelNotify;
-  if (rt::View* v = view_->view(); v && !v->canOrderBy(*f)) return LevelNotify;
+  if (rt::View* v = view_->view(); v && !addendsOf(f) && !v->canOrderBy(*f)) return LevelNotify;
   header_ = {f, descending};
   headerInstalled_ = false;
   if (BrowseLocator* l = locator()) l->Reset();
@@ -695,6 +700,16 @@ int BrowseManager::ApplyHeaderSort(std::string_view orderText) {
   fillTop();
   afterFill();
   return LevelBenign;
+}
+
+void BrowseManager::AddSumOrder(rt::Field& column, std::vector<const rt::Field*> addends) {
+  sumOrders_.emplace_back(&column, std::move(addends));
+}
+
+const std::vector<const rt::Field*>* BrowseManager::addendsOf(const rt::Field* column) const {
+  for (const auto& [c, addends] : sumOrders_)
+    if (c == column) return &addends;
+  return nullptr;
 }
 
 void BrowseManager::SetLocatorFromSort() {

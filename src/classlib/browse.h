@@ -241,6 +241,9 @@ class BrowseManager : public WindowComponent {
   // "-car:importe" descending), within the filter and range; empty clears
   // it. LevelNotify when the field is not one the view can order by.
   int ApplyHeaderSort(std::string_view orderText);
+  // A column worked out per row as the sum of fields of the primary (a
+  // row's total) sorts from its heading by that sum.
+  void AddSumOrder(rt::Field& column, std::vector<const rt::Field*> addends);
   // The current order's locator searches the sorted column.
   void SetLocatorFromSort();
   // Back to the tab's order and its locator.
@@ -303,6 +306,8 @@ class BrowseManager : public WindowComponent {
     rt::Field* field = nullptr;
     bool descending = false;
   };
+  std::vector<std::pair<rt::Field*, std::vector<const rt::Field*>>> sumOrders_;
+  const std::vector<const rt::Field*>* addendsOf(const rt::Field* column) const;
 
   SortOrder& order() { return orders_[static_cast<std::size_t>(current_)]; }
   const SortOrder& order() const { return orders_[static_cast<std::size_t>(current_)]; }

@@ -108,15 +108,6 @@ class Rows : public shell::ListBrowse {
   LocRecord& LOC;
 };
 
-// The row total has no column in the table: its heading keeps the order.
-class Header : public cl::SortHeader {
- public:
-  void SetSortOrder(const std::string& orderText) override {
-    if (orderText.find("loc:total") != std::string::npos) return;
-    SortHeader::SetSortOrder(orderText);
-  }
-};
-
 class Query : private Locals, public cl::ProcedureWindow {
  public:
   Query()
@@ -163,6 +154,10 @@ class Query : private Locals, public cl::ProcedureWindow {
     for (const Sum& s : sums()) rows_.AddField(*s.field, {s.heading, s.width, "@n-14.2", 'R', 2});
     rows_.AddField(LOC.TOTAL, {"Total", 55, "@n-17.2", 'R', 2});
     rows_.AddField(UNI.CODIGO);
+    // The row total sorts by the sum of the row's areas.
+    std::vector<const rt::Field*> areas;
+    for (const Sum& s : sums()) areas.push_back(s.field);
+    rows_.AddSumOrder(LOC.TOTAL, std::move(areas));
     // The find also searches the row total.
     rows_.view().bindings().bindRecord(LOC);
     InitResizer();
@@ -179,7 +174,7 @@ class Query : private Locals, public cl::ProcedureWindow {
 
  private:
   Rows rows_;
-  Header header_;
+  cl::SortHeader header_;
   cl::StringScrollStep step_;
   cl::StepLocator locator_;
 };

@@ -265,6 +265,12 @@ void View::appendOrder(const Field& field, bool descending) {
   invalidate();
 }
 
+void View::setOrderBySum(std::vector<const Field*> fields, bool descending) {
+  const Field* first = fields.empty() ? nullptr : fields.front();
+  order_ = {{first, nullptr, descending, std::move(fields)}};
+  invalidate();
+}
+
 bool View::canOrderBy(const Field& field) const {
   if (field.owner() == &primary_.record()) return true;
   for (const Join& j : joins_)
@@ -513,6 +519,26 @@ bool View::build() {
     std::vector<bool> desc;
     s.joinParts.clear();
     for (const OrderPart& o : order_) {
+      if (!o.sum.empty() || !o.field) {
+        // Stored units of one scale add up in SQL as the values do.
+        std::string terms;
+        const Column* first = nullptr;
+        for (const Field* x : o.sum) {
+          const Column* col = x && x->owner() == &rec
+                                  ? &f.columns()[static_cast<std::size_t>(x->index())]
+                                  : nullptr;
+          if (!first) first = col;
+          const bool number =
+              col && (col->kind == detail::ColKind::DecUnits || col->kind == detail::ColKind::Int);
+          if (!number || col->kind != first->kind || col->places != first->places)
+            return fail(FileError::Invalid, "Orden por una suma que no se puede formar");
+          terms += (terms.empty() ? "(" : " + ") + col->name;
+        }
+        if (terms.empty()) return fail(FileError::Invalid, "Orden por una suma sin campos");
+        exprs.push_back(terms + ")");
+        desc.push_back(o.descending);
+        continue;
+      }
       if (!o.key && o.field->owner() != &rec) {
         // A joined record's field: the order's first parts only.
         std::size_t ji = 0;

@@ -89,6 +89,9 @@ class View {
   void setOrder(const Key& key, bool descending = false);
   void setOrder(const Field& field, bool descending = false);
   void appendOrder(const Field& field, bool descending = false);
+  // The order of a sum of the primary's numbers of one scale (a row's
+  // total), as the first part: a view that cannot add them fails to read.
+  void setOrderBySum(std::vector<const Field*> fields, bool descending = false);
   // Whether the field may be ordered by: one of the primary or of a join.
   bool canOrderBy(const Field& field) const;
   // An order text: fields (of the primary) separated by commas, each with an
@@ -163,6 +166,7 @@ class View {
     const Field* field;
     const Key* key;  // set when ordering by a key
     bool descending;
+    std::vector<const Field*> sum = {};  // set when ordering by their sum
   };
   struct State;
 

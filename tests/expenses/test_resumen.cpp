@@ -473,6 +473,46 @@ TEST_F(ResumenTest, ASumTooLargeForItsFieldStoresNoSummary) {
   EXPECT_EQ(cents("U01", "COMBUSTIBLES"), 201 + 100 + 10000);
 }
 
+// The row total, worked out per row, sorts from its heading by the sum of
+// the row's areas (an order no single area gives), its locator finds the
+// first total from a typed one, and a second click sorts the other way.
+TEST_F(ResumenTest, TheRowTotalSortsByTheSumOfItsAreas) {
+  add(dict::gralgastos, [] {
+    dict::GRA.UNIDAD = "A";
+    dict::GRA.REPARACIONES = dec("100");
+  });
+  add(dict::gralgastos, [] {
+    dict::GRA.UNIDAD = "B";
+    dict::GRA.REPARACIONES = dec("1");
+    dict::GRA.DIVERSOS = dec("500");
+  });
+  add(dict::gralgastos, [] {
+    dict::GRA.UNIDAD = "C";
+    dict::GRA.REPARACIONES = dec("50");
+    dict::GRA.COMBUSTIBLES = dec("10");
+  });
+  std::vector<std::string> orders;
+  auto codes = [&orders](rt::Window& w) {
+    std::string got;
+    for (const auto& row : w.listRows(w.control("?Browse:1")))
+      got += (got.empty() ? "" : " ") + row.front().text;
+    orders.push_back(got);
+  };
+  rt::TestDriver d;
+  d.wait("consultaGeneralGastos")
+      .check(codes)
+      .header("?Browse:1", 12)
+      .check(codes)
+      .select("?Browse:1")
+      .type("6")
+      .expect("selected", "?Browse:1", "2")
+      .header("?Browse:1", 12)
+      .check(codes)
+      .press("?Close");
+  ASSERT_TRUE(d.run(expenses::consultaGeneralGastos)) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(orders, (std::vector<std::string>{"A B C OLD", "OLD C A B", "B A C OLD"}));
+}
+
 TEST_F(ResumenTest, AnEmptySummaryShowsNoRowsAndZeroTotals) {
   ASSERT_EQ(expenses::RebuildResumen({{}, {"Específica", "", "", "NADIE"}}), 0);
   rt::TestDriver d;
