@@ -1,8 +1,7 @@
 // The lists of a window as a user reads them: every heading whole in the
 // part of the list that shows rows (the vertical scroll bar's room taken
-// off, also before rows make it appear), no sideways scroll bar while the
-// columns can show their headings and numbers in that room, and no empty
-// strip after the last column. Then: the sums under their columns, and the
+// off, also before rows make it appear), no sideways scroll bar (every
+// column shows), and no empty strip after the last column. Then: the sums under their columns, and the
 // selection's colour following the focus.
 
 #include <QApplication>
@@ -47,10 +46,11 @@ std::vector<std::string> listFaults(rt::Window& w) {
         need = std::max(need, p->width() * t->fontMetrics().horizontalAdvance('0') + 8);
       least += std::min(need, declared);
     }
+    // What a list holds is shown whole: no column behind a sideways bar.
     const bool sideways = t->horizontalScrollBar()->maximum() > 0;
-    if (least <= room && sideways)
-      out.push_back(name + " scrolls sideways though its columns fit its " + std::to_string(room) +
-                    " pixels (they need " + std::to_string(least) + ")");
+    if (sideways)
+      out.push_back(name + " scrolls sideways: its columns need " + std::to_string(least) +
+                    " pixels, it has " + std::to_string(room));
     if (h->length() < t->viewport()->width())
       out.push_back(name + " leaves " + std::to_string(t->viewport()->width() - h->length()) +
                     " pixels empty after its last column");

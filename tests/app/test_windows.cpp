@@ -95,13 +95,15 @@ TEST_F(WindowsTest, EveryWindowFitsTheScreenAndShowsEveryControlWhole) {
   EXPECT_TRUE(faults.empty()) << joined(faults);
 }
 
-// Every list's own buttons stand directly under it: on each tab, with each
-// group the data shows (one of those sharing a place at a time).
-TEST_F(WindowsTest, EveryListsOwnButtonsStandDirectlyUnderItInEveryState) {
+// Every list shows whole, its own buttons directly under it: on each tab,
+// with each group the data shows (one of those sharing a place at a time).
+TEST_F(WindowsTest, EveryListShowsWholeWithItsOwnButtonsUnderItInEveryState) {
   std::vector<std::string> faults;
   auto onEveryTab = [&](rt::Window& w, const std::string& state) {
     auto add = [&](const std::string& tab) {
       for (const std::string& f : ownButtonFaults(w))
+        faults.push_back(w.procedure() + state + tab + ": " + f);
+      for (const std::string& f : listFaults(w))
         faults.push_back(w.procedure() + state + tab + ": " + f);
     };
     add("");
