@@ -53,6 +53,15 @@ class LockWaitScope {
 // Set while abandoned placeholders are removed: their deletes say nothing.
 bool g_quiet = false;
 
+}  // namespace
+
+std::function<void()>& betweenDeleteSteps() {
+  static std::function<void()> f;
+  return f;
+}
+
+namespace {
+
 // Message 24 for a transaction that could not begin: it names the table
 // whose file another program holds, else the first table of the work.
 int beginFailed(const rt::FileStatus& st, const std::string& first) {
@@ -74,9 +83,12 @@ class Cascade {
 
   Outcome outcome = Ok;
 
+  // With `gone`, the record is no longer stored: its children left with
+  // those values are deleted (a sweep after the record's own step).
   static Outcome deleteStep(RelationManager& rm, FileManager::Position pos,
                             const std::vector<RelationManager::Entry*>& rules, bool self,
-                            const std::vector<FileManager*>& managers);
+                            const std::vector<FileManager*>& managers,
+                            const FileManager::Snapshot* gone = nullptr);
   static Outcome deleteTree(RelationManager& rm, FileManager::Position pos);
 
   // Managers reachable from rm through relations whose rule is not none
@@ -465,7 +477,8 @@ void RelationManager::SaveLinkValues() {
 // deleted and, when self, the record itself.
 Cascade::Outcome Cascade::deleteStep(RelationManager& rm, Position pos,
                                      const std::vector<RelationManager::Entry*>& rules, bool self,
-                                     const std::vector<FileManager*>& managers) {
+                                     const std::vector<FileManager*>& managers,
+                                     const FileManager::Snapshot* gone) {
   Cascade c;
   FileManager& fm = rm.file();
   std::vector<FileManager*> toOpen = managers;
@@ -483,7 +496,11 @@ Cascade::Outcome Cascade::deleteStep(RelationManager& rm, Position pos,
     }
   }
   rt::TableFile& h = *fm.handle();
-  bool ok = h.fetch(pos);
+  bool ok = true;
+  if (gone)
+    fm.record().restore(*gone);
+  else
+    ok = h.fetch(pos);
   if (!ok) {
     fm.noteFailure();
     c.outcome = fm.lastStatus().code == rt::FileError::NotFound ? Cascade::Gone : Cascade::Failed;
@@ -491,7 +508,7 @@ Cascade::Outcome Cascade::deleteStep(RelationManager& rm, Position pos,
   if (ok) {
     c.enterRoot(fm, pos);
     ok = c.deleteChildren(rm, fm.record(), false, &rules);
-    if (ok && self) ok = h.remove(pos) || c.failed(fm);
+    if (ok && self && !gone) ok = h.remove(pos) || c.failed(fm);
     c.leaveRoot(fm, pos);
   }
   if (tx) {
@@ -524,12 +541,14 @@ Cascade::Outcome Cascade::deleteTree(RelationManager& rm, Position pos) {
   // stop the delete later.
   Cascade keep;
   if (!keep.openAll(all)) return Cascade::NotStarted;
+  FileManager::Snapshot parent;
   {
     FileManager& fm = rm.file();
     if (!fm.handle()->fetch(pos)) {
       fm.noteFailure();
       return fm.lastStatus().code == rt::FileError::NotFound ? Cascade::Gone : Cascade::Failed;
     }
+    parent = fm.record().snapshot();
     // Only a restrict rule can stop it: without one, no child is read.
     bool restricts = false;
     for (FileManager* m : all)
@@ -597,6 +616,7 @@ Cascade::Outcome Cascade::deleteTree(RelationManager& rm, Position pos) {
   }
 
   for (Group& g : groups) {
+    if (betweenDeleteSteps()) betweenDeleteSteps()();
     if (!g.oversized) {
       Cascade::Outcome o = deleteStep(rm, pos, g.rules, false, g.managers);
       if (o != Cascade::Ok) return o;
@@ -621,7 +641,32 @@ Cascade::Outcome Cascade::deleteTree(RelationManager& rm, Position pos) {
       if (o != Cascade::Ok && o != Cascade::Gone) return o;
     }
   }
-  return deleteStep(rm, pos, last.rules, true, last.managers);
+  if (betweenDeleteSteps()) betweenDeleteSteps()();
+  Cascade::Outcome o = deleteStep(rm, pos, last.rules, true, last.managers);
+  if (o != Cascade::Ok) return o;
+  // Another station may have added a child to a file of an earlier step
+  // before the record went; none can now (a posting reads the record again
+  // in its own transaction): those children go too, as far as they can,
+  // saying nothing.
+  const bool was = g_quiet;
+  g_quiet = true;
+  for (Group& g : groups) {
+    if (!g.oversized) {
+      deleteStep(rm, pos, g.rules, false, g.managers, &parent);
+      continue;
+    }
+    RelationManager::Entry& e = *g.rules.front();
+    RelationManager* crm = findRelate(e.def.child);
+    Cascade c;
+    std::vector<FileManager*> both{&rm.file(), e.file};
+    if (!crm || !c.openAll(both)) continue;
+    rm.file().record().restore(parent);
+    std::vector<Position> kids;
+    if (!c.children(e, rm.file().record(), kids)) continue;
+    for (Position p : kids) deleteTree(*crm, p);
+  }
+  g_quiet = was;
+  return Cascade::Ok;
 }
 
 int RelationManager::deleteAt(Position pos, bool retry) {

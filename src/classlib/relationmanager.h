@@ -176,4 +176,8 @@ Recheck RecheckStored(FileManager& fm, rt::Key& key, const std::vector<ReadValue
 Recheck RecheckStored(FileManager& fm, FileManager::Position pos,
                       const std::vector<ReadValue>& asRead, int message = msg::ChangedByOther);
 
+// Run before each step of a delete that reaches more files than one
+// transaction holds (tests put another station's write there).
+std::function<void()>& betweenDeleteSteps();
+
 }  // namespace cl

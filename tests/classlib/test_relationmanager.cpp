@@ -639,6 +639,37 @@ TEST_F(WideDeleteTest, DeletesInStepsChildrenFirstAndCanBeRepeated) {
   EXPECT_EQ(childRows("PADRE = 2"), kChildren);
 }
 
+// Another station adds a child to a file of the first step after that step
+// and before the parent goes: it goes with the parent.
+TEST_F(WideDeleteTest, AChildAddedBetweenTheStepsGoesWithTheParent) {
+  veh.ID = 1;
+  ASSERT_EQ(cl::access(parentDef).TryFetch(veh.KeyId), cl::LevelBenign);
+  int steps = 0;
+  bool added = false;
+  cl::betweenDeleteSteps() = [&] {
+    if (++steps != 2) return;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path(files.front()).c_str(), &db), SQLITE_OK);
+    const std::string t = labels.front();
+    added = sqlite3_exec(db,
+                         ("CREATE TEMP TABLE copia AS SELECT * FROM " + t +
+                          " WHERE PADRE = 2 LIMIT 1; UPDATE copia SET ID = 99, PADRE = 1;"
+                          " INSERT INTO " +
+                          t + " SELECT * FROM copia;")
+                             .c_str(),
+                         nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+  };
+  EXPECT_EQ(cl::relate(parentDef).Delete(false), cl::LevelBenign);
+  cl::betweenDeleteSteps() = nullptr;
+  ASSERT_TRUE(added) << "the other station's child was not added";
+  EXPECT_EQ(steps, 2);
+  EXPECT_EQ(rows("u.tps", "unidades", "ID = 1"), 0);
+  EXPECT_EQ(childRows("PADRE = 1"), 0);
+  EXPECT_EQ(childRows("PADRE = 2"), kChildren);
+  EXPECT_TRUE(answers.shown.empty());
+}
+
 TEST_F(WideDeleteTest, ATransactionRefusesMoreFilesThanItHolds) {
   std::vector<cl::FileManager*> all{&cl::access(parentDef)};
   for (auto& d : defs) all.push_back(&cl::access(d));
