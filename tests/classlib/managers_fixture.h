@@ -20,6 +20,7 @@
 #include "runtime/table.h"
 #include "runtime/tablefile.h"
 #include "testutil/files.h"
+#include "testutil/sqlfile.h"
 
 namespace mt {
 
@@ -131,29 +132,14 @@ class ManagersTest : public ::testing::Test {
 
   std::string path(const std::string& file) const { return dir_ + "/" + file; }
 
-  // Rows of a file read through a connection of its own.
+  // Rows of a file, and SQL run on it, through a connection of its own
+  // (another station).
   long long rows(const std::string& file, const std::string& table,
                  const std::string& where = "1") const {
-    sqlite3* db = nullptr;
-    long long n = -1;
-    if (sqlite3_open_v2(path(file).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      std::string sql = "SELECT count(*) FROM \"" + table + "\" WHERE " + where;
-      sqlite3_stmt* st = nullptr;
-      if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
-          sqlite3_step(st) == SQLITE_ROW)
-        n = sqlite3_column_int64(st, 0);
-      sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return n;
+    return testutil::countRows(path(file), table, where);
   }
-
   bool exec(const std::string& file, const std::string& sql) const {
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open(path(file).c_str(), &db) == SQLITE_OK &&
-              sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
+    return testutil::execSql(path(file), sql);
   }
 
   std::string dir_;

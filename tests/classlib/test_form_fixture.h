@@ -18,6 +18,7 @@
 #include "runtime/testdriver.h"
 #include "testutil/files.h"
 #include "testutil/qtapp.h"
+#include "testutil/sqlfile.h"
 
 namespace ft {
 
@@ -182,19 +183,7 @@ class FormFixture : public ::testing::Test {
   }
 
   long long count(const char* file, const char* table) const {
-    sqlite3* db = nullptr;
-    long long n = -1;
-    std::string p = dir_ + "/" + file;
-    if (sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-      std::string sql = std::string("SELECT count(*) FROM \"") + table + "\"";
-      sqlite3_stmt* st = nullptr;
-      if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
-          sqlite3_step(st) == SQLITE_ROW)
-        n = sqlite3_column_int64(st, 0);
-      sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return n;
+    return testutil::countRows(dir_ + "/" + file, table);
   }
 
   // Runs SQL on the items' file as another program would.

@@ -648,17 +648,11 @@ TEST_F(WideDeleteTest, AChildAddedBetweenTheStepsGoesWithTheParent) {
   bool added = false;
   cl::betweenDeleteSteps() = [&] {
     if (++steps != 2) return;
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path(files.front()).c_str(), &db), SQLITE_OK);
     const std::string t = labels.front();
-    added = sqlite3_exec(db,
-                         ("CREATE TEMP TABLE copia AS SELECT * FROM " + t +
-                          " WHERE PADRE = 2 LIMIT 1; UPDATE copia SET ID = 99, PADRE = 1;"
-                          " INSERT INTO " +
-                          t + " SELECT * FROM copia;")
-                             .c_str(),
-                         nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
+    added = exec(files.front(), "CREATE TEMP TABLE copia AS SELECT * FROM " + t +
+                                    " WHERE PADRE = 2 LIMIT 1; UPDATE copia SET ID = 99, PADRE = 1;"
+                                    " INSERT INTO " +
+                                    t + " SELECT * FROM copia;");
   };
   EXPECT_EQ(cl::relate(parentDef).Delete(false), cl::LevelBenign);
   cl::betweenDeleteSteps() = nullptr;
