@@ -36,6 +36,7 @@
 #include "runtime/tablefile.h"
 #include "testutil/crashvfs.h"
 #include "testutil/files.h"
+#include "testutil/sqlfile.h"
 
 namespace {
 
@@ -65,17 +66,7 @@ std::string literal(const rt::Value& v) {
 
 // SQLite statements run by a connection of their own: another program.
 long long query(const std::string& path, const std::string& sql) {
-  sqlite3* db = nullptr;
-  long long n = -1;
-  if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-      n = sqlite3_column_int64(st, 0);
-    sqlite3_finalize(st);
-  }
-  sqlite3_close(db);
-  return n;
+  return testutil::queryNumber(path, sql, true);
 }
 
 std::string integrity(const std::string& path, const char* check = "PRAGMA integrity_check") {

@@ -26,6 +26,7 @@
 #include "expenses_fixture.h"
 #include "runtime/message.h"
 #include "testutil/sheet.h"
+#include "testutil/sqlfile.h"
 
 namespace {
 
@@ -186,20 +187,9 @@ class ResumenTest : public expensestest::ExpensesTest {
   }
   // A summary column of a vehicle's row in hundredths; -1: no row.
   long long cents(const char* unit, const char* column) const {
-    sqlite3* db = nullptr;
-    long long v = -1;
-    if (sqlite3_open_v2(path("mq000027.tps").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-        SQLITE_OK) {
-      const std::string sql =
-          std::string("SELECT ") + column + " FROM gralgastos WHERE UNIDAD = '" + unit + "'";
-      sqlite3_stmt* st = nullptr;
-      if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
-          sqlite3_step(st) == SQLITE_ROW)
-        v = sqlite3_column_int64(st, 0);
-      sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return v;
+    return testutil::queryNumber(
+        path("mq000027.tps"),
+        std::string("SELECT ") + column + " FROM gralgastos WHERE UNIDAD = '" + unit + "'");
   }
   pf::OpenHook oldOpen_;
 };

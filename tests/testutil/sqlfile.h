@@ -8,14 +8,13 @@
 
 namespace testutil {
 
-// The rows of `table` in the file that match `where`; -1 when it cannot be
-// read.
-inline long long countRows(const std::string& file, const std::string& table,
-                           const std::string& where = "1") {
+// The first column of the first row SQL returns, as a number; -1 when it
+// returns none or cannot run. With `write` the connection may write.
+inline long long queryNumber(const std::string& file, const std::string& sql, bool write = false) {
   sqlite3* db = nullptr;
   long long n = -1;
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    std::string sql = "SELECT count(*) FROM \"" + table + "\" WHERE " + where;
+  if (sqlite3_open_v2(file.c_str(), &db, write ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY,
+                      nullptr) == SQLITE_OK) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
         sqlite3_step(st) == SQLITE_ROW)
@@ -24,6 +23,13 @@ inline long long countRows(const std::string& file, const std::string& table,
   }
   sqlite3_close(db);
   return n;
+}
+
+// The rows of `table` in the file that match `where`; -1 when it cannot be
+// read.
+inline long long countRows(const std::string& file, const std::string& table,
+                           const std::string& where = "1") {
+  return queryNumber(file, "SELECT count(*) FROM \"" + table + "\" WHERE " + where);
 }
 
 // Runs SQL on the file; false when it fails.
