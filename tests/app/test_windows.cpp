@@ -14,6 +14,7 @@
 
 #include "runtime/qtwindow.h"
 #include "runtime/testdriver.h"
+#include "runtime/text.h"
 #include "shell/session.h"
 #include "windows_fixture.h"
 
@@ -185,6 +186,62 @@ TEST_F(WindowsTest, AListBesideASheetOfEmptyTabsStandsOnIt) {
                            "BrowseCargasGasolina", "BrowseUnidades", "BrowseCamposDefinidos"})
     EXPECT_TRUE(looked.count(list)) << list << " was not looked at";
   EXPECT_TRUE(faults.empty()) << joined(faults);
+}
+
+// A click on any heading of any list that shows rows keeps its rows: the
+// order a heading asks for is one the list can read (clicked twice, both
+// ways).
+TEST_F(WindowsTest, EveryListKeepsItsRowsWhateverHeadingSortsIt) {
+  struct Shown {
+    std::string name, window, list;
+    int request, columns;
+    std::size_t rows;
+  };
+  std::vector<Shown> lists;
+  std::set<std::string> looked;
+  // The list windows: lists, queries and pickers (forms' line lists are
+  // empty for a new record).
+  auto listWindow = [](std::string name) {
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (const char* prefix : {"browse", "consulta", "select", "elija"})
+      if (name.rfind(prefix, 0) == 0) return true;
+    return false;
+  };
+  for (const std::string& name : rt::registeredProcedures()) {
+    if (kSkipped.count(name) || !listWindow(name)) continue;
+    const int request = requestFor(name);
+    visit(name, request, [&](rt::Window& w) {
+      if (!rt::equalsIgnoreCase(w.procedure(), name) || !looked.insert(w.procedure()).second)
+        return;
+      for (int c = 1; c <= w.controlCount(); ++c)
+        if (w.kind(c) == rt::ControlKind::List && !w.isHidden(c) && !w.listRows(c).empty() &&
+            !w.listColumns(c).empty())
+          lists.push_back({name, w.procedure(), w.controlId(c), request,
+                           static_cast<int>(w.listColumns(c).size()), w.listRows(c).size()});
+    });
+  }
+  std::vector<std::string> faults;
+  for (const Shown& l : lists) {
+    rt::TestDriver d;
+    d.wait(l.window);
+    for (int column = 1; column <= l.columns; ++column)
+      for (int twice = 0; twice < 2; ++twice)
+        d.header(l.list, column).check([&, column](rt::Window& w) {
+          const std::size_t now = w.listRows(w.control(l.list)).size();
+          if (now != l.rows)
+            faults.push_back(l.window + " " + l.list + " heading " + std::to_string(column) +
+                             ": " + std::to_string(now) + " rows, not " + std::to_string(l.rows));
+        });
+    d.close();
+    if (!d.run([&l] {
+          cl::RequestCode = l.request;
+          rt::callProcedure(l.name, l.request);
+        }))
+      faults.push_back(l.window + ": " + d.error());
+  }
+  EXPECT_GE(lists.size(), 30u);
+  EXPECT_TRUE(faults.empty()) << joined(faults);
+  RecordProperty("lists", static_cast<int>(lists.size()));
 }
 
 // Filter windows with their range and single-value groups shown.
