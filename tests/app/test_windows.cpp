@@ -229,8 +229,8 @@ TEST_F(WindowsTest, EveryListKeepsItsRowsWhateverHeadingSortsIt) {
         d.header(l.list, column).check([&, column](rt::Window& w) {
           const std::size_t now = w.listRows(w.control(l.list)).size();
           if (now != l.rows)
-            faults.push_back(l.window + " " + l.list + " heading " + std::to_string(column) +
-                             ": " + std::to_string(now) + " rows, not " + std::to_string(l.rows));
+            faults.push_back(l.window + " " + l.list + " heading " + std::to_string(column) + ": " +
+                             std::to_string(now) + " rows, not " + std::to_string(l.rows));
         });
     d.close();
     if (!d.run([&l] {
