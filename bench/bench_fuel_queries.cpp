@@ -233,21 +233,11 @@ class Plain {
   // loads of the vehicle in the month (every column of each), and their
   // sums.
   bool shown(const std::string& vehicle, std::size_t upper, std::size_t lower, Sums& s) {
-    if (!benchutil::preparedOnce(db_, upper_,
-                                 "SELECT * FROM u.unidades WHERE \"CODIGO$key\" <> ''"
-                                 " ORDER BY \"CODIGO$key\" LIMIT ?1"))
+    if (!benchutil::vehicleAndMonth(db_, upper_, lower_,
+                                    "SELECT * FROM cargas WHERE \"UNIDAD$key\" = ?1"
+                                    " AND FECHA >= ?2 AND FECHA <= ?3 ORDER BY FECHA LIMIT ?4",
+                                    vehicle, upper, lower, firstDay(), lastDay()))
       return false;
-    if (!benchutil::preparedOnce(db_, lower_,
-                                 "SELECT * FROM cargas WHERE \"UNIDAD$key\" = ?1"
-                                 " AND FECHA >= ?2 AND FECHA <= ?3 ORDER BY FECHA LIMIT ?4"))
-      return false;
-    sqlite3_bind_int64(upper_, 1, static_cast<sqlite3_int64>(upper));
-    readAll(upper_);
-    sqlite3_bind_text(lower_, 1, vehicle.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int64(lower_, 2, firstDay());
-    sqlite3_bind_int64(lower_, 3, lastDay());
-    sqlite3_bind_int64(lower_, 4, static_cast<sqlite3_int64>(lower));
-    readAll(lower_);
     return sum(vehicle, s);
   }
   Plain(const Plain&) = delete;
@@ -274,18 +264,6 @@ class Plain {
   }
 
  private:
-  // Every column of every row, as text.
-  static void readAll(sqlite3_stmt* st) {
-    std::size_t bytes = 0;
-    while (sqlite3_step(st) == SQLITE_ROW)
-      for (int i = 0; i < sqlite3_column_count(st); ++i) {
-        if (const unsigned char* t = sqlite3_column_text(st, i)) bytes += t[0];
-        bytes += static_cast<std::size_t>(sqlite3_column_bytes(st, i));
-      }
-    benchmark::DoNotOptimize(bytes);
-    sqlite3_reset(st);
-  }
-
   sqlite3* db_ = nullptr;
   sqlite3_stmt* st_ = nullptr;
   sqlite3_stmt* upper_ = nullptr;

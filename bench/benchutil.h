@@ -4,6 +4,7 @@
 // summary of their figures: each the median of its runs, ours beside plain
 // SQLite's, printed once all benchmarks have run.
 
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <time.h>
@@ -45,13 +46,47 @@ inline double cpuSeconds() {
   return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// prefix followed by n in three digits at least ("U001").
 // A plain SQLite statement prepared on its first use, as ours are: false
 // when it cannot be.
 inline bool preparedOnce(sqlite3* db, sqlite3_stmt*& st, const char* sql) {
   return st || sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK;
 }
 
+// Every column of every row of `st`, read as text; `st` reset after.
+inline void readAll(sqlite3_stmt* st) {
+  std::size_t bytes = 0;
+  while (sqlite3_step(st) == SQLITE_ROW)
+    for (int i = 0; i < sqlite3_column_count(st); ++i) {
+      if (const unsigned char* t = sqlite3_column_text(st, i)) bytes += t[0];
+      bytes += static_cast<std::size_t>(sqlite3_column_bytes(st, i));
+    }
+  benchmark::DoNotOptimize(bytes);
+  sqlite3_reset(st);
+}
+
+// What a vehicle-over-month window shows, in plain SQLite: the first
+// `upper` vehicles of the attached "u.unidades", then the first `lower`
+// rows of `lowerSql` (bound: vehicle, first day, last day, limit). Each
+// statement is prepared on first use; false when one cannot be.
+inline bool vehicleAndMonth(sqlite3* db, sqlite3_stmt*& upperSt, sqlite3_stmt*& lowerSt,
+                            const char* lowerSql, const std::string& vehicle, std::size_t upper,
+                            std::size_t lower, sqlite3_int64 firstDay, sqlite3_int64 lastDay) {
+  if (!preparedOnce(db, upperSt,
+                    "SELECT * FROM u.unidades WHERE \"CODIGO$key\" <> ''"
+                    " ORDER BY \"CODIGO$key\" LIMIT ?1"))
+    return false;
+  if (!preparedOnce(db, lowerSt, lowerSql)) return false;
+  sqlite3_bind_int64(upperSt, 1, static_cast<sqlite3_int64>(upper));
+  readAll(upperSt);
+  sqlite3_bind_text(lowerSt, 1, vehicle.c_str(), -1, SQLITE_TRANSIENT);
+  sqlite3_bind_int64(lowerSt, 2, firstDay);
+  sqlite3_bind_int64(lowerSt, 3, lastDay);
+  sqlite3_bind_int64(lowerSt, 4, static_cast<sqlite3_int64>(lower));
+  readAll(lowerSt);
+  return true;
+}
+
+// prefix followed by n in three digits at least ("U001").
 inline std::string code(const char* prefix, int n) {
   char b[16];
   std::snprintf(b, sizeof b, "%s%03d", prefix, n);
