@@ -9,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -68,6 +69,17 @@ class ShellTest : public ::testing::Test {
     rt::setLockWait(2000);
     rt::setWorkingFolder("");
     std::filesystem::remove_all(dir_);
+  }
+
+  // A record of `t` written straight through the file manager: the buffer
+  // cleared, filled by `fill`, inserted.
+  void insert(rt::TableDef& t, const std::function<void()>& fill) {
+    cl::FileManager& fm = cl::access(t);
+    ASSERT_EQ(fm.Open(), 0);
+    fm.record().clear();
+    fill();
+    ASSERT_EQ(fm.Insert(), 0);
+    fm.Close();
   }
 
   // A user written straight through the file manager; returns USU:ID.

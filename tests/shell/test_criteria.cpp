@@ -26,16 +26,6 @@ rt::DayNumber day(int d) { return *rt::dateFromYmd(2024, 3, d); }
 
 class CriteriaTest : public shelltest::ShellTest {
  protected:
-  template <class Fill>
-  void insert(rt::TableDef& t, const Fill& fill) {
-    cl::FileManager& fm = cl::access(t);
-    ASSERT_EQ(fm.Open(), 0);
-    fm.record().clear();
-    fill();
-    ASSERT_EQ(fm.Insert(), 0);
-    fm.Close();
-  }
-
   // The values of `shown` for the rows `filter` lets through, in key order.
   std::vector<std::string> selected(rt::TableDef& t, rt::Key& key, const std::string& filter,
                                     rt::Field& shown) {
@@ -74,8 +64,8 @@ TEST_F(CriteriaTest, ARecordFramesDateRangeTakesItsFirstAndLastDays) {
       {shell::kTodas, 5, 10, 9, {"P4", "P5", "P9", "P10", "P11"}},
   };
   for (const Case& c : cases) {
-    const std::string f = shell::frame::dateCondition("pse:Fecha", c.choice, day(c.first),
-                                                      day(c.last), day(c.one));
+    const std::string f =
+        shell::frame::dateCondition("pse:Fecha", c.choice, day(c.first), day(c.last), day(c.one));
     SCOPED_TRACE(f);
     EXPECT_EQ(selected(dict::pagoSeguros, PSE.keyFecha, f, PSE.POLIZA), c.rows);
   }
@@ -89,8 +79,8 @@ TEST_F(CriteriaTest, ARegistersFilterTakesTheSpecificDriver) {
     const char* chofer;
     const char* unidad;
   };
-  for (Entry e : {Entry{4, "C1", "U1"}, Entry{5, "C2", "U1"}, Entry{6, "C3", "U2"},
-                  Entry{7, "C2", "U2"}})
+  for (Entry e :
+       {Entry{4, "C1", "U1"}, Entry{5, "C2", "U1"}, Entry{6, "C3", "U2"}, Entry{7, "C2", "U2"}})
     insert(dict::bitacora, [e] {
       BIT.FECHA = day(e.day);
       BIT.CHOFER = e.chofer;

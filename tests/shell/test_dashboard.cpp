@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,15 +22,6 @@ rt::DayNumber day(int d, int m, int y) { return *rt::dateFromYmd(y, m, d); }
 
 class DashboardTest : public shelltest::ShellTest {
  protected:
-  void insert(rt::TableDef& t, const std::function<void()>& fill) {
-    cl::FileManager& fm = cl::access(t);
-    ASSERT_EQ(fm.Open(), 0);
-    fm.record().clear();
-    fill();
-    ASSERT_EQ(fm.Insert(), 0);
-    fm.Close();
-  }
-
   // The values of `shown` for the rows the filter lets through, in key order.
   std::vector<std::string> listed(rt::TableDef& t, rt::Key& key, const std::string& filter,
                                   rt::Field& shown) {
