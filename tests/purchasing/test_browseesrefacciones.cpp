@@ -31,6 +31,16 @@ class MovimientosTest : public purchasestest::PurchasesTest {
       ENS.IMPORTE = (dec(qty) * dec(cost)).rounded(2);
     });
   }
+
+  // The form opened on a primed buffer to insert, as the list's Insert does.
+  static void newEntry() {
+    cl::FileManager& fm = cl::access(dict::ensarefa);
+    fm.Open();
+    fm.PrimeRecord();
+    fm.Close();
+    cl::RequestCode = cl::InsertRecord;
+    purchasing::Updateensarefa();
+  }
 };
 
 TEST(MovementDirection, OnlyEntradaAsWrittenIsAnEntry) {
@@ -103,16 +113,7 @@ TEST_F(MovimientosTest, AnExitOfAPartDeletedMeanwhileIsRefused) {
       .wait("Updateensarefa")
       .press("?CANCEL")
       .answer("Sí", "¿Desea Ud.cancelar?");
-  ASSERT_TRUE(d.run([] {
-    cl::FileManager& fm = cl::access(dict::ensarefa);
-    fm.Open();
-    fm.PrimeRecord();
-    fm.Close();
-    cl::RequestCode = cl::InsertRecord;
-    purchasing::Updateensarefa();
-  })) << d.error()
-      << "\n"
-      << d.transcriptText();
+  ASSERT_TRUE(d.run(newEntry)) << d.error() << "\n" << d.transcriptText();
   EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
   EXPECT_EQ(rows("mq000023.tps", "ensarefa", "REFACCION = 'FIL-01'"), 0);
   EXPECT_TRUE(ledger().empty());
@@ -127,16 +128,7 @@ TEST_F(MovimientosTest, EntryWithoutAPartPostsNothingAndStoredOnesNeverChange) {
       .set("?ENS:CANTIDAD", "5")
       .set("?ENS:COSTO", "12.50")
       .press("?OK");
-  ASSERT_TRUE(d.run([] {
-    cl::FileManager& fm = cl::access(dict::ensarefa);
-    fm.Open();
-    fm.PrimeRecord();
-    fm.Close();
-    cl::RequestCode = cl::InsertRecord;
-    purchasing::Updateensarefa();
-  })) << d.error()
-      << "\n"
-      << d.transcriptText();
+  ASSERT_TRUE(d.run(newEntry)) << d.error() << "\n" << d.transcriptText();
   EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
   EXPECT_EQ(rows("mq000023.tps", "ensarefa", "TIPO = 'ENTRADA'"), 1);
   EXPECT_TRUE(ledger().empty());
