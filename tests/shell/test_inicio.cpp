@@ -48,15 +48,6 @@ class InicioTest : public shelltest::WindowTest {
     fm.Close();
   }
 
-  void add(rt::TableDef& t, const std::function<void()>& fill) {
-    cl::FileManager& fm = cl::access(t);
-    ASSERT_EQ(fm.Open(), 0);
-    fm.record().clear();
-    fill();
-    ASSERT_EQ(fm.Insert(), 0);
-    fm.Close();
-  }
-
   // The procedures of other areas that the main window and its sub-menus
   // name, as stubs.
   void stubEverything() {
@@ -294,21 +285,21 @@ TEST_F(InicioTest, SubMenuButtonFollowsTheOptionAllowed) {
 
 TEST_F(InicioTest, DashboardListsWhatFallsDueFromTheWorkingDate) {
   stubEverything();
-  add(dict::unidades, [] {
+  insert(dict::unidades, [] {
     dict::UNI.CODIGO = "U1";
     dict::UNI.DESCRIPCION = "Camión uno";
   });
   for (auto [numero, vence] :
        {std::pair{"LIMITE", day(17, 8, 2014)}, std::pair{"VENCIDA", day(1, 7, 2014)},
         std::pair{"TARDE", day(18, 8, 2014)}})
-    add(dict::polizas, [&] {
+    insert(dict::polizas, [&] {
       dict::POL.UNIDAD = "U1";
       dict::POL.NUMERO = numero;
       dict::POL.VENCE = vence;
     });
   for (auto [origen, fecha] :
        {std::pair{"Hoy", day(17, 7, 2014)}, std::pair{"Mañana", day(18, 7, 2014)}})
-    add(dict::calviajes, [&] {
+    insert(dict::calviajes, [&] {
       dict::CVI.UNIDAD = "U1";
       dict::CVI.ORIGEN = origen;
       dict::CVI.FECHA = fecha;
@@ -323,7 +314,7 @@ TEST_F(InicioTest, DashboardListsWhatFallsDueFromTheWorkingDate) {
         // The working date moves on (as the defaults form does it) and a
         // policy falling due is added meanwhile.
         shell::GLO.FECHA = day(18, 7, 2014);
-        add(dict::polizas, [] {
+        insert(dict::polizas, [] {
           dict::POL.UNIDAD = "U1";
           dict::POL.NUMERO = "NUEVA";
           dict::POL.VENCE = day(10, 8, 2014);
@@ -345,7 +336,7 @@ TEST_F(InicioTest, DashboardListsWhatFallsDueFromTheWorkingDate) {
 // The services come by their next date, those without one first.
 TEST_F(InicioTest, DashboardWarnsServicesDueByDistanceOnly) {
   stubEverything();
-  add(dict::unidades, [] {
+  insert(dict::unidades, [] {
     dict::UNI.CODIGO = "U1";
     dict::UNI.KILOMETRAJE = rt::Decimal(49000);
   });
@@ -358,7 +349,7 @@ TEST_F(InicioTest, DashboardWarnsServicesDueByDistanceOnly) {
   for (const S& s :
        {S{"FECHA", day(20, 7, 2014), 0, true, false}, S{"DISTANCIA", 0, 50000, false, true},
         S{"LEJOS", 0, 60000, false, true}, S{"APAGADO", 0, 40000, false, false}})
-    add(dict::servicios, [&] {
+    insert(dict::servicios, [&] {
       dict::SER.CODIGO = s.codigo;
       dict::SER.UNIDAD = "U1";
       dict::SER.PROXIMAFECHA = s.fecha;
@@ -381,10 +372,10 @@ TEST_F(InicioTest, DashboardWarnsServicesDueByDistanceOnly) {
 }
 
 TEST_F(InicioTest, DashboardButtonsOpenTheFormOnTheSelectedRecord) {
-  add(dict::unidades, [] { dict::UNI.CODIGO = "U1"; });
-  add(dict::unidades, [] { dict::UNI.CODIGO = "U2"; });
+  insert(dict::unidades, [] { dict::UNI.CODIGO = "U1"; });
+  insert(dict::unidades, [] { dict::UNI.CODIGO = "U2"; });
   for (auto [unidad, numero] : {std::pair{"U1", "P-1"}, std::pair{"U2", "P-2"}})
-    add(dict::polizas, [&] {
+    insert(dict::polizas, [&] {
       dict::POL.UNIDAD = unidad;
       dict::POL.NUMERO = numero;
       dict::POL.VENCE = day(20, 7, 2014);
@@ -411,11 +402,11 @@ TEST_F(InicioTest, DashboardButtonsOpenTheFormOnTheSelectedRecord) {
 // same programme stays selected.
 TEST_F(InicioTest, DashboardDetailsShowWhatTheProgrammesFormStored) {
   stubEverything();
-  add(dict::prorep, [] {
+  insert(dict::prorep, [] {
     dict::PRE.UNIDAD = "U1";
     dict::PRE.FECHA = day(20, 7, 2014);
   });
-  add(dict::deprorep, [] {
+  insert(dict::deprorep, [] {
     dict::DPR.REPARACION = 1;
     dict::DPR.DESCRIPCION = "Afinación";
   });
@@ -445,11 +436,11 @@ TEST_F(InicioTest, DashboardChangesNeedTheRightOnTheOwningOption) {
   stubEverything();
   int juan = addUser("juan", "Clave1");
   addRights(juan, 2, "0101000");  // drivers: change and view
-  add(dict::choferes, [this] {
+  insert(dict::choferes, [this] {
     dict::CHO.CODIGO = "C1";
     dict::CHO.VENCIMIENTO = day(1, 8, 2014);
   });
-  add(dict::polizas, [this] {
+  insert(dict::polizas, [this] {
     dict::POL.NUMERO = "P-1";
     dict::POL.VENCE = day(1, 8, 2014);
   });
@@ -471,11 +462,11 @@ TEST_F(InicioTest, DashboardChangesNeedTheRightOnTheOwningOption) {
 // "Ver" stays disabled; the other rights of that option do not open it.
 TEST_F(InicioTest, DashboardViewNeedsTheViewRightOnTheOwningOption) {
   stubEverything();
-  add(dict::choferes, [this] {
+  insert(dict::choferes, [this] {
     dict::CHO.CODIGO = "C1";
     dict::CHO.VENCIMIENTO = day(1, 8, 2014);
   });
-  add(dict::polizas, [this] {
+  insert(dict::polizas, [this] {
     dict::POL.NUMERO = "P-1";
     dict::POL.VENCE = day(1, 8, 2014);
   });
@@ -484,8 +475,8 @@ TEST_F(InicioTest, DashboardViewNeedsTheViewRightOnTheOwningOption) {
     int option;
     const char* enabledView;
   };
-  const Case cases[] = {{"ana", 1, "?ViewPoliza"}, {"luis", 2, "?ViewLicencia"},
-                        {"eva", 13, ""}, {"paco", 17, ""}};
+  const Case cases[] = {
+      {"ana", 1, "?ViewPoliza"}, {"luis", 2, "?ViewLicencia"}, {"eva", 13, ""}, {"paco", 17, ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.user);
     addRights(addUser(c.user, "Clave1"), c.option, "1110000");  // all but view
