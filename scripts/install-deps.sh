@@ -4,7 +4,9 @@
 # Usage: scripts/install-deps.sh [EXTRA_PACKAGE ...]
 set -euo pipefail
 
-# Qt Charts' CMake package looks for Qt OpenGL's (libqt6opengl6-dev).
+# Qt Charts' CMake package looks for Qt OpenGL's (libqt6opengl6-dev). The
+# tests on a real X server type with xdotool under openbox and read pictures
+# with ImageMagick.
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache mold
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite
@@ -13,6 +15,7 @@ PACKAGES=(
   libsane-dev sane-utils libsodium-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-liberation poppler-utils desktop-file-utils
+  xdotool openbox imagemagick x11-utils
 )
 
 # Further packages a helper script needs may be named as arguments.
