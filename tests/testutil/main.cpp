@@ -2,6 +2,11 @@
 // Qt's painting left in its pool before the leak check at exit runs. Idle
 // pooled threads stay for half a minute; a check that stops and scans them
 // can crash in the sanitizer runtime instead of reporting.
+//
+// A message box that nothing answers (no test driver runs, no responder of
+// the test's own) fails the test that shows it and is answered as the
+// driver answers a message it did not expect: with the window, a box on
+// the screen would wait for a click that never comes.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +16,8 @@
 #include <fstream>
 #include <string>
 #include <thread>
+
+#include "runtime/message.h"
 
 namespace {
 
@@ -25,11 +32,24 @@ bool pooledThreadLeft() {
   return false;
 }
 
+unsigned unexpectedMessage(const rt::MessageRequest& r) {
+  ADD_FAILURE() << "unexpected message \"" << r.text << "\""
+                << (r.caption.empty() ? std::string() : " (\"" + r.caption + "\")");
+  const unsigned buttons = r.buttons ? r.buttons : rt::ButtonOk;
+  for (unsigned b : {unsigned(rt::ButtonCancel), unsigned(rt::ButtonNo), r.defaultButton})
+    if (buttons & b) return b;
+  for (unsigned b = 1; b <= rt::ButtonHelp; b <<= 1)
+    if (buttons & b) return b;
+  return rt::ButtonOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
+  rt::setMessageResponder(unexpectedMessage);
   const int failed = RUN_ALL_TESTS();
+  rt::setMessageResponder({});
   QThreadPool::globalInstance()->waitForDone();
   for (int i = 0; i < 1000 && pooledThreadLeft(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
