@@ -132,9 +132,12 @@ const rt::Key* vehicleKey(const Area& a) {
   return nullptr;
 }
 
-// Sums an area's records that pass its filter by vehicle: in one statement
+// Sums an area's records that pass its filter by vehicle, in one statement
 // (the period read through the date's key when it is bounded, else a scan
-// of the table), or record by record when SQL cannot say the filter.
+// of the table). Its filter compares the area's own fields with values,
+// which SQL always says: a statement SQLite cannot finish (a file another
+// station holds, a sum past its integers) is reported and fails the
+// rebuild.
 int sumArea(const Area& a, const ResumenCriteria& c, VehicleSums& sums) {
   cl::FileManager& fm = cl::access(*a.table);
   int rc = fm.Open();
@@ -152,12 +155,11 @@ int sumArea(const Area& a, const ResumenCriteria& c, VehicleSums& sums) {
                                                                       std::vector<rt::Decimal>& s) {
                                                                 sums[vehicle] = s.front();
                                                               }))) {
-      sums.clear();
-      while ((rc = view.Next()) == cl::LevelBenign) {
-        rt::Decimal& sum = sums[rt::keyText(a.vehicle->get())];
-        sum = sum + a.amount->get();
-      }
-      if (rc == cl::LevelNotify) rc = cl::LevelBenign;
+      const rt::FileStatus& why = view.view()->status();
+      fm.errors().throwFile(
+          why.code == rt::FileError::Locked ? cl::msg::RecordHeld : cl::msg::RetrievalError,
+          fm.label(), why.text);
+      rc = cl::LevelNotify;
     }
     view.Close();
   }
@@ -196,8 +198,7 @@ int rebuild(cl::FileManager& gra, const ResumenCriteria& c) {
   });
   if (rc != cl::LevelBenign || !tooLarge.empty() || !written) {
     tx.Rollback();
-    if (!tooLarge.empty())
-      rt::message(tooLarge, "Resumen de gastos", rt::MessageIcon::Exclamation);
+    if (!tooLarge.empty()) rt::message(tooLarge, "Resumen de gastos", rt::MessageIcon::Exclamation);
     return rc != cl::LevelBenign ? rc : cl::LevelNotify;
   }
   return tx.Commit();

@@ -713,8 +713,8 @@ bool View::build() {
     // joined parts.
     s.sortWhat = s.sortSql;
     for (const State::JoinPart& p : s.joinParts)
-      s.sortWhat += "|" + std::to_string(p.join) + "." + std::to_string(p.field) +
-                    (p.descending ? "-" : "+");
+      s.sortWhat +=
+          "|" + std::to_string(p.join) + "." + std::to_string(p.field) + (p.descending ? "-" : "+");
     std::string pos = "SELECT rowid";
     for (const std::string& e : exprs) pos += ", " + e;
     s.positionSql = pos + " FROM " + f.qualified() + " WHERE rowid = ?1";
@@ -903,8 +903,7 @@ bool View::readAnchor() {
 bool View::listSorted(bool forward, long long version) {
   SqlFile& f = *primary_.file_;
   State& s = *state_;
-  if (s.idsValid && s.idsForward == forward && s.idsSerial == f.serial() &&
-      s.idsVersion == version)
+  if (s.idsValid && s.idsForward == forward && s.idsSerial == f.serial() && s.idsVersion == version)
     return true;
   if (!makeSorted(version)) return false;
   const std::vector<std::int64_t>& all = s.sorted.ids;
@@ -1166,8 +1165,8 @@ int View::readListed(bool forward, std::size_t limit, bool& full, long long vers
   const std::size_t m = s.orderCount;
   const std::size_t nf = s.fields.size();
   int rc;
-  if (s.joinParts.empty() && (!s.idsValid || s.idsForward != forward ||
-                              s.idsSerial != f.serial() || s.idsVersion != version)) {
+  if (s.joinParts.empty() && (!s.idsValid || s.idsForward != forward || s.idsSerial != f.serial() ||
+                              s.idsVersion != version)) {
     const int from = s.anchor == State::Anchor::Start ? 0 : s.anchor == State::Anchor::At ? 2 : 1;
     sqlite3_stmt* st = f.statement(s.list[from][forward ? 1 : 0], rc);
     if (!st) return rc;
@@ -1420,7 +1419,7 @@ bool View::sumRows(const std::vector<const Field*>& fields, const Key* by,
   if (by) sql += " GROUP BY " + group;
   int rc;
   sqlite3_stmt* st = f.statement(sql, rc);
-  if (!st) return false;
+  if (!st) return (status_ = detail::sqlStatus(rc, f), false);
   StmtScope scope(st);
   const std::size_t m = s.orderCount;
   if (s.hasRange) detail::bindCell(st, static_cast<int>(m + 2), s.range);
@@ -1450,7 +1449,8 @@ bool View::sumRows(const std::vector<const Field*>& fields, const Key* by,
     rows.emplace_back(std::move(key), std::move(out));
   }
   // A sum past SQLite's integers ends the statement with an error.
-  if (rc != SQLITE_DONE || (!by && rows.size() != 1)) return false;
+  if (rc != SQLITE_DONE) return (status_ = detail::sqlStatus(rc, f), false);
+  if (!by && rows.size() != 1) return false;
   for (auto& [key, sums] : rows) each(key, sums);
   return true;
 }

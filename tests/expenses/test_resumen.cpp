@@ -461,6 +461,22 @@ TEST_F(ResumenTest, ASumTooLargeForItsFieldStoresNoSummary) {
   // Without that month the sums fit.
   EXPECT_EQ(expenses::RebuildResumen({{"Rango", day(2014, 1, 1), day(2014, 2, 28), 0}, {}}), 0);
   EXPECT_EQ(cents("U01", "COMBUSTIBLES"), 201 + 100 + 10000);
+
+  // Amounts whose sum passes SQLite's integers (only another program could
+  // store them) are told, not summed as nothing.
+  rt::closeIdleFiles();
+  ASSERT_TRUE(exec("mq000007.tps",
+                   "UPDATE cargas SET IMPORTE = 5000000000000000000 WHERE UNIDAD = 'U01'"));
+  said.clear();
+  old = rt::setMessageResponder([&](const rt::MessageRequest& r) -> unsigned {
+    said.push_back(r.text);
+    return rt::ButtonOk;
+  });
+  EXPECT_NE(expenses::RebuildResumen({}), 0);
+  rt::setMessageResponder(old);
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_NE(said[0].find("tabla cargas"), std::string::npos) << said[0];
+  EXPECT_EQ(cents("U01", "COMBUSTIBLES"), 201 + 100 + 10000) << "the summary before stays";
 }
 
 // The row total, worked out per row, sorts from its heading by the sum of
