@@ -272,13 +272,13 @@ TEST_F(ReportEngineTest, AWrappedTextFillsTheLinesOfItsBox) {
   for (const Case& c : cases) {
     cl::ReportStructure s;
     s.area = {0, 0, 8000, 10000};
-    s.details = {cl::ReportBand{
-        "?D",
-        0,
-        0,
-        8000,
-        1000,
-        {cl::rfield(500, 100, "", cl::valueOf(row.NOTA)).size(c.w, c.h).wrap()}}};
+    s.details = {
+        cl::ReportBand{"?D",
+                       0,
+                       0,
+                       8000,
+                       1000,
+                       {cl::rfield(500, 100, "", cl::valueOf(row.NOTA)).size(c.w, c.h).wrap()}}};
     cl::ReportEngine e(s);
     e.Open();
     row.NOTA = c.text;
@@ -366,14 +366,19 @@ TEST_F(ReportEngineTest, BlocksGrowAndMoveWhatStandsBelowThem) {
        5,
        {block(0, 0, 2, four), block(0, 2 * pitch, 2, six), cl::rtext(0, 4 * pitch, "debajo")},
        {},
-       {{"a4", 0, 1000 + 3 * pitch}, {"b1", 0, 1000 + 4 * pitch}, {"b6", 0, 1000 + 9 * pitch},
-        {"debajo", 0, 1000 + 10 * pitch}, {"fin", 0, 1000 + 11 * pitch}}},
+       {{"a4", 0, 1000 + 3 * pitch},
+        {"b1", 0, 1000 + 4 * pitch},
+        {"b6", 0, 1000 + 9 * pitch},
+        {"debajo", 0, 1000 + 10 * pitch},
+        {"fin", 0, 1000 + 11 * pitch}}},
       {"side by side",
        3,
        {block(0, 0, 2, four), block(3000, 0, 2, six), cl::rtext(0, 2 * pitch, "debajo")},
        {},
-       {{"a4", 0, 1000 + 3 * pitch}, {"b6", 0, 1000 + 5 * pitch},
-        {"debajo", 0, 1000 + 6 * pitch}, {"fin", 0, 1000 + 7 * pitch}}},
+       {{"a4", 0, 1000 + 3 * pitch},
+        {"b6", 0, 1000 + 5 * pitch},
+        {"debajo", 0, 1000 + 6 * pitch},
+        {"fin", 0, 1000 + 7 * pitch}}},
       {"page header",
        1,
        {cl::rtext(0, 0, "detalle")},
@@ -402,46 +407,93 @@ TEST_F(ReportEngineTest, BlocksGrowAndMoveWhatStandsBelowThem) {
 
 // A band that passes a page's area continues on the next pages under their
 // headers: every line of its text prints once, none past the area's end, in
-// order; the band after it follows its last line.
+// order, however the area's height falls between two lines; the band after
+// it follows its last line.
 TEST_F(ReportEngineTest, ABandTallerThanThePageContinuesOnTheNext) {
   const int pitch = cl::kBlockLinePitch;
-  cl::ReportStructure s;
-  s.area = {0, 1000, 8000, 10 * pitch};
-  s.pageHeader = cl::ReportBand{"?H", 0, 0, 8000, 900, {cl::rtext(0, 0, "Cabecera")}};
-  s.details = {cl::ReportBand{"?D",
-                              0,
-                              0,
-                              8000,
-                              2 * pitch,
-                              {cl::rtext(0, 0, "Notas:"), cl::rnote(1000, 0, 3000, cl::valueOf(row.NOTA)),
-                               cl::rtext(0, pitch, "debajo")}}};
   std::string note;
   for (int i = 1; i <= 25; ++i) note += "linea" + std::to_string(i) + "\n";
-  cl::ReportEngine e(s);
-  e.Open();
-  row.NOTA = "corta";
-  e.PrintBand();
-  row.NOTA = note;
-  e.PrintBand();
-  e.Close();
-  const cl::ReportDocument& doc = e.document();
-  ASSERT_EQ(doc.pages.size(), 4u);
-  std::vector<std::string> lines;
-  int last = -1;
-  for (std::size_t p = 0; p < doc.pages.size(); ++p) {
-    const cl::ReportPage page = doc.pages[p];
-    EXPECT_EQ(texts(page).front(), "Cabecera") << p;
-    for (const cl::PageItem& it : page.items) {
-      if (it.y >= 1000) {
-        EXPECT_LE(it.y + it.h, 1000 + 10 * pitch) << it.text;
+  for (int area : {10 * pitch, 10 * pitch + 1, 10 * pitch + pitch / 2, 11 * pitch - 1}) {
+    SCOPED_TRACE(area);
+    cl::ReportStructure s;
+    s.area = {0, 1000, 8000, area};
+    s.pageHeader = cl::ReportBand{"?H", 0, 0, 8000, 900, {cl::rtext(0, 0, "Cabecera")}};
+    s.details = {
+        cl::ReportBand{"?D",
+                       0,
+                       0,
+                       8000,
+                       2 * pitch,
+                       {cl::rtext(0, 0, "Notas:"), cl::rnote(1000, 0, 3000, cl::valueOf(row.NOTA)),
+                        cl::rtext(0, pitch, "debajo")}}};
+    cl::ReportEngine e(s);
+    e.Open();
+    row.NOTA = "corta";
+    e.PrintBand();
+    row.NOTA = note;
+    e.PrintBand();
+    e.Close();
+    const cl::ReportDocument& doc = e.document();
+    ASSERT_EQ(doc.pages.size(), 4u);
+    std::vector<std::string> lines;
+    int last = -1;
+    for (std::size_t p = 0; p < doc.pages.size(); ++p) {
+      const cl::ReportPage page = doc.pages[p];
+      EXPECT_EQ(texts(page).front(), "Cabecera") << p;
+      for (const cl::PageItem& it : page.items) {
+        if (it.y >= 1000) {
+          EXPECT_LE(it.y + it.h, 1000 + area) << it.text;
+        }
+        if (it.text.rfind("linea", 0) == 0) lines.push_back(it.text);
+        if (it.text == "debajo") last = static_cast<int>(p);
       }
-      if (it.text.rfind("linea", 0) == 0) lines.push_back(it.text);
-      if (it.text == "debajo") last = static_cast<int>(p);
     }
+    ASSERT_EQ(lines.size(), 25u);
+    for (int i = 0; i < 25; ++i) EXPECT_EQ(lines[i], "linea" + std::to_string(i + 1));
+    EXPECT_EQ(last, 3);
   }
-  ASSERT_EQ(lines.size(), 25u);
-  for (int i = 0; i < 25; ++i) EXPECT_EQ(lines[i], "linea" + std::to_string(i + 1));
-  EXPECT_EQ(last, 3);
+}
+
+// A closing band at a fixed place that grows (an order's notes) rises by
+// what it grew: its first line stands that much higher and its last line
+// ends where the band would have ended.
+TEST_F(ReportEngineTest, AGrownClosingBandAtAFixedPlaceRisesToEndWhereItWould) {
+  const int pitch = cl::kBlockLinePitch;
+  struct Case {
+    const char* notes;
+    int first;  // the notes' first line
+  };
+  for (Case c :
+       {Case{"uno\ndos", 5000}, Case{"uno\ndos\ntres\ncuatro\ncinco\nseis", 5000 - 3 * pitch}}) {
+    SCOPED_TRACE(c.notes);
+    cl::ReportStructure s = grouped(9000);
+    s.closingAt = 5000;
+    s.closing = cl::ReportBand{
+        "?C",
+        0,
+        0,
+        8000,
+        5 * pitch,
+        {cl::rtext(0, 0, "Notas:"), cl::rblock(1000, 0, 3000, 3 * pitch, cl::valueOf(row.NOTA)),
+         cl::rtext(0, 4 * pitch, "Solicita")}};
+    cl::ReportEngine e(s);
+    e.Open();
+    row.NOTA = c.notes;
+    print(e, "A", "n", "1.00");
+    e.Close();
+    ASSERT_EQ(e.document().pages.size(), 1u);
+    auto item = [&](const std::string& text) {
+      for (const cl::PageItem& it : e.document().pages[0].items)
+        if (it.text == text) return it;
+      ADD_FAILURE() << text << " not printed";
+      return cl::PageItem{};
+    };
+    EXPECT_EQ(item("Notas:").y, c.first);
+    EXPECT_EQ(item("uno").y, c.first);
+    const cl::PageItem below = item("Solicita");  // the band's last line
+    EXPECT_EQ(below.y, 5000 + 4 * pitch) << "the band's last line moved";
+    EXPECT_LE(item("dos").y + pitch, below.y);
+  }
 }
 
 // A sum shows its value whole however narrow its picture (a picture too

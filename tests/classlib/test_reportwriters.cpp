@@ -101,12 +101,13 @@ TEST_F(ReportWritersTest, PdfRightAlignedAmountsEndTogether) {
 }
 
 // Backslashes and parentheses print as typed, and what follows them on the
-// page still prints.
+// page still prints; so do the signs of the code page between 0xA0 and 0xBF.
 TEST_F(ReportWritersTest, PdfTextsWithBackslashesAndParenthesesPrintAsTyped) {
   if (command("command -v pdftotext").empty()) GTEST_SKIP() << "pdftotext not installed";
   cl::ReportDocument doc;
   cl::ReportPage page;
-  const char* const texts[] = {"C:\\datos\\(1)", "fin\\", "(abre", "cierra)", "después"};
+  const char* const texts[] = {"C:\\datos\\(1)", "fin\\",   "(abre",
+                               "cierra)",        "después", "¿Sí? ¡No! 5° Nº"};
   int y = 100;
   for (const char* t : texts) page.items.push_back(cl::textItem(100, y += 300, 3000, 167, t));
   doc.pages.push_back(page);
@@ -276,12 +277,18 @@ TEST_F(ReportWritersTest, TextKeepsALabelAndItsValueOnTheirLineABlankApart) {
     bool valueFirst;
     std::vector<std::string> lines;
   } cases[] = {
+      // clang-format off
       {"value a little below", "Unidad:", 104, 83, 133, 542, 94, 208, false,
        {"Unidad: Persona uno"}},
       {"value put in first", "Solicita:", 104, 115, 133, 531, 115, 133, true,
        {"Solicita: Persona uno"}},
+      {"value 0.45 of a line below", "Unidad:", 104, 0, 133, 542, 75, 133, false,
+       {"Unidad: Persona uno"}},
+      {"value 0.6 of a line below", "Unidad:", 104, 0, 133, 542, 100, 133, false,
+       {"Unidad:", "Persona uno"}},
       {"value a line below", "Unidad:", 104, 0, 133, 542, 167, 133, false,
        {"Unidad:", "Persona uno"}},
+      // clang-format on
   };
   for (const Case& c : cases)
     for (int band = 0; band < 167; band += 7) {
