@@ -473,6 +473,40 @@ TEST_F(BrowseTest, AJoinedColumnSortsWithinTheFilterThroughPagesLocatorAndFind) 
   EXPECT_EQ(found, (std::vector<int>{2, 5, 8, 1, 4, 7, 3, 6, 9}));
 }
 
+// Equal descriptions of different vehicles ("beta" and "Beta") tie: their
+// loads come in the tab's own order, by folio or by unit, both ways.
+TEST_F(BrowseTest, EqualJoinedValuesOfDifferentRecordsTieInTheTabsOrder) {
+  for (auto [code, name] : {std::pair{"A1", "beta"}, {"B1", "alce"}, {"C1", "Beta"}}) {
+    veh.CODIGO = code;
+    ASSERT_EQ(uni->TryFetch(veh.KeyCodigo), cl::LevelBenign);
+    veh.DESCRIPCION = name;
+    ASSERT_EQ(uni->Update(), cl::LevelBenign);
+  }
+  addLoads(6);  // units C1, b1, A1, C1, b1, A1
+  ProbeList p(load, veh, *car, *uni);
+  p.pageRows = 6;
+  auto click = [](rt::Window& w) {
+    std::string err;
+    EXPECT_TRUE(w.clickHeader(w.control("?List"), 3, &err)) << err;
+  };
+  auto shows = [](const char* folios) {
+    return [folios](rt::Window& w) { EXPECT_EQ(column(w), folios); };
+  };
+  rt::TestDriver d;
+  d.wait("BrowseProbe")
+      .check(click)
+      .check(shows("2,5,1,3,4,6"))
+      .check(click)
+      .check(shows("1,3,4,6,2,5"))
+      .press("?Tab:2")
+      .check(click)
+      .check(shows("2,5,3,6,1,4"))
+      .check(click)
+      .check(shows("3,6,1,4,2,5"))
+      .press("?Close");
+  ASSERT_TRUE(run(d, p)) << d.error();
+}
+
 // Typed text selects the row it locates in the order the heading gives:
 // the first amount not below it going up, not above it going down.
 TEST_F(BrowseTest, LocatorFollowsTheHeaderSort) {
