@@ -1,7 +1,12 @@
 #include "classlib/formfamily.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "classlib/calendar.h"
 #include "classlib/registry.h"
+#include "classlib/relationmanager.h"
+#include "runtime/message.h"
 #include "runtime/tablefile.h"
 
 namespace cl {
@@ -11,6 +16,18 @@ namespace {
 rt::WindowDecl steady(rt::WindowDecl decl) {
   decl.steady = true;
   return decl;
+}
+
+// The document whose line form is being opened: the form that opens next
+// takes it.
+FormWindow*& openingDocument() {
+  static FormWindow* document = nullptr;
+  return document;
+}
+
+bool tooLarge(const rt::Field* f) {
+  const auto* d = dynamic_cast<const rt::DecimalField*>(f);
+  return d && d->isOverflow();
 }
 }  // namespace
 
@@ -34,6 +51,7 @@ int FormWindow::OpenTables() {
 }
 
 int FormWindow::Init() {
+  document_ = std::exchange(openingDocument(), nullptr);
   int rc = ProcedureWindow::Init();
   if (rc != LevelBenign) return rc;
   rt::Window& w = window();
@@ -128,11 +146,45 @@ void FormWindow::WindowOpened() {
 }
 
 int FormWindow::TakeEvent() {
-  const bool opening = event().event == rt::EventOpenWindow;
+  const rt::Event e = event();
+  const bool opening = e.event == rt::EventOpenWindow;
+  const bool entry = e.event == rt::EventAccepted && request != ViewRecord &&
+                     window().valid(e.control) && window().controlDecl(e.control).bind.bound();
+  const bool fitted = entry && !amountTooLarge();
   const int rc = ProcedureWindow::TakeEvent();
   if (opening && request == InsertRecord && !settings.defaultsAreChanges && !killed())
     SaveRecordCopy();
+  if (fitted && !killed() && amountTooLarge()) {
+    // A member that refused the entry itself has said so.
+    tooLargeAt_ = e.control;
+    if (rc == LevelBenign) {
+      refuseAmount(e.control);
+      return LevelNotify;
+    }
+  }
   return rc;
+}
+
+int FormWindow::TakeCompleted() {
+  if (!completing() && request != ViewRecord && request != DeleteRecord && amountTooLarge()) {
+    refuseAmount(tooLargeAt_);
+    return LevelNotify;
+  }
+  return ProcedureWindow::TakeCompleted();
+}
+
+bool FormWindow::amountTooLarge() const {
+  for (const rt::Field* f : table_.record().fields())
+    if (tooLarge(f)) return true;
+  const rt::Window& w = window();
+  for (int c = 1; c <= w.controlCount(); ++c)
+    if (tooLarge(w.controlDecl(c).bind.field())) return true;
+  return false;
+}
+
+void FormWindow::refuseAmount(int control) {
+  rt::message(kAmountTooLarge, "Importe");
+  if (!control || !window().select(control)) FocusFirstField();
 }
 
 int FormWindow::TakeAccepted() {
@@ -197,6 +249,156 @@ bool FormWindow::writeTotals(bool show) {
   if (show) window().display();
   if (written) totalsPending_ = false;
   return written;
+}
+
+void FormWindow::KeepTotals(std::vector<int> lines, std::function<bool()> totals) {
+  lineProcedures_ = std::move(lines);
+  lineTotals_ = std::move(totals);
+}
+
+int FormWindow::RunProcedure(int number, int req) {
+  const bool line =
+      lineTotals_ && request != ViewRecord && storedAt_ &&
+      std::find(lineProcedures_.begin(), lineProcedures_.end(), number) != lineProcedures_.end();
+  if (!line) return ProcedureWindow::RunProcedure(number, req);
+  FormWindow* const outer = std::exchange(openingDocument(), this);
+  const int response = ProcedureWindow::RunProcedure(number, req);
+  openingDocument() = outer;
+  return response;
+}
+
+int FormWindow::PrimeUpdate() {
+  if (!document_ || request != DeleteRecord || deleteAction == action::None || !updateFile())
+    return ProcedureWindow::PrimeUpdate();
+  int response = RequestCancelled;
+  if (errs().throwMessage(msg::ConfirmDelete) == LevelBenign &&
+      writeLine([this] { return primary() ? primary()->Delete(false) : updateFile()->Delete(); }))
+    response = RequestCompleted;
+  SetResponse(response);
+  return LevelNotify;
+}
+
+int FormWindow::CompleteInsert() {
+  if (!document_ || !updateFile()) return ProcedureWindow::CompleteInsert();
+  if (!writeLine([this] { return updateFile()->Insert(); })) return LevelNotify;
+  Completed();
+  return LevelBenign;
+}
+
+int FormWindow::CompleteChange() {
+  if (!document_ || !updateFile()) return ProcedureWindow::CompleteChange();
+  if (!recordChanged()) {
+    SetResponse(RequestCancelled);
+    return LevelBenign;
+  }
+  FileManager& line = *updateFile();
+  const FileManager::Position pos = line.position();
+  if (writeLine([this] { return primary() ? primary()->Update() : updateFile()->Update(); })) {
+    Completed();
+    return LevelBenign;
+  }
+  // Another station changed (or removed) the line: the form shows it as
+  // stored, and compares with it from now on.
+  const rt::FileError why = line.lastStatus().code;
+  if (pos && (why == rt::FileError::Changed || why == rt::FileError::NotFound) &&
+      line.TryReget(pos) == LevelBenign) {
+    SaveRecordCopy();
+    window().display();
+  }
+  return LevelNotify;
+}
+
+bool FormWindow::writeLine(const std::function<int()>& write) {
+  FormWindow& doc = *document_;
+  FileManager& line = *updateFile();
+  const FileManager::Snapshot typed = line.SaveBuffer();
+  LineTotals totals = LineTotals::Failed;
+  bool committed = false;
+  {
+    Transaction tx({&line, &doc.table()});
+    if (tx.status() == LevelBenign && write() == LevelBenign) {
+      // Adding the lines up reads them into the buffers.
+      const FileManager::Snapshot written = line.SaveBuffer();
+      totals = doc.writeLineTotals();
+      line.RestoreBuffer(written);
+      if (totals == LineTotals::Written) {
+        committed = tx.Commit() == LevelBenign;
+        if (!committed) {
+          const rt::FileStatus& st = rt::lastFileStatus();
+          errs().throwFile(msg::PutFailed, st.table.empty() ? doc.table().label() : st.table,
+                           st.text);
+        }
+      }
+    }
+  }
+  doc.lineTotalsEnded(committed);
+  if (committed) return true;
+  line.RestoreBuffer(typed);
+  if (!opened()) {
+    // A delete, asked before the window opens.
+    if (totals == LineTotals::TooLarge) rt::message(kAmountTooLarge, "Importe");
+    return false;
+  }
+  Reset(true);
+  if (totals == LineTotals::TooLarge)
+    refuseAmount(amountEntry());
+  else
+    FocusFirstField();
+  return false;
+}
+
+FormWindow::LineTotals FormWindow::writeLineTotals() {
+  shown_ = table_.SaveBuffer();
+  changedElsewhere_ = false;
+  if (table_.position() != storedAt_ && table_.TryReget(storedAt_) != LevelBenign) {
+    table_.errors().throwFile(msg::ChangedByOther, table_.label());
+    return LineTotals::Failed;
+  }
+  FileManager::Snapshot base = stored_;
+  for (;;) {
+    table_.RestoreBuffer(base);
+    if (!lineTotals_()) return LineTotals::Failed;
+    if (amountTooLarge()) return LineTotals::TooLarge;
+    if (table_.EqualBuffer(base) || table_.Update() == LevelBenign) break;
+    // Another station's change, reported: the totals go over it, once.
+    if (changedElsewhere_ || table_.lastStatus().code != rt::FileError::Changed)
+      return LineTotals::Failed;
+    changedElsewhere_ = true;
+    base = table_.SaveBuffer();
+  }
+  written_ = table_.SaveBuffer();
+  // What the form shows is saved later with the same lines.
+  table_.RestoreBuffer(changedElsewhere_ ? written_ : shown_);
+  if (!lineTotals_()) return LineTotals::Failed;
+  return amountTooLarge() ? LineTotals::TooLarge : LineTotals::Written;
+}
+
+void FormWindow::lineTotalsEnded(bool committed) {
+  if (!committed) {
+    // The transaction gave the file manager back what it knew.
+    if (!shown_.empty()) table_.RestoreBuffer(shown_);
+  } else {
+    stored_ = written_;
+    totalsPending_ = false;
+    window().display();
+  }
+  shown_.clear();
+  written_.clear();
+}
+
+int FormWindow::amountEntry() const {
+  const rt::Window& w = window();
+  for (int c = w.controlCount(); c >= 1; --c) {
+    const rt::ControlKind k = w.kind(c);
+    if (k != rt::ControlKind::Entry && k != rt::ControlKind::Spin) continue;
+    const rt::Field* f = w.controlDecl(c).bind.field();
+    if (!dynamic_cast<const rt::DecimalField*>(f) || f->owner() != &table_.record()) continue;
+    if (w.prop(c, rt::Prop::ReadOnly).toInt() || w.prop(c, rt::Prop::Skip).toInt() ||
+        w.isDisabled(c) || w.isHidden(c))
+      continue;
+    return c;
+  }
+  return 0;
 }
 
 int FormWindow::TakeCloseEvent() {

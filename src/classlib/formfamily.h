@@ -29,6 +29,9 @@
 
 namespace cl {
 
+// What an amount that does not fit its field says.
+inline constexpr const char* kAmountTooLarge = "El importe excede el tamaño del campo";
+
 struct FormSettings {
   // Captions by request; any other request gets an empty caption.
   std::string insertCaption = "Altas";
@@ -93,6 +96,11 @@ class FormWindow : public ProcedureWindow {
   int TakeEvent() override;
   // OK in a view closes (response 2); calendar buttons.
   int TakeAccepted() override;
+  // An amount the form works out (a field of its record, or one a control
+  // shows) that does not fit its field refuses the entry whose acceptance
+  // made it, and OK while one is left: kAmountTooLarge, the focus back on
+  // that entry.
+  int TakeCompleted() override;
   // Totals left unwritten are written first (StoreTotals).
   int TakeCloseEvent() override;
   bool MayCloseUnsaved() override;
@@ -114,11 +122,33 @@ class FormWindow : public ProcedureWindow {
   // Nothing in a view.
   void StoreTotals(const std::function<void()>& compute);
 
+  // A document whose line forms write its lines at once, with its totals:
+  // each of the procedures `lines` (AddProcedure numbers) that runs a form
+  // of this family has it write its line (insert, change or delete) and
+  // this record's totals in one transaction, so that a failure or a crash
+  // leaves both as they were. `totals` works the totals out in the record
+  // buffer from the lines as stored (it reads them, inside that
+  // transaction); false when a line could not be read. The totals go over
+  // the record as stored (another station's change is reported and kept);
+  // totals that do not fit their fields, over the stored record or over
+  // what the form shows, refuse the line (kAmountTooLarge, the focus on the
+  // line's last amount entry), and a line that cannot be written with
+  // them keeps its form open. Nothing in a view, nor before the record has
+  // a place in its file.
+  void KeepTotals(std::vector<int> lines, std::function<bool()> totals);
+  int RunProcedure(int number, int request) override;
+
  protected:
   // Opens the drop lists' tables and then the form's own (OpenTable); by
   // default the form's own table with its related tables forced open. A
   // non-zero level ends the opening.
   virtual int OpenTables();
+  // A line form of a document (KeepTotals) deletes its line with the
+  // document's totals.
+  int PrimeUpdate() override;
+  // A line form of a document writes its line with the document's totals.
+  int CompleteInsert() override;
+  int CompleteChange() override;
   // Default values of a new record, after it was prepared.
   virtual void PrimeDefaults() {}
   // Drop combos and the form's own control settings.
@@ -134,6 +164,21 @@ class FormWindow : public ProcedureWindow {
   // Writes the totals over the stored record; false when they could not be.
   bool writeTotals(bool show);
 
+  // The line form's side: `write` (the line's insert, change or delete)
+  // and the document's totals in one transaction. False when nothing was
+  // written; the form's buffer is then as before.
+  bool writeLine(const std::function<int()>& write);
+  // The document's side, inside the line's transaction.
+  enum class LineTotals { Written, TooLarge, Failed };
+  LineTotals writeLineTotals();
+  void lineTotalsEnded(bool committed);
+  // Whether a decimal field of the record, or one a control shows, holds
+  // a value too large for it.
+  bool amountTooLarge() const;
+  void refuseAmount(int control);
+  // The line's last entry of an amount (the focus after a refusal).
+  int amountEntry() const;
+
   FileManager& table_;
   HistoryRecord& history_;
   struct CalendarButton {
@@ -147,6 +192,16 @@ class FormWindow : public ProcedureWindow {
   FileManager::Position storedAt_ = 0;
   std::function<void()> totals_;
   bool totalsPending_ = false;
+  // The entry whose acceptance made an amount too large.
+  int tooLargeAt_ = 0;
+  // As a document: the line forms and their totals; the buffer as shown
+  // and the record as written while a line's transaction runs.
+  std::vector<int> lineProcedures_;
+  std::function<bool()> lineTotals_;
+  FileManager::Snapshot shown_, written_;
+  bool changedElsewhere_ = false;
+  // As a line form: its document.
+  FormWindow* document_ = nullptr;
 };
 
 }  // namespace cl

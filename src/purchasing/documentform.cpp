@@ -39,11 +39,6 @@ void LineList::SumsStored() {
   if (summed) summed();
 }
 
-void LineList::ResetAfterAsk(int request, int response) {
-  ListBrowse::ResetAfterAsk(request, response);
-  if (linesChanged) linesChanged();
-}
-
 void CodeListBox::ResetQueue() {
   FileDropCombo::ResetQueue();
   if (striped) {

@@ -37,17 +37,14 @@ rt::Decimal TaxOf(const rt::Decimal& base, const rt::Decimal& rate);
 void ReadDefaults(rt::DateField& date, rt::DecimalField& rate);
 
 // A line list of a document form: its sums go into the header
-// (`summed` runs after they were stored), and every return of a line form
-// runs `linesChanged` (the form stores its totals then).
+// (`summed` runs after they were stored).
 class LineList : public shell::ListBrowse {
  public:
   using ListBrowse::ListBrowse;
 
   std::function<void()> summed;
-  std::function<void()> linesChanged;
 
   void SumsStored() override;
-  void ResetAfterAsk(int request, int response) override;
 };
 
 // A drop box over one code list (chtablas or one of its aliases). With

@@ -244,7 +244,6 @@ class ComprasForm : private Locals, public cl::FormWindow {
     b.AddRange(key, COMP.FOLIO);
     b.AddSum(sum);
     b.summed = [this] { applyTotals(true); };
-    b.linesChanged = [this] { StoreTotals([this] { applyTotals(false); }); };
     b.askProcedure = form;
     b.oddBackground = cl::kStripeColour;
     b.findDescriptor = find;
@@ -288,6 +287,11 @@ class ComprasForm : private Locals, public cl::FormWindow {
 
     AddProcedure(kRefaccion, UpdateRefaccionCompra);
     AddProcedure(kLlanta, UpdateLlantasCompra);
+    KeepTotals({kRefaccion, kLlanta}, [this] {
+      if (!refacciones_.TakeSums() || !llantas_.TakeSums()) return false;
+      applyTotals(false);
+      return true;
+    });
     llantasHeader_.Init(llantas_, "UpdateCompras", "Llantas");
   }
 

@@ -209,6 +209,11 @@ class OrdenForm : public cl::FormWindow {
     setupLines();
     AddProcedure(kRefacciones, UpdateRefaccionOrden);
     AddProcedure(kLlantas, UpdateLlantaOrden);
+    KeepTotals({kRefacciones, kLlantas}, [this] {
+      if (!refacciones_.TakeSums() || !llantas_.TakeSums()) return false;
+      lineSums();
+      return true;
+    });
     totals();
   }
 
@@ -271,7 +276,6 @@ class OrdenForm : public cl::FormWindow {
         lineSums();
         window().display();
       };
-      b.linesChanged = [this] { StoreTotals([this] { lineSums(); }); };
     }
     refacciones_.AddJoin(cl::access(dict::refacciones), REF.KeyCodigo, ORR.REFACCION);
     refacciones_.AddField(ORR.REFACCION, {"Código", 67, "@s16", 'L', 2, true, "Refacción"});

@@ -257,9 +257,8 @@ cl::FormSettings formSettings() {
 }
 
 // A list of one kind of the repair's lines, with the sum of its amounts
-// over all of them: `summed` after every new sum, `changed` after a line
-// form returned. The part lines work out their amount, quantity by
-// price, as each row is placed.
+// over all of them: `summed` after every new sum. The part lines work out
+// their amount, quantity by price, as each row is placed.
 class LineList : public shell::ListBrowse {
  public:
   explicit LineList(cl::FileManager& lines) : ListBrowse(lines) {}
@@ -268,7 +267,6 @@ class LineList : public shell::ListBrowse {
       : ListBrowse(lines), amount_(&amount), quantity_(&quantity), price_(&price) {}
 
   std::function<void()> summed;
-  std::function<void()> changed;
 
   bool RowsComputed() const override { return true; }
   void SetQueueRecord() override {
@@ -278,11 +276,6 @@ class LineList : public shell::ListBrowse {
 
   void SumsStored() override {
     if (summed) summed();
-  }
-
-  void ResetAfterAsk(int request, int response) override {
-    ListBrowse::ResetAfterAsk(request, response);
-    if (changed) changed();
   }
 
  private:
@@ -447,7 +440,6 @@ class ReparacionesForm : private Locals, public cl::FormWindow {
     b.AddRange(key, REP.FOLIO);
     b.AddSum(sum);
     b.summed = [this] { applyTotals(true); };
-    b.changed = [this] { StoreTotals([this] { applyTotals(false); }); };
     b.askProcedure = form;
     b.oddBackground = cl::kStripeColour;
     b.findDescriptor = find;
@@ -523,6 +515,12 @@ class ReparacionesForm : private Locals, public cl::FormWindow {
     AddProcedure(kServicio, UpdateServiciosReparacion);
     AddProcedure(kLlanta, UpdateLlantasReparacion);
     AddProcedure(kParte, UpdateParteAutoReparacion);
+    KeepTotals({kRefaccion, kManoObra, kServicio, kLlanta, kParte}, [this] {
+      for (LineList* b : lists())
+        if (!b->TakeSums()) return false;
+      applyTotals(false);
+      return true;
+    });
 
     partesHeader_.Init(partes_, "UpdateReparaciones", "Partes");
     manoObraHeader_.Init(manoObra_, "UpdateReparaciones", "ManoObra");

@@ -1,6 +1,7 @@
 #pragma once
 // Amounts worked out from what a form's entries hold.
 
+#include "classlib/formfamily.h"
 #include "runtime/decimal.h"
 #include "runtime/field.h"
 #include "runtime/window.h"
@@ -8,7 +9,7 @@
 namespace shell {
 
 // What an amount that does not fit its field shows.
-inline constexpr const char* kAmountTooLarge = "El importe excede el tamaño del campo";
+inline constexpr const char* kAmountTooLarge = cl::kAmountTooLarge;
 
 // `value` into `amount`. A value that does not fit says so, gives `control`
 // the focus back and returns false; the amount then holds the overflow

@@ -110,6 +110,10 @@ void ListBrowse::ResetFromView() {
             rt::placeUnder(w, c, listControl(), column + 1);
         break;
       }
+  if (TakeSums()) SumsStored();
+}
+
+bool ListBrowse::TakeSums() {
   rt::setCursor(rt::Cursor::Wait);
   std::vector<rt::Decimal> sums(sums_.size());
   int rc = view().Restart();
@@ -117,9 +121,10 @@ void ListBrowse::ResetFromView() {
   // reads in SQL; else the rows are read.
   std::vector<const rt::Field*> sources;
   for (const Sum& s : sums_) sources.push_back(s.sum.source);
+  bool read = false;
   if (rc == cl::LevelBenign && !computedSums_ && view().view() &&
       view().view()->sum(sources, sums)) {
-    rc = cl::LevelNotify;
+    read = true;
   } else if (rc == cl::LevelBenign) {
     while ((rc = Next()) == cl::LevelBenign) {
       if (computedSums_) SetQueueRecord();
@@ -128,11 +133,12 @@ void ListBrowse::ResetFromView() {
         sums[i] = sums[i] + (s.decimal ? s.decimal->get() : s.sum.source->value().toDecimal());
       }
     }
+    read = rc != cl::LevelFatal;
   }
   rt::setCursor(rt::Cursor::Arrow);
-  if (rc == cl::LevelFatal) return;
+  if (!read) return false;
   for (std::size_t i = 0; i < sums_.size(); ++i) *sums_[i].sum.total = sums[i];
-  SumsStored();
+  return true;
 }
 
 // The sums follow every change the form made; the buffers then hold the

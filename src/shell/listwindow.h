@@ -74,6 +74,10 @@ class ListBrowse : public cl::BrowseManager {
 
   void AddSum(const ListSum& sum);
   bool keepsSums() const { return !sums_.empty(); }
+  // Adds the rows up again into the sums' totals, reading the file as it
+  // stands (a transaction's own writes included); false, the totals kept,
+  // when a read failed.
+  bool TakeSums();
   // After new sums were stored (a form works out its header totals here).
   virtual void SumsStored() {}
 

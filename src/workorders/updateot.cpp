@@ -66,7 +66,8 @@ std::vector<rt::ControlDecl> lineList(const char* id, const char* label, const c
                                       const char* changeTip, const char* deleteTip) {
   const std::string p = prefix;
   return {rt::staticText("?Texto" + p, label).in(parent),
-          rt::list(id).in(parent).immediate().withTip(tip), rt::button("?Insert" + p, "Agregar").in(parent).withTip(insertTip),
+          rt::list(id).in(parent).immediate().withTip(tip),
+          rt::button("?Insert" + p, "Agregar").in(parent).withTip(insertTip),
           rt::button("?Change" + p, "Cambiar").in(parent).beside().withTip(changeTip),
           rt::button("?Delete" + p, "Borrar").in(parent).beside().withTip(deleteTip)};
 }
@@ -219,7 +220,7 @@ cl::FormSettings formSettings() {
 }
 
 // A line list of the order: its sum feeds the header, and every return of
-// a line form makes the form store its totals.
+// a line form works the header's amounts out again.
 class LineList : public shell::ListBrowse {
  public:
   using ListBrowse::ListBrowse;
@@ -336,6 +337,13 @@ class OrdenForm : private Locals, public cl::FormWindow {
     AddProcedure(kLlantas, UpdateLlantasOrden);
     AddProcedure(kRefacciones, updateRefaccionesOT);
     AddProcedure(kPartes, UpdatePartesOT);
+    KeepTotals({kServicios, kManoObra, kLlantas, kRefacciones, kPartes}, [this] {
+      for (LineList* l : lists())
+        if (!l->TakeSums()) return false;
+      lineSums();
+      ComputeHeaderAmounts(OTP);
+      return true;
+    });
     if (request != cl::InsertRecord) {
       UNI.CODIGO = OTP.UNIDAD.get();
       cl::access(dict::unidades).FetchOrClear(UNI.KeyCodigo);
@@ -455,7 +463,7 @@ class OrdenForm : private Locals, public cl::FormWindow {
       b.oddBackground = cl::kStripeColour;
       b.findDescriptor = l.find;
       b.summed = [this] { lineSums(); };
-      b.linesChanged = [this] { storeTotals(); };
+      b.linesChanged = [this] { headerAmounts(); };
     }
     partes_.oddBackground = -1;
     partes_.view().bindings().bindRecord(LOC);
@@ -541,12 +549,8 @@ class OrdenForm : private Locals, public cl::FormWindow {
     window().display();
   }
 
-  // The lines changed: the stored order's totals add its stored lines up.
-  void storeTotals() {
-    StoreTotals([this] {
-      lineSums();
-      ComputeHeaderAmounts(OTP);
-    });
+  std::vector<LineList*> lists() {
+    return {&refacciones_, &partes_, &servicios_, &manoObra_, &llantas_};
   }
 
   people::StripedCombo unidad_, persona_, taller_, tipo_, estatus_, autoriza_;

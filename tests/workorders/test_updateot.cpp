@@ -35,8 +35,8 @@ class UpdateOTTest : public wotest::WorkOrderTest {
   }
 
   // An order of 100.00 in labour whose form, once open, finds its file held
-  // by another program (`other`) while a labour line of 150.00 is added; No
-  // to trying the totals again brings the form back.
+  // by another program (`other`) while a labour line of 150.00 is added: the
+  // line form says that it cannot write, stores nothing and stays open.
   long heldWhileALineIsAdded(rt::TestDriver& d, std::unique_ptr<testutil::Holder>& other) {
     const long id = order("A01", "100.00", [] {
       OTP.TOTALMANOOBRA = dec("100.00");
@@ -53,10 +53,16 @@ class UpdateOTTest : public wotest::WorkOrderTest {
         .set("?OMO:DESCRIPCION", "Soldadura")
         .set("?OMO:IMPORTE", "150.00")
         .press("?OK")
-        .answer("Aceptar", "", kNotSaved)
-        .answer("No", kRetry)
-        .wait("updateOT");
+        .answer("Aceptar", "otparent", "Transacción Cancelada")
+        .check([this, id](rt::Window& w) {
+          EXPECT_EQ(w.procedure(), "UpdateManoObraOrden") << "the line form stays open";
+          EXPECT_EQ(labourLines(id), 1);
+        });
     return id;
+  }
+  long long labourLines(long id) {
+    return rows("mq000040.tps", "ordenManoObra",
+                "ORDEN = " + std::to_string(id) + " AND \"$placeholder\" = 0");
   }
   static constexpr const char* kRetry = "¿Desea intentar grabarlo nuevamente?";
   static constexpr const char* kNotSaved = "Registro no fue Actualizado";
@@ -371,61 +377,59 @@ TEST_F(UpdateOTTest, StoringTheTotalsOverwritesNoChangeOfAnotherStation) {
   EXPECT_EQ(OTP.TOTALMANOOBRA.get(), dec("120.00"));
 }
 
-// Another program holds the order's file while a line is added: the line is
-// stored, the form shows the totals of the lines and asks to try again;
-// "Ignorar" cannot leave the stored order behind its lines, and once the
-// file is free the stored totals are those of the lines.
-TEST_F(UpdateOTTest, AHeldOrderFileAsksAgainAndNeverLeavesTheTotalsBehindTheLines) {
+// Another program holds the order's file while a line is added: the line
+// form refuses, and once the file is free its Aceptar stores the line and
+// the order's totals together, before the order's own Aceptar.
+TEST_F(UpdateOTTest, AHeldOrderFileRefusesTheLineUntilItCanBeStoredWithItsTotals) {
   std::unique_ptr<testutil::Holder> other;
   rt::TestDriver d;
   const long id = heldWhileALineIsAdded(d, other);
-  d.expect("value", "?OTP:TOTALMANOOBRA", "250.00")
+  d.check([&](rt::Window&) { other.reset(); })
+      .press("?OK")
+      .wait("updateOT")
+      .check([&](rt::Window&) {
+        EXPECT_EQ(labourLines(id), 2);
+        EXPECT_EQ(rows("mq000043.tps", "otparent",
+                       "TOTALMANOOBRA = 25000 AND SUBTOTAL = 25000 AND TOTAL = 25000"),
+                  1);
+      })
+      .expect("value", "?OTP:TOTALMANOOBRA", "250.00")
       .expect("value", "?OTP:SUBTOTAL", "250.00")
       .expect("value", "?OTP:TOTAL", "250.00")
-      .press("?CANCEL")
-      .answer("Aceptar", "", kNotSaved)
-      .answer("Cancelar", kRetry)
-      .check([&](rt::Window& w) {
-        EXPECT_EQ(w.procedure(), "updateOT") << "the form stays open";
-        other.reset();
-      })
       .press("?CANCEL")
       .answer("Sí", "¿Desea Ud.cancelar?");
   ASSERT_TRUE(d.run(open(id, cl::ChangeRecord))) << d.error() << "\n" << d.transcriptText();
   rt::setLockWait(2000);
   EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
-  EXPECT_EQ(rows("mq000040.tps", "ordenManoObra", "ORDEN = " + std::to_string(id)), 2);
   ASSERT_TRUE(stored(id));
   EXPECT_EQ(OTP.TOTALMANOOBRA.get(), dec("250.00"));
-  EXPECT_EQ(OTP.SUBTOTAL.get(), dec("250.00"));
-  EXPECT_EQ(OTP.TOTAL.get(), dec("250.00"));
 }
 
-// The same held file met again by Aceptar: No to trying the save again
-// keeps the form open while the totals of its new line are unwritten; once
-// the file is free, Aceptar stores the change with those totals.
-TEST_F(UpdateOTTest, NoToASaveOnAHeldFileKeepsTheFormWhileItsTotalsAreUnwritten) {
+// The line refused on the held file is abandoned, and Aceptar on the order
+// meets the file still held: No to trying the save again closes the form,
+// and the stored order still adds up its stored lines.
+TEST_F(UpdateOTTest, NoToASaveOnAHeldFileLeavesTheStoredOrderTrueToItsLines) {
   std::unique_ptr<testutil::Holder> other;
   rt::TestDriver d;
   const long id = heldWhileALineIsAdded(d, other);
-  d.set("?OTP:DESCRIPCION", "Con soldadura")
+  d.press("?CANCEL")
+      .answer("Sí", "¿Desea Ud.cancelar?")
+      .wait("updateOT")
+      .expect("value", "?OTP:TOTALMANOOBRA", "100.00")
+      .set("?OTP:DESCRIPCION", "Con soldadura")
       .press("?OK")
       .answer("Aceptar", "", kNotSaved)
-      .answer("No", kRetry)
-      .answer("Aceptar", "", kNotSaved)
-      .answer("No", kRetry)
-      .check([&](rt::Window& w) {
-        EXPECT_EQ(w.procedure(), "updateOT") << "the form stays open";
-        other.reset();
-      })
-      .press("?OK");
+      .answer("No", kRetry);
   ASSERT_TRUE(d.run(open(id, cl::ChangeRecord))) << d.error() << "\n" << d.transcriptText();
+  other.reset();
   rt::setLockWait(2000);
-  EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
+  EXPECT_EQ(labourLines(id), 1);
+  EXPECT_EQ(rows("mq000040.tps", "ordenManoObra"), 1) << "the line's placeholder was left";
   ASSERT_TRUE(stored(id));
-  EXPECT_EQ(OTP.DESCRIPCION.get(), "Con soldadura");
-  EXPECT_EQ(OTP.TOTALMANOOBRA.get(), dec("250.00"));
-  EXPECT_EQ(OTP.TOTAL.get(), dec("250.00"));
+  EXPECT_EQ(OTP.DESCRIPCION.get(), "");
+  EXPECT_EQ(OTP.TOTALMANOOBRA.get(), dec("100.00"));
+  EXPECT_EQ(OTP.TOTAL.get(), dec("100.00"));
 }
 
 TEST_F(UpdateOTTest, AViewChangesNothingAndOffersNoLineForm) {
