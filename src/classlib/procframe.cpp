@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "classlib/registry.h"
-#include "runtime/testdriver.h"
+#include "runtime/procedures.h"
 
 namespace cl {
 

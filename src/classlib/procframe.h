@@ -37,7 +37,7 @@
 
 #include "classlib/resizer.h"
 #include "classlib/windowmanager.h"
-#include "runtime/testdriver.h"
+#include "runtime/procedures.h"
 
 namespace cl {
 

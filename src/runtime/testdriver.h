@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "runtime/message.h"
+#include "runtime/procedures.h"
 #include "runtime/window.h"
 
 namespace rt {
@@ -71,48 +72,6 @@ struct DriverStep {
   std::function<void(Window&)> fn;
   int line = 0;  // in the script file; 0 from code
 };
-
-// ---------------------------------------------------------------------------
-// Procedures by name, for `call` steps, UI scripts and menus.
-
-using Procedure = std::function<void(int requestCode)>;
-// An empty procedure removes the name.
-void registerProcedure(std::string name, Procedure procedure);
-
-// A procedure with text or number parameters: a call by name passes its
-// arguments in order; missing ones take the defaults given here, else blank
-// or 0.
-enum class ParamKind { Text, Number };
-using ProcedureWithArguments =
-    std::function<void(int requestCode, const std::vector<std::string>& arguments)>;
-void registerProcedure(std::string name, std::vector<ParamKind> parameters,
-                       ProcedureWithArguments procedure, std::vector<std::string> defaults = {});
-
-// False when no procedure has that name.
-bool callProcedure(const std::string& name, int requestCode);
-// False, with the reason, when no procedure has that name or the arguments
-// do not fit its parameters (too many, a number that is not one).
-bool callProcedure(const std::string& name, int requestCode,
-                   const std::vector<std::string>& arguments, std::string* error);
-std::vector<std::string> registeredProcedures();
-
-// One argument of a call as the transcript shows it: texts in quotes.
-struct CallArgument {
-  std::string text;
-  bool number = false;
-};
-using CallArguments = std::vector<CallArgument>;
-
-struct ProcedureCall {
-  std::string procedure;
-  int request = 0;
-  CallArguments arguments;
-};
-
-// Every call by name is reported to a running driver. A procedure that
-// other windows call directly with arguments reports its own entry (the
-// class library's TraceCall does); its call by name is then reported once.
-void traceCall(const std::string& procedure, int requestCode, const CallArguments& arguments);
 
 // ---------------------------------------------------------------------------
 // What leaves the program while a driver runs: the desktop's opener, program
@@ -230,8 +189,6 @@ class TestDriver : public WindowObserver {
   static std::string describe(const Window& w);
 
  private:
-  friend void traceCall(const std::string&, int, const CallArguments&);
-  friend bool callProcedure(const std::string&, int, const std::vector<std::string>&, std::string*);
   friend bool driverOpens(const std::vector<std::string>&);
   friend bool driverAnswers(const DialogRequest&, DialogAnswer*);
   friend void driverSeesFatalEnd();
@@ -270,6 +227,7 @@ class TestDriver : public WindowObserver {
   TestDriver* previousDriver_ = nullptr;
   WindowObserver* previousObserver_ = nullptr;
   MessageResponder previousResponder_;
+  CallWatcher previousWatcher_;
   PopupResponder previousPopup_;
   struct Watch;
   Watch* watch_ = nullptr;

@@ -9,7 +9,7 @@
 //   answer Sí
 //
 // Procedures are called by the names they were registered under
-// (rt::registerProcedure, testdriver.h).
+// (rt::registerProcedure, procedures.h).
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "shell/menus.h"
 
-#include "runtime/testdriver.h"
+#include "runtime/procedures.h"
 #include "runtime/text.h"
 #include "shell/session.h"
 

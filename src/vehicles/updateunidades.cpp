@@ -11,7 +11,7 @@
 #include "dictionary/purchasing.h"
 #include "dictionary/shelltables.h"
 #include "dictionary/vehicles.h"
-#include "runtime/testdriver.h"
+#include "runtime/procedures.h"
 #include "runtime/text.h"
 #include "shell/followinglist.h"
 #include "shell/listwindow.h"
