@@ -94,75 +94,9 @@ void QtWindow::focus(int c, bool wholeText) {
 }
 
 int QtWindow::keyCodeOf(int key, Qt::KeyboardModifiers m) {
-  int vk = 0;
-  if (key >= Qt::Key_A && key <= Qt::Key_Z)
-    vk = 'A' + (key - Qt::Key_A);
-  else if (key >= Qt::Key_0 && key <= Qt::Key_9)
-    vk = '0' + (key - Qt::Key_0);
-  else if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
-    vk = KeyF1 + (key - Qt::Key_F1);
-  else {
-    switch (key) {
-      case Qt::Key_Return:
-      case Qt::Key_Enter:
-        vk = KeyEnter;
-        break;
-      case Qt::Key_Tab:
-        vk = KeyTab;
-        break;
-      case Qt::Key_Backtab:
-        vk = KeyTab;
-        m |= Qt::ShiftModifier;
-        break;
-      case Qt::Key_Escape:
-        vk = KeyEsc;
-        break;
-      case Qt::Key_Space:
-        vk = KeySpace;
-        break;
-      case Qt::Key_Backspace:
-        vk = KeyBackspace;
-        break;
-      case Qt::Key_PageUp:
-        vk = KeyPageUp;
-        break;
-      case Qt::Key_PageDown:
-        vk = KeyPageDown;
-        break;
-      case Qt::Key_End:
-        vk = KeyEnd;
-        break;
-      case Qt::Key_Home:
-        vk = KeyHome;
-        break;
-      case Qt::Key_Left:
-        vk = KeyLeft;
-        break;
-      case Qt::Key_Up:
-        vk = KeyUp;
-        break;
-      case Qt::Key_Right:
-        vk = KeyRight;
-        break;
-      case Qt::Key_Down:
-        vk = KeyDown;
-        break;
-      case Qt::Key_Insert:
-        vk = KeyInsert;
-        break;
-      case Qt::Key_Delete:
-        vk = KeyDelete;
-        break;
-      case Qt::Key_Apostrophe:
-        vk = KeyQuote;
-        break;
-      case Qt::Key_Shift:
-        vk = KeyShiftOnly;
-        break;
-      default:
-        return 0;
-    }
-  }
+  int vk = virtualKeyOf(key);
+  if (!vk) return 0;
+  if (key == Qt::Key_Backtab) m |= Qt::ShiftModifier;
   if (m & Qt::ShiftModifier) vk += KeyShift;
   if (m & Qt::ControlModifier) vk += KeyCtrl;
   if (m & Qt::AltModifier) vk += KeyAlt;
@@ -187,49 +121,18 @@ bool QtWindow::sendKey(int keyCode, const std::string& character) {
   if (keyCode & KeyCtrl) m |= Qt::ControlModifier;
   if (keyCode & KeyAlt) m |= Qt::AltModifier;
   QString text = qs(character);
+  bool plain = !(m & (Qt::ControlModifier | Qt::AltModifier));
   int key = 0;
-  if (vk >= 'A' && vk <= 'Z') {
-    key = Qt::Key_A + (vk - 'A');
-    if (text.isEmpty() && !(m & (Qt::ControlModifier | Qt::AltModifier)))
-      text = QChar((m & Qt::ShiftModifier) ? vk : vk + 32);
-  } else if (vk >= '0' && vk <= '9') {
-    key = Qt::Key_0 + (vk - '0');
-    if (text.isEmpty() && !(m & (Qt::ControlModifier | Qt::AltModifier))) text = QChar(vk);
-  } else if (vk >= KeyF1 && vk <= KeyF1 + 11) {
-    key = Qt::Key_F1 + (vk - KeyF1);
-  } else if (keyCode == 0 && !text.isEmpty()) {
+  if (keyCode == 0 && !text.isEmpty()) {
     // A character with no key of its own (ñ, é, a sign).
     key = text.at(0).toUpper().unicode();
   } else {
-    static const std::pair<int, int> keys[] = {
-        {KeyEnter, Qt::Key_Return},
-        {KeyTab, Qt::Key_Tab},
-        {KeyEsc, Qt::Key_Escape},
-        {KeySpace, Qt::Key_Space},
-        {KeyBackspace, Qt::Key_Backspace},
-        {KeyPageUp, Qt::Key_PageUp},
-        {KeyPageDown, Qt::Key_PageDown},
-        {KeyEnd, Qt::Key_End},
-        {KeyHome, Qt::Key_Home},
-        {KeyLeft, Qt::Key_Left},
-        {KeyUp, Qt::Key_Up},
-        {KeyRight, Qt::Key_Right},
-        {KeyDown, Qt::Key_Down},
-        {KeyInsert, Qt::Key_Insert},
-        {KeyDelete, Qt::Key_Delete},
-        {KeyQuote, Qt::Key_Apostrophe},
-        {KeyShiftOnly, Qt::Key_Shift},
-    };
-    for (auto [v, k] : keys)
-      if (v == vk) key = k;
+    key = toolkitKey(vk);
     if (!key) return false;
     if (key == Qt::Key_Tab && (m & Qt::ShiftModifier)) key = Qt::Key_Backtab;
-    if (text.isEmpty() && !(m & (Qt::ControlModifier | Qt::AltModifier))) {
-      if (key == Qt::Key_Return) text = QStringLiteral("\r");
-      if (key == Qt::Key_Tab) text = QStringLiteral("\t");
-      if (key == Qt::Key_Space) text = QStringLiteral(" ");
-      if (key == Qt::Key_Escape) text = QString(QChar(27));
-      if (key == Qt::Key_Backspace) text = QString(QChar(8));
+    if (text.isEmpty() && plain) {
+      std::string typed = characterOfKey(keyCode);
+      text = qs(typed.empty() ? toolkitText(vk) : typed);
     }
   }
   QPointer<QWindow> alive(win);

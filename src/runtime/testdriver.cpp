@@ -753,14 +753,7 @@ bool TestDriver::runStep(Window* w) {
       else if (b >= 0xC0)
         len = 2;
       std::string ch = chars.substr(i, len);
-      int code = 0;
-      char c = ch.size() == 1 ? ch[0] : 0;
-      if (c >= 'a' && c <= 'z')
-        code = c - 32;
-      else if (c >= 'A' && c <= 'Z')
-        code = c + KeyShift;
-      else if ((c >= '0' && c <= '9') || c == ' ')
-        code = c;
+      int code = keyOfCharacter(ch);
       typed_ = i + len;
       if (typed_ >= chars.size()) {
         typed_ = 0;

@@ -1,7 +1,6 @@
 #include "runtime/window.h"
 
 #include <algorithm>
-#include <map>
 
 #include "runtime/message.h"
 #include "runtime/picture.h"
@@ -210,86 +209,6 @@ std::string eventName(int event) {
       return "Completed";
   }
   return "Event" + std::to_string(event);
-}
-
-namespace {
-const std::map<int, const char*>& keyNames() {
-  static const std::map<int, const char*> names = {{KeyMouseLeft, "MouseLeft"},
-                                                   {KeyMouseRight, "MouseRight"},
-                                                   {KeyMouseLeft2, "MouseLeft2"},
-                                                   {KeyBackspace, "Backspace"},
-                                                   {KeyTab, "Tab"},
-                                                   {KeyEnter, "Enter"},
-                                                   {KeyShiftOnly, "Shift"},
-                                                   {KeyEsc, "Esc"},
-                                                   {KeySpace, "Space"},
-                                                   {KeyPageUp, "PgUp"},
-                                                   {KeyPageDown, "PgDn"},
-                                                   {KeyEnd, "End"},
-                                                   {KeyHome, "Home"},
-                                                   {KeyLeft, "Left"},
-                                                   {KeyUp, "Up"},
-                                                   {KeyRight, "Right"},
-                                                   {KeyDown, "Down"},
-                                                   {KeyInsert, "Insert"},
-                                                   {KeyDelete, "Delete"},
-                                                   {KeyQuote, "'"}};
-  return names;
-}
-}  // namespace
-
-std::string keyName(int keyCode) {
-  std::string mods;
-  if (keyCode & KeyCtrl) mods += "Ctrl+";
-  if (keyCode & KeyAlt) mods += "Alt+";
-  if (keyCode & KeyShift) mods += "Shift+";
-  int vk = keyCode & 0xFF;
-  auto it = keyNames().find(vk);
-  if (it != keyNames().end()) return mods + it->second;
-  if (vk >= KeyF1 && vk <= KeyF1 + 11) return mods + "F" + std::to_string(vk - KeyF1 + 1);
-  if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return mods + static_cast<char>(vk);
-  return mods + std::to_string(vk);
-}
-
-int keyFromName(std::string_view name) {
-  if (name.empty()) return 0;
-  if (std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    if (name.size() > 6) return 0;
-    return std::stoi(std::string(name));
-  }
-  int mods = 0;
-  while (true) {
-    std::size_t plus = name.find('+');
-    if (plus == std::string_view::npos || plus + 1 >= name.size()) break;
-    std::string_view m = name.substr(0, plus);
-    if (equalsIgnoreCase(m, "ctrl"))
-      mods |= KeyCtrl;
-    else if (equalsIgnoreCase(m, "shift"))
-      mods |= KeyShift;
-    else if (equalsIgnoreCase(m, "alt"))
-      mods |= KeyAlt;
-    else
-      return 0;
-    name.remove_prefix(plus + 1);
-  }
-  for (const auto& [code, n] : keyNames())
-    if (equalsIgnoreCase(name, n)) return mods | code;
-  if (equalsIgnoreCase(name, "Return")) return mods | KeyEnter;
-  if (equalsIgnoreCase(name, "Escape")) return mods | KeyEsc;
-  if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f')) {
-    std::string_view n = name.substr(1);
-    if (n.size() <= 2 &&
-        std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-      int f = std::stoi(std::string(n));
-      if (f >= 1 && f <= 12) return mods | (KeyF1 + f - 1);
-    }
-  }
-  if (name.size() == 1) {
-    char c = name[0];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return mods | c;
-  }
-  return 0;
 }
 
 const char* controlKindName(ControlKind kind) {
@@ -859,13 +778,7 @@ bool Window::screenKey(int keyCode, const std::string& character) {
 void Window::processKey(int keyCode, const std::string& character) {
   keyCode_ = keyCode;
   keyChar_ = character;
-  if (keyChar_.empty() && !(keyCode & (KeyCtrl | KeyAlt))) {
-    int vk = keyCode & 0xFF;
-    if ((vk >= 'A' && vk <= 'Z'))
-      keyChar_ = std::string(1, static_cast<char>((keyCode & KeyShift) ? vk : vk + 32));
-    else if ((vk >= '0' && vk <= '9') || vk == ' ')
-      keyChar_ = std::string(1, static_cast<char>(vk));
-  }
+  if (keyChar_.empty()) keyChar_ = characterOfKey(keyCode);
   if (editor_.list) {
     if (editorKey(keyCode)) {
       keyChar_.clear();

@@ -45,6 +45,7 @@
 #include <vector>
 
 #include "runtime/field.h"
+#include "runtime/keyboard.h"
 #include "runtime/value.h"
 
 namespace rt {
@@ -89,46 +90,6 @@ struct Event {
   int control = 0;  // 0 for the window
   int keyCode = 0;  // the key of an alert-key event, else the last key
 };
-
-// ---------------------------------------------------------------------------
-// Key codes: virtual key + 0x100 Shift + 0x200 Ctrl + 0x400 Alt.
-
-constexpr int KeyShift = 0x100;
-constexpr int KeyCtrl = 0x200;
-constexpr int KeyAlt = 0x400;
-constexpr int KeyMouseLeft = 1;
-constexpr int KeyMouseRight = 2;
-constexpr int KeyMouseLeft2 = 5;  // double click
-constexpr int KeyBackspace = 8;
-constexpr int KeyTab = 9;
-constexpr int KeyEnter = 13;
-constexpr int KeyShiftOnly = 16;  // the Shift key itself
-constexpr int KeyEsc = 27;
-constexpr int KeySpace = 32;
-constexpr int KeyPageUp = 33;
-constexpr int KeyPageDown = 34;
-constexpr int KeyEnd = 35;
-constexpr int KeyHome = 36;
-constexpr int KeyLeft = 37;
-constexpr int KeyUp = 38;
-constexpr int KeyRight = 39;
-constexpr int KeyDown = 40;
-constexpr int KeyInsert = 45;
-constexpr int KeyDelete = 46;
-constexpr int KeyF1 = 112;  // F2 = 113 ... F12 = 123
-constexpr int KeyF3 = 114;
-constexpr int KeyQuote = 0xDE;                          // the apostrophe key
-constexpr int KeyCtrlH = KeyCtrl + 'H';                 // 584
-constexpr int KeyCtrlF = KeyCtrl + 'F';                 // 582
-constexpr int KeyCtrlQuote = KeyCtrl + KeyQuote;        // 734
-constexpr int KeyCtrlEnter = KeyCtrl + KeyEnter;        // 525
-constexpr int KeyShiftEnter = KeyShift + KeyEnter;      // 269
-constexpr int KeyShiftAlone = KeyShift + KeyShiftOnly;  // 272
-
-// "Ctrl+H", "F3", "Enter", "A" ...; and back ("Ctrl+Enter" -> 525, "13" ->
-// 13; 0 for an unknown name).
-std::string keyName(int keyCode);
-int keyFromName(std::string_view name);
 
 // ---------------------------------------------------------------------------
 // Controls
