@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QStyle>
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "runtime/picture.h"
 #include "runtime/qtwindow.h"
@@ -70,6 +73,44 @@ void sizeIcon(QAbstractButton* b) {
 bool numericPicture(const std::string& picture) {
   auto p = Picture::parse(picture);
   return p && p->isNumeric();
+}
+
+int widestText(const std::string& picture, const QFontMetrics& fm) {
+  std::optional<Picture> p = Picture::parse(picture);
+  if (!p) return 0;
+  std::string widest;
+  switch (p->kind()) {
+    case Picture::Kind::Text: {
+      // Codes and names are mostly upper case: its letters' average.
+      const double letter =
+          fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ")) / 26.0;
+      return static_cast<int>(std::ceil(p->width() * letter));
+    }
+    case Picture::Kind::Date:
+      widest = "00/00/0000";
+      break;
+    case Picture::Kind::Time:
+      widest = "00:00";
+      break;
+    case Picture::Kind::Pattern:
+      // Its own characters where they stand, a digit in every place.
+      widest = p->format(Value(0));
+      std::replace(widest.begin(), widest.end(), ' ', '0');
+      break;
+    case Picture::Kind::Number:
+      // The most digits that fit, negative where the picture signs.
+      for (int digits = p->width(); digits > 0 && widest.empty(); --digits) {
+        std::string text = p->signedNumber() ? "-" : "";
+        text += std::string(static_cast<std::size_t>(digits), '9');
+        if (p->places() > 0) text += "." + std::string(static_cast<std::size_t>(p->places()), '9');
+        if (std::optional<Decimal> d = Decimal::parse(text)) {
+          std::string shown = p->format(Value(*d));
+          if (shown.find('#') == std::string::npos) widest = shown;
+        }
+      }
+      break;
+  }
+  return fm.horizontalAdvance(qs(widest));
 }
 
 // A sheet's tabs: its own widget, or the strip over the pane that holds its

@@ -51,6 +51,16 @@ bool ellipsis(const QAbstractButton* b);
 // the button); beside a text it keeps the text's size.
 void sizeIcon(QAbstractButton* b);
 bool numericPicture(const std::string& picture);
+// The widest text a picture writes, in pixels of the font: its longest
+// number (sign, grouping and places), a date, a time, a pattern; a text
+// picture's characters at the average width of capitals. 0 without a
+// picture.
+int widestText(const std::string& picture, const QFontMetrics& fm);
+// What a group box shows as its caption: a box without one keeps the line
+// of a caption the program may give it later.
+inline QString groupTitle(const QString& caption) {
+  return caption.isEmpty() ? QStringLiteral(" ") : caption;
+}
 // A sheet's tabs: its own widget, or the strip over the pane that holds its
 // own controls.
 QTabWidget* tabsOf(QWidget* sheet);

@@ -245,8 +245,11 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
     case ControlKind::Prompt:
     case ControlKind::String: {
       auto* l = new QLabel(text, parent);
-      // A text given later has its line already.
+      // A text given later has its line already, and a value shown through
+      // a picture the room of the widest one.
       if (!d.height) l->setMinimumHeight(QFontMetrics(top_->font()).height());
+      if (d.kind == ControlKind::String && !d.picture.empty())
+        l->setMinimumWidth(widestText(d.picture, QFontMetrics(top_->font())));
       if (d.kind == ControlKind::String && numericPicture(d.picture))
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
       return l;
@@ -297,7 +300,7 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
       return b;
     }
     case ControlKind::Option: {
-      auto* g = new QGroupBox(text, parent);
+      auto* g = new QGroupBox(groupTitle(text), parent);
       slot.column = new QVBoxLayout(g);
       slot.radios = new QButtonGroup(g);
       return g;
@@ -312,7 +315,7 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
       return r;
     }
     case ControlKind::Group: {
-      auto* g = new QGroupBox(text, parent);
+      auto* g = new QGroupBox(groupTitle(text), parent);
       slot.form = new FlowForm(g);
       return g;
     }
@@ -1323,7 +1326,7 @@ void QtWindow::apply(int c, Prop p) {
         sizeIcon(b);
         evenRows();
       } else if (auto* g = qobject_cast<QGroupBox*>(w))
-        g->setTitle(t);
+        g->setTitle(groupTitle(t));
       else if (k == ControlKind::Image)
         setImageFile(c, v.toText());
       else if (auto* l = qobject_cast<QLabel*>(w))

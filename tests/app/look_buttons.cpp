@@ -142,14 +142,45 @@ std::vector<std::string> buttonRowFaults(rt::Window& w) {
 }  // namespace apptest
 
 namespace apptest {
+
 namespace {
 
-// Every button shows the caption, access key and tip its window declares,
-// or the texts its family gives every list's, form's and filter window's
-// buttons. Where a
-// window keeps texts of its own, they are the ones it shows.
-TEST_F(WindowsTest, ButtonsShowTheirWindowsTexts) {
-  const std::set<std::pair<std::string, std::string>> family = {
+struct OwnTexts {
+  const char* window;
+  const char* button;
+  const char* text;
+  const char* tip;
+  const char* icon;
+};
+
+// Where a window keeps texts of its own, they are the ones it shows.
+const OwnTexts kOwnTexts[] = {
+    {"eliminaCargas", "?OK", "&Aceptar", "Elimina los documentos", "aceptar.ico"},
+    {"eliminaCargas", "?CANCEL", "&Cancelar", "Cancela la operacion", "ignorar.ico"},
+    {"eliminaBitacora", "?OK", "&Aceptar", "Elimina los documentos", "aceptar.ico"},
+    {"eliminaBitacora", "?CANCEL", "&Cancelar", "Cancela la operacion", "ignorar.ico"},
+    {"eliminaInfracciones", "?OK", "&Aceptar", "Elimina los documentos", "aceptar.ico"},
+    {"eliminaInfracciones", "?CANCEL", "&Cancelar", "Cancela la operacion", "ignorar.ico"},
+    {"eliminaSiniestros", "?OK", "&Aceptar", "Elimina los documentos", "aceptar.ico"},
+    {"eliminaSiniestros", "?CANCEL", "&Cancelar", "Cancela la operacion", "ignorar.ico"},
+    {"Updateusuarios", "?InsertPermiso", "&Agregar", "Agregar un nuevo permiso", "agregar.ico"},
+    {"Updateusuarios", "?ChangePermiso", "&Cambiar", "Modificar los datos del permiso",
+     "editar.ico"},
+    {"Updateusuarios", "?DeletePermiso", "&Eliminar", "Eliminar el permiso asignado", "borrar.ico"},
+};
+
+}  // namespace
+
+std::vector<std::string> windowsWithOwnButtonTexts() {
+  std::vector<std::string> out;
+  for (const OwnTexts& o : kOwnTexts) out.push_back(o.window);
+  return out;
+}
+
+std::vector<std::string> buttonTextFaults(rt::Window& w) {
+  // The texts the families give every list's, form's and filter window's
+  // buttons.
+  static const std::set<std::pair<std::string, std::string>> family = {
       {"Aceptar", "Acepta y guarda los datos"},
       {"Ignorar", "Ignora los datos capturados"},
       {"Elegir", "Elegir el registro seleccionado"},
@@ -163,59 +194,26 @@ TEST_F(WindowsTest, ButtonsShowTheirWindowsTexts) {
       {"E&xcel", "Exportación a Excel"},
       {"&Volver", "Regreso al menú"},
   };
-  struct Own {
-    const char* window;
-    const char* button;
-    const char* text;
-    const char* tip;
-    const char* icon;
-  };
-  const Own own[] = {
-      {"eliminaCargas", "?OK", "&Aceptar", "Elimina los documentos", "aceptar.ico"},
-      {"eliminaCargas", "?CANCEL", "&Cancelar", "Cancela la operacion", "ignorar.ico"},
-      {"eliminaBitacora", "?OK", "&Aceptar", "Elimina los documentos", "aceptar.ico"},
-      {"eliminaBitacora", "?CANCEL", "&Cancelar", "Cancela la operacion", "ignorar.ico"},
-      {"eliminaInfracciones", "?OK", "&Aceptar", "Elimina los documentos", "aceptar.ico"},
-      {"eliminaInfracciones", "?CANCEL", "&Cancelar", "Cancela la operacion", "ignorar.ico"},
-      {"eliminaSiniestros", "?OK", "&Aceptar", "Elimina los documentos", "aceptar.ico"},
-      {"eliminaSiniestros", "?CANCEL", "&Cancelar", "Cancela la operacion", "ignorar.ico"},
-      {"Updateusuarios", "?InsertPermiso", "&Agregar", "Agregar un nuevo permiso", "agregar.ico"},
-      {"Updateusuarios", "?ChangePermiso", "&Cambiar", "Modificar los datos del permiso",
-       "editar.ico"},
-      {"Updateusuarios", "?DeletePermiso", "&Eliminar", "Eliminar el permiso asignado",
-       "borrar.ico"},
-  };
-  std::vector<std::string> faults;
-  std::set<std::string> looked;
-  for (const std::string& name : rt::registeredProcedures()) {
-    if (name == "PROGRAMMAIN") continue;
-    const int request = name.rfind("UPDATE", 0) == 0 ? 1 : 0;
-    bool ok = visit(name, request, [&](rt::Window& w) {
-      if (!looked.insert(w.procedure()).second) return;
-      for (int c = 1; c <= w.controlCount(); ++c) {
-        if (w.kind(c) != rt::ControlKind::Button) continue;
-        const rt::ControlDecl& d = w.controlDecl(c);
-        const std::string text = w.prop(c, rt::Prop::Text).toText();
-        const std::string tip = w.prop(c, rt::Prop::Tip).toText();
-        for (const Own& o : own)
-          if (w.procedure() == o.window && w.controlId(c) == o.button) {
-            EXPECT_EQ(text, o.text) << o.window << " " << o.button;
-            EXPECT_EQ(tip, o.tip) << o.window << " " << o.button;
-            EXPECT_EQ(w.prop(c, rt::Prop::Icon).toText(), o.icon) << o.window << " " << o.button;
-          }
-        if ((text == d.text && (d.tip.empty() || tip == d.tip)) || family.count({text, tip}))
-          continue;
-        faults.push_back(w.procedure() + " " + w.controlId(c) + " shows \"" + text + "\" (\"" +
-                         tip + "\"), declared \"" + d.text + "\" (\"" + d.tip + "\")");
-      }
-    });
-    if (!ok) faults.push_back(name + ": " + error);
+  std::vector<std::string> out;
+  for (int c = 1; c <= w.controlCount(); ++c) {
+    if (w.kind(c) != rt::ControlKind::Button) continue;
+    const rt::ControlDecl& d = w.controlDecl(c);
+    const std::string text = w.prop(c, rt::Prop::Text).toText();
+    const std::string tip = w.prop(c, rt::Prop::Tip).toText();
+    const std::string icon = w.prop(c, rt::Prop::Icon).toText();
+    const std::string shows = w.controlId(c) + " shows \"" + text + "\" (\"" + tip + "\"";
+    for (const OwnTexts& o : kOwnTexts)
+      if (w.procedure() == o.window && w.controlId(c) == o.button &&
+          (text != o.text || tip != o.tip || icon != o.icon))
+        out.push_back(shows + ", " + icon + "), its own \"" + o.text + "\" (\"" + o.tip + "\", " +
+                      o.icon + ")");
+    if ((text == d.text && (d.tip.empty() || tip == d.tip)) || family.count({text, tip})) continue;
+    out.push_back(shows + "), declared \"" + d.text + "\" (\"" + d.tip + "\")");
   }
-  for (const Own& o : own) EXPECT_TRUE(looked.count(o.window)) << o.window << " was not looked at";
-  std::string all;
-  for (const std::string& f : faults) all += f + "\n";
-  EXPECT_TRUE(faults.empty()) << all;
+  return out;
 }
+
+namespace {
 
 // The button Enter ends on is drawn as the default one: a form's Aceptar;
 // a list and a filter window, where Enter presses no button, have none.

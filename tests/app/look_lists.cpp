@@ -1,8 +1,8 @@
 // The lists of a window as a user reads them: every heading whole in the
 // part of the list that shows rows (the vertical scroll bar's room taken
 // off, also before rows make it appear), no sideways scroll bar (every
-// column shows), and no empty strip after the last column. Then: the sums under their columns, and the
-// selection's colour following the focus.
+// column shows), and no empty strip after the last column. Then: the sums
+// under their columns, and the selection's colour following the focus.
 
 #include <QApplication>
 #include <QHeaderView>

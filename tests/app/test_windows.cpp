@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -72,35 +73,11 @@ const std::set<std::string> kPictured = {
     "BrowseBitacora",
 };
 
-TEST_F(WindowsTest, EveryWindowFitsTheScreenAndShowsEveryControlWhole) {
-  const std::string folder = gallery();
-  std::vector<std::string> faults;
-  std::set<std::string> looked;
-  // Registered names come upper-cased; windows keep their procedure's.
-  for (const std::string& name : rt::registeredProcedures()) {
-    if (kSkipped.count(name)) continue;
-    bool ok = visit(name, requestFor(name), [&](rt::Window& w) {
-      for (const std::string& f : layoutFaults(w))
-        faults.push_back(name + " / " + w.procedure() + ": " + f);
-      // A window opened again from another procedure has its picture.
-      if (!looked.insert(w.procedure()).second) return;
-      if (folder.empty() && !kPictured.count(w.procedure())) return;
-      const std::string png = (folder.empty() ? path("") : folder + "/") + w.procedure() + ".png";
-      EXPECT_TRUE(w.screenshot(png)) << w.procedure();
-      EXPECT_GT(std::filesystem::file_size(png), 1000u) << w.procedure();
-    });
-    if (!ok) faults.push_back(name + ": " + error);
-  }
-  if (!folder.empty()) writeContactSheet(folder, {looked.begin(), looked.end()});
-  for (const std::string& p : kPictured) EXPECT_TRUE(looked.count(p)) << p << " was not looked at";
-  EXPECT_TRUE(faults.empty()) << joined(faults);
-}
-
-// Every list shows whole, its own buttons directly under it: on each tab,
-// with each group the data shows (one of those sharing a place at a time).
-TEST_F(WindowsTest, EveryListShowsWholeWithItsOwnButtonsUnderItInEveryState) {
-  std::vector<std::string> faults;
-  auto onEveryTab = [&](rt::Window& w, const std::string& state) {
+// The lists of a window on each of its tabs, with each group the data
+// shows (one of those sharing a place at a time): each shows whole, its
+// own buttons directly under it.
+void lookAtEveryList(rt::Window& w, std::vector<std::string>& faults) {
+  auto onEveryTab = [&](const std::string& state) {
     auto add = [&](const std::string& tab) {
       for (const std::string& f : ownButtonFaults(w))
         faults.push_back(w.procedure() + state + tab + ": " + f);
@@ -120,72 +97,102 @@ TEST_F(WindowsTest, EveryListShowsWholeWithItsOwnButtonsUnderItInEveryState) {
       w.setProp(s, rt::Prop::Selected, was);
     }
   };
-  std::set<std::string> looked;
-  for (const std::string& name : rt::registeredProcedures()) {
-    if (kSkipped.count(name)) continue;
-    bool ok = visit(name, requestFor(name), [&](rt::Window& w) {
-      if (!looked.insert(w.procedure()).second) return;
-      onEveryTab(w, "");
-      for (int g = 1; g <= w.controlCount(); ++g) {
-        if (w.kind(g) != rt::ControlKind::Group || !w.isHidden(g)) continue;
-        // The group it alternates with gives it its place.
-        std::vector<int> partners;
-        for (int o = 1; o <= w.controlCount(); ++o)
-          if (o != g && w.kind(o) == rt::ControlKind::Group && w.parentOf(o) == w.parentOf(g) &&
-              ((o > g && (w.controlDecl(o).flags & rt::FlagSamePlace)) ||
-               (o < g && (w.controlDecl(g).flags & rt::FlagSamePlace))) &&
-              !w.isHidden(o))
-            partners.push_back(o);
-        for (int o : partners) w.hide(o);
-        w.unhide(g);
-        onEveryTab(w, " with " + w.controlId(g));
-        if (!gallery().empty())
-          w.screenshot(gallery() + "/" + w.procedure() + "-" + w.controlId(g).substr(1) + ".png");
-        w.hide(g);
-        for (int o : partners) w.unhide(o);
-      }
-    });
-    if (!ok) faults.push_back(name + ": " + error);
+  onEveryTab("");
+  for (int g = 1; g <= w.controlCount(); ++g) {
+    if (w.kind(g) != rt::ControlKind::Group || !w.isHidden(g)) continue;
+    // The group it alternates with gives it its place.
+    std::vector<int> partners;
+    for (int o = 1; o <= w.controlCount(); ++o)
+      if (o != g && w.kind(o) == rt::ControlKind::Group && w.parentOf(o) == w.parentOf(g) &&
+          ((o > g && (w.controlDecl(o).flags & rt::FlagSamePlace)) ||
+           (o < g && (w.controlDecl(g).flags & rt::FlagSamePlace))) &&
+          !w.isHidden(o))
+        partners.push_back(o);
+    for (int o : partners) w.hide(o);
+    w.unhide(g);
+    onEveryTab(" with " + w.controlId(g));
+    if (!gallery().empty())
+      picture(w, gallery() + "/" + w.procedure() + "-" + w.controlId(g).substr(1) + ".png");
+    w.hide(g);
+    for (int o : partners) w.unhide(o);
   }
-  for (const char* form : {"updateOT", "UpdateReparaciones", "UpdateUnidades", "consultaOTUnidad",
-                           "consultaOTEstatus"})
-    EXPECT_TRUE(looked.count(form)) << form << " was not looked at";
-  EXPECT_TRUE(faults.empty()) << joined(faults);
 }
 
 // A window whose list stands beside a sheet of empty tabs holds the list on
 // them: no tab of nothing under or over a list.
-TEST_F(WindowsTest, AListBesideASheetOfEmptyTabsStandsOnIt) {
+void lookAtTheListsTabs(rt::Window& w, std::vector<std::string>& faults) {
+  bool outsideList = false;
+  for (int c = 1; c <= w.controlCount(); ++c)
+    if (w.kind(c) == rt::ControlKind::List && !w.parentOf(c) && !w.isHidden(c)) outsideList = true;
+  for (int s = 1; s <= w.controlCount() && outsideList; ++s) {
+    if (w.kind(s) != rt::ControlKind::Sheet || w.parentOf(s) || w.isHidden(s)) continue;
+    std::vector<int> tabs;
+    for (int t = 1; t <= w.controlCount(); ++t)
+      if (w.parentOf(t) == s) tabs.push_back(t);
+    if (tabs.empty()) continue;
+    bool empty = true;
+    for (int o = 1; o <= w.controlCount(); ++o)
+      if (std::find(tabs.begin(), tabs.end(), w.parentOf(o)) != tabs.end()) empty = false;
+    if (empty)
+      faults.push_back(w.procedure() + ": its list stands outside the tabs of " + w.controlId(s) +
+                       ", which hold nothing");
+  }
+}
+
+// One walk over every window of the program: each as it opens (fitting
+// the screen, every control whole, its buttons' texts), its lists on each
+// tab and with each group shown, and through every change its data brings,
+// after which a form stands as it opened.
+TEST_F(WindowsTest, EveryWindowFitsTheScreenAndShowsEveryControlWholeInEveryState) {
+  const std::string folder = gallery();
   std::vector<std::string> faults;
   std::set<std::string> looked;
+  std::map<rt::Window*, Places> opened;
+  std::size_t states = 0;
+  // Registered names come upper-cased; windows keep their procedure's.
   for (const std::string& name : rt::registeredProcedures()) {
     if (kSkipped.count(name)) continue;
-    bool ok = visit(name, requestFor(name), [&](rt::Window& w) {
-      if (!looked.insert(w.procedure()).second) return;
-      bool outsideList = false;
-      for (int c = 1; c <= w.controlCount(); ++c)
-        if (w.kind(c) == rt::ControlKind::List && !w.parentOf(c) && !w.isHidden(c))
-          outsideList = true;
-      for (int s = 1; s <= w.controlCount() && outsideList; ++s) {
-        if (w.kind(s) != rt::ControlKind::Sheet || w.parentOf(s) || w.isHidden(s)) continue;
-        std::vector<int> tabs;
-        for (int t = 1; t <= w.controlCount(); ++t)
-          if (w.parentOf(t) == s) tabs.push_back(t);
-        if (tabs.empty()) continue;
-        bool empty = true;
-        for (int o = 1; o <= w.controlCount(); ++o)
-          if (std::find(tabs.begin(), tabs.end(), w.parentOf(o)) != tabs.end()) empty = false;
-        if (empty)
-          faults.push_back(w.procedure() + ": its list stands outside the tabs of " +
-                           w.controlId(s) + ", which hold nothing");
-      }
-    });
-    if (!ok) faults.push_back(name + ": " + error);
+    bool first = false;
+    auto look = [&](rt::Window& w) {
+      for (const std::string& f : layoutFaults(w))
+        faults.push_back(name + " / " + w.procedure() + ": " + f);
+      // A window opened again from another procedure is looked at once.
+      first = looked.insert(w.procedure()).second;
+      if (!first) return;
+      for (const std::string& f : buttonTextFaults(w)) faults.push_back(w.procedure() + " " + f);
+      lookAtTheListsTabs(w, faults);
+      lookAtEveryList(w, faults);
+      if (folder.empty() && !kPictured.count(w.procedure())) return;
+      const std::string png = (folder.empty() ? path("") : folder + "/") + w.procedure() + ".png";
+      EXPECT_TRUE(picture(w, png)) << w.procedure();
+      EXPECT_GT(std::filesystem::file_size(png), 1000u) << w.procedure();
+    };
+    auto changes = [&](rt::Window& w) {
+      if (!first) return std::vector<Change>();
+      opened[&w] = places(w);
+      return dataChanges(w);
+    };
+    auto after = [&](rt::Window& w, const Change& c) {
+      ++states;
+      const std::string state = name + " / " + w.procedure() + " after " + c.name + ": ";
+      for (const std::string& f : layoutFaults(w)) faults.push_back(state + f);
+      if (w.decl().steady)
+        for (const std::string& f : moves(w, opened[&w])) faults.push_back(state + f);
+    };
+    if (!visit(name, requestFor(name), look, changes, after)) faults.push_back(name + ": " + error);
   }
-  for (const char* list : {"BrowseUsuarios", "BrowseReparaciones", "BrowseConsultaReparaciones",
-                           "BrowseCargasGasolina", "BrowseUnidades", "BrowseCamposDefinidos"})
-    EXPECT_TRUE(looked.count(list)) << list << " was not looked at";
+  if (!folder.empty()) writeContactSheet(folder, {looked.begin(), looked.end()});
+  for (const std::string& p : kPictured) EXPECT_TRUE(looked.count(p)) << p << " was not looked at";
+  for (const char* w :
+       {"updateOT", "UpdateReparaciones", "UpdateUnidades", "consultaOTUnidad", "consultaOTEstatus",
+        "BrowseUsuarios", "BrowseReparaciones", "BrowseConsultaReparaciones",
+        "BrowseCargasGasolina", "BrowseUnidades", "BrowseCamposDefinidos", "UpdateCargas"})
+    EXPECT_TRUE(looked.count(w)) << w << " was not looked at";
+  for (const std::string& w : windowsWithOwnButtonTexts())
+    EXPECT_TRUE(looked.count(w)) << w << " was not looked at";
+  EXPECT_GT(states, 100u);
   EXPECT_TRUE(faults.empty()) << joined(faults);
+  RecordProperty("states", static_cast<int>(states));
 }
 
 // A click on any heading of any list that shows rows keeps its rows: the

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPrinter>
+#include <QScreen>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -34,9 +35,11 @@ namespace apptest {
 namespace {
 
 // A screen of the smallest size the program supports, set before the
-// application starts.
+// application starts; on a real X server, the server's.
 const bool kScreen = [] {
-  setenv("QT_QPA_PLATFORM", "offscreen:configfile=" VZ_SCREEN_CONFIG, 1);
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (!platform || std::string_view(platform) != "xcb")
+    setenv("QT_QPA_PLATFORM", "offscreen:configfile=" VZ_SCREEN_CONFIG, 1);
   return true;
 }();
 
@@ -52,10 +55,12 @@ QString shownText(QString t) {
   return t;
 }
 
-// Closes every window once it has been looked at.
+// Closes every window once it has been looked at and has taken its changes.
 class Closer : public rt::WindowObserver {
  public:
   std::function<void(rt::Window&)> look;
+  Changes changes;
+  AfterChange after;
   std::chrono::steady_clock::time_point until;
   std::string failure;
 
@@ -65,18 +70,38 @@ class Closer : public rt::WindowObserver {
       failure = "the window of " + w.procedure() + " did not close in time";
       return false;
     }
-    if (std::find(seen_.begin(), seen_.end(), &w) == seen_.end()) {
-      seen_.push_back(&w);
+    auto it = std::find_if(seen_.begin(), seen_.end(), [&w](const Seen& s) { return s.w == &w; });
+    if (it == seen_.end()) {
+      seen_.push_back(Seen{&w, {}, 0, false});
       if (look) look(w);
+      it = std::find_if(seen_.begin(), seen_.end(), [&w](const Seen& s) { return s.w == &w; });
+      if (changes) it->changes = changes(w);
+    }
+    if (it->made) {
+      it->made = false;
+      if (after) after(w, it->changes[it->next - 1]);
+    }
+    if (it->next < it->changes.size()) {
+      it->made = true;
+      it->changes[it->next++].make(w);
+      return true;
     }
     w.close();
     return false;
   }
-  void closed(rt::Window& w) override { std::erase(seen_, &w); }
+  void closed(rt::Window& w) override {
+    std::erase_if(seen_, [&w](const Seen& s) { return s.w == &w; });
+  }
   bool aborting() const override { return !failure.empty(); }
 
  private:
-  std::vector<rt::Window*> seen_;
+  struct Seen {
+    rt::Window* w;
+    std::vector<Change> changes;
+    std::size_t next = 0;
+    bool made = false;
+  };
+  std::vector<Seen> seen_;
 };
 
 }  // namespace
@@ -185,9 +210,12 @@ void WindowsTest::TearDown() {
 }
 
 bool WindowsTest::visit(const std::string& procedure, int request,
-                        const std::function<void(rt::Window&)>& look) {
+                        const std::function<void(rt::Window&)>& look, const Changes& changes,
+                        const AfterChange& after) {
   Closer closer;
   closer.look = look;
+  closer.changes = changes;
+  closer.after = after;
   closer.until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   rt::WindowObserver* before = rt::setWindowObserver(&closer);
   cl::OpenProcedures().clear();
@@ -197,6 +225,13 @@ bool WindowsTest::visit(const std::string& procedure, int request,
   rt::setWindowObserver(before);
   error = closer.failure;
   return error.empty();
+}
+
+bool picture(rt::Window& w, const std::string& png) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return w.screenshot(png);
+  if (w.screen()) w.screen()->flush();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  return screen && screen->grabWindow(0).save(QString::fromStdString(png), "PNG");
 }
 
 std::vector<std::string> layoutFaults(rt::Window& w) {

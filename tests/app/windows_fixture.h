@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSize>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -24,15 +25,26 @@ struct Seen {
   std::vector<std::string> faults;
 };
 
+// A change a user makes on a window (a row chosen, an option taken).
+struct Change {
+  std::string name;
+  std::function<void(rt::Window&)> make;
+};
+using Changes = std::function<std::vector<Change>(rt::Window&)>;
+using AfterChange = std::function<void(rt::Window&, const Change&)>;
+
 class WindowsTest : public testutil::FormTest {
  protected:
   void SetUp() override;
   void TearDown() override;
 
   // Calls the procedure and looks at every window it opens with look(),
-  // closing each after. False when a window would not close in time.
+  // closing each after. Given changes, a window then takes each change the
+  // function gives for it, one at a time, and after() looks at it once the
+  // window has handled it. False when a window would not close in time.
   bool visit(const std::string& procedure, int request,
-             const std::function<void(rt::Window&)>& look);
+             const std::function<void(rt::Window&)>& look, const Changes& changes = {},
+             const AfterChange& after = {});
 
   std::string error;
 
@@ -61,6 +73,30 @@ std::vector<std::string> buttonRowFaults(rt::Window& w);
 // A list's own buttons not directly under it, in its column
 // (look_ownbuttons.cpp).
 std::vector<std::string> ownButtonFaults(rt::Window& w);
+
+// Every button shows the caption, access key and tip its window declares,
+// or the texts its family gives every list's, form's and filter window's
+// buttons; where a window keeps texts of its own (the windows named by
+// windowsWithOwnButtonTexts()), those (look_buttons.cpp).
+std::vector<std::string> buttonTextFaults(rt::Window& w);
+std::vector<std::string> windowsWithOwnButtonTexts();
+
+// The changes a user's choice of data brings to a window: each row of its
+// drop lists and combos chosen (a vehicle, a workshop, a person), each of
+// its options taken, each check turned (look_states.cpp).
+std::vector<Change> dataChanges(rt::Window& w);
+// Where each control of a window stands, and what moved since.
+struct Places {
+  QSize window;
+  std::vector<rt::Window::Rect> controls;
+};
+Places places(rt::Window& w);
+std::vector<std::string> moves(rt::Window& w, const Places& before);
+
+// Writes a PNG of the window: on a real X server, of the whole screen as
+// the user sees it, the window manager's frame and the window's place
+// included.
+bool picture(rt::Window& w, const std::string& png);
 
 // Writes FOLDER/hoja-de-contactos.png: the pictures of the windows, small,
 // with their names, grouped by kind (contact_sheet.cpp).

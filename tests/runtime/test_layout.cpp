@@ -263,6 +263,144 @@ TEST(WindowLayout, FlowedColumnsComeOutEvenAndAnEmptyPictureSaysSo) {
   EXPECT_EQ(box->text().toStdString(), "Sin imagen");
 }
 
+// Where every control stands (empty where it does not show).
+std::vector<rt::Window::Rect> placesOf(rt::Window& w) {
+  std::vector<rt::Window::Rect> out;
+  for (int c = 1; c <= w.controlCount(); ++c) out.push_back(w.geometry(c));
+  return out;
+}
+
+// The controls shown before and after that stand elsewhere now.
+std::vector<std::string> moved(rt::Window& w, const std::vector<rt::Window::Rect>& before) {
+  std::vector<std::string> out;
+  const std::vector<rt::Window::Rect> now = placesOf(w);
+  for (int c = 1; c <= w.controlCount(); ++c) {
+    const rt::Window::Rect& a = before[static_cast<std::size_t>(c - 1)];
+    const rt::Window::Rect& b = now[static_cast<std::size_t>(c - 1)];
+    if (a.width > 0 && b.width > 0 &&
+        (a.x != b.x || a.y != b.y || a.width != b.width || a.height != b.height))
+      out.push_back(w.controlId(c));
+  }
+  return out;
+}
+
+// A form is laid out once for all its states: the caption its box takes
+// later and the longest value its text shows move nothing.
+TEST(WindowLayout, ASteadyFormKeepsItsShapeWhenItsDataSetsCaptionsAndTexts) {
+  testutil::app();
+  std::string legend;
+  rt::WindowDecl d;
+  d.steady = true;
+  d.controls = {
+      rt::sheet("?Sheet"),
+      rt::tab("?Tab:1", "Datos").in("?Sheet"),
+      rt::entry("?Unidad", "&Unidad:", "@s10").in("?Tab:1"),
+      rt::group("?Lectura", "").in("?Tab:1"),
+      rt::entry("?Anterior", "Anterior:", "@n10").in("?Lectura"),
+      rt::entry("?Rendimiento", "Rendimiento:", "@n12.2").in("?Lectura"),
+      rt::staticText("?Leyenda", "", "@s20",
+                     rt::Binding([&] { return rt::Value(legend); },
+                                 [&](const rt::Value& v) {
+                                   legend = v.toText();
+                                   return true;
+                                 }))
+          .in("?Lectura")
+          .beside(),
+      rt::entry("?Notas", "Notas:", "@s10").in("?Tab:1"),
+      rt::button("?OK", "Aceptar"),
+  };
+  rt::Window w(d);
+  w.open();
+  const std::vector<rt::Window::Rect> opened = placesOf(w);
+  const QSize size = rt::qtWindowWidget(w)->size();
+  w.setProp(w.control("?Lectura"), rt::Prop::Text, rt::Value("KILOMETROS:"));
+  legend = "KILOMETROS POR LITRO";
+  w.display();
+  EXPECT_EQ(moved(w, opened), std::vector<std::string>{});
+  EXPECT_EQ(rt::qtWindowWidget(w)->size(), size);
+  auto* shown = qobject_cast<QLabel*>(rt::qtControlWidget(w, w.control("?Leyenda")));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_GE(shown->width(), shown->fontMetrics().horizontalAdvance(shown->text()));
+}
+
+// Parts that take one place in turn: the place is as high as the tallest,
+// whichever comes first, and the row under it stays below it.
+TEST(WindowLayout, PartsInOnePlaceTakeTheRoomOfTheTallest) {
+  testutil::app();
+  for (bool tallFirst : {false, true}) {
+    SCOPED_TRACE(tallFirst ? "the three rows first" : "the one row first");
+    rt::WindowDecl d;
+    d.steady = true;
+    d.controls = {rt::sheet("?Sheet"), rt::tab("?Tab:1", "Datos").in("?Sheet")};
+    auto part = [&](const std::string& id, int rows, bool second) {
+      rt::ControlDecl g = rt::group(id, id.substr(1) + ":").in("?Tab:1");
+      if (second) g.hidden().samePlace();
+      d.controls.push_back(g);
+      for (int r = 1; r <= rows; ++r)
+        d.controls.push_back(
+            rt::entry(id + std::to_string(r), "Fila " + std::to_string(r) + ":", "@s10").in(id));
+    };
+    part(tallFirst ? "?Tres" : "?Una", tallFirst ? 3 : 1, false);
+    part(tallFirst ? "?Una" : "?Tres", tallFirst ? 1 : 3, true);
+    d.controls.push_back(rt::entry("?Debajo", "Debajo:", "@s10").in("?Tab:1"));
+    d.controls.push_back(rt::button("?OK", "Aceptar"));
+    rt::Window w(d);
+    w.open();
+    const int first = w.control(tallFirst ? "?Tres" : "?Una");
+    const int second = w.control(tallFirst ? "?Una" : "?Tres");
+    const rt::Window::Rect below = w.geometry(w.control("?Debajo"));
+    for (int shown : {first, second}) {
+      w.hide(shown == first ? second : first);
+      w.unhide(shown);
+      const rt::Window::Rect part = w.geometry(shown);
+      EXPECT_GE(below.y, part.y + part.height) << w.controlId(shown);
+      // Each of its rows in it, above the row under it.
+      for (int r = shown + 1; r <= w.controlCount() && w.parentOf(r) == shown; ++r) {
+        testutil::expectInside(w.geometry(r), part);
+        EXPECT_LE(w.geometry(r).y + w.geometry(r).height, below.y) << w.controlId(r);
+      }
+      EXPECT_EQ(w.geometry(w.control("?Debajo")).y, below.y) << w.controlId(shown);
+    }
+    // Both start where the first does.
+    w.hide(second);
+    w.unhide(first);
+    const int top = w.geometry(first).y;
+    w.hide(first);
+    w.unhide(second);
+    EXPECT_EQ(w.geometry(second).y, top);
+  }
+}
+
+// A list, its sums and its own buttons stay together in one column, the
+// buttons under the sums under the list, also where the list alone is
+// higher than a column.
+TEST(WindowLayout, AListWithItsSumsAndButtonsStaysInOneColumn) {
+  testutil::app();
+  rt::WindowDecl d = manyFields(3);
+  rt::Window probe(d);
+  const int high = static_cast<int>((rt::windowRoom().height() + 40) / probe.dluY()) + 1;
+  d.controls.insert(d.controls.end() - 1,
+                    {rt::list("?Lineas").in("?Tab:1").withSize(0, high),
+                     rt::entry("?Suma", "Total:", "@n12.2").in("?Tab:1").readOnly(),
+                     rt::button("?Agregar", "Agregar").in("?Tab:1"),
+                     rt::button("?Borrar", "Borrar").in("?Tab:1").beside()});
+  rt::Window w(d);
+  const int list = w.control("?Lineas");
+  w.setListColumns(list, {{"Parte", 80, "@s20"}, {"Importe", 50, "@n12.2", 'R'}});
+  w.open();
+  rt::placeUnder(w, w.control("?Suma"), list, 2);
+  const rt::Window::Rect l = w.geometry(list);
+  ASSERT_GT(l.height, 0);
+  rt::Window::Rect above = l;
+  for (const char* id : {"?Suma", "?Agregar", "?Borrar"}) {
+    const rt::Window::Rect r = w.geometry(w.control(id));
+    EXPECT_GE(r.y, above.y + (id[1] == 'B' ? 0 : above.height)) << id;
+    EXPECT_GE(r.x, l.x) << id;
+    EXPECT_LE(r.x + r.width, l.x + l.width) << id;
+    if (id[1] != 'B') above = r;
+  }
+}
+
 TEST(WindowLook, ColoursLeaveDisabledAndReadOnlyControlsLookingSo) {
   testutil::app();
   rt::WindowDecl d;
