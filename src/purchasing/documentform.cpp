@@ -45,11 +45,8 @@ void LineList::ResetAfterAsk(int request, int response) {
 }
 
 void CodeListBox::ResetQueue() {
+  stripe = striped ? cl::kStripe : -1;
   FileDropCombo::ResetQueue();
-  if (striped) {
-    cl::StripeRows(queue());
-    ShowQueue();
-  }
   if (!defaultFill && FindTarget() == 0 && !target().isBlank()) {
     target().clear();
     window().display(control());
