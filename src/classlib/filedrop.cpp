@@ -4,6 +4,7 @@
 #include <numeric>
 #include <utility>
 
+#include "runtime/message.h"
 #include "runtime/picture.h"
 #include "runtime/text.h"
 #include "runtime/view.h"
@@ -13,6 +14,12 @@ namespace cl {
 namespace {
 
 std::string keyForm(std::string_view s) { return rt::toUpper(rt::clipRight(s)); }
+
+// Rows read for the list at a time, and blocks of them kept.
+constexpr int kBlock = 64;
+constexpr std::size_t kBlocks = 8;
+// Rows of one page of the fill's view.
+constexpr int kFillPage = 1024;
 
 }  // namespace
 
@@ -26,10 +33,29 @@ void StripeRows(std::vector<rt::ListRow>& rows, std::int64_t odd, std::int64_t e
     }
 }
 
+// The rows as the window reads them; they outlive the box only as empty.
+class FileDrop::Rows : public rt::ListSource {
+ public:
+  explicit Rows(FileDrop& drop) : drop(&drop) {}
+  int rowCount() override { return drop ? drop->Records() : 0; }
+  const rt::ListRow& row(int n) override {
+    static const rt::ListRow none;
+    return drop ? drop->rowAt(n) : none;
+  }
+  int find(const rt::Value& value) override {
+    return drop ? drop->FindValue(value.toText(), false) : 0;
+  }
+
+  FileDrop* drop;
+};
+
 // --- FileDrop ------------------------------------------------------------------
 
 FileDrop::FileDrop() = default;
-FileDrop::~FileDrop() = default;
+
+FileDrop::~FileDrop() {
+  if (rows_) rows_->drop = nullptr;
+}
 
 void FileDrop::Init(WindowManager& manager, int control, rt::Field& target, FileManager& source) {
   manager_ = &manager;
@@ -49,24 +75,36 @@ void FileDrop::AddField(rt::Field& field, std::string header, std::string pictur
 
 void FileDrop::AddUpdateField(rt::Field& from, rt::Field& to) { updates_.emplace_back(&from, &to); }
 
-std::string FileDrop::valueOf(int row) const {
-  if (row < 1 || row > static_cast<int>(values_.size())) return {};
-  return values_[row - 1];
-}
-
-void FileDrop::fill() {
-  rows_.clear();
-  values_.clear();
-  positions_.clear();
-  filterRefused_ = false;
-  FileManager& fm = *source_;
-  if (fm.ensureOpen() != LevelBenign || !fm.handle()) return;
-  // The value a row puts into the target: its update field for it, else the
-  // first column.
+rt::Field* FileDrop::valueField() const {
+  // Its update field for the target, else the first column.
   rt::Field* from = nullptr;
   for (const auto& [f, t] : updates_)
     if (t == target_) from = f;
   if (!from && !columns_.empty()) from = columns_.front().field;
+  return from;
+}
+
+std::string_view FileDrop::valueAt(std::size_t i) const {
+  const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+  return std::string_view(values_).substr(begin, ends_[i] - begin);
+}
+
+rt::Position FileDrop::PositionOf(int row) const {
+  return row >= 1 && row <= Records() ? positions_[static_cast<std::size_t>(row - 1)] : 0;
+}
+
+void FileDrop::fill() {
+  positions_.clear();
+  values_.clear();
+  ends_.clear();
+  byValue_.clear();
+  inValueOrder_ = true;
+  blocks_.clear();
+  filterRefused_ = false;
+  FileManager& fm = *source_;
+  if (fm.ensureOpen() != LevelBenign || !fm.handle()) return;
+  rt::Field* from = valueField();
+  rt::Field* first = columns_.empty() ? nullptr : columns_.front().field;
 
   FileManager::Snapshot kept = fm.SaveBuffer();
   rt::View view(*fm.handle());
@@ -78,39 +116,97 @@ void FileDrop::fill() {
     e.throwFile(msg::ViewOpenFailed, fm.label(), view.status().text);
     return;
   }
-  view.setPageSize(256);
+  // Only what the fill keeps is read: the value, and without a key the text
+  // the rows are sorted by.
+  std::vector<const rt::Field*> read;
+  if (from) read.push_back(from);
+  if (!order_ && first) read.push_back(first);
+  if (!read.empty()) view.narrow(read);
+  view.setPageSize(kFillPage);
   view.restart();
-  while (static_cast<int>(rows_.size()) < kDropQueueSize && view.next()) {
-    rt::ListRow row;
-    for (const Column& c : columns_)
-      row.push_back(rt::ListCell{rt::format(c.field->value(), c.picture)});
-    rows_.push_back(std::move(row));
-    values_.push_back(from ? std::string(rt::clipRight(from->value().toText())) : std::string());
+  std::vector<std::string> texts;
+  while (view.next()) {
     positions_.push_back(view.position());
+    if (from) values_ += keyForm(from->value().toText());
+    ends_.push_back(static_cast<std::uint32_t>(values_.size()));
+    if (!order_)
+      texts.push_back(first ? rt::format(first->value(), columns_.front().picture) : std::string());
   }
   fm.RestoreBuffer(kept);
+  const std::size_t n = positions_.size();
   if (!order_) {
     // No key: the rows sort themselves by their text.
-    std::vector<std::size_t> idx(rows_.size());
+    std::vector<std::size_t> idx(n);
     std::iota(idx.begin(), idx.end(), 0);
-    auto text = [&](std::size_t i) -> std::string_view {
-      return rows_[i].empty() ? std::string_view() : std::string_view(rows_[i][0].text);
-    };
     std::stable_sort(idx.begin(), idx.end(), [&](std::size_t a, std::size_t b) {
-      return rt::compareKeyText(text(a), text(b)) < 0;
+      return rt::compareKeyText(texts[a], texts[b]) < 0;
     });
-    std::vector<rt::ListRow> r;
-    std::vector<std::string> v;
     std::vector<rt::Position> p;
+    std::string v;
+    std::vector<std::uint32_t> e;
+    p.reserve(n);
+    e.reserve(n);
     for (std::size_t i : idx) {
-      r.push_back(std::move(rows_[i]));
-      v.push_back(std::move(values_[i]));
       p.push_back(positions_[i]);
+      v += valueAt(i);
+      e.push_back(static_cast<std::uint32_t>(v.size()));
     }
-    rows_ = std::move(r);
-    values_ = std::move(v);
     positions_ = std::move(p);
+    values_ = std::move(v);
+    ends_ = std::move(e);
   }
+  // A value is looked up by halves: in the rows' own order when their
+  // values come sorted (a box over its value's key), else through an index.
+  for (std::size_t i = 1; i < n && inValueOrder_; ++i) inValueOrder_ = valueAt(i - 1) <= valueAt(i);
+  if (!inValueOrder_) {
+    byValue_.resize(n);
+    std::iota(byValue_.begin(), byValue_.end(), 0u);
+    std::stable_sort(byValue_.begin(), byValue_.end(),
+                     [&](std::uint32_t a, std::uint32_t b) { return valueAt(a) < valueAt(b); });
+  }
+}
+
+const rt::ListRow& FileDrop::rowAt(int row) {
+  static const rt::ListRow none;
+  if (row < 1 || row > Records()) return none;
+  const int i = row - 1;
+  for (std::size_t b = 0; b < blocks_.size(); ++b) {
+    const Block& k = blocks_[b];
+    if (i >= k.first && i < k.first + static_cast<int>(k.rows.size())) return k.rows[i - k.first];
+  }
+  // The block that holds the row, read record by record at the positions the
+  // fill found (a record gone since shows empty).
+  Block block;
+  block.first = i / kBlock * kBlock;
+  const int end = std::min(Records(), block.first + kBlock);
+  FileManager& fm = *source_;
+  rt::TableFile* h = fm.handle();
+  const bool open = h && h->isOpen();
+  FileManager::Snapshot kept;
+  if (open) kept = fm.SaveBuffer();
+  for (int r = block.first; r < end; ++r) {
+    rt::ListRow cells(columns_.size());
+    if (open && h->fetch(positions_[static_cast<std::size_t>(r)])) {
+      for (std::size_t c = 0; c < columns_.size(); ++c)
+        cells[c].text = rt::format(columns_[c].field->value(), columns_[c].picture);
+      if (stripe >= 0)
+        for (rt::ListCell& cell : cells) cell.background = r % 2 == 0 ? stripe : -1;
+      RowRead(r + 1, cells);
+    }
+    block.rows.push_back(std::move(cells));
+  }
+  if (open) fm.RestoreBuffer(kept);
+  blocks_.insert(blocks_.begin(), std::move(block));
+  if (blocks_.size() > kBlocks) blocks_.pop_back();
+  return blocks_.front().rows[static_cast<std::size_t>(i - blocks_.front().first)];
+}
+
+void FileDrop::RowRead(int, rt::ListRow&) {}
+
+void FileDrop::show() {
+  blocks_.clear();
+  if (!rows_) rows_ = std::make_shared<Rows>(*this);
+  window().setListSource(control_, rows_);
 }
 
 void FileDrop::ResetQueue() {
@@ -129,11 +225,11 @@ void FileDrop::ResetQueue() {
     }
     w.setListColumns(control_, std::move(cols));
   }
-  w.setListRows(control_, rows_);
+  show();
   int row = FindTarget();
   if (row) {
     TakeRow(row);
-  } else if (defaultFill && !rows_.empty()) {
+  } else if (defaultFill && Records() > 0) {
     chosen(1);
   } else {
     w.setSelectedRow(control_, 0);
@@ -142,40 +238,86 @@ void FileDrop::ResetQueue() {
 
 void FileDrop::ShowQueue() {
   int selected = window().selectedRow(control_);
-  window().setListRows(control_, rows_);
+  show();
   window().setSelectedRow(control_, selected);
 }
 
-int FileDrop::FindTarget() const {
-  std::string v = keyForm(target_->value().toText());
-  if (v.empty()) return 0;
-  for (std::size_t i = 0; i < values_.size(); ++i)
-    if (keyForm(values_[i]) == v) return static_cast<int>(i) + 1;
-  return 0;
+int FileDrop::FindValue(std::string_view text, bool prefix) const {
+  const std::string t = keyForm(text);
+  if (t.empty()) return 0;
+  const std::size_t n = positions_.size();
+  // The k-th row in value order; ties in the rows' order.
+  auto at = [&](std::size_t k) -> std::size_t { return inValueOrder_ ? k : byValue_[k]; };
+  std::size_t lo = 0, hi = n;
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (valueAt(at(mid)) < t)
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  if (lo < n && valueAt(at(lo)) == t) return static_cast<int>(at(lo)) + 1;
+  if (!prefix) return 0;
+  // The values that begin with it follow; the first of their rows.
+  std::size_t best = n;
+  for (std::size_t k = lo; k < n && valueAt(at(k)).substr(0, t.size()) == t; ++k) {
+    best = std::min(best, at(k));
+    if (inValueOrder_) break;
+  }
+  return best < n ? static_cast<int>(best) + 1 : 0;
 }
+
+int FileDrop::FindTarget() const { return FindValue(target_->value().toText(), false); }
 
 bool FileDrop::TakeRow(int row) {
-  if (row < 1 || row > static_cast<int>(positions_.size())) return false;
+  if (row < 1 || row > Records()) return false;
   window().setSelectedRow(control_, row);
-  return source_->TryReget(positions_[row - 1]) == LevelBenign;
+  return source_->TryReget(positions_[static_cast<std::size_t>(row - 1)]) == LevelBenign;
 }
 
-void FileDrop::chosen(int row) {
-  if (!TakeRow(row)) return;
+bool FileDrop::chosen(int row) {
+  rt::Field* from = valueField();
+  // The accept-all pass leaves a record gone since to the form's checks.
+  const bool pass = manager_->AcceptAll();
+  if (!TakeRow(row)) {
+    if (!pass && source_->lastStatus().code == rt::FileError::NotFound) return refuseGone(row);
+    return true;
+  }
+  // Its position may hold another record now.
+  if (from && keyForm(from->value().toText()) != valueAt(static_cast<std::size_t>(row - 1)))
+    return pass || refuseGone(row);
   bool targetSet = false;
-  for (const auto& [from, to] : updates_) {
-    to->assign(from->value());
+  for (const auto& [f, to] : updates_) {
+    to->assign(f->value());
     if (to == target_) targetSet = true;
   }
-  if (!targetSet) target_->assign(rt::Value(valueOf(row)));
+  if (!targetSet && from) target_->assign(from->value());
   needReset_ = true;
+  return true;
+}
+
+bool FileDrop::refuseGone(int row) {
+  const rt::ListRow& cells = rowAt(row);
+  std::string shown = cells.empty() || cells[0].text.empty()
+                          ? std::string(rt::clipRight(target_->value().toText()))
+                          : std::string(rt::clipRight(cells[0].text));
+  rt::message("El registro " + shown + " de la tabla " + source_->label() +
+                  " ya no existe (otra estación pudo haberlo eliminado). Elija otro.",
+              rt::fileErrorName(rt::FileError::NotFound), rt::MessageIcon::Exclamation);
+  target_->clear();
+  source_->record().clear();
+  ResetQueue();
+  window().display(control_);
+  window().select(control_);
+  needReset_ = true;
+  return false;
 }
 
 int FileDrop::TakeEvent(const rt::Event& e) {
   if (e.control != control_ || e.event != rt::EventAccepted) return LevelBenign;
   int row = FindTarget();
   if (row) {
-    chosen(row);
+    if (!chosen(row)) return LevelNotify;
     window().display(control_);
   }
   return LevelBenign;
@@ -194,17 +336,7 @@ void FileDrop::Reset(bool force) {
 // --- FileDropCombo -------------------------------------------------------------
 
 int FileDropCombo::MatchText(const std::string& typed, bool complete) const {
-  std::string t = keyForm(typed);
-  if (t.empty()) return 0;
-  int n = static_cast<int>(positions().size());
-  for (int i = 1; i <= n; ++i)
-    if (keyForm(valueOf(i)) == t) return i;
-  if (!complete) return 0;
-  for (int i = 1; i <= n; ++i) {
-    std::string v = keyForm(valueOf(i));
-    if (v.compare(0, t.size(), t) == 0) return i;
-  }
-  return 0;
+  return FindValue(typed, complete);
 }
 
 int FileDropCombo::TakeEvent(const rt::Event& e) {
@@ -216,7 +348,7 @@ int FileDropCombo::TakeEvent(const rt::Event& e) {
   bool pass = manager().AcceptAll();
   int row = MatchText(typed, !pass);
   if (row) {
-    chosen(row);
+    if (!chosen(row)) return LevelNotify;
     w.display(control());
     return LevelBenign;
   }
@@ -233,7 +365,7 @@ int FileDropCombo::TakeEvent(const rt::Event& e) {
       ResetQueue();
       row = MatchText(typed, false);
       if (row) {
-        chosen(row);
+        if (!chosen(row)) return LevelNotify;
         w.display(control());
         return LevelBenign;
       }
@@ -243,12 +375,6 @@ int FileDropCombo::TakeEvent(const rt::Event& e) {
   w.display(control());
   w.select(control());
   return LevelNotify;
-}
-
-void StripedDropCombo::ResetQueue() {
-  FileDropCombo::ResetQueue();
-  StripeRows(queue(), odd_);
-  ShowQueue();
 }
 
 }  // namespace cl

@@ -1,10 +1,14 @@
 #pragma once
 // Drop lists and drop combos over a table: the rows come from a view of the
 // table (an optional filter, a key order, or sorted by their text when no
-// key is given), at most 1024. Choosing a row copies its update fields into
-// the form's fields and leaves the row's record in the table's buffer, so
-// that looked-up fields show. After each fill the row that holds the
-// field's value is selected and loaded.
+// key is given), every row the view gives. A fill keeps of each row only its
+// position and the value a choice puts in the form's field; the list reads a
+// row's columns when it draws it. Choosing a row copies its update fields
+// into the form's fields and leaves the row's record in the table's buffer,
+// so that looked-up fields show. After each fill the row that holds the
+// field's value is selected and loaded. A row whose record another station
+// deleted since the fill is refused when chosen: the field is emptied, the
+// rows are read again and the focus stays on the box.
 //
 //   cl::FileDropCombo estacion;
 //   estacion.Init(*this, control("?CAR:ESTACION"), CAR.ESTACION, cl::access(dict::companias));
@@ -22,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "classlib/filemanager.h"
@@ -29,18 +34,13 @@
 #include "runtime/field.h"
 #include "runtime/window.h"
 
-namespace rt {
-class View;
-}
-
 namespace cl {
 
-inline constexpr int kDropQueueSize = 1024;
+inline constexpr std::int64_t kStripe = 0xE7F2D5;
 
 // Stripes rows by position: odd rows (1, 3, ...) get `odd` as background,
 // even rows `even`; the other colours go back to the default.
-void StripeRows(std::vector<rt::ListRow>& rows, std::int64_t odd = 0xE7F2D5,
-                std::int64_t even = -1);
+void StripeRows(std::vector<rt::ListRow>& rows, std::int64_t odd = kStripe, std::int64_t even = -1);
 
 class FileDrop : public WindowComponent {
  public:
@@ -64,19 +64,21 @@ class FileDrop : public WindowComponent {
   // DEFAULTFILL: when no row holds the target's value after a fill, the
   // first row is chosen.
   bool defaultFill = false;
+  // The background of odd rows (1st, 3rd, ...); even rows and every other
+  // colour keep the default. -1: no stripes.
+  std::int64_t stripe = -1;
 
-  // Refills the rows from the view (the library's fill); overrides colour
-  // the rows after calling it.
+  // Refills the rows from the view (the library's fill).
   virtual void ResetQueue();
-  // The rows shown, and the source position of each.
-  std::vector<rt::ListRow>& queue() { return rows_; }
-  const std::vector<rt::Position>& positions() const { return positions_; }
+  // Rows listed, and row n's position in the source (1-based; 0 none).
+  int Records() const { return static_cast<int>(positions_.size()); }
+  rt::Position PositionOf(int row) const;
   // 1-based row whose update value equals the target's; 0 none.
   int FindTarget() const;
   // Loads row n's record into the source buffer and selects the row; false
   // when it cannot be read.
   bool TakeRow(int row);
-  // Shows the queue again (after an override coloured it).
+  // Draws the rows again (after what RowRead() gives changed).
   void ShowQueue();
 
   int control() const { return control_; }
@@ -93,13 +95,31 @@ class FileDrop : public WindowComponent {
  protected:
   WindowManager& manager() const { return *manager_; }
   rt::Window& window() const { return manager_->window(); }
-  // A row was chosen (or typed text matched one): copy and refresh.
-  void chosen(int row);
-  std::string valueOf(int row) const;  // what the row puts in the target
+  // Each row as the list reads it, its record in the source's buffer and
+  // its cells formatted: an override fills or colours cells.
+  virtual void RowRead(int row, rt::ListRow& cells);
+  // A row was chosen (or typed text matched one): copy and refresh. False
+  // when the row's record is gone since the fill: the choice is refused
+  // (see above).
+  bool chosen(int row);
+  // The row that holds a value (any case); with `prefix`, else the first
+  // row whose value begins with it. 0 none.
+  int FindValue(std::string_view text, bool prefix) const;
   bool needReset_ = false;
 
  private:
+  class Rows;
+  struct Block {
+    int first = 0;  // 0-based row of rows[0]
+    std::vector<rt::ListRow> rows;
+  };
+
   void fill();
+  rt::Field* valueField() const;
+  std::string_view valueAt(std::size_t i) const;
+  const rt::ListRow& rowAt(int row);
+  void show();
+  bool refuseGone(int row);
 
   WindowManager* manager_ = nullptr;
   int control_ = 0;
@@ -115,9 +135,17 @@ class FileDrop : public WindowComponent {
   };
   std::vector<Column> columns_;
   std::vector<std::pair<rt::Field*, rt::Field*>> updates_;
-  std::vector<rt::ListRow> rows_;
-  std::vector<std::string> values_;
+  // What a fill keeps of each row: its position and the key form of its
+  // value (one after another in values_, each ending at ends_[i]), and,
+  // unless the rows come in that order, their indexes in value order.
   std::vector<rt::Position> positions_;
+  std::string values_;
+  std::vector<std::uint32_t> ends_;
+  std::vector<std::uint32_t> byValue_;
+  bool inValueOrder_ = true;
+  // The rows last read for the list, a few blocks of them.
+  std::vector<Block> blocks_;
+  std::shared_ptr<Rows> rows_;
   bool filled_ = false;
 };
 
@@ -145,14 +173,10 @@ class FileDropCombo : public FileDrop {
   int MatchText(const std::string& typed, bool complete) const;
 };
 
-// A drop combo whose rows are striped by position after every fill.
+// A drop combo whose rows are striped by position.
 class StripedDropCombo : public FileDropCombo {
  public:
-  explicit StripedDropCombo(std::int64_t odd = 0xE7F2D5) : odd_(odd) {}
-  void ResetQueue() override;
-
- private:
-  std::int64_t odd_;
+  explicit StripedDropCombo(std::int64_t odd = kStripe) { stripe = odd; }
 };
 
 }  // namespace cl

@@ -13,12 +13,6 @@
 
 namespace people {
 
-void StripedCombo::ResetQueue() {
-  FileDropCombo::ResetQueue();
-  cl::StripeRows(queue());
-  ShowQueue();
-}
-
 void SetupCodeList(cl::FileDrop& combo, cl::WindowManager& w, int control, rt::Field& target,
                    rt::TableDef& source, rt::Key* order, rt::Field& concepto,
                    const std::string& filter, const std::string& header) {

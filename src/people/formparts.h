@@ -17,8 +17,10 @@ namespace people {
 // holds is emptied and the focus stays on the combo.
 class StripedCombo : public cl::FileDropCombo {
  public:
-  StripedCombo() { unmatched = Unmatched::Clear; }
-  void ResetQueue() override;
+  StripedCombo() {
+    unmatched = Unmatched::Clear;
+    stripe = cl::kStripe;
+  }
 };
 
 // Fills `combo` with the entries of one code list: the rows of `source`

@@ -40,11 +40,8 @@ void LineList::SumsStored() {
 }
 
 void CodeListBox::ResetQueue() {
+  stripe = striped ? cl::kStripe : -1;
   FileDropCombo::ResetQueue();
-  if (striped) {
-    cl::StripeRows(queue());
-    ShowQueue();
-  }
   if (!defaultFill && FindTarget() == 0 && !target().isBlank()) {
     target().clear();
     window().display(control());

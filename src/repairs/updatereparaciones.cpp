@@ -286,23 +286,16 @@ class LineList : public shell::ListBrowse {
 
 // The work orders by folio, each with the description of its vehicle.
 class OrdenCombo : public cl::StripedDropCombo {
- public:
-  void ResetQueue() override {
-    cl::StripedDropCombo::ResetQueue();
-    cl::FileManager& otp = cl::access(dict::otparent);
+ protected:
+  void RowRead(int row, rt::ListRow& cells) override {
+    cl::StripedDropCombo::RowRead(row, cells);
+    if (cells.size() < 3) return;
     cl::FileManager& uni = cl::access(dict::unidades);
-    const cl::FileManager::Snapshot keptOrder = otp.SaveBuffer();
     const cl::FileManager::Snapshot keptVehicle = uni.SaveBuffer();
-    std::vector<rt::ListRow>& rows = queue();
-    for (std::size_t i = 0; i < rows.size() && i < positions().size(); ++i) {
-      if (rows[i].size() < 3 || otp.TryReget(positions()[i]) != cl::LevelBenign) continue;
-      UNI.CODIGO = OTP.UNIDAD.get();
-      rows[i][2].text =
-          uni.TryFetch(UNI.KeyCodigo) == cl::LevelBenign ? UNI.DESCRIPCION.get() : std::string();
-    }
-    otp.RestoreBuffer(keptOrder);
+    UNI.CODIGO = OTP.UNIDAD.get();
+    cells[2].text =
+        uni.TryFetch(UNI.KeyCodigo) == cl::LevelBenign ? UNI.DESCRIPCION.get() : std::string();
     uni.RestoreBuffer(keptVehicle);
-    ShowQueue();
   }
 };
 

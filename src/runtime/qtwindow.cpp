@@ -1,6 +1,7 @@
 #include "runtime/qtwindow.h"
 
 #include <QAbstractSpinBox>
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
+#include <QListView>
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
@@ -965,6 +967,74 @@ void QtWindow::setColumns(int c) {
   }
 }
 
+namespace {
+
+// A drop box's rows as its source gives them, each read when the box's
+// list draws it.
+class SourceModel : public QAbstractTableModel {
+ public:
+  using QAbstractTableModel::QAbstractTableModel;
+
+  void reset(ListSource* source, std::vector<ListColumn> columns) {
+    beginResetModel();
+    source_ = source;
+    columns_ = std::move(columns);
+    rows_ = source ? source->rowCount() : 0;
+    endResetModel();
+  }
+
+  int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : rows_; }
+  int columnCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : std::max<int>(1, static_cast<int>(columns_.size()));
+  }
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+  }
+  QVariant headerData(int section, Qt::Orientation o, int role) const override {
+    if (o != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= static_cast<int>(columns_.size()))
+      return {};
+    return qs(columns_[static_cast<std::size_t>(section)].header);
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!source_ || !index.isValid() || index.row() >= rows_) return {};
+    const auto col = static_cast<std::size_t>(index.column());
+    if (role == Qt::TextAlignmentRole) {
+      char a = col < columns_.size() ? columns_[col].align : 'L';
+      return static_cast<int>((a == 'R'   ? Qt::AlignRight
+                               : a == 'C' ? Qt::AlignHCenter
+                                          : Qt::AlignLeft) |
+                              Qt::AlignVCenter);
+    }
+    const ListRow& row = source_->row(index.row() + 1);
+    if (col >= row.size()) return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
+    const ListCell& cell = row[col];
+    auto colour = [](std::int64_t v) { return v >= 0 ? QVariant(bgr(v)) : QVariant(); };
+    switch (role) {
+      case Qt::DisplayRole:
+      case Qt::EditRole:
+        return qs(cell.text);
+      case Qt::ForegroundRole:
+        return cell.color >= 0 ? QVariant(QBrush(bgr(cell.color))) : QVariant();
+      case Qt::BackgroundRole:
+        return cell.background >= 0 ? QVariant(QBrush(bgr(cell.background))) : QVariant();
+      case kSelectedForeground:
+        return colour(cell.selectedColor);
+      case kSelectedBackground:
+        return colour(cell.selectedBackground);
+      default:
+        return {};
+    }
+  }
+
+ private:
+  ListSource* source_ = nullptr;
+  std::vector<ListColumn> columns_;
+  int rows_ = 0;
+};
+
+}  // namespace
+
 void QtWindow::setRows(int c) {
   QWidget* w = controlWidget(c);
   const auto& rows = model_.listRows(c);
@@ -1009,11 +1079,31 @@ void QtWindow::setRows(int c) {
     if (editorList_ == c) placeCellEditor();
   } else if (auto* b = qobject_cast<QComboBox*>(w)) {
     QString keep = b->currentText();
-    auto* m = static_cast<QStandardItemModel*>(b->model());
-    m->clear();
     int columns = std::max<int>(1, static_cast<int>(cols.size()));
-    m->setColumnCount(columns);
-    for (const ListRow& row : rows) {
+    ListSource* source = model_.listSource(c);
+    if (source) {
+      // A box over a whole table: rows are read as they are drawn, so that
+      // nothing walks them all (the box keeps the width of its picture, and
+      // typed text is completed by the program).
+      auto* m = dynamic_cast<SourceModel*>(b->model());
+      if (!m) {
+        m = new SourceModel(b);
+        b->setModel(m);
+        if (b->isEditable()) b->setCompleter(nullptr);
+        b->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        b->setMinimumContentsLength(0);
+        b->setIconSize(QSize(0, 0));
+      }
+      m->reset(source, cols);
+    } else if (!qobject_cast<QStandardItemModel*>(b->model())) {
+      b->setModel(new QStandardItemModel(b));
+    }
+    auto* m = qobject_cast<QStandardItemModel*>(b->model());
+    if (m) {
+      m->clear();
+      m->setColumnCount(columns);
+    }
+    for (const ListRow& row : m ? rows : std::vector<ListRow>{}) {
       QList<QStandardItem*> items;
       for (std::size_t i = 0; i < std::max<std::size_t>(row.size(), 1); ++i) {
         auto* item = new QStandardItem(i < row.size() ? qs(row[i].text) : QString());
@@ -1031,6 +1121,11 @@ void QtWindow::setRows(int c) {
       }
       m->appendRow(items);
     }
+    if (m && cols.size() > 1) {
+      QStringList headers;
+      for (const auto& col : cols) headers << qs(col.header);
+      m->setHorizontalHeaderLabels(headers);
+    }
     if (columns > 1) {
       // Several columns drop down as a table with its headers.
       auto* view = qobject_cast<QTreeView*>(b->view());
@@ -1040,13 +1135,12 @@ void QtWindow::setRows(int c) {
         view->setItemDelegate(new CellDelegate(view));
         b->setView(view);
       }
-      QStringList headers;
-      for (const auto& col : cols) headers << qs(col.header);
-      m->setHorizontalHeaderLabels(headers);
+      view->setUniformRowHeights(source != nullptr);
       for (std::size_t i = 0; i < cols.size(); ++i)
         if (cols[i].width > 0) view->setColumnWidth(static_cast<int>(i), px(cols[i].width, false));
     } else {
       b->view()->setItemDelegate(new CellDelegate(b->view()));
+      if (auto* view = qobject_cast<QListView*>(b->view())) view->setUniformItemSizes(source);
     }
     if (b->isEditable()) {
       b->setCurrentIndex(-1);

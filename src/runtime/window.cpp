@@ -151,9 +151,22 @@ struct Window::Control {
   std::string shown;        // what display() last put on screen
   std::string rejectError;  // why the last value was refused
   std::vector<ListColumn> columns;
-  std::vector<ListRow> rows;
-  std::vector<std::string> values;  // fixed choices: the value of each row
+  mutable std::vector<ListRow> rows;  // a source's: all read by listRows()
+  std::vector<std::string> values;    // fixed choices: the value of each row
+  std::shared_ptr<ListSource> source;
+  mutable bool sourceRead = false;
   int selected = 0;
+
+  int rowCount() const { return source ? source->rowCount() : static_cast<int>(rows.size()); }
+  // The first cell's text of row n (1-based).
+  std::string firstText(int n) const {
+    if (source) {
+      const ListRow& r = source->row(n);
+      return r.empty() ? std::string() : r[0].text;
+    }
+    const ListRow& r = rows[static_cast<std::size_t>(n - 1)];
+    return r.empty() ? std::string() : r[0].text;
+  }
   int headerColumn = 0;  // the heading clicked last
   std::vector<std::pair<std::string, Value>> other;
 };
@@ -750,7 +763,7 @@ bool Window::screenKey(int keyCode, const std::string& character) {
     return true;
   }
   if (k == ControlKind::List && (ctl(f).decl.flags & FlagImmediate)) {
-    int rows = static_cast<int>(ctl(f).rows.size());
+    int rows = ctl(f).rowCount();
     int sel = ctl(f).selected;
     int ev = 0;
     int vk = keyCode & ~KeyCtrl;
@@ -833,7 +846,7 @@ void Window::processKey(int keyCode, const std::string& character) {
     return;
   }
   if (k == ControlKind::List) {
-    int rows = static_cast<int>(ctl(f).rows.size());
+    int rows = ctl(f).rowCount();
     int sel = ctl(f).selected;
     bool imm = ctl(f).decl.flags & FlagImmediate;
     int vk = keyCode & ~KeyCtrl;
@@ -1187,7 +1200,7 @@ Value Window::prop(int control, Prop p) const {
           return Value(c.selected);
       }
     case Prop::Items:
-      return Value(static_cast<int>(c.rows.size()));
+      return Value(c.rowCount());
     case Prop::RangeLow:
       return Value(c.low);
     case Prop::RangeHigh:
@@ -1388,8 +1401,8 @@ void Window::display(int control) {
       screen_->setText(control, c.shown);
       if (c.decl.kind == ControlKind::DropCombo || c.decl.kind == ControlKind::Combo) {
         // The row that holds the value, when one does.
-        int found = 0;
-        for (std::size_t i = 0; i < c.rows.size() && !found; ++i) {
+        int found = c.source ? c.source->find(b.get()) : 0;
+        for (std::size_t i = 0; !c.source && i < c.rows.size() && !found; ++i) {
           const std::string& v = c.values.empty()
                                      ? (c.rows[i].empty() ? std::string() : c.rows[i][0].text)
                                      : c.values[i];
@@ -1433,8 +1446,8 @@ void Window::display(int control) {
     case ControlKind::DropList:
       if (b.bound()) {
         Value v = b.get();
-        int found = 0;
-        for (std::size_t i = 0; i < c.rows.size() && !found; ++i) {
+        int found = c.source ? c.source->find(v) : 0;
+        for (std::size_t i = 0; !c.source && i < c.rows.size() && !found; ++i) {
           std::string rv = c.values.empty()
                                ? (c.rows[i].empty() ? std::string() : c.rows[i][0].text)
                                : c.values[i];
@@ -1500,9 +1513,7 @@ std::string Window::screenText(int control) const {
       return {};
     case ControlKind::DropList:
     case ControlKind::List:
-      if (c.selected >= 1 && c.selected <= static_cast<int>(c.rows.size()) &&
-          !c.rows[c.selected - 1].empty())
-        return c.rows[c.selected - 1][0].text;
+      if (c.selected >= 1 && c.selected <= c.rowCount()) return c.firstText(c.selected);
       return {};
     case ControlKind::Sheet: {
       int index = screen_ ? screen_->currentTab(control) : 1, n = 0;
@@ -1553,11 +1564,9 @@ void Window::screenToggled(int control) {
 void Window::screenChoice(int control, int row) {
   if (!running_ || !valid(control)) return;
   Control& c = ctl(control);
-  if (row < 1 || row > static_cast<int>(c.rows.size())) return;
+  if (row < 1 || row > c.rowCount()) return;
   c.selected = row;
-  std::string value = c.values.empty()
-                          ? (c.rows[row - 1].empty() ? std::string() : c.rows[row - 1][0].text)
-                          : c.values[row - 1];
+  std::string value = c.values.empty() ? c.firstText(row) : c.values[row - 1];
   if (c.decl.kind == ControlKind::DropCombo || c.decl.kind == ControlKind::Combo) {
     if (screen_) screen_->setText(control, value);
     if (!readScreen(control, &c.rejectError)) {
@@ -1725,7 +1734,10 @@ bool Window::input(int control, const std::string& text, std::string* error) {
         setCellEditorText(text);
         return true;
       }
-      for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      if (c.source) {
+        if (int row = c.source->find(Value(text))) return choose(control, row, false, error);
+      }
+      for (std::size_t i = 0; !c.source && i < c.rows.size(); ++i) {
         bool match = !c.rows[i].empty() && compareText(c.rows[i][0].text, text) == 0;
         if (!match && !c.values.empty()) match = compareText(c.values[i], text) == 0;
         if (match) return choose(control, static_cast<int>(i) + 1, false, error);
@@ -1808,9 +1820,9 @@ bool Window::choose(int control, int row, bool doubleClick, std::string* error) 
   if (k != ControlKind::List && k != ControlKind::DropList && k != ControlKind::DropCombo &&
       k != ControlKind::Combo)
     return fail(error, id + " is not a list");
-  if (row < 1 || row > static_cast<int>(c.rows.size()))
+  if (row < 1 || row > c.rowCount())
     return fail(error, id + " has no row " + std::to_string(row) + " (it shows " +
-                           std::to_string(c.rows.size()) + ")");
+                           std::to_string(c.rowCount()) + ")");
   // A click on the rows leaves the list's cell editor too.
   if (editor_.list == control) post(EventEditLostFocus, control);
   if (control != focus_) {
@@ -1864,6 +1876,7 @@ void Window::setListRows(int control, std::vector<ListRow> rows) {
   Control& c = ctl(control);
   c.rows = std::move(rows);
   c.values.clear();
+  c.source.reset();
   if (c.selected > static_cast<int>(c.rows.size())) c.selected = static_cast<int>(c.rows.size());
   if (screen_) {
     screen_->setRows(control);
@@ -1871,9 +1884,37 @@ void Window::setListRows(int control, std::vector<ListRow> rows) {
   }
 }
 
+void Window::setListSource(int control, std::shared_ptr<ListSource> source) {
+  if (!valid(control)) return;
+  Control& c = ctl(control);
+  c.rows.clear();
+  c.values.clear();
+  c.source = std::move(source);
+  c.sourceRead = false;
+  if (c.selected > c.rowCount()) c.selected = c.rowCount();
+  if (screen_) {
+    screen_->setRows(control);
+    screen_->setSelectedRow(control, c.selected);
+  }
+}
+
+ListSource* Window::listSource(int control) const {
+  return valid(control) ? ctl(control).source.get() : nullptr;
+}
+
+int Window::listRowCount(int control) const { return valid(control) ? ctl(control).rowCount() : 0; }
+
 const std::vector<ListRow>& Window::listRows(int control) const {
   static const std::vector<ListRow> none;
-  return valid(control) ? ctl(control).rows : none;
+  if (!valid(control)) return none;
+  const Control& c = ctl(control);
+  if (c.source && !c.sourceRead) {
+    c.rows.clear();
+    for (int n = 1, count = c.source->rowCount(); n <= count; ++n)
+      c.rows.push_back(c.source->row(n));
+    c.sourceRead = true;
+  }
+  return c.rows;
 }
 
 int Window::selectedRow(int control) const { return valid(control) ? ctl(control).selected : 0; }
@@ -1881,7 +1922,7 @@ int Window::selectedRow(int control) const { return valid(control) ? ctl(control
 void Window::setSelectedRow(int control, int row) {
   if (!valid(control)) return;
   Control& c = ctl(control);
-  if (row < 0 || row > static_cast<int>(c.rows.size())) row = 0;
+  if (row < 0 || row > c.rowCount()) row = 0;
   c.selected = row;
   if (screen_) screen_->setSelectedRow(control, row);
 }
@@ -1898,8 +1939,7 @@ bool Window::openCellEditor(int list, int row, int column, const std::string& te
   if (!valid(list) || kind(list) != ControlKind::List || !screen_) return false;
   const Control& c = ctl(list);
   const int columns = std::max(1, static_cast<int>(c.columns.size()));
-  if (row < 1 || row > static_cast<int>(c.rows.size()) || column < 1 || column > columns)
-    return false;
+  if (row < 1 || row > c.rowCount() || column < 1 || column > columns) return false;
   if (isHidden(list) || isDisabled(list)) return false;
   if (editor_.list && editor_.list != list) closeCellEditor();
   if (focus_ != list && !select(list)) return false;

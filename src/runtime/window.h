@@ -345,6 +345,19 @@ struct ListCell {
 
 using ListRow = std::vector<ListCell>;
 
+// Rows read only when they are shown or chosen: a drop box over a whole
+// table gives their count, each row on demand and the row that stands for a
+// value, so that the screen never holds a copy of the table.
+class ListSource {
+ public:
+  virtual ~ListSource() = default;
+  virtual int rowCount() = 0;
+  // Row n (1-based); valid until the next call.
+  virtual const ListRow& row(int n) = 0;
+  // The row that stands for a value of the control's field; 0 none.
+  virtual int find(const Value& value) = 0;
+};
+
 // ---------------------------------------------------------------------------
 
 class QtWindow;
@@ -506,6 +519,12 @@ class Window {
   // Replaces the rows shown (one page); keeps the selection's position when
   // it is still a row.
   void setListRows(int control, std::vector<ListRow> rows);
+  // Rows from a source instead (nullptr: none), read again from it each
+  // time this is called; setListRows() drops the source.
+  void setListSource(int control, std::shared_ptr<ListSource> source);
+  ListSource* listSource(int control) const;
+  int listRowCount(int control) const;
+  // Every row; a source's are all read from it (for tests).
   const std::vector<ListRow>& listRows(int control) const;
   // 1-based; 0 when none.
   int selectedRow(int control) const;

@@ -328,11 +328,9 @@ cl::FormSettings permisoSettings() {
 // A typed number that is no option's leaves the option at 0.
 class OptionCombo : public cl::FileDropCombo {
  public:
-  OptionCombo() { unmatched = Unmatched::Keep; }
-  void ResetQueue() override {
-    FileDropCombo::ResetQueue();
-    cl::StripeRows(queue());
-    ShowQueue();
+  OptionCombo() {
+    unmatched = Unmatched::Keep;
+    stripe = cl::kStripe;
   }
 };
 

@@ -7,8 +7,6 @@ namespace tyres {
 
 void StripedDropList::ResetQueue() {
   FileDrop::ResetQueue();
-  cl::StripeRows(queue());
-  ShowQueue();
   if (clearUnmatched && !FindTarget()) {
     source().record().clear();
     window().display();

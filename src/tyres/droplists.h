@@ -14,6 +14,7 @@ class StripedDropList : public cl::FileDrop {
   // A fill that finds no row for the field clears the source's buffer, so
   // that what the form shows of it is blank.
   bool clearUnmatched = false;
+  StripedDropList() { stripe = cl::kStripe; }
   void ResetQueue() override;
 };
 

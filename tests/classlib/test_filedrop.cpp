@@ -136,7 +136,9 @@ TEST_F(FileDropTest, FilterDefaultFillAndRefusedFilter) {
   EXPECT_EQ(bad.messages()[0].request.caption, "Error al Abrir Vista");
 }
 
-TEST_F(FileDropTest, QueueHoldsAtMost1024Rows) {
+// Every row is listed, however many: a stored value past the first
+// thousand rows is selected and its record loaded, and a typed one is taken.
+TEST_F(FileDropTest, ListsEveryRowAndTakesTheLastOne) {
   {
     cl::FileManager& fm = cl::access(ft::places);
     fm.Open();
@@ -144,14 +146,29 @@ TEST_F(FileDropTest, QueueHoldsAtMost1024Rows) {
     for (int i = 0; i < 1030; ++i) {
       fm.PrimeRecord();
       LUG.NOMBRE = "P" + std::to_string(10000 + i);
+      LUG.TIPO = 3;
       ASSERT_EQ(fm.Insert(), cl::LevelBenign);
     }
     EXPECT_EQ(tx.Commit(), cl::LevelBenign);
     fm.Close();
   }
+  add(ft::items, [] {
+    PRB.CODIGO = "A1";
+    PRB.LUGAR = "P11029";
+  });
+  load("A1");
   rt::TestDriver d;
-  d.wait("UpdateItems").expect("rows", "?PRB:LUGAR", "1024").close();
-  run(d, cl::InsertRecord, discard());
+  d.wait("UpdateItems")
+      .expect("rows", "?PRB:LUGAR", "1034")
+      .expect("selected", "?PRB:LUGAR", "1033")
+      .check([](rt::Window&) { EXPECT_EQ(LUG.NOMBRE.get(), "P11029"); })
+      .set("?PRB:LUGAR", "p11028")
+      .expect("value", "?PRB:LUGAR", "P11028")
+      .expect("selected", "?PRB:LUGAR", "1032")
+      .check([](rt::Window&) { EXPECT_EQ(LUG.NOMBRE.get(), "P11028"); })
+      .press("?CANCEL");
+  run(d, cl::ChangeRecord, discard(),
+      [](ft::ItemForm& f) { f.lugar.unmatched = Unmatched::Clear; });
 }
 
 TEST(StripeRows, OddPositionsTakeTheStripe) {
