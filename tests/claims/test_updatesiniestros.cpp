@@ -225,6 +225,25 @@ TEST_F(UpdateSiniestrosTest, APicturePathNamingAPipeShowsNoPictureAndNeverWaits)
   EXPECT_FALSE(pipe.waited()) << "the form waited on the pipe";
 }
 
+// The picture list holds the opened claim's pictures only, and the first
+// of them shows.
+TEST_F(UpdateSiniestrosTest, ThePictureListShowsTheOpenedClaimsPicturesOnly) {
+  addClaim({day(2024, 3, 1), "U01", "C1", "CHOQUE", "A1", "100", "80", "20"});
+  addClaim({day(2024, 3, 2), "U02", "C1", "CHOQUE", "A1", "200", "80", "20"});
+  addPicture(1, picture("ancha.png", 60, 20), "Frente");
+  addPicture(2, picture("alta.png", 20, 50), "Techo");
+  addPicture(1, path("c.png"), "Costado");
+  addPicture(2, path("d.png"), "Cofre");
+  rt::TestDriver d;
+  d.wait("UpdateSiniestros")
+      .check([](rt::Window& w) {
+        EXPECT_EQ(column(w, "?LIST", 1), "Techo,Cofre");
+        EXPECT_EQ(w.imageSize(w.control("?IMAGE1")), (std::pair<int, int>{20, 50}));
+      })
+      .press("?OK");
+  ASSERT_TRUE(d.run(form(cl::ViewRecord, 2))) << d.error() << "\n" << d.transcriptText();
+}
+
 // The picture list is searched from the row after the selected one.
 TEST_F(UpdateSiniestrosTest, PictureListFindsByDescription) {
   addClaim({day(2024, 3, 1), "U01", "C1", "CHOQUE", "A1", "100", "80", "20"});

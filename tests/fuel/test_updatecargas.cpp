@@ -225,22 +225,39 @@ TEST_F(UpdateCargasTest, CaptionFollowsTheRequest) {
   EXPECT_EQ(loads(), 1);
 }
 
+// A load changed after the vehicle moved on (a later load took it to
+// 10,900) keeps its own previous reading, also when its vehicle is taken
+// again: the vehicle's odometer is read for a new load only, and a change
+// leaves it where it is.
 TEST_F(UpdateCargasTest, ChangeNeverMovesTheOdometer) {
   storeLoad();
+  add(dict::cargas, [this] {
+    CAR.FECHA = workDate_;
+    CAR.UNIDAD = "U01";
+    CAR.ESTACION = "G01";
+    CAR.CANTIDAD = dec("30.00");
+    CAR.KILOMETRAJE_ANTERIOR = Decimal(10400);
+    CAR.KILOMETRAJE_ACTUAL = Decimal(10900);
+    CAR.RECORRIDO = Decimal(500);
+  });
+  ASSERT_TRUE(exec("mq000064.tps", "UPDATE unidades SET KILOMETRAJE = 10900 WHERE CODIGO = 'U01'"));
   loadFolio(1);
   rt::TestDriver d;
   d.wait("UpdateCargas")
       .expect("value", "?UNI:DESCRIPCION", "Camión de reparto")
       .expect("value", "?COM:NOMBRE", "Gasolinera Centro")
+      .set("?CAR:UNIDAD", "U01")
+      .expect("value", "?CAR:KILOMETRAJE_ANTERIOR", "10,000")
       .set("?CAR:KILOMETRAJE_ACTUAL", "10600")
       .expect("value", "?CAR:RECORRIDO", "600")
       .press("?OK");
   ASSERT_TRUE(d.run(form(cl::ChangeRecord))) << d.error() << "\n" << d.transcriptText();
   EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
   loadFolio(1);
+  EXPECT_EQ(CAR.KILOMETRAJE_ANTERIOR.get(), Decimal(10000));
   EXPECT_EQ(CAR.KILOMETRAJE_ACTUAL.get(), Decimal(10600));
   EXPECT_EQ(CAR.RECORRIDO.get(), Decimal(600));
-  EXPECT_EQ(odometer(), Decimal(10000));
+  EXPECT_EQ(odometer(), Decimal(10900));
 }
 
 // A product too large for the amount keeps the step before it from being

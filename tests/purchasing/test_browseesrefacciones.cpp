@@ -55,7 +55,8 @@ TEST(MovementDirection, OnlyEntradaAsWrittenIsAnEntry) {
 }
 
 // An exit added from the list: its amount follows quantity and cost (it
-// cannot be typed), the part's stock falls and one kardex row records it; the list shows it.
+// cannot be typed), the part's stock falls and one kardex row records it on
+// the day typed, not the working date; the list shows it.
 TEST_F(MovimientosTest, NewExitFromTheListPostsItsStockAndKardexRow) {
   rt::TestDriver d;
   d.wait("browseESrefacciones")
@@ -80,17 +81,18 @@ TEST_F(MovimientosTest, NewExitFromTheListPostsItsStockAndKardexRow) {
       .expect("readonly", "?ENS:IMPORTE")
       .set("?ENS:CANTIDAD", "2")
       .expect("value", "?ENS:IMPORTE", "20.00")
+      .set("?ENS:FECHA", "10/03/2024")
       .press("?OK")
       .wait("browseESrefacciones")
       .expect("rows", "?Browse:1", "1")
       .expect("row", "?Browse:1",
-              "1: 14/03/2024 | FIL-01 | Filtro de aire | Merma de almacén | SALIDA | 2.00 | "
+              "1: 10/03/2024 | FIL-01 | Filtro de aire | Merma de almacén | SALIDA | 2.00 | "
               "10.00 | 20.00")
       .expect("enabled", "?Print")
       .press("?Close");
   ASSERT_TRUE(d.run(purchasing::browseESrefacciones)) << d.error() << "\n" << d.transcriptText();
   EXPECT_EQ(stock("FIL-01"), "0.00|2.00|1.00");
-  EXPECT_EQ(ledger(), std::vector<std::string>{std::to_string(day(2024, 3, 14)) +
+  EXPECT_EQ(ledger(), std::vector<std::string>{std::to_string(day(2024, 3, 10)) +
                                                "|Merma de almacén|FIL-01|0.00|2.00|1.00|10.00|"
                                                "20.00"});
 }

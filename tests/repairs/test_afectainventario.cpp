@@ -108,11 +108,15 @@ TEST_F(AfectaInventarioTest, CancellingANewRepairPostsNothing) {
 }
 
 // A work order's spare-part line may hold a quantity of 0 or less; copied
-// into a repair it would put stock back: the repair is not saved and posts
-// nothing until the line is mended.
-TEST_F(AfectaInventarioTest, ALineOfNoQuantityStopsTheSaveAndPostsNothing) {
+// into a repair it would put stock back, or post a movement of nothing: the
+// repair is not saved and posts nothing until the line is mended.
+class ALineOfNoQuantity : public AfectaInventarioTest,
+                          public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ALineOfNoQuantity, StopsTheSaveAndPostsNothing) {
   storeWorkOrder(60, "1", "");
-  ASSERT_TRUE(exec(dict::otrefa.fileName, "UPDATE otrefa SET CANTIDAD = -1 WHERE REFACCION = 'B'"));
+  ASSERT_TRUE(exec(dict::otrefa.fileName, std::string("UPDATE otrefa SET CANTIDAD = ") +
+                                              GetParam() + " WHERE REFACCION = 'B'"));
   rt::TestDriver d;
   d.wait("UpdateReparaciones")
       .set("?REP:ORDEN", "60")
@@ -137,6 +141,11 @@ TEST_F(AfectaInventarioTest, ALineOfNoQuantityStopsTheSaveAndPostsNothing) {
   EXPECT_EQ(rows[1].substr(0, 21), "REPARACION 57 B 0.00 ");
   EXPECT_EQ(rows[1].substr(21, 4), "1.00");
 }
+
+INSTANTIATE_TEST_SUITE_P(Quantities, ALineOfNoQuantity, ::testing::Values("-1", "0"),
+                         [](const auto& info) {
+                           return std::string(info.param[0] == '-' ? "Negative" : "Zero");
+                         });
 
 // A repair whose header cannot be written posts nothing; once it can, OK
 // posts the lines once.

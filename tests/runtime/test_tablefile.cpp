@@ -89,6 +89,37 @@ TEST_F(TableFileTest, OpeningFailuresHaveTheirOwnCodes) {
   }
 }
 
+// A working folder whose path has up to 472 characters holds table files:
+// one is made (under its longest, temporary name) and written; one
+// character more is told, with its length and the limit.
+TEST_F(TableFileTest, AFolderPathOfUpTo472CharactersHoldsTableFiles) {
+  for (std::size_t length : {471u, 472u, 473u}) {
+    SCOPED_TRACE(length);
+    std::string folder = (dir_ / "d").string();
+    while (folder.size() < length) {
+      folder += "/" + std::string(std::min<std::size_t>(200, length - folder.size() - 1), 'c');
+      if (folder.size() + 1 == length) folder += "e";
+    }
+    ASSERT_EQ(folder.size(), length);
+    std::filesystem::create_directories(folder);
+    rt::setWorkingFolder(folder);
+    const std::string told = rt::folderPathTooLong();
+    if (length > 472) {
+      EXPECT_NE(told.find("tiene 473 caracteres y el máximo es 472"), std::string::npos) << told;
+    } else {
+      EXPECT_EQ(told, "");
+      rt::TableFile f(uniDef);
+      ASSERT_TRUE(f.open()) << f.status().text;
+      ASSERT_TRUE(rt::beginTransaction({&f}).ok());
+      ASSERT_GT(addUnit(f, 1, "U01"), 0) << f.status().text;
+      ASSERT_TRUE(rt::commitTransaction().ok());
+      EXPECT_TRUE(f.fetch(1));
+    }
+    rt::setWorkingFolder(dir_.string());
+    std::filesystem::remove_all(dir_ / "d");
+  }
+}
+
 TEST_F(TableFileTest, AFileThatIsNoDatabaseIsDamaged) {
   const std::vector<std::string> contents = {
       "",  // emptied: not a new file
@@ -902,13 +933,17 @@ TEST_F(TableFileTest, WithoutWindowsAFileFoundHeldIsWaitedForAgainOnceThatWaitIs
   ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK) << other.errmsg();
   std::uint64_t waits = rt::lockWaits();
   EXPECT_FALSE(f.fetch(1));
+  // The file was found held before this moment.
+  const auto foundHeld = std::chrono::steady_clock::now();
   EXPECT_EQ(f.error(), FileError::Locked);
   EXPECT_EQ(rt::lockWaits() - waits, 1u);
   EXPECT_FALSE(f.fetch(1));
   EXPECT_EQ(rt::lockWaits() - waits, 1u) << "waited again within the first wait";
   ASSERT_EQ(other.exec("ROLLBACK"), SQLITE_OK);
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  // Until the wait that found it is over.
+  while (std::chrono::steady_clock::now() - foundHeld < std::chrono::milliseconds(rt::lockWait()))
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK) << other.errmsg();
   std::thread release([&other] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

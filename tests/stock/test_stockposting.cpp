@@ -283,7 +283,7 @@ TEST_F(StockPostingTest, FailureAfterThePartsWriteLeavesNothing) {
 
 // A new period: each part's stock becomes its opening stock, its entries
 // and exits start again from 0, its stock stays, and one ledger row records
-// the opening, a stock of 0 or below included.
+// the opening at the part's cost, a stock of 0 or below included.
 TEST_F(StockPostingTest, AnOpeningBalanceStartsThePartsCountersAgain) {
   addPart("CERO", "0.00", "5.00");
   addPart("NEGATIVA", "-3.00", "7.00");
@@ -320,6 +320,7 @@ TEST_F(StockPostingTest, AnOpeningBalanceStartsThePartsCountersAgain) {
     EXPECT_EQ(last.entrada, c.opening);
     EXPECT_EQ(last.salida, "0.00");
     EXPECT_EQ(last.existencia, c.opening);
+    EXPECT_EQ(last.costo, "2.50");
     EXPECT_EQ(last.importe, c.amount);
   }
   EXPECT_EQ(ledger().size(), 3u);
