@@ -150,6 +150,14 @@ QWidget* FlowForm::ownerList(std::size_t i) const {
 
 bool FlowForm::glued(std::size_t i) const { return overlays(i) || ownerList(i); }
 
+bool FlowForm::headsList(std::size_t i) const {
+  const Row& r = rows_[i];
+  if (!r.kind.caption || r.label) return false;
+  for (std::size_t j = i + 1; j < rows_.size(); ++j)
+    if (visible(rows_[j])) return rows_[j].span && !rows_[j].label && lastList(rows_[j].field);
+  return false;
+}
+
 std::vector<FlowForm::Column> FlowForm::split(int limit) const {
   // Columns break where the hints pass the limit, never inside a block: a
   // caption and its row, a list with its sums and its own buttons, rows in
@@ -233,7 +241,7 @@ FlowForm::Column FlowForm::measured(const Column& rows, bool minimum) const {
     QSize field;
     if (r.field && !r.field->isEmpty())
       field = minimum ? r.field->minimumSize() : r.field->sizeHint();
-    if (r.span && !r.label) {
+    if ((r.span && !r.label) || headsList(i)) {
       c.spanWidth = std::max(c.spanWidth, field.width());
     } else {
       if (r.label && !r.label->isEmpty())
@@ -396,7 +404,7 @@ void FlowForm::setGeometry(const QRect& rect) {
         if (QWidget* list = ownerList(c.rows[j]))
           left = std::max(
               x, std::min(list->geometry().x(), x + widths[k] - r.field->sizeHint().width()));
-      if (r.span && !r.label) {
+      if ((r.span && !r.label) || headsList(c.rows[j])) {
         if (r.field) r.field->setGeometry(QRect(left, y, x + widths[k] - left, h));
       } else {
         int fieldX = x + (labelWidth > 0 ? labelWidth + gap : 0);

@@ -83,6 +83,8 @@ class FlowForm : public QLayout {
   // Stays in the column of the row before it: sums and the own buttons of
   // the list above them.
   bool glued(std::size_t i) const;
+  // A caption over a list: it stands at the list's left edge.
+  bool headsList(std::size_t i) const;
   // The row of the list whose sums or own buttons row i holds; -1 when none.
   int ownerRow(std::size_t i) const;
   QWidget* ownerList(std::size_t i) const;

@@ -153,7 +153,7 @@ void QtWindow::build() {
   buttonRow_ = new QHBoxLayout;
   buttonRow_->addStretch(1);
   topLayout_->addLayout(buttonRow_);
-  // The status bar: one line under the buttons, never widening the window.
+  // The status line: one line under the buttons, never widening the window.
   top->status = new QLabel(top);
   top->status->setObjectName(QStringLiteral("statusText"));
   top->status->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -161,7 +161,6 @@ void QtWindow::build() {
   top->status->setFrameShadow(QFrame::Sunken);
   // One line high also before it has a text: the window takes its room once.
   top->status->setFixedHeight(QFontMetrics(font).height() + 2 * top->status->frameWidth() + 4);
-  top->status->hide();
   topLayout_->addWidget(top->status);
 
   slots_.assign(model_.controlCount(), Slot{});
@@ -225,11 +224,6 @@ void QtWindow::build() {
         p.setRetainSizeWhenHidden(true);
         s.widget->setSizePolicy(p);
       }
-  // A dialog with a row of buttons of its own has a status bar (lists and
-  // the main window show their texts in tips only).
-  if (d.dialog)
-    for (int i = 0; i < buttonRow_->count(); ++i)
-      if (qobject_cast<QPushButton*>(buttonRow_->itemAt(i)->widget())) top->status->show();
   evenRows();
   applyWindow(Prop::Text, model_.prop(0, Prop::Text));
   applyWindow(Prop::Color, model_.prop(0, Prop::Color));
@@ -576,12 +570,43 @@ void QtWindow::show() {
       // The whole screen also where nothing maximises windows.
       if (QScreen* s = QGuiApplication::primaryScreen()) top_->setGeometry(s->availableGeometry());
       top_->setWindowState(top_->windowState() | Qt::WindowMaximized);
+    } else {
+      placeOverOpener();
     }
   }
   qApp->installEventFilter(this);
   top_->show();
   top_->raise();
   top_->activateWindow();
+}
+
+void QtWindow::placeOverOpener() {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return;
+  const QRect room = screen->availableGeometry();
+  // The window it opens over: the innermost one running (this one runs only
+  // once it is on screen).
+  QRect over = room;
+  if (Window* opener = Window::active(); opener && opener != &model_ && opener->screen())
+    if (QWidget* w = opener->screen()->widget(); w && w->isVisible()) over = w->frameGeometry();
+  // The frame the window manager adds: as large as the opener's, or a
+  // title bar and borders before any window is framed.
+  QSize frame(8, 36);
+  if (over != room) frame = over.size() - Window::active()->screen()->widget()->size();
+  const QSize whole = top_->size() + frame;
+  QPoint at = over.center() - QPoint(whole.width() / 2, whole.height() / 2);
+  at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - whole.width())));
+  at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - whole.height())));
+  top_->move(at);
+}
+
+int QtWindow::captionWidth() const {
+  // The title bar's text, in the bold and somewhat larger face window
+  // managers draw it in, with its icon and its three buttons beside.
+  QFont title = top_->font();
+  title.setBold(true);
+  title.setPointSizeF(title.pointSizeF() + 1);
+  return QFontMetrics(title).horizontalAdvance(top_->windowTitle()) + 4 * 22 + 16;
 }
 
 QSize windowRoom() {
@@ -637,6 +662,7 @@ QSize QtWindow::naturalSize() const {
   invalidateLayouts(top_.data());
   const WindowDecl& d = model_.decl();
   QSize want = top_->sizeHint().expandedTo(top_->minimumSizeHint());
+  want.setWidth(std::max(want.width(), captionWidth()));
   if (d.width > 0) want.setWidth(std::max(want.width(), px(d.width, false)));
   if (d.height > 0) want.setHeight(std::max(want.height(), px(d.height, true)));
   return want;
@@ -653,6 +679,7 @@ void QtWindow::fit() {
   }
   // Lists shorten before the window scrolls.
   QSize want;
+  int rows = 12;
   for (ListBox* l : lists) l->widthLimit = room.width() - 40;
   for (int step = 0; step < 9; ++step) {
     // Then, the window as wide as the screen, they scroll their columns.
@@ -665,7 +692,13 @@ void QtWindow::fit() {
         l->widthLimit = std::max(150, w - excess * w / std::max(1, all) - 4);
       }
     }
-    for (ListBox* l : lists) l->rows = step == 0 ? 12 : step == 1 ? 8 : 5;
+    // Twelve rows, eight, five; fewer only where the window is still too
+    // high, or too wide for the columns its rows flow into.
+    if (step <= 2)
+      rows = step == 0 ? 12 : step == 1 ? 8 : 5;
+    else if (rows > 3 && (want.height() > room.height() || flowed()))
+      --rows;
+    for (ListBox* l : lists) l->rows = rows;
     // Last, images take a smaller box.
     for (ImageBox* i : images) {
       i->percent = step < 5 ? 100 : 100 - 10 * (step - 4);
@@ -680,20 +713,27 @@ void QtWindow::fit() {
     }
     if (want.width() <= room.width() && want.height() <= room.height()) break;
   }
-  // Where the controls do not fit with the status bar, they go without it.
-  if (auto* top = static_cast<TopWidget*>(top_.data());
-      top->status->isVisibleTo(top) &&
-      (want.width() > room.width() || want.height() > room.height())) {
-    top->status->hide();
-    fit();
-    return;
-  }
   // A list that shows less than its columns takes the screen's whole width.
   for (ListBox* l : lists)
     if (l->isVisibleTo(top_) && l->narrowed()) want.setWidth(room.width());
   fitted_ = want.boundedTo(room);
-  top_->resize(fitted_);
+  resizeTo(fitted_);
   rowHint_ = buttonRow_->sizeHint();
+}
+
+bool QtWindow::flowed() const {
+  if (windowSlot_.form->columnCount() > 1) return true;
+  return std::any_of(slots_.begin(), slots_.end(),
+                     [](const Slot& s) { return s.form && s.form->columnCount() > 1; });
+}
+
+void QtWindow::resizeTo(QSize size) {
+  // A dialog frame keeps the size the window gives it: the user does not
+  // resize it, and the window manager draws it no grip.
+  if (model_.decl().dialog && !model_.decl().maximize)
+    top_->setFixedSize(size);
+  else
+    top_->resize(size);
 }
 
 void QtWindow::evenRows() {
@@ -731,7 +771,7 @@ void QtWindow::refit() {
   // The user's size, grown where the controls need more.
   QSize want = now.expandedTo(naturalSize()).boundedTo(windowRoom());
   fitted_ = want;
-  if (want != now) top_->resize(want);
+  if (want != now) resizeTo(want);
 }
 
 void QtWindow::hide() {
@@ -933,21 +973,27 @@ void QtWindow::setColumns(int c) {
     l->wanted.clear();
     l->least.clear();
     l->stretch = cols.empty() ? 0 : static_cast<int>(cols.size()) - 1;
-    int widestText = 0;
+    int widestColumn = 0;
     for (std::size_t i = 0; i < cols.size(); ++i) {
-      // A column is never narrower than its own heading.
+      // A column is never narrower than its own heading, nor one of
+      // numbers, dates or times than the widest its picture writes.
       int heading =
           fm.horizontalAdvance(GroupHeader::split(headers[static_cast<int>(i)]).second) + 12;
-      int width = cols[i].width > 0 ? std::max(px(cols[i].width, false), heading) : heading;
-      l->wanted.push_back(width);
       int least = heading;
-      if (auto p = Picture::parse(cols[i].picture); p && p->isNumeric())
-        least = std::max(least, p->width() * l->fontMetrics().horizontalAdvance('0') + 8);
-      l->least.push_back(std::min(least, width));
+      if (numericPicture(cols[i].picture)) {
+        const QFontMetrics cells = l->fontMetrics();
+        const int indent = cols[i].align == 'L' && cols[i].indent > 0
+                               ? cells.horizontalAdvance(QString(cols[i].indent / 2, ' '))
+                               : 0;
+        least = std::max(least, widestText(cols[i].picture, cells) + indent + 12);
+      }
+      int width = cols[i].width > 0 ? std::max(px(cols[i].width, false), least) : least;
+      l->wanted.push_back(width);
+      l->least.push_back(least);
       // The widest text column takes the room beyond the columns; with no
       // text column, the last.
-      if (cols[i].align == 'L' && width > widestText) {
-        widestText = width;
+      if (cols[i].align == 'L' && width > widestColumn) {
+        widestColumn = width;
         l->stretch = static_cast<int>(i);
       }
       total += width;
@@ -1555,6 +1601,8 @@ void QtWindow::applyWindow(Prop p, const Value& v) {
   switch (p) {
     case Prop::Text:
       top_->setWindowTitle(qs(v.toText()));
+      // A longer caption widens the window to show it whole.
+      if (shownOnce_ && top_->width() < std::min(captionWidth(), windowRoom().width())) refit();
       break;
     case Prop::Color: {
       std::int64_t c = v.toInt();
@@ -1587,12 +1635,12 @@ void QtWindow::applyWindow(Prop p, const Value& v) {
       }
       break;
     case Prop::Width:
-      top_->resize(std::max(px(static_cast<int>(v.toInt()), false), top_->minimumWidth()),
-                   top_->height());
+      resizeTo(
+          {std::max(px(static_cast<int>(v.toInt()), false), top_->minimumWidth()), top_->height()});
       break;
     case Prop::Height:
-      top_->resize(top_->width(),
-                   std::max(px(static_cast<int>(v.toInt()), true), top_->minimumHeight()));
+      resizeTo(
+          {top_->width(), std::max(px(static_cast<int>(v.toInt()), true), top_->minimumHeight())});
       break;
     case Prop::Icon: {
       std::string path = iconPath(v.toText());

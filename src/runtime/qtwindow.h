@@ -145,6 +145,14 @@ class QtWindow : public QObject {
   void fit();
   // A hidden or shown control changes what the window needs.
   void refit();
+  void resizeTo(QSize size);
+  // Rows of a container flow into more than one column.
+  bool flowed() const;
+  // Centred over the window it opens from (the screen when none), within
+  // the screen.
+  void placeOverOpener();
+  // The width its caption needs in the window's title bar.
+  int captionWidth() const;
   void setColumnHeights(int pixels);
   QSize naturalSize() const;
   void alignPrompts() const;

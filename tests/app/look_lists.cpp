@@ -12,12 +12,42 @@
 #include <QTreeWidget>
 #include <cstdlib>
 
+#include "runtime/datetime.h"
 #include "runtime/picture.h"
 #include "runtime/qtwindow.h"
 #include "runtime/testdriver.h"
 #include "windows_fixture.h"
 
 namespace apptest {
+
+namespace {
+
+// The widest text a column's picture writes: the largest number that fits
+// (negative where it may be), a date, a time; empty for texts.
+std::string widestOf(const std::string& picture) {
+  std::optional<rt::Picture> p = rt::Picture::parse(picture);
+  if (!p || !p->isNumeric()) return {};
+  switch (p->kind()) {
+    case rt::Picture::Kind::Date:
+      return rt::format(rt::Value(*rt::dateFromYmd(2088, 12, 28)), picture);
+    case rt::Picture::Kind::Time:
+      return rt::format(rt::Value(*rt::timeFromHms(23, 58)), picture);
+    default:
+      break;
+  }
+  std::string widest;
+  const std::string sign = p->signedNumber() ? "-" : "";
+  const std::string places = p->places() ? "." + std::string(p->places(), '8') : "";
+  for (int digits = 1; digits < 30; ++digits) {
+    std::string shown = rt::format(
+        rt::Value(*rt::Decimal::parse(sign + std::string(digits, '8') + places)), picture);
+    if (shown.find('#') != std::string::npos) break;
+    widest = shown;
+  }
+  return widest;
+}
+
+}  // namespace
 
 std::vector<std::string> listFaults(rt::Window& w) {
   std::vector<std::string> out;
@@ -42,9 +72,10 @@ std::vector<std::string> listFaults(rt::Window& w) {
       heading = heading.mid(heading.indexOf('\n') + 1);
       int need = hm.horizontalAdvance(heading) + 12;
       int declared = std::max(static_cast<int>(cols[i].width * w.dluX() + 0.5), need);
-      if (auto p = rt::Picture::parse(cols[i].picture); p && p->isNumeric())
-        need = std::max(need, p->width() * t->fontMetrics().horizontalAdvance('0') + 8);
-      least += std::min(need, declared);
+      need = std::max(need, t->fontMetrics().horizontalAdvance(
+                                QString::fromStdString(widestOf(cols[i].picture))) +
+                                8);
+      least += std::max(need, std::min(need, declared));
     }
     // What a list holds is shown whole: no column behind a sideways bar.
     const bool sideways = t->horizontalScrollBar()->maximum() > 0;
@@ -59,6 +90,19 @@ std::vector<std::string> listFaults(rt::Window& w) {
       if (h->isSectionHidden(i)) continue;
       QString heading = t->headerItem()->text(i);
       heading = heading.mid(heading.indexOf('\n') + 1);
+      // A number, date or time shows whole, its indent taken.
+      if (static_cast<std::size_t>(i) < cols.size()) {
+        QString widest =
+            QString::fromStdString(widestOf(cols[static_cast<std::size_t>(i)].picture));
+        if (cols[static_cast<std::size_t>(i)].align == 'L')
+          widest.prepend(QString(cols[static_cast<std::size_t>(i)].indent / 2, ' '));
+        if (!widest.trimmed().isEmpty() &&
+            h->sectionSize(i) < t->fontMetrics().horizontalAdvance(widest) + 8)
+          out.push_back(name + " column \"" + heading.toStdString() + "\" (" +
+                        cols[static_cast<std::size_t>(i)].picture + ") is " +
+                        std::to_string(h->sectionSize(i)) + " pixels, narrower than \"" +
+                        widest.trimmed().toStdString() + "\"");
+      }
       int end =
           h->sectionPosition(i) + std::min(h->sectionSize(i), hm.horizontalAdvance(heading) + 6);
       if (end > room)

@@ -1,6 +1,7 @@
 // A list's own buttons (those declared after it in its box, past its sums)
 // stand directly under it: below its bottom edge, across its width, with
-// nothing but its sums between.
+// nothing but its sums between; a caption declared over it starts at its
+// left edge.
 
 #include <QWidget>
 
@@ -33,6 +34,7 @@ std::vector<std::string> ownButtonFaults(rt::Window& w) {
   for (int c = 1; c <= w.controlCount(); ++c) {
     if (w.kind(c) != rt::ControlKind::List) continue;
     const int parent = w.parentOf(c);
+    const int caption = c - 1;
     // Lists side by side: the buttons after them are the last one's.
     int list = c;
     std::vector<int> sums, buttons;
@@ -55,6 +57,16 @@ std::vector<std::string> ownButtonFaults(rt::Window& w) {
     }
     c = list;
     const rt::Window::Rect l = w.geometry(list);
+    // A caption declared over it stands at its left edge.
+    if (caption >= 1 && w.kind(caption) == rt::ControlKind::String &&
+        w.parentOf(caption) == parent && w.promptOf(caption + 1) != caption &&
+        !(w.controlDecl(caption).flags & rt::FlagBeside)) {
+      const rt::Window::Rect t = w.geometry(caption), head = w.geometry(caption + 1);
+      if (t.width > 0 && head.width > 0 && t.x != head.x)
+        out.push_back(w.controlId(caption) + " (at " + where(t) + ") over " +
+                      w.controlId(caption + 1) + " (at " + where(head) +
+                      ") does not start at its left edge");
+    }
     if (l.width <= 0 || buttons.empty()) continue;
     for (int b : buttons) {
       const rt::Window::Rect r = w.geometry(b);

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -243,6 +245,24 @@ std::vector<std::string> layoutFaults(rt::Window& w) {
   if (!top->isMaximized() && (top->width() > room.width() || top->height() > room.height()))
     out.push_back("the window is " + describe(top->rect()) + ", more than the screen's " +
                   std::to_string(room.width()) + "x" + std::to_string(room.height()));
+
+  // The window as large as its controls need: its rows never scroll.
+  if (auto* area = top->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
+    for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
+      if (bar->isVisibleTo(top) && bar->maximum() > 0)
+        out.push_back(std::string("the window's controls scroll ") +
+                      (bar->orientation() == Qt::Vertical ? "up and down" : "sideways") + " by " +
+                      std::to_string(bar->maximum()) + " pixels");
+  // One status line, a text line high, under everything else.
+  const QList<QLabel*> lines = top->findChildren<QLabel*>(QStringLiteral("statusText"));
+  if (lines.size() != 1 || !lines.front()->isVisibleTo(top))
+    out.push_back("the window has " + std::to_string(lines.size()) + " status lines, " +
+                  (lines.isEmpty() || !lines.front()->isVisibleTo(top) ? "none" : "one") +
+                  " shown");
+  else if (QLabel* line = lines.front(); line->height() < line->fontMetrics().height() ||
+                                         line->geometry().bottom() >= top->height())
+    out.push_back("its status line is " + describe(line->geometry()) + " in a window " +
+                  std::to_string(top->height()) + " high");
 
   struct Shown {
     QWidget* widget;

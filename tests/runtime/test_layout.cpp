@@ -371,16 +371,18 @@ TEST(WindowLayout, PartsInOnePlaceTakeTheRoomOfTheTallest) {
   }
 }
 
-// A list, its sums and its own buttons stay together in one column, the
-// buttons under the sums under the list, also where the list alone is
-// higher than a column.
-TEST(WindowLayout, AListWithItsSumsAndButtonsStaysInOneColumn) {
+// A list, its caption, its sums and its own buttons stay together in one
+// column, the caption at the list's left edge over it, the buttons under
+// the sums under the list, also where the list alone is higher than a
+// column.
+TEST(WindowLayout, AListWithItsCaptionSumsAndButtonsStaysInOneColumn) {
   testutil::app();
   rt::WindowDecl d = manyFields(3);
   rt::Window probe(d);
   const int high = static_cast<int>((rt::windowRoom().height() + 40) / probe.dluY()) + 1;
   d.controls.insert(d.controls.end() - 1,
-                    {rt::list("?Lineas").in("?Tab:1").withSize(0, high),
+                    {rt::staticText("?Texto", "Refacciones:").in("?Tab:1"),
+                     rt::list("?Lineas").in("?Tab:1").withSize(0, high),
                      rt::entry("?Suma", "Total:", "@n12.2").in("?Tab:1").readOnly(),
                      rt::button("?Agregar", "Agregar").in("?Tab:1"),
                      rt::button("?Borrar", "Borrar").in("?Tab:1").beside()});
@@ -389,8 +391,10 @@ TEST(WindowLayout, AListWithItsSumsAndButtonsStaysInOneColumn) {
   w.setListColumns(list, {{"Parte", 80, "@s20"}, {"Importe", 50, "@n12.2", 'R'}});
   w.open();
   rt::placeUnder(w, w.control("?Suma"), list, 2);
-  const rt::Window::Rect l = w.geometry(list);
+  const rt::Window::Rect l = w.geometry(list), caption = w.geometry(w.control("?Texto"));
   ASSERT_GT(l.height, 0);
+  EXPECT_EQ(caption.x, l.x);
+  EXPECT_LE(caption.y + caption.height, l.y);
   rt::Window::Rect above = l;
   for (const char* id : {"?Suma", "?Agregar", "?Borrar"}) {
     const rt::Window::Rect r = w.geometry(w.control(id));
@@ -463,40 +467,55 @@ TEST(WindowLook, EveryKindOfControlShowsTheFocus) {
   ASSERT_TRUE(driver.run([&] { w.run(); })) << driver.error();
 }
 
-// A dialog with buttons of its own shows, in a status bar under them, the
-// status text of the control with the focus (its tip where it has none); a
-// plain window (a list's) shows none.
-TEST(WindowLook, StatusBarOfADialogShowsTheFocusedControlsText) {
+// Every window, a dialog or a list's, shows one status line a text line
+// high under its buttons: the status text of the control with the focus
+// (its tip where it has none), of another control while the mouse is over
+// it, and the focused control's again when the mouse leaves.
+TEST(WindowLook, TheStatusLineShowsTheFocusedControlsTextAndTheOneUnderTheMouse) {
   testutil::app();
   for (bool dialog : {true, false}) {
-    SCOPED_TRACE(dialog);
+    SCOPED_TRACE(dialog ? "a dialog" : "a plain window");
     rt::WindowDecl d;
     d.procedure = "Estado";
     d.dialog = dialog;
     d.controls = {
         rt::entry("?Nombre", "&Nombre:", "@s10").withTip("Nombre del chofer"),
         rt::entry("?Clave", "&Clave:", "@s10").withTip("Clave").withMsg("Escriba la clave"),
-        rt::button("?OK", "Aceptar"),
+        rt::button("?OK", "Aceptar").withTip("Acepta"),
     };
     rt::Window w(d);
     w.setHandler([](rt::Window& win, const rt::Event& e) {
       if (e.event == rt::EventAccepted && e.control == win.control("?OK")) win.close();
       return false;
     });
+    auto shows = [](rt::Window& win) {
+      auto* status = rt::qtWindowWidget(win)->findChild<QLabel*>(QStringLiteral("statusText"));
+      return status && status->isVisible() ? status->text().toStdString() : std::string("-");
+    };
+    // The mouse comes over a control and leaves it.
+    auto hover = [](rt::Window& win, const char* id, QEvent::Type type) {
+      QWidget* c = rt::qtControlWidget(win, win.control(id));
+      QEvent e(type);
+      QApplication::sendEvent(c, &e);
+    };
     rt::TestDriver driver;
     driver.wait("Estado");
     for (auto [id, text] :
          {std::pair{"?Nombre", "Nombre del chofer"}, std::pair{"?Clave", "Escriba la clave"}})
       driver.select(id).check([&, id = id, text = text](rt::Window& win) {
+        EXPECT_EQ(shows(win), text) << id;
+        hover(win, "?OK", QEvent::Enter);
+        EXPECT_EQ(shows(win), "Acepta") << id;
+        hover(win, "?OK", QEvent::Leave);
+        EXPECT_EQ(shows(win), text) << id;
         QWidget* top = rt::qtWindowWidget(win);
         auto* status = top->findChild<QLabel*>(QStringLiteral("statusText"));
-        ASSERT_NE(status, nullptr);
-        EXPECT_EQ(status->isVisible(), dialog) << id;
-        if (!dialog) return;
-        EXPECT_EQ(status->text().toStdString(), text) << id;
+        EXPECT_EQ(top->findChildren<QLabel*>(QStringLiteral("statusText")).size(), 1);
         QWidget* ok = rt::qtControlWidget(win, win.control("?OK"));
         EXPECT_GE(status->y(), ok->geometry().bottom());
         EXPECT_LE(status->geometry().bottom(), top->height());
+        EXPECT_GE(status->height(), status->fontMetrics().height());
+        EXPECT_LT(status->height(), 2 * status->fontMetrics().height());
       });
     driver.press("?OK");
     ASSERT_TRUE(driver.run([&] { w.run(); })) << driver.error();

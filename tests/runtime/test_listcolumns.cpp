@@ -21,7 +21,7 @@ TEST(ListColumns, ShareTheListsWidthAsTheWindowIsResized) {
   d.controls = {rt::list("?List"), rt::button("?Close", "Volver")};
   rt::Window w(d);
   const int list = w.control("?List");
-  w.setListColumns(list, {{"Folio", 45, "@n_10", 'R'},
+  w.setListColumns(list, {{"Folio", 45, "@n_5", 'R'},
                           {"Descripción", 200, "@s40"},
                           {"Fecha", 60, "@d6", 'R'},
                           {"Importe", 60, "@n12.2", 'R'}});
@@ -60,6 +60,40 @@ TEST(ListColumns, ShareTheListsWidthAsTheWindowIsResized) {
       EXPECT_EQ(h->sectionSize(3), declared(60));
       EXPECT_GE(h->sectionSize(1), declared(200));
     }
+  }
+  w.close();
+}
+
+// A column of times, dates or numbers declared narrower than what its
+// picture writes is widened to show it whole.
+TEST(ListColumns, ANumberDateOrTimeColumnShowsItsWidestValueWhole) {
+  testutil::app();
+  rt::WindowDecl d;
+  d.dialog = false;
+  d.controls = {rt::list("?List"), rt::button("?Close", "Volver")};
+  rt::Window w(d);
+  const int list = w.control("?List");
+  struct Case {
+    rt::ListColumn column;
+    const char* widest;
+  };
+  const Case cases[] = {
+      {{"H", 20, "@t1", 'L', 2}, "12:00"},
+      {{"F", 30, "@d6", 'R'}, "28/12/2088"},
+      {{"Id", 20, "@n_10", 'R'}, "8888888888"},
+      {{"Importe", 30, "@n-14.2", 'R'}, "-88,888,888.88"},
+  };
+  std::vector<rt::ListColumn> columns;
+  for (const Case& c : cases) columns.push_back(c.column);
+  w.setListColumns(list, columns);
+  w.open();
+  auto* tree = qobject_cast<QTreeWidget*>(rt::qtControlWidget(w, list));
+  ASSERT_NE(tree, nullptr);
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+    QString text = QString::fromLatin1(cases[i].widest);
+    if (cases[i].column.align == 'L') text.prepend(' ');
+    EXPECT_GE(tree->header()->sectionSize(i), tree->fontMetrics().horizontalAdvance(text) + 8)
+        << cases[i].column.picture;
   }
   w.close();
 }
