@@ -16,8 +16,8 @@ namespace {
 std::string keyForm(std::string_view s) { return rt::toUpper(rt::clipRight(s)); }
 
 // Rows read for the list at a time, and blocks of them kept.
-constexpr int kBlock = 64;
-constexpr std::size_t kBlocks = 8;
+constexpr int kBlock = 32;
+constexpr std::size_t kBlocks = 16;
 // Rows of one page of the fill's view.
 constexpr int kFillPage = 1024;
 
@@ -100,6 +100,7 @@ void FileDrop::fill() {
   byValue_.clear();
   inValueOrder_ = true;
   blocks_.clear();
+  reader_.reset();
   filterRefused_ = false;
   FileManager& fm = *source_;
   if (fm.ensureOpen() != LevelBenign || !fm.handle()) return;
@@ -134,6 +135,13 @@ void FileDrop::fill() {
   }
   fm.RestoreBuffer(kept);
   const std::size_t n = positions_.size();
+  // The list reads its rows in the same order, a block at a time.
+  if (order_) {
+    reader_ = std::make_unique<rt::View>(*fm.handle());
+    reader_->setOrder(*order_);
+    if (!filter_.empty()) reader_->setFilter(filter_);
+    reader_->setPageSize(kBlock);
+  }
   if (!order_) {
     // No key: the rows sort themselves by their text.
     std::vector<std::size_t> idx(n);
@@ -174,8 +182,9 @@ const rt::ListRow& FileDrop::rowAt(int row) {
     const Block& k = blocks_[b];
     if (i >= k.first && i < k.first + static_cast<int>(k.rows.size())) return k.rows[i - k.first];
   }
-  // The block that holds the row, read record by record at the positions the
-  // fill found (a record gone since shows empty).
+  // The block that holds the row: read in the fill's order from its first
+  // row while the rows are those the fill found, the others one by one at
+  // their positions (a record gone since shows empty).
   Block block;
   block.first = i / kBlock * kBlock;
   const int end = std::min(Records(), block.first + kBlock);
@@ -184,17 +193,28 @@ const rt::ListRow& FileDrop::rowAt(int row) {
   const bool open = h && h->isOpen();
   FileManager::Snapshot kept;
   if (open) kept = fm.SaveBuffer();
-  for (int r = block.first; r < end; ++r) {
+  auto cellsOf = [&](int r) {
     rt::ListRow cells(columns_.size());
-    if (open && h->fetch(positions_[static_cast<std::size_t>(r)])) {
-      for (std::size_t c = 0; c < columns_.size(); ++c)
-        cells[c].text = rt::format(columns_[c].field->value(), columns_[c].picture);
-      if (stripe >= 0)
-        for (rt::ListCell& cell : cells) cell.background = r % 2 == 0 ? stripe : -1;
-      RowRead(r + 1, cells);
+    for (std::size_t c = 0; c < columns_.size(); ++c)
+      cells[c].text = rt::format(columns_[c].field->value(), columns_[c].picture);
+    if (stripe >= 0)
+      for (rt::ListCell& cell : cells) cell.background = r % 2 == 0 ? stripe : -1;
+    RowRead(r + 1, cells);
+    return cells;
+  };
+  int r = block.first;
+  if (open && reader_) {
+    reader_->resetTo(positions_[static_cast<std::size_t>(r)]);
+    while (r < end && reader_->next() &&
+           reader_->position() == positions_[static_cast<std::size_t>(r)]) {
+      block.rows.push_back(cellsOf(r));
+      ++r;
     }
-    block.rows.push_back(std::move(cells));
   }
+  for (; r < end; ++r)
+    block.rows.push_back(open && h->fetch(positions_[static_cast<std::size_t>(r)])
+                             ? cellsOf(r)
+                             : rt::ListRow(columns_.size()));
   if (open) fm.RestoreBuffer(kept);
   blocks_.insert(blocks_.begin(), std::move(block));
   if (blocks_.size() > kBlocks) blocks_.pop_back();

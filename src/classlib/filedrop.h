@@ -34,6 +34,10 @@
 #include "runtime/field.h"
 #include "runtime/window.h"
 
+namespace rt {
+class View;
+}
+
 namespace cl {
 
 inline constexpr std::int64_t kStripe = 0xE7F2D5;
@@ -143,8 +147,10 @@ class FileDrop : public WindowComponent {
   std::vector<std::uint32_t> ends_;
   std::vector<std::uint32_t> byValue_;
   bool inValueOrder_ = true;
-  // The rows last read for the list, a few blocks of them.
+  // The rows last read for the list, a few blocks of them, and the view
+  // they are read through.
   std::vector<Block> blocks_;
+  std::unique_ptr<rt::View> reader_;
   std::shared_ptr<Rows> rows_;
   bool filled_ = false;
 };

@@ -412,7 +412,7 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
       });
       slots_[c - 1].widget = l;
       if (!model_.listColumns(c).empty()) setColumns(c);
-      if (!model_.listRows(c).empty()) setRows(c);
+      if (model_.listRowCount(c) > 0) setRows(c);
       setSelectedRow(c, model_.selectedRow(c));
       return l;
     }
@@ -1083,7 +1083,9 @@ class SourceModel : public QAbstractTableModel {
 
 void QtWindow::setRows(int c) {
   QWidget* w = controlWidget(c);
-  const auto& rows = model_.listRows(c);
+  // A source's rows are read as they are drawn, never all at once.
+  static const std::vector<ListRow> none;
+  const auto& rows = model_.listSource(c) ? none : model_.listRows(c);
   const auto& cols = model_.listColumns(c);
   auto alignOf = [&](std::size_t col) -> Qt::Alignment {
     char a = col < cols.size() ? cols[col].align : 'L';

@@ -589,7 +589,10 @@ static int refuseSchemaCode(void*, int, const char*, const char*, const char*, c
 
 static sqlite3* connect(const std::string& path, int flags, int& rc) {
   sqlite3* db = nullptr;
-  rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  // A link under a table file's name is never followed, nor by the files a
+  // transaction attaches to this connection.
+  rc = sqlite3_open_v2(path.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                       nullptr);
   if (rc != SQLITE_OK) {
     if (db) sqlite3_close_v2(db);
     return nullptr;
@@ -745,6 +748,21 @@ bool sameFile(const SqlFile::Stamp& a, const SqlFile::Stamp& b) {
   return a.dev == b.dev && a.ino == b.ino && a.mode == b.mode;
 }
 
+// A table file is the folder's own: a link under its name (to a file of
+// another folder, or to anything) is refused, naming it and where it points.
+bool refuseLink(const std::string& path, FileStatus& status) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
+  std::error_code ec;
+  const std::string to = std::filesystem::read_symlink(path, ec).string();
+  status = {FileError::Failed,
+            "Enlace a otro archivo (" + std::filesystem::path(path).filename().string() +
+                " apunta a " + (to.empty() ? std::string("?") : to) +
+                "; el programa solo usa las tablas de su carpeta)",
+            {}};
+  return true;
+}
+
 bool sameContents(const SqlFile::Stamp& a, const SqlFile::Stamp& b) {
   return sameFile(a, b) && a.size == b.size && a.ctimeSec == b.ctimeSec &&
          a.ctimeNsec == b.ctimeNsec;
@@ -753,6 +771,9 @@ bool sameContents(const SqlFile::Stamp& a, const SqlFile::Stamp& b) {
 // Set once the pool below is destroyed (at exit): files let go after that
 // close at once.
 bool g_poolGone = false;
+
+// The files some handle holds open.
+std::set<SqlFile*> g_openFiles;
 
 struct Pool {
   std::list<SqlFile*> idle;  // the most recently closed first
@@ -772,10 +793,12 @@ Pool g_pool;
 }  // namespace
 
 std::shared_ptr<SqlFile> SqlFile::held(SqlFile* f) {
+  g_openFiles.insert(f);
   return std::shared_ptr<SqlFile>(f, &SqlFile::release);
 }
 
 void SqlFile::release(SqlFile* f) {
+  g_openFiles.erase(f);
   bool keep = !g_poolGone && f->own_ && f->poolable_ && !f->damaged_ && f->txSlot < 0;
   if (keep) {
     // No read may stay open: an idle connection holds no lock.
@@ -975,6 +998,7 @@ std::shared_ptr<SqlFile> SqlFile::open(const std::string& path, const TableDef& 
 
   f->readIndexes_ = f->readIndexesOf(base);
 
+  if (refuseLink(path, status)) return nullptr;
   if (SqlFile* idle = takeIdle(*f, mode)) return held(idle);
 
   std::error_code ec;
@@ -1683,6 +1707,68 @@ bool SqlFile::upgrade(FileStatus& status) {
   return true;
 }
 
+bool SqlFile::followReplaced(FileStatus& status) {
+  if (!own_ || !poolable_ || failedCheck_ || txSlot >= 0 || !sqlite3_get_autocommit(own_))
+    return true;
+  Stamp now;
+  FileStatus why;
+  const bool link = refuseLink(path_, why);
+  if (!link && (!stampOf(path_, now) || sameFile(now, opened_))) return true;
+  // Nothing may stay read from the file the connection holds.
+  for (sqlite3_stmt* st = sqlite3_next_stmt(own_, nullptr); st; st = sqlite3_next_stmt(own_, st))
+    if (sqlite3_stmt_busy(st)) return true;
+  sqlite3* db = nullptr;
+  if (!link) {
+    int rc = SQLITE_OK;
+    db = connect(path_, readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, rc);
+    if (!db) why = sqlStatus(rc, nullptr);
+  }
+  sqlite3* old = own_;
+  const Stamp opened = opened_;
+  if (db) {
+    installBusyWait(db, this);
+    ownCache_.clear();
+    own_ = db;
+    checkPending_ = false;
+    if (!stampOf(path_, opened_) || !sameFile(now, opened_)) {
+      why = {FileError::Failed, "el archivo cambió otra vez al abrirlo"};
+    } else if (check(true, why) && prepareSchema(false, why)) {
+      sqlite3_close_v2(old);
+      if (!readOnly_) exec(own_, "PRAGMA journal_mode=DELETE");
+      keepPages(own_);
+      touch();
+      return true;
+    }
+    ownCache_.clear();
+    sqlite3_close_v2(own_);
+    own_ = old;
+    opened_ = opened;
+  }
+  if (why.code == FileError::Locked) {
+    // Tried again at the next step.
+    status = why;
+    return false;
+  }
+  // What the connection holds is another file than the path's: no write
+  // would ever reach the table, nor a read show it.
+  failedCheck_ = damaged_ = true;
+  checkStatus_ = {FileError::Damaged,
+                  "Otro programa reemplazó el archivo " +
+                      std::filesystem::path(path_).filename().string() + " mientras se usaba (" +
+                      (why.text.empty() ? fileErrorName(why.code) : why.text) +
+                      "); inicie el programa de nuevo",
+                  {}};
+  checkStatus_.table = bareTable_;
+  status = checkStatus_;
+  return false;
+}
+
+void SqlFile::followReplacedFiles() {
+  FileStatus ignored;
+  for (SqlFile* f : std::vector<SqlFile*>(g_openFiles.begin(), g_openFiles.end()))
+    f->followReplaced(ignored);
+}
+
 }  // namespace rt::detail
 
 namespace rt {
@@ -1692,6 +1778,7 @@ std::uint64_t lockWaits() { return detail::g_lockWaits; }
 void beginUserStep() {
   ++detail::g_step;
   detail::g_steps = true;
+  detail::SqlFile::followReplacedFiles();
 }
 
 void endUserSteps() {

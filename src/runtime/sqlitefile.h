@@ -162,6 +162,15 @@ class SqlFile {
   // Reopens the connection for writing (a read-only file opened again for
   // writing). False with status on failure.
   bool upgrade(FileStatus& status);
+  // When another program put another file under the path (a backup
+  // restored, a copy renamed over it), the connection is opened again on
+  // it, unless a transaction or a read of it is under way. False with the
+  // status when that fails: held by another program (tried again later),
+  // or anything else, which leaves the file refused as a damaged one, the
+  // status saying the program must be started again.
+  bool followReplaced(FileStatus& status);
+  // The same for every open file (each time a window waits for the user).
+  static void followReplacedFiles();
 
   // Whether another program was found holding the file in this step of the
   // user's (by path: a connection opened again in the step knows it).

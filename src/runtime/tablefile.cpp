@@ -262,6 +262,16 @@ bool TableFile::failSql(int rc, std::string_view what) {
 
 bool TableFile::ready(bool write) {
   if (!file_) return fail(FileError::NotOpen);
+  // A write goes to the file the path names now (a transaction's files
+  // were followed when it began).
+  if (write && file_->txSlot < 0) {
+    FileStatus st;
+    if (!file_->followReplaced(st) && !file_->failedCheck()) {
+      status_ = st;
+      g_last = st;
+      return false;
+    }
+  }
   if (const FileStatus* bad = file_->failedCheck()) {
     status_ = *bad;
     g_last = status_;
@@ -1207,9 +1217,10 @@ FileStatus beginTransaction(const std::vector<TableFile*>& files) {
   if (list.size() > static_cast<std::size_t>(kMaxTransactionFiles))
     return finish(make(FileError::Transaction, "demasiadas tablas"));
   // Nothing is written to a damaged file: each is checked before its first
-  // write of the run.
+  // write of the run; nor to one another program replaced under its name.
   for (auto& f : list) {
     FileStatus st;
+    if (!f->followReplaced(st) && !f->failedCheck()) return finish(st);
     if (f->failedCheck()) return finish(*f->failedCheck());
     if (f->checkPending() && !f->check(false, st)) return finish(st);
   }
