@@ -161,6 +161,9 @@ class FormWindow : public ProcedureWindow {
   void dressButtons();
   void whiteAndTransparent();
   std::vector<int> ids(const std::vector<std::string>& names) const;
+  // The record has its place in the file (changed, or a new one's
+  // placeholder): totals may be written there.
+  bool recordStored() const;
   // Writes the totals over the stored record; false when they could not be.
   bool writeTotals(bool show);
 
