@@ -213,8 +213,13 @@ void FormWindow::AddCalendar(const std::string& buttonId, rt::DateField& field,
   if (int b = control(buttonId)) calendars_.push_back({b, &field, control(controlId)});
 }
 
+bool FormWindow::recordStored() const {
+  return storedAt_ &&
+         (request == ChangeRecord || (request == InsertRecord && table_.hasPlaceholder()));
+}
+
 void FormWindow::StoreTotals(const std::function<void()>& compute) {
-  if (request == ViewRecord || !storedAt_) return;
+  if (!recordStored()) return;
   totals_ = compute;
   totalsPending_ = true;
   writeTotals(true);
@@ -258,7 +263,7 @@ void FormWindow::KeepTotals(std::vector<int> lines, std::function<bool()> totals
 
 int FormWindow::RunProcedure(int number, int req) {
   const bool line =
-      lineTotals_ && request != ViewRecord && storedAt_ &&
+      lineTotals_ && recordStored() &&
       std::find(lineProcedures_.begin(), lineProcedures_.end(), number) != lineProcedures_.end();
   if (!line) return ProcedureWindow::RunProcedure(number, req);
   FormWindow* const outer = std::exchange(openingDocument(), this);

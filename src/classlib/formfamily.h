@@ -110,16 +110,17 @@ class FormWindow : public ProcedureWindow {
   // fecha" on the field's date, stores a picked date, refreshes the window.
   void AddCalendar(const std::string& buttonId, rt::DateField& field, const std::string& controlId);
 
-  // A document whose line forms write its lines at once: after a line form
-  // returned, the stored record gets the totals `compute` works out in the
-  // record buffer (from the other fields the buffer holds), over the record
-  // as stored, so that leaving the form without saving keeps them in step
-  // with the lines; the form's buffer keeps what was typed, with the new
-  // totals. A change another station made meanwhile is reported and shown,
-  // as when saving; a record that cannot be written asks message 37, and
-  // totals still unwritten are written before the form closes (Cancel, the
-  // close box and No to a failed save keep it open until they are).
-  // Nothing in a view.
+  // A document whose lines the form itself wrote (lines copied from
+  // another document; its line forms are KeepTotals'): the stored record
+  // gets the totals `compute` works out in the record buffer (from the
+  // other fields the buffer holds), over the record as stored, so that
+  // leaving the form without saving keeps them in step with the lines; the
+  // form's buffer keeps what was typed, with the new totals. A change
+  // another station made meanwhile is reported and shown, as when saving;
+  // a record that cannot be written asks message 37, and totals still
+  // unwritten are written before the form closes (Cancel, the close box
+  // and No to a failed save keep it open until they are). Nothing in a
+  // view.
   void StoreTotals(const std::function<void()>& compute);
 
   // A document whose line forms write its lines at once, with its totals:
@@ -161,6 +162,9 @@ class FormWindow : public ProcedureWindow {
   void dressButtons();
   void whiteAndTransparent();
   std::vector<int> ids(const std::vector<std::string>& names) const;
+  // The record has its place in the file (changed, or a new one's
+  // placeholder): totals may be written there.
+  bool recordStored() const;
   // Writes the totals over the stored record; false when they could not be.
   bool writeTotals(bool show);
 

@@ -256,8 +256,14 @@ class PolicyForm : private Locals, public cl::FormWindow {
       POL.IMPORTE = LOC.SUMA.get();
       window().display();
     };
-    if (request != cl::ViewRecord) b.changed = [this] { storeAmount(); };
+    if (request != cl::ViewRecord) b.changed = [this] { shareAmount(); };
     AddProcedure(kCoberturas, UpdateCoberturas);
+    // The stored policy's amount is the sum of its number's coverages.
+    KeepTotals({kCoberturas}, [this] {
+      if (!coverages_.TakeSums()) return false;
+      POL.IMPORTE = LOC.SUMA.get();
+      return true;
+    });
   }
 
   int TakeAccepted() override {
@@ -304,20 +310,12 @@ class PolicyForm : private Locals, public cl::FormWindow {
     return false;
   }
 
-  // A coverage form stores its coverage at once: a stored policy's amount
-  // follows, so that leaving the form without saving keeps it equal to its
-  // coverages' premiums. Not while the screen shows another number than the
-  // stored one (its coverages are not the stored policy's). The other
-  // policies of the number on screen share them: their amounts follow too.
-  void storeAmount() {
-    const std::string number = POL.NUMERO.get();
-    const rt::Decimal amount = LOC.SUMA.get();
-    const std::int32_t own = POL.ID.get();
-    if (request == cl::ChangeRecord)
-      StoreTotals([this, number] {
-        if (rt::compareText(POL.NUMERO.get(), number) == 0) POL.IMPORTE = LOC.SUMA.get();
-      });
-    storeSharedAmount(number, own, amount);
+  // A coverage form stores its coverage at once, with the stored policy's
+  // amount; the other policies of the number on screen share its
+  // coverages: their amounts follow.
+  void shareAmount() {
+    const std::string number = POL.NUMERO.get();  // the reads fill the buffer
+    storeSharedAmount(number, POL.ID.get(), LOC.SUMA.get());
   }
 
   std::string vehicle_;

@@ -1,0 +1,175 @@
+// Every amount a form works out from its entries or its lines is refused
+// at the entry or the line that makes it too large for its field, and
+// nothing of it is stored.
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dictionary/purchasing.h"
+#include "dictionary/workorders.h"
+#include "runtime/decimal.h"
+#include "runtime/testdriver.h"
+#include "windows_fixture.h"
+
+namespace apptest {
+namespace {
+
+const char* const kTooLarge = "El importe excede el tamaño del campo";
+const char* const kCancel = "¿Desea Ud.cancelar?";
+const char* const kBillion = "999,999,999.99";
+
+using Typed = std::vector<std::pair<const char*, const char*>>;
+
+// A new record whose entries make a total too large: the last entry typed
+// is refused, and the form ends only cancelled.
+TEST_F(WindowsTest, ATotalTooLargeRefusesTheEntryThatMadeIt) {
+  struct Form {
+    const char* form;
+    Typed typed;  // the last one makes the total too large
+    bool asksToCancel = true;
+    std::function<void()> stored = {};  // a stored record to change, in its buffer
+  };
+  const Form forms[] = {
+      {"UpdateUnidades",
+       {{"?UNI:PRECIO_COMPRA", kBillion}, {"?UNI:IMPUESTO_COMPRA", kBillion}},
+       false},
+      // Other charges fit their entry, and the total of a large order not.
+      {"updateOT",
+       {{"?OTP:OTROSCARGOS", "9,999,999.99"}},
+       true,
+       [this] {
+         const rt::Decimal big = *rt::Decimal::parse("999999000.00");
+         add(dict::otparent, [&] {
+           dict::OTP.TOTALMANOOBRA = big;
+           dict::OTP.SUBTOTAL = big;
+           dict::OTP.TOTAL = big;
+         });
+         const std::int32_t id = dict::OTP.ID.get();
+         add(dict::ordenManoObra, [&] {
+           dict::OMO.ORDEN = id;
+           dict::OMO.IMPORTE = big;
+         });
+         dict::OTP.ID = id;
+         ASSERT_TRUE(fetch(dict::otparent, dict::OTP.KeyId));
+       }},
+      {"UpdateCompras", {{"?COMP:PORCIMPUESTOS", "10"}, {"?COMP:DESCUENTO", kBillion}}},
+      {"UpdateReparaciones",
+       {{"?REP:PORCENTAJEIMPUESTO", "10"}, {"?REP:IMPORTECARGOEXTRA", kBillion}}},
+      {"Updateensarefa", {{"?ENS:CANTIDAD", "100000"}, {"?ENS:COSTO", "99999"}}},
+  };
+  for (const Form& f : forms) {
+    SCOPED_TRACE(f.form);
+    if (f.stored) f.stored();
+    rt::TestDriver d;
+    d.wait(f.form);
+    for (const auto& [control, text] : f.typed) d.set(control, text);
+    d.answer("Aceptar", kTooLarge).expect("focus", f.typed.back().first).press("?CANCEL");
+    if (f.asksToCancel) d.answer("Sí", kCancel);
+    ASSERT_TRUE(d.run([&] {
+      rt::callProcedure(f.form, f.stored ? cl::ChangeRecord : cl::InsertRecord);
+    })) << d.error()
+        << "\n"
+        << d.transcriptText();
+    EXPECT_NE(cl::ResponseCode, cl::RequestCompleted);
+  }
+}
+
+// A document's line that would make its total too large is refused in the
+// line form, on its amount, and the document keeps the total it had: a
+// new document's second line of 600,000,000.00, or a line of 1,000.00
+// added to a stored order of 999,999,000.00.
+TEST_F(WindowsTest, ALineThatWouldMakeItsDocumentsTotalTooLargeIsRefusedInItsForm) {
+  struct Document {
+    const char* form;
+    std::function<void()> stored;  // a stored document to change, in its buffer
+    Typed header;                  // typed before the lines
+    const char* insert;
+    const char* lineForm;
+    Typed line;  // its amount last
+    const char* total;
+    const char* shown;  // the total after the refusal
+  };
+  const char* const amount = "600,000,000.00";
+  const Document documents[] = {
+      {"updateOT",
+       {},
+       {},
+       "?InsertManoObra",
+       "UpdateManoObraOrden",
+       {{"?OMO:DESCRIPCION", "Soldadura"}, {"?OMO:IMPORTE", amount}},
+       "?OTP:TOTALMANOOBRA",
+       amount},
+      {"updateOrdenCompra",
+       [this] {
+         const rt::Decimal big = *rt::Decimal::parse("999999000.00");
+         add(dict::ordComParent, [&] {
+           dict::OCO.SUMAREFACCIONES = big;
+           dict::OCO.SUBTOTAL = big;
+           dict::OCO.TOTAL = big;
+         });
+         const std::int32_t folio = dict::OCO.FOLIO.get();
+         add(dict::ordComChild, [&] {
+           dict::ORR.ORDEN = folio;
+           dict::ORR.CANTIDAD = rt::Decimal(1);
+           dict::ORR.PRECIOUNITARIO = big;
+           dict::ORR.IMPORTE = big;
+         });
+         dict::OCO.FOLIO = folio;
+         ASSERT_TRUE(fetch(dict::ordComParent, dict::OCO.KeyFolio));
+       },
+       {},
+       "?InsertRefaccion",
+       "UpdateRefaccionOrden",
+       {{"?ORR:CANTIDAD", "1"}, {"?ORR:PRECIOUNITARIO", "1,000.00"}},
+       "?OCO:SUMAREFACCIONES",
+       "999,999,000.00"},
+      {"UpdateReparaciones",
+       {},
+       {},
+       "?InsertManoObra",
+       "UpdateManoObraReparacion",
+       {{"?MOR:DESCRIPCION", "Soldadura"}, {"?MOR:IMPORTE", amount}},
+       "?REP:TOTALMANOOBRA",
+       amount},
+      {"UpdatePolizas",
+       {},
+       {{"?POL:NUMERO", "P-600"}},
+       "?InsertCobertura",
+       "UpdateCoberturas",
+       {{"?COB:PRIMA", amount}},
+       "?POL:IMPORTE",
+       amount},
+  };
+  for (const Document& doc : documents) {
+    SCOPED_TRACE(doc.form);
+    if (doc.stored) doc.stored();
+    rt::TestDriver d;
+    d.wait(doc.form);
+    for (const auto& [control, text] : doc.header) d.set(control, text);
+    for (int n = doc.stored ? 2 : 1; n <= 2; ++n) {
+      if (n == 2 && !doc.stored) d.wait(doc.form);
+      d.press(doc.insert).wait(doc.lineForm);
+      for (const auto& [control, text] : doc.line) d.set(control, text);
+      d.press("?OK");
+    }
+    d.answer("Aceptar", kTooLarge)
+        .expect("focus", doc.line.back().first)
+        .press("?CANCEL")
+        .answer("Sí", kCancel)
+        .wait(doc.form)
+        .expect("value", doc.total, doc.shown)
+        .press("?CANCEL");
+    if (!doc.stored) d.answer("Sí", kCancel);
+    ASSERT_TRUE(d.run([&] {
+      rt::callProcedure(doc.form, doc.stored ? cl::ChangeRecord : cl::InsertRecord);
+    })) << d.error()
+        << "\n"
+        << d.transcriptText();
+    EXPECT_NE(cl::ResponseCode, cl::RequestCompleted);
+  }
+}
+
+}  // namespace
+}  // namespace apptest
