@@ -1,12 +1,13 @@
 // Every sum a query window shows holds 1,000,000,000.00 and shows it whole:
 // each read-only entry of a query's window bound to a decimal variable (its
 // sums and totals), in every registered query and in the lists that keep
-// sums, has a picture that shows a billion without "#" and a variable that
-// holds it. Sums under fuel loads used to show "#" past 1,000,000.00, and
-// variables too small for a sum kept their old value.
+// sums, is given a billion and shows it, read back from the screen. Sums
+// under fuel loads used to show "#" past 1,000,000.00, and variables too
+// small for a sum kept their old value.
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,12 +40,19 @@ TEST_F(WindowsTest, EveryQuerySumShowsABillionWhole) {
             total->owner()->prefix() != "LOC")
           continue;
         ++sums;
-        const std::string where = w.procedure() + " " + d.id;
-        const std::string picture = d.picture;
-        if (rt::format(billion, picture).find('#') != std::string::npos)
-          faults.push_back(where + ": " + picture + " shows " + rt::format(billion, picture));
-        if (!billion.toDecimal().fits(total->digits(), total->places()))
-          faults.push_back(where + ": cannot hold it");
+        const rt::Value kept = total->value();
+        total->assign(billion);
+        w.display(c);
+        const std::string shown = w.screenText(c);
+        total->assign(kept);
+        w.display(c);
+        std::string digits;
+        for (char ch : shown)
+          if (ch != ',' && ch != ' ') digits += ch;
+        const std::optional<rt::Decimal> read = rt::Decimal::parse(digits);
+        if (!read || !(*read == billion.toDecimal()))
+          faults.push_back(w.procedure() + " " + d.id + " (" + d.picture + ") shows \"" + shown +
+                           "\"");
       }
     });
     if (!ok) faults.push_back(name + ": " + error);

@@ -267,6 +267,9 @@ TEST_F(ReportEngineTest, AWrappedTextFillsTheLinesOfItsBox) {
        {"primera", "segunda", "", "cuarta"}},
       {"xxxxxxxxxx", width("xxxx"), 1000, {"xxxx", "xxxx", "xx"}},
       {"uno dos tres cuatro", width("uno dos"), 334, {"uno dos", "tres"}},
+      // A box of 1.8 lines holds two, one of 1.2 lines one.
+      {"uno dos tres cuatro", width("uno dos"), 300, {"uno dos", "tres"}},
+      {"uno dos tres cuatro", width("uno dos"), 200, {"uno dos"}},
       {"", 1000, 1000, {}},
   };
   for (const Case& c : cases) {

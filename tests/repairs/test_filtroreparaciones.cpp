@@ -3,6 +3,7 @@
 #include "repairs/filtroreparaciones.h"
 #include "repairs_fixture.h"
 #include "runtime/testdriver.h"
+#include "testutil/selected.h"
 #include "testutil/sheet.h"
 
 namespace {
@@ -138,6 +139,107 @@ INSTANTIATE_TEST_SUITE_P(
 // --- The window ------------------------------------------------------------------------
 
 class FiltroReparacionesTest : public repairtest::RepairTest {};
+
+// Each criterion by the repairs its filter lets through: a range takes both
+// of its ends, a specific value itself alone, in whatever case it is typed;
+// a text that is none of the choices restricts nothing.
+TEST_F(FiltroReparacionesTest, EachCriterionSelectsItsRepairs) {
+  struct Repair {
+    int folio;
+    rt::DayNumber fecha;
+    const char *unidad, *empresa, *tipo, *estatus;
+  };
+  for (Repair r : {Repair{1, day(2014, 3, 1), "U1", "T01", "PREVENTIVA", "ABIERTA"},
+                   Repair{2, day(2014, 3, 10), "U2", "T02", "CORRECTIVA", "TERMINADA"},
+                   Repair{3, day(2014, 3, 31), "U1", "T09", "CORRECTIVA", "ABIERTA"},
+                   Repair{4, day(2014, 4, 1), "U3", "G01", "PREVENTIVA", "TERMINADA"},
+                   Repair{5, 0, "O'B", "", "", ""}})
+    add(dict::reparaciones, [r] {
+      dict::REP.FOLIO = r.folio;
+      dict::REP.FECHA = r.fecha;
+      dict::REP.UNIDAD = r.unidad;
+      dict::REP.EMPRESA = r.empresa;
+      dict::REP.TIPO = r.tipo;
+      dict::REP.ESTATUS = r.estatus;
+    });
+  struct Case {
+    const char* what;
+    std::function<void(FiltroReparacionesCriteria&)> choose;
+    std::vector<std::string> folios;
+  };
+  const Case cases[] = {
+      {"everything", [](FiltroReparacionesCriteria&) {}, {"1", "2", "3", "4", "5"}},
+      {"March",
+       [](FiltroReparacionesCriteria& c) {
+         c.fechas = "Rango";
+         c.fechaInicial = day(2014, 3, 1);
+         c.fechaFinal = day(2014, 3, 31);
+       },
+       {"1", "2", "3"}},
+      {"one day",
+       [](FiltroReparacionesCriteria& c) {
+         c.fechas = "Específica";
+         c.fechaEspecifica = day(2014, 3, 10);
+       },
+       {"2"}},
+      {"vehicles U1 to U2",
+       [](FiltroReparacionesCriteria& c) {
+         c.unidades = "Rango";
+         c.unidadInicial = "U1";
+         c.unidadFinal = "U2";
+       },
+       {"1", "2", "3"}},
+      {"vehicle u1 typed in lower case",
+       [](FiltroReparacionesCriteria& c) {
+         c.unidades = "Específica";
+         c.unidadEspecifica = "u1";
+       },
+       {"1", "3"}},
+      {"a vehicle with a quote",
+       [](FiltroReparacionesCriteria& c) {
+         c.unidades = "Específica";
+         c.unidadEspecifica = "O'B";
+       },
+       {"5"}},
+      {"workshops T01 to T09",
+       [](FiltroReparacionesCriteria& c) {
+         c.talleres = "Rango";
+         c.tallerInicial = "T01";
+         c.tallerFinal = "T09";
+       },
+       {"1", "2", "3"}},
+      {"workshop T09",
+       [](FiltroReparacionesCriteria& c) {
+         c.talleres = "Específico";
+         c.tallerEspecifico = "T09";
+       },
+       {"3"}},
+      {"a type", [](FiltroReparacionesCriteria& c) { c.tipo = "PREVENTIVA"; }, {"1", "4"}},
+      {"a status in March",
+       [](FiltroReparacionesCriteria& c) {
+         c.estatus = "TERMINADA";
+         c.fechas = "Rango";
+         c.fechaInicial = day(2014, 3, 1);
+         c.fechaFinal = day(2014, 3, 31);
+       },
+       {"2"}},
+      {"a choice of no criterion",
+       [](FiltroReparacionesCriteria& c) {
+         c.fechas = "Hoy";
+         c.talleres = "Específica";
+         c.tallerEspecifico = "T01";
+       },
+       {"1", "2", "3", "4", "5"}},
+  };
+  for (const Case& c : cases) {
+    FiltroReparacionesCriteria criteria;
+    c.choose(criteria);
+    const std::string f = repairs::ArmaFiltro(criteria);
+    EXPECT_EQ(testutil::selected(dict::reparaciones, dict::REP.KeyFolio, f, dict::REP.FOLIO),
+              c.folios)
+        << c.what << ": " << f;
+  }
+}
 
 TEST_F(FiltroReparacionesTest, OpensWithEveryGroupHiddenAndShowsTheOneAsked) {
   rt::TestDriver d;

@@ -15,7 +15,8 @@ namespace {
 
 using dict::PERS;
 
-// The sum's source, worked out for each row, and its total.
+// The sum's source, worked out for each row (the number a person's name
+// ends in), and its total.
 struct Sums : rt::Record {
   Sums() : rt::Record("LOC") {}
   rt::DecimalField VALOR{this, "VALOR", 9, 2};
@@ -45,10 +46,16 @@ class Lista : public shell::ListWindow {
     s.sheet = "";
     s.pageRows = 5;
     s.changeButton = "?Change";
-    s.form = [] { cl::ResponseCode = cl::RequestCompleted; };
+    // The form renames the person: "Persona 1" becomes "Persona 101".
+    s.form = [] {
+      PERS.NOMBRE = "Persona " + std::to_string(PERS.ID.get() + 100);
+      cl::ResponseCode = cl::access(dict::personas).Update() == cl::LevelBenign
+                             ? cl::RequestCompleted
+                             : cl::RequestCancelled;
+    };
     s.computeRow = [] {
       ++rowsWorked;
-      LOC.VALOR = rt::Decimal(static_cast<long long>(PERS.ID.get()));
+      LOC.VALOR = rt::Decimal(std::stoll(PERS.NOMBRE.get().substr(8)));
     };
     s.sums = {{&LOC.VALOR, &LOC.TOTAL, true}};
     return s;
@@ -84,7 +91,7 @@ TEST_F(ListSumsTest, AReturnFromTheFormWorksTheSumsOutOnce) {
       .check([&](rt::Window&) { before = rowsWorked; })
       .press("?Change")
       .check([&](rt::Window& w) {
-        EXPECT_EQ(w.screenText(w.control("?LOC:TOTAL")), "210.00");
+        EXPECT_EQ(w.screenText(w.control("?LOC:TOTAL")), "310.00") << "the sum before the form";
         // One walk over the whole view, and the page filled again.
         const int worked = rowsWorked - before;
         EXPECT_GE(worked, kPeople);

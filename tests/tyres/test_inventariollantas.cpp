@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "testutil/files.h"
+#include "testutil/selected.h"
 #include "tyres/consultallantas.h"
 #include "tyres/filtroinventariollantas.h"
 #include "tyres/reportellantas.h"
@@ -26,6 +27,7 @@ struct FilterCase {
   const char* name;
   FiltroLlantasCriteria criteria;
   std::string detail, master;
+  std::vector<std::string> serials;  // of the window tests' tyres it selects
 };
 
 std::vector<FilterCase> filterCases() {
@@ -58,23 +60,34 @@ std::vector<FilterCase> filterCases() {
   sizes.medida2 = "295/80R22.5";
   sizes.orden = "Medida";
   return {
-      {"Everything", all, "", ""},
-      {"OnlyABrand", brand, " LLA:MARCA = " + padded("MICHELIN", 40), ""},
-      {"SerialsAndOneVehicle", serialsAndVehicle,
+      {"Everything", all, "", "", {"100", "200", "300", "400"}},
+      {"OnlyABrand", brand, " LLA:MARCA = " + padded("MICHELIN", 40), "", {"100", "300"}},
+      {"SerialsAndOneVehicle",
+       serialsAndVehicle,
        "LLA:Serie >= 100 and lla:SERIE <= 200 and lla:unidad = 'U01       '",
-       "UNI:CODIGO = 'U01       '"},
-      {"BrandAndLocation", brandAndLocation,
+       "UNI:CODIGO = 'U01       '",
+       {"200"}},
+      {"BrandAndLocation",
+       brandAndLocation,
        " LLA:MARCA = " + padded("O''BRIEN", 41) + " AND  LLA:UBICACION = " + padded("BODEGA", 40),
-       "mal:Concepto = " + padded("O''BRIEN", 41) + " and mal:Tipo = 1800 "},
-      {"SerialsThatAreNoNumbersAndAllSizes", notNumbers, "LLA:Serie >= 0 and lla:SERIE <= 0",
-       " MED:TIPO = 2000"},
-      {"OneWholeSizeAndAStatus", oneSize,
+       "mal:Concepto = " + padded("O''BRIEN", 41) + " and mal:Tipo = 1800 ",
+       {}},
+      {"SerialsThatAreNoNumbersAndAllSizes",
+       notNumbers,
+       "LLA:Serie >= 0 and lla:SERIE <= 0",
+       " MED:TIPO = 2000",
+       {}},
+      {"OneWholeSizeAndAStatus",
+       oneSize,
        "lla:medida = " + padded("295/80R22.5", 40) + " and  LLA:ESTATUS = " + padded("NUEVA", 40),
-       "esl:Concepto = " + padded("NUEVA", 40) + " and esl:Tipo = 2100 "},
-      {"ARangeOfSizes", sizes,
+       "esl:Concepto = " + padded("NUEVA", 40) + " and esl:Tipo = 2100 ",
+       {"100"}},
+      {"ARangeOfSizes",
+       sizes,
        "lla:medida >= " + padded("11R22.5", 40) + " and lla:medida <= " + padded("295/80R22.5", 40),
        "MED:Concepto >= " + padded("11R22.5", 40) +
-           " and MED:Concepto <= " + padded("295/80R22.5", 40) + " AND MED:TIPO = 2000"},
+           " and MED:Concepto <= " + padded("295/80R22.5", 40) + " AND MED:TIPO = 2000",
+       {"100", "200", "300"}},
   };
 }
 
@@ -115,6 +128,16 @@ class InventarioLlantasTest : public tyrestest::TyreReportTest {
     addTyre({400, "RENOVADORA", "", "BRIDGESTONE", "", "RADIAL", "R250", "", "1000"});
   }
 };
+
+// Each choice by the tyres its filter selects.
+TEST_F(InventarioLlantasTest, EachChoiceSelectsItsTyres) {
+  for (const FilterCase& c : filterCases()) {
+    SCOPED_TRACE(c.name);
+    const std::string f = tyres::tyreFilter(c.criteria);
+    EXPECT_EQ(testutil::selected(dict::llantas, dict::LLA.keySerie, f, dict::LLA.SERIE), c.serials)
+        << f;
+  }
+}
 
 // A tyre on no vehicle and one whose vehicle is gone are listed all the
 // same, the second with its code alone.

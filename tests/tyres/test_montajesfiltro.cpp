@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "testutil/files.h"
+#include "testutil/selected.h"
 #include "tyres/consultamontajes.h"
 #include "tyres/filtromontajes.h"
 #include "tyres/reportemontajes.h"
@@ -23,6 +24,8 @@ struct FilterCase {
   const char* name;
   FiltroMontajesCriteria criteria;
   std::string filter, vehicles;
+  // What they select of the window tests' mountings (by id) and vehicles.
+  std::vector<std::string> mountings, units;
 };
 
 std::vector<FilterCase> filterCases() {
@@ -46,15 +49,26 @@ std::vector<FilterCase> filterCases() {
   dayAndRange.unidad1 = "A'1";
   dayAndRange.unidad2 = "U02";
   return {
-      {"Everything", all, "", ""},
-      {"OnlyAType", type, " MON:TIPO = 'Montaje        '", ""},
-      {"DatesAndAType", datesAndType,
+      {"Everything", all, "", "", {"1", "2", "3", "4"}, {"U01", "U02"}},
+      {"OnlyAType", type, " MON:TIPO = 'Montaje        '", "", {"1", "3"}, {"U01", "U02"}},
+      {"DatesAndAType",
+       datesAndType,
        "MON:Fecha >= " + m1 + " and MON:Fecha <= " + m31 + " and  MON:TIPO = 'Desmontaje     '",
-       ""},
-      {"OneVehicle", oneVehicle, "MON:unidad = 'U01       '", "UNI:CODIGO = 'U01       '"},
-      {"OneDateAndAVehicleRange", dayAndRange,
+       "",
+       {"2"},
+       {"U01", "U02"}},
+      {"OneVehicle",
+       oneVehicle,
+       "MON:unidad = 'U01       '",
+       "UNI:CODIGO = 'U01       '",
+       {"1", "4"},
+       {"U01"}},
+      {"OneDateAndAVehicleRange",
+       dayAndRange,
        "MON:Fecha = " + m1 + " and MON:Unidad >= 'A''1       ' and MON:unidad <= 'U02       '",
-       "UNI:CODIGO >= 'A''1       ' and UNI:CODIGO <= 'U02       '"},
+       "UNI:CODIGO >= 'A''1       ' and UNI:CODIGO <= 'U02       '",
+       {"1"},
+       {"U01", "U02"}},
   };
 }
 
@@ -83,6 +97,22 @@ class MontajesFiltroTest : public tyrestest::TyreReportTest {
     addMounting({0, "Desmontaje", "U01", 5001, "Otro", "TAL01", 1, "20", 2});
   }
 };
+
+// Each choice by the mountings its filter selects and the vehicles the
+// query by vehicle lists above them.
+TEST_F(MontajesFiltroTest, EachChoiceSelectsItsMountingsAndVehicles) {
+  for (const FilterCase& c : filterCases()) {
+    SCOPED_TRACE(c.name);
+    const std::string mountings = tyres::mountingFilter(c.criteria);
+    const std::string vehicles = tyres::mountingVehicleFilter(c.criteria);
+    EXPECT_EQ(testutil::selected(dict::montajes, dict::MON.KeyId, mountings, dict::MON.ID),
+              c.mountings)
+        << mountings;
+    EXPECT_EQ(testutil::selected(dict::unidades, dict::UNI.KeyCodigo, vehicles, dict::UNI.CODIGO),
+              c.units)
+        << vehicles;
+  }
+}
 
 TEST_F(MontajesFiltroTest, FlatQueriesListInTheirOrderWithTheTotalOfLabour) {
   rt::TestDriver d;

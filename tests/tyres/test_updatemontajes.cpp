@@ -306,8 +306,6 @@ TEST_F(UpdateMontajesTest, FailureInTheMiddleLeavesEverythingAsItWas) {
   EXPECT_EQ(tyre(5001), "BODEGA|");
 }
 
-// Another station holds the axle rows while OK is pressed: nothing is
-// posted; the next OK posts once.
 // The mounting's vehicle deleted at another station while the form is
 // open: OK says so and writes nothing, no count moves. (A tyre gone is met
 // by OK's pass, which opens the tyre lookup.)
@@ -328,6 +326,8 @@ TEST_F(UpdateMontajesTest, AVehicleDeletedMeanwhileRefusesTheMounting) {
   EXPECT_EQ(tyre(5001), "BODEGA|");
 }
 
+// Another station holds the axle rows while OK is pressed: nothing is
+// posted; the next OK posts once.
 TEST_F(UpdateMontajesTest, RefusedOkPostsNothingAndTheNextOkPostsOnce) {
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(path("mq000035.tps").c_str(), &other), SQLITE_OK);
