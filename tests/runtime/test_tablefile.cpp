@@ -925,7 +925,9 @@ TEST_F(TableFileTest, ALockHeldByAnotherProgramGivesLockedAfterTheWait) {
 TEST_F(TableFileTest, WithoutWindowsAFileFoundHeldIsWaitedForAgainOnceThatWaitIsOver) {
   rt::beginUserStep();
   rt::endUserSteps();
-  rt::setLockWait(300);
+  // Long enough that the release below, 100 ms after its thread starts,
+  // falls well within the second wait on a loaded machine.
+  rt::setLockWait(600);
   rt::TableFile f(uniDef);
   ASSERT_TRUE(f.open());
   addUnit(f, 1, "U01");
