@@ -78,8 +78,9 @@ TEST_F(WindowsTest, ATotalTooLargeRefusesTheEntryThatMadeIt) {
 
 // A document's line that would make its total too large is refused in the
 // line form, on its amount, and the document keeps the total it had: a
-// new document's second line of 600,000,000.00, or a line of 1,000.00
-// added to a stored order of 999,999,000.00.
+// new document's second line of 600,000,000.00, a line of 1,000.00 added
+// to a stored order of 999,999,000.00, a line whose tax at the rate on
+// screen makes the total too large.
 TEST_F(WindowsTest, ALineThatWouldMakeItsDocumentsTotalTooLargeIsRefusedInItsForm) {
   struct Document {
     const char* form;
@@ -90,6 +91,7 @@ TEST_F(WindowsTest, ALineThatWouldMakeItsDocumentsTotalTooLargeIsRefusedInItsFor
     Typed line;  // its amount last
     const char* total;
     const char* shown;  // the total after the refusal
+    int lines = 2;      // typed, the last one refused
   };
   const char* const amount = "600,000,000.00";
   const Document documents[] = {
@@ -125,6 +127,16 @@ TEST_F(WindowsTest, ALineThatWouldMakeItsDocumentsTotalTooLargeIsRefusedInItsFor
        {{"?ORR:CANTIDAD", "1"}, {"?ORR:PRECIOUNITARIO", "1,000.00"}},
        "?OCO:SUMAREFACCIONES",
        "999,999,000.00"},
+      // The amount fits the document as stored, and not at the rate typed.
+      {"UpdateCompras",
+       {},
+       {{"?COMP:PORCIMPUESTOS", "999.99"}},
+       "?InsertRefacciones",
+       "UpdateRefaccionCompra",
+       {{"?COCH:CANTIDAD", "1"}, {"?COCH:PRECIOUNITARIO", "99,999,999.99"}},
+       "?COMP:SUMAREFACCIONES",
+       "0.00",
+       1},
       {"UpdateReparaciones",
        {},
        {},
@@ -148,8 +160,8 @@ TEST_F(WindowsTest, ALineThatWouldMakeItsDocumentsTotalTooLargeIsRefusedInItsFor
     rt::TestDriver d;
     d.wait(doc.form);
     for (const auto& [control, text] : doc.header) d.set(control, text);
-    for (int n = doc.stored ? 2 : 1; n <= 2; ++n) {
-      if (n == 2 && !doc.stored) d.wait(doc.form);
+    for (int n = doc.stored ? doc.lines : 1; n <= doc.lines; ++n) {
+      if (n > 1 && !doc.stored) d.wait(doc.form);
       d.press(doc.insert).wait(doc.lineForm);
       for (const auto& [control, text] : doc.line) d.set(control, text);
       d.press("?OK");
