@@ -68,7 +68,9 @@ ProcedureWindow::ProcedureWindow(std::string name, rt::WindowDecl decl)
     : WindowManager(std::move(decl)), name_(std::move(name)) {
   window().setProcedure(name_);
   okButton = control("?OK");
-  cancelButton = control("?CANCEL");
+  // A list's leaving button is its cancel button.
+  for (const char* id : {"?CANCEL", "?Close"})
+    if (!cancelButton) cancelButton = control(id);
 }
 
 ProcedureWindow::~ProcedureWindow() {
@@ -168,9 +170,12 @@ int ProcedureWindow::TakeWindowEvent() {
   return WindowManager::TakeWindowEvent();
 }
 
+// Enter: on a list nothing; as Tab unless it stands on the OK or cancel
+// button (or one of enterButtons); else the focused button, or OK.
 int ProcedureWindow::TakeEnterKey() {
   rt::Window& w = window();
   int f = w.focus();
+  if (w.valid(f) && w.kind(f) == rt::ControlKind::List) return LevelNotify;
   bool onButton =
       f && (f == okButton || f == cancelButton ||
             std::find(enterButtons.begin(), enterButtons.end(), f) != enterButtons.end());

@@ -166,12 +166,6 @@ class Query : private Locals, public cl::ProcedureWindow {
     return cl::LevelBenign;
   }
 
-  int TakeWindowEvent() override {
-    const rt::Event& e = event();
-    if (e.event == rt::EventAlertKey && e.keyCode == rt::KeyEnter) return cl::LevelNotify;
-    return ProcedureWindow::TakeWindowEvent();
-  }
-
  private:
   Rows rows_;
   cl::SortHeader header_;

@@ -34,6 +34,24 @@ int QtWindow::controlOf(QWidget* w) const {
 }
 
 namespace {
+// The toolkit's reasons as the window's: the mouse and access keys are the
+// user's own ways in; a window made active again gives back its focus.
+FocusReason reasonOf(Qt::FocusReason r) {
+  switch (r) {
+    case Qt::MouseFocusReason:
+      return FocusReason::Click;
+    case Qt::ShortcutFocusReason:
+      return FocusReason::AccessKey;
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+      return FocusReason::Keyboard;
+    case Qt::ActiveWindowFocusReason:
+      return FocusReason::Returned;
+    default:
+      return FocusReason::Program;
+  }
+}
+
 // The status text of a control: its own, else its tip.
 void showStatus(QWidget* window, const Window& model, int c) {
   auto* top = static_cast<TopWidget*>(window);
@@ -57,10 +75,10 @@ void QtWindow::focusChanged(QWidget* old, QWidget* now) {
   }
   static_cast<FocusMark*>(focusMark_.data())->follow(c ? controlWidget(c) : nullptr);
   showStatus(top_.data(), model_, c);
-  if (c && model_.kind(c) != ControlKind::Sheet) model_.screenFocus(c);
+  if (c && model_.kind(c) != ControlKind::Sheet) model_.screenFocus(c, reasonOf(arrival_));
 }
 
-void QtWindow::focus(int c, bool wholeText) {
+void QtWindow::focus(int c, FocusReason why) {
   QWidget* w = controlWidget(c);
   if (!w) return;
   // Controls on another page bring their page forward.
@@ -75,8 +93,12 @@ void QtWindow::focus(int c, bool wholeText) {
     }
   }
   w->setFocus(Qt::OtherFocusReason);
-  if (!wholeText) return;
-  // As Tab does: what is typed next replaces the text.
+  if (selectsWholeText(why)) selectWholeText(c);
+}
+
+void QtWindow::selectWholeText(int c) {
+  QWidget* w = controlWidget(c);
+  if (!w) return;
   switch (model_.kind(c)) {
     case ControlKind::Entry:
       static_cast<QLineEdit*>(w)->selectAll();
@@ -142,6 +164,10 @@ bool QtWindow::sendKey(int keyCode, const std::string& character) {
 }
 
 bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
+    arrival_ = static_cast<QFocusEvent*>(event)->reason();
+    return false;
+  }
   if (event->type() != QEvent::KeyPress || !top_) return false;
   auto* w = qobject_cast<QWidget*>(watched);
   if (!w || w->window() != top_) return false;

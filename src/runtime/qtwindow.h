@@ -96,9 +96,11 @@ class QtWindow : public QObject {
   void applyPicture(int control);
   void applyWindow(Prop p, const Value& v);
 
-  // Moves the focus to the control; wholeText selects an entry's text, as
-  // the keyboard's moves do.
-  void focus(int control, bool wholeText = false);
+  // Moves the focus to the control; the reason says whether its whole text
+  // is selected (selectsWholeText, keyboard.h).
+  void focus(int control, FocusReason why);
+  // Selects the whole text of an entry, spin box or editable combo.
+  void selectWholeText(int control);
   bool shown(int control) const;
   Window::Rect geometry(int control) const;
   bool grab(const std::string& path) const;
@@ -188,6 +190,8 @@ class QtWindow : public QObject {
   QMetaObject::Connection focusConnection_;
   QPointer<QLineEdit> cellEditor_;
   QPointer<QWidget> focusMark_;
+  // Why the toolkit gave the focus last (its FocusIn), for focusChanged.
+  Qt::FocusReason arrival_ = Qt::OtherFocusReason;
   int editorList_ = 0, editorRow_ = 0, editorColumn_ = 0;
 };
 

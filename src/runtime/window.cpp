@@ -616,6 +616,7 @@ void Window::run() {
   if (s.empty()) endUserSteps();
   screen_->setTimer(0);
   screen_->hide();
+  if (Window* under = active()) under->focusReturned();
   if (WindowObserver* o = windowObserver()) o->closed(*this);
 }
 
@@ -659,7 +660,7 @@ void Window::process(const Item& item) {
       processKey(item.e.keyCode, item.character);
       break;
     case Item::Refocus:
-      if (screen_ && item.e.control == focus_) screen_->focus(focus_, true);
+      if (item.e.control == focus_) arrive(focus_, FocusReason::Refused);
       break;
   }
 }
@@ -675,7 +676,7 @@ bool Window::dispatch(const Event& e) {
       opened_ = true;
       if (!focus_ && !ending_) {
         int f = nextFocusable(0);
-        if (f) select(f, false);
+        if (f) select(f, FocusReason::Opening);
       }
       break;
     case EventCloseWindow:
@@ -753,7 +754,9 @@ bool Window::screenKey(int keyCode, const std::string& character) {
     return true;
   }
   ControlKind k = valid(f) ? kind(f) : ControlKind::String;
-  if (keyCode == KeyEnter && k != ControlKind::Text) {
+  // Tab follows the window's own order, not the toolkit's.
+  if (keyCode == KeyTab || keyCode == KeyBacktab ||
+      (keyCode == KeyEnter && k != ControlKind::Text)) {
     pressKey(keyCode);
     return true;
   }
@@ -811,9 +814,9 @@ void Window::processKey(int keyCode, const std::string& character) {
   ControlKind k = valid(f) ? kind(f) : ControlKind::String;
   switch (keyCode) {
     case KeyTab:
-    case KeyShift + KeyTab: {
+    case KeyBacktab: {
       int next = nextFocusable(f, keyCode != KeyTab);
-      if (next && next != f) select(next);
+      if (next && next != f) select(next, FocusReason::Keyboard);
       return;
     }
     case KeyShiftAlone:
@@ -991,9 +994,7 @@ int Window::nextFocusable(int from, bool backwards) const {
   return 0;
 }
 
-bool Window::select(int control) { return select(control, true); }
-
-bool Window::select(int control, bool wholeText) {
+bool Window::select(int control, FocusReason why) {
   if (!valid(control)) return false;
   ControlKind k = kind(control);
   if (k == ControlKind::Tab) {
@@ -1016,26 +1017,38 @@ bool Window::select(int control, bool wholeText) {
       while (p && p != control) p = ctl(p).parent;
       if (p == control && focusableKind(c->decl.kind) && !isHidden(c->number) &&
           !isDisabled(c->number))
-        return select(c->number, wholeText);
+        return select(c->number, why);
     }
     return false;
   }
   if (isHidden(control) || isDisabled(control)) return false;
   if (control != focus_ && focus_ && !complete(focus_, false)) return false;
   leaveCellEditor(control);
-  focus_ = control;
   selectedInHandler_ = control;
-  if (screen_) screen_->focus(control, wholeText);
+  arrive(control, why);
   post(EventSelected, control);
   return true;
 }
 
-// Focus moved on screen by the user (click, Tab).
-void Window::screenFocus(int control) {
+// Focus moved on screen by the user (a click, an access key).
+void Window::screenFocus(int control, FocusReason why) {
   if (!running_ || control == focus_ || !valid(control)) return;
   if (focus_ && !complete(focus_, false)) return;  // refocused when processed
   focus_ = control;
+  focusReason_ = why;
+  if (screen_ && selectsWholeText(why)) screen_->selectWholeText(control);
   post(EventSelected, control);
+}
+
+void Window::arrive(int control, FocusReason why) {
+  focus_ = control;
+  focusReason_ = why;
+  if (screen_) screen_->focus(control, why);
+}
+
+void Window::focusReturned() {
+  if (running_ && valid(focus_) && !isHidden(focus_) && !isDisabled(focus_))
+    arrive(focus_, FocusReason::Returned);
 }
 
 // ---------------------------------------------------------------------------
@@ -1065,8 +1078,7 @@ void Window::stepAcceptAll() {
       endAcceptAll();
       k.rejectError = error;
       if (focus_ != c) {
-        focus_ = c;
-        if (screen_) screen_->focus(c, true);
+        arrive(c, FocusReason::Refused);
         post(EventSelected, c);
       }
       post(EventRejected, c);
@@ -1077,8 +1089,7 @@ void Window::stepAcceptAll() {
     endAcceptAll();
     k.rejectError = kBadValue;
     if (focus_ != c) {
-      focus_ = c;
-      if (screen_) screen_->focus(c, true);
+      arrive(c, FocusReason::Refused);
       post(EventSelected, c);
     }
     post(EventRejected, c);
@@ -1087,8 +1098,7 @@ void Window::stepAcceptAll() {
   if (k.required && active && k.decl.bind.isBlank()) {
     endAcceptAll();
     if (focus_ != c) {
-      focus_ = c;
-      if (screen_) screen_->focus(c, true);
+      arrive(c, FocusReason::Refused);
       post(EventSelected, c);
     }
     return;
@@ -1396,9 +1406,15 @@ void Window::display(int control) {
     case ControlKind::Combo:
     case ControlKind::DropCombo:
       if (!b.bound()) return;
-      c.shown = formatValue(control, b.get());
-      c.touched = false;
-      screen_->setText(control, c.shown);
+      {
+        // A field the focus reached with its text selected, and not typed
+        // into since, keeps the text it is now given selected.
+        bool whole = control == focus_ && selectsWholeText(focusReason_) && !modified(control);
+        c.shown = formatValue(control, b.get());
+        c.touched = false;
+        screen_->setText(control, c.shown);
+        if (whole) screen_->selectWholeText(control);
+      }
       if (c.decl.kind == ControlKind::DropCombo || c.decl.kind == ControlKind::Combo) {
         // The row that holds the value, when one does.
         int found = c.source ? c.source->find(b.get()) : 0;
@@ -1706,8 +1722,7 @@ bool Window::input(int control, const std::string& text, std::string* error) {
         if (focus_ && !complete(focus_, false))
           return fail(error, controlId(focus_) + " keeps the focus: " + ctl(focus_).rejectError);
         leaveCellEditor(control);
-        focus_ = control;
-        screen_->focus(control);
+        arrive(control, FocusReason::Click);
         post(EventSelected, control);
       }
       screen_->setText(control, text);
@@ -1768,8 +1783,7 @@ bool Window::click(int control, std::string* error) {
     if (control == focus_) return;
     if (focus_ && !complete(focus_, false)) return;
     leaveCellEditor(control);
-    focus_ = control;
-    screen_->focus(control);
+    arrive(control, FocusReason::Click);
     post(EventSelected, control);
   };
   switch (c.decl.kind) {
@@ -1829,8 +1843,7 @@ bool Window::choose(int control, int row, bool doubleClick, std::string* error) 
     if (focus_ && !complete(focus_, false))
       return fail(error, controlId(focus_) + " keeps the focus: " + ctl(focus_).rejectError);
     leaveCellEditor(control);
-    focus_ = control;
-    screen_->focus(control);
+    arrive(control, FocusReason::Click);
     post(EventSelected, control);
   }
   if (k == ControlKind::List) {

@@ -451,11 +451,17 @@ class Window {
   // its value the focus stays there and false is returned); EventSelected
   // follows for the control. A hidden or disabled control is not selected;
   // a tab comes to the front; a group passes the focus to its first control.
-  // An entry's text is selected, so that typing replaces it.
-  bool select(int control);
+  // The text's selection follows the reason (keyboard.h): the program's
+  // moves select an entry's whole text, so that typing replaces it.
+  bool select(int control, FocusReason why = FocusReason::Program);
   // The control with the focus; 0 when none.
   int focus() const { return focus_; }
-  // The next (or previous) control Tab reaches from the focus.
+  // How the focus reached it.
+  FocusReason focusReason() const { return focusReason_; }
+  // The window's one focus order, which Tab, Shift+Tab, Enter as Tab and the
+  // script driver's keys follow: the next (or previous) control from
+  // `from`, in declaration order, over the controls that take the focus and
+  // are shown, enabled and not skipped, round to the first again.
   int nextFocusable(int from, bool backwards = false) const;
 
   // --- Accept-all -----------------------------------------------------------
@@ -595,7 +601,7 @@ class Window {
 
   // --- For the back end -----------------------------------------------------
   // What the user did on screen; the back end calls these.
-  void screenFocus(int control);
+  void screenFocus(int control, FocusReason why);
   void screenClick(int control);
   void screenToggled(int control);
   void screenChoice(int control, int row);
@@ -612,7 +618,6 @@ class Window {
   void screenTimer();
 
  private:
-  bool select(int control, bool wholeText);
   struct Control;
   struct CellEditor {
     int list = 0, row = 0, column = 0;
@@ -630,6 +635,10 @@ class Window {
   void leaveCellEditor(int to);
   void process(const Item& item);
   void processKey(int keyCode, const std::string& character);
+  // The focus is on `control` for the reason given (the screen follows).
+  void arrive(int control, FocusReason why);
+  // The window is on top again: its focus comes back, as it arrived anew.
+  void focusReturned();
   void wake();
   // Completes a control: reads what it shows into its binding. Returns false
   // when the value was refused (EventRejected is then posted).
@@ -656,6 +665,7 @@ class Window {
   int keyCode_ = 0;
   std::string keyChar_;
   int focus_ = 0;
+  FocusReason focusReason_ = FocusReason::Opening;
   bool running_ = false;
   bool ending_ = false;
   bool opened_ = false;  // EventOpenWindow handled

@@ -345,10 +345,4 @@ int ListWindow::Init() {
   return cl::LevelBenign;
 }
 
-int ListWindow::TakeWindowEvent() {
-  const rt::Event& e = event();
-  if (e.event == rt::EventAlertKey && e.keyCode == rt::KeyEnter) return cl::LevelNotify;
-  return ProcedureWindow::TakeWindowEvent();
-}
-
 }  // namespace shell

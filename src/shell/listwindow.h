@@ -177,8 +177,6 @@ class ListWindow : public cl::ProcedureWindow {
   cl::RelationManager& primaryTable() const { return primary_; }
 
   int Init() override;
-  // Enter has no meaning in a list; 518 as the frame does.
-  int TakeWindowEvent() override;
 
  protected:
   // The member's sort orders with their steps and locators, its joins,

@@ -240,12 +240,6 @@ int TwoLevelQuery::TakeEvent() {
   return rc;
 }
 
-int TwoLevelQuery::TakeWindowEvent() {
-  const rt::Event& e = event();
-  if (e.event == rt::EventAlertKey && e.keyCode == rt::KeyEnter) return cl::LevelNotify;
-  return ProcedureWindow::TakeWindowEvent();
-}
-
 void TwoLevelQuery::Reset(bool force) {
   ProcedureWindow::Reset(force);
   for (int c : disabled_) window().disable(c);

@@ -92,7 +92,7 @@ struct TwoLevelSettings {
   // Insert, Ctrl+Enter, Delete, Shift+Enter and by the popup.
   std::function<void()> form;
   int option = 0;
-  bool actionKeys = false;
+  bool actionKeys = true;
 };
 
 class TwoLevelQuery : public cl::ProcedureWindow {
@@ -111,8 +111,6 @@ class TwoLevelQuery : public cl::ProcedureWindow {
   int Init() override;
   // The lower list follows the upper list's selected row.
   int TakeEvent() override;
-  // Enter has no meaning in the lists.
-  int TakeWindowEvent() override;
   // The buttons left without an action stay disabled whatever the rows.
   void Reset(bool force) override;
 

@@ -93,6 +93,15 @@ class FindWindow : public cl::ProcedureWindow {
     return ProcedureWindow::TakeAccepted();
   }
 
+  // The close box and Esc are "Cancelar": no expression.
+  int TakeCloseEvent() override {
+    if (response() != cl::RequestCompleted) {
+      expression_.clear();
+      cancelled_ = true;
+    }
+    return ProcedureWindow::TakeCloseEvent();
+  }
+
   bool cancelled() const { return cancelled_; }
 
  private:

@@ -135,6 +135,8 @@ shell::TwoLevelWindow groupedWindow() {
   s.tables = {&dict::copilotos, &dict::choferes, &dict::unidades};
   s.form = Updatecalviajes;
   s.option = kOption;
+  // View by its button and change by a double click only: no keys, no popup.
+  s.actionKeys = false;
   return w;
 }
 

@@ -216,7 +216,7 @@ class TripForm : public cl::FormWindow {
     b.AddField(SCL.VIAJE);
     b.oddBackground = cl::kStripeColour;
     b.findDescriptor = "Ciudad|@s40|scl:Ciudad|Fecha|@d6|scl:Fecha|Hora|@t1|scl:Hora|";
-    b.PrepareListControl(false, false);
+    b.PrepareListControl(true, false);
     if (request != cl::ViewRecord) {
       b.insertControl = control("?INSERT");
       b.changeControl = control("?CHANGE");

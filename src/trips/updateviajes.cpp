@@ -151,7 +151,7 @@ class TripForm : public cl::FormWindow {
     b.findDescriptor =
         "Fecha|@d6|vip:Fecha|Hora|@t1|vip:Hora|Lugar|@s50|vip:Lugar|Recorrido|@n-14.2|"
         "vip:Kilometraje|";
-    b.PrepareListControl(false, false);
+    b.PrepareListControl(true, false);
     if (request != cl::ViewRecord) {
       b.insertControl = control("?Insert");
       b.changeControl = control("?Change");

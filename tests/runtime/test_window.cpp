@@ -20,6 +20,8 @@
 #include <memory>
 #include <thread>
 
+#include "runtime/datetime.h"
+#include "runtime/picture.h"
 #include "runtime/qtwindow.h"
 #include "runtime/testdriver.h"
 #include "runtime/window.h"
@@ -905,10 +907,12 @@ TEST(WindowKeys, NamesAndCodes) {
 
 }  // namespace
 
-// A number typed into an input control that the keyboard brought the focus
-// to replaces what it showed: after Enter (as Tab), Tab, Shift+Tab, an access
-// key and after the window took the focus back from a refused value. The
-// keys go through the toolkit as the keyboard's do.
+// A number typed into an input control that the keyboard or the window
+// brought the focus to replaces what it showed: after Enter (as Tab), Tab,
+// Shift+Tab, an access key, the window's taking the focus back from a
+// refused value, its opening (on its first control or on one of its own
+// choice), a window over it closing, and after the field left filled the
+// one reached. The keys go through the toolkit as the keyboard's do.
 TEST(WindowKeys, TypingAfterAKeyboardMoveReplacesTheShownText) {
   testutil::app();
   struct Q : rt::Record {
@@ -917,29 +921,34 @@ TEST(WindowKeys, TypingAfterAKeyboardMoveReplacesTheShownText) {
     rt::DecimalField PRECIO{this, "PRECIO", 9, 2};
     rt::StringField FIN{this, "FIN", 10};
   };
+  // "b": blank while zero, so that a price filled in later is not what the
+  // field showed when it was reached.
+  constexpr const char* kPicture = "@n10.2b";
   using Make = rt::ControlDecl (*)(rt::Field&);
   struct Kind {
     const char* name;
     Make make;
   };
   const Kind kinds[] = {
-      {"entry", [](rt::Field& f) { return rt::entry("?Q:PRECIO", "&Precio:", "@n10.2", f); }},
+      {"entry", [](rt::Field& f) { return rt::entry("?Q:PRECIO", "&Precio:", kPicture, f); }},
       {"spin",
        [](rt::Field& f) {
-         return rt::spin("?Q:PRECIO", "&Precio:", "@n10.2", f).withRange(0, 999, "1");
+         return rt::spin("?Q:PRECIO", "&Precio:", kPicture, f).withRange(0, 999, "1");
        }},
       {"drop combo",
        [](rt::Field& f) {
-         return rt::dropCombo("?Q:PRECIO", "&Precio:", "@n10.2", f).withFrom("1.00|2.00");
+         return rt::dropCombo("?Q:PRECIO", "&Precio:", kPicture, f).withFrom("1.00|2.00");
        }},
       {"combo",
        [](rt::Field& f) {
-         return rt::combo("?Q:PRECIO", "&Precio:", "@n10.2", f).withFrom("1.00|2.00");
+         return rt::combo("?Q:PRECIO", "&Precio:", kPicture, f).withFrom("1.00|2.00");
        }},
   };
+  enum class Start { OnNota, OnPrecioFirst, OnPrecioChosen };
   struct Path {
     const char* name;
-    std::function<void(rt::TestDriver&)> reach;  // from the focus on ?Q:NOTA
+    std::function<void(rt::TestDriver&)> reach;  // from the window's opening
+    Start start = Start::OnNota;
   };
   const Path paths[] = {
       {"Enter", [](rt::TestDriver& d) { d.key(rt::KeyEnter); }},
@@ -951,6 +960,14 @@ TEST(WindowKeys, TypingAfterAKeyboardMoveReplacesTheShownText) {
        [](rt::TestDriver& d) {
          d.key(rt::KeyTab).type("x").key(rt::KeyTab).answer("Aceptar", "Número no válido");
        }},
+      {"opening on the first control", [](rt::TestDriver&) {}, Start::OnPrecioFirst},
+      {"opening on the window's choice", [](rt::TestDriver&) {}, Start::OnPrecioChosen},
+      {"a window over it closing",
+       [](rt::TestDriver& d) {
+         // A click leaves the caret; the window over it comes and goes.
+         d.press("?Q:PRECIO").key(rt::KeyF3).wait("Encima").press("?Close").wait("Precio");
+       }},
+      {"the field left filling it", [](rt::TestDriver& d) { d.type("a").key(rt::KeyTab); }},
   };
   for (const Kind& k : kinds)
     for (const Path& p : paths) {
@@ -962,19 +979,79 @@ TEST(WindowKeys, TypingAfterAKeyboardMoveReplacesTheShownText) {
       d.controls = {rt::entry("?Q:NOTA", "&Nota:", "@s10", q.NOTA), k.make(q.PRECIO),
                     rt::entry("?Q:FIN", "&Fin:", "@s10", q.FIN),
                     rt::button("?OK", "Aceptar").defaultButton()};
+      if (p.start == Start::OnPrecioFirst) std::swap(d.controls[0], d.controls[1]);
       rt::Window w(d);
-      // Enter acts as Tab, as the forms have it.
+      // Enter acts as Tab, as the forms have it; F2 opens a window over it;
+      // a note typed sets the price at 7 and shows it.
       w.alert(0, rt::KeyEnter);
-      w.setHandler([](rt::Window& win, const rt::Event& e) {
+      w.alert(0, rt::KeyF3);
+      w.setHandler([&](rt::Window& win, const rt::Event& e) {
+        if (e.event == rt::EventOpenWindow && p.start == Start::OnPrecioChosen)
+          win.select(win.control("?Q:PRECIO"));
         if (e.event == rt::EventAlertKey && e.keyCode == rt::KeyEnter) win.pressKey(rt::KeyTab);
+        if (e.event == rt::EventAlertKey && e.keyCode == rt::KeyF3) {
+          rt::WindowDecl over;
+          over.procedure = "Encima";
+          over.controls = {rt::button("?Close", "Cerrar")};
+          rt::Window nested(over);
+          nested.setHandler([](rt::Window& n, const rt::Event& ne) {
+            if (ne.event == rt::EventAccepted) n.close();
+            return false;
+          });
+          nested.run();
+        }
+        if (e.event == rt::EventAccepted && e.control == win.control("?Q:NOTA")) {
+          q.PRECIO.set(rt::Decimal(7));
+          win.display(win.control("?Q:PRECIO"));
+        }
         if (e.event == rt::EventAccepted && e.control == win.control("?OK")) win.close();
         return false;
       });
+      if (std::string(p.name) == "the field left filling it") q.PRECIO.set(rt::Decimal(0));
       rt::TestDriver drv;
-      drv.wait("Precio").expect("focus", "?Q:NOTA");
+      drv.wait("Precio").expect("focus", p.start == Start::OnNota ? "?Q:NOTA" : "?Q:PRECIO");
       p.reach(drv);
       drv.expect("focus", "?Q:PRECIO").type("12").press("?OK");
       EXPECT_TRUE(drv.run([&] { w.run(); })) << drv.error() << "\n" << drv.transcriptText();
       EXPECT_EQ(q.PRECIO.get().toString(), "12.00");
     }
+}
+
+// The field a window opens on has its text selected whatever it holds: a
+// text, a number or a date typed there is what it stores.
+TEST(WindowKeys, WhatIsTypedOverTheOpeningFieldIsWhatItStores) {
+  testutil::app();
+  struct Case {
+    const char* picture;
+    rt::Value shown;
+    const char* typed;
+    const char* stored;  // through the picture
+  };
+  const Case cases[] = {
+      {"@s20", rt::Value("Acme"), "Acme Dos", "Acme Dos"},
+      {"@n10.2", rt::Value(rt::Decimal(0)), "16", "16.00"},
+      {"@d6", rt::Value(*rt::dateFromYmd(2024, 3, 15)), "14/03/2024", "14/03/2024"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.picture);
+    rt::Value value = c.shown;
+    rt::Binding bound([&] { return value; },
+                      [&](const rt::Value& v) {
+                        value = v;
+                        return true;
+                      });
+    rt::WindowDecl d;
+    d.procedure = "Abre";
+    d.controls = {rt::entry("?Dato", "&Dato:", c.picture, bound),
+                  rt::button("?OK", "Aceptar").defaultButton()};
+    rt::Window w(d);
+    w.setHandler([](rt::Window& win, const rt::Event& e) {
+      if (e.event == rt::EventAccepted && e.control == win.control("?OK")) win.close();
+      return false;
+    });
+    rt::TestDriver drv;
+    drv.wait("Abre").expect("focus", "?Dato").type(c.typed).press("?OK");
+    EXPECT_TRUE(drv.run([&] { w.run(); })) << drv.error() << "\n" << drv.transcriptText();
+    EXPECT_EQ(rt::format(value, c.picture), c.stored);
+  }
 }

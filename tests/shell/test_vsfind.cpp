@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "dictionary/vehicles.h"
@@ -177,6 +178,33 @@ TEST_F(ListFindTest, NoCriterionSaysSo) {
   ASSERT_TRUE(d.run(lookup())) << d.error();
   EXPECT_EQ(captions(d), (std::vector<std::string>{"Error", "Error"}));
   EXPECT_EQ(cl::ResponseCode, cl::RequestCancelled);
+}
+
+// Leaving the find window without a search, whatever it remembers, searches
+// nothing: "Cancelar", its close box and Esc alike.
+TEST_F(ListFindTest, CancelarTheCloseBoxAndEscSearchNothing) {
+  struct Way {
+    const char* name;
+    std::function<void(rt::TestDriver&)> leave;
+  };
+  const Way ways[] = {
+      {"Cancelar", [](rt::TestDriver& d) { d.press("?Cancelar"); }},
+      {"close box", [](rt::TestDriver& d) { d.close(); }},
+      {"Esc", [](rt::TestDriver& d) { d.key(rt::KeyEsc); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    rt::TestDriver d;
+    d.wait("SelectUnidad");
+    find(d, "camion");
+    d.expect("selected", "?BROWSE:1", "1").pick("?BROWSE:1", 2).key(rt::KeyCtrlF).wait("vsFind");
+    way.leave(d);
+    d.answer("Aceptar", "No search criteria specified.")
+        .wait("SelectUnidad")
+        .expect("selected", "?BROWSE:1", "2")
+        .press("?CLOSE");
+    ASSERT_TRUE(d.run(lookup())) << d.error() << "\n" << d.transcriptText();
+  }
 }
 
 TEST_F(ListFindTest, TheFindWindowRemembersThisListsLastChoice) {

@@ -1,0 +1,304 @@
+// Every window at the keyboard alone: what is typed over the field a form
+// opens on is what it holds, and Tab runs through its inputs to OK and
+// Cancel and round again; a list's keys open what its buttons open.
+
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dictionary/dictionary.h"
+#include "runtime/datetime.h"
+#include "runtime/keyboard.h"
+#include "runtime/message.h"
+#include "runtime/qtwindow.h"
+#include "runtime/testdriver.h"
+#include "windows_fixture.h"
+
+namespace apptest {
+namespace {
+
+bool isForm(const std::string& procedure) {
+  std::string lower;
+  for (char ch : procedure)
+    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return lower.rfind("update", 0) == 0;
+}
+
+bool typable(rt::ControlKind k) {
+  return k == rt::ControlKind::Entry || k == rt::ControlKind::Spin ||
+         k == rt::ControlKind::DropCombo || k == rt::ControlKind::Combo ||
+         k == rt::ControlKind::Text;
+}
+
+// The characters of a UTF-8 text, one each.
+std::vector<std::string> characters(const std::string& text) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < text.size();) {
+    unsigned char b = static_cast<unsigned char>(text[i]);
+    std::size_t len = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+    out.push_back(text.substr(i, len));
+    i += len;
+  }
+  return out;
+}
+
+// What one form showed at the keyboard.
+struct Walk {
+  std::string opening;           // the control it opened on
+  std::string shown;             // its text then
+  std::string afterTyping;       // its text once the same text was typed over it
+  std::vector<int> chain;        // the controls Tab reached, from the opening one
+  bool closed = false;           // the chain came back to the opening control
+  std::vector<int> inputs;       // the inputs the window shows, enabled
+  std::vector<std::string> ids;  // of every control, by number - 1
+  int ok = 0, cancel = 0;        // its OK and cancel buttons, when shown
+  bool opened = false;           // the procedure opened a window
+  bool typed = false;            // its opening text was typed over it
+};
+
+// Walks the first window a procedure opens with the real keyboard's path:
+// types its opening text over it, then presses Tab until the focus comes
+// back; every other window is closed at once.
+class Walker : public rt::WindowObserver {
+ public:
+  Walk walk;
+  bool tabbing = true;  // else the walk ends once the text was typed
+  std::vector<std::string> faults;
+  std::chrono::steady_clock::time_point until;
+
+  bool idle(rt::Window& w) override {
+    if (std::chrono::steady_clock::now() > until) {
+      if (faults.empty()) faults.push_back(w.procedure() + " did not finish in time");
+      return false;
+    }
+    if (!w.openHandled()) return false;
+    if (!form_) form_ = &w;
+    walk.opened = true;
+    if (&w != form_ || done_) {
+      if (&w != form_) faults.push_back(w.procedure() + " opened over the form");
+      w.close();
+      return false;
+    }
+    return step(w);
+  }
+  bool aborting() const override { return std::chrono::steady_clock::now() > until; }
+
+ private:
+  bool step(rt::Window& w) {
+    rt::QtWindow* screen = w.screen();
+    if (!started_) {
+      started_ = true;
+      int c = w.focus();
+      walk.opening = c ? w.controlId(c) : "";
+      for (int i = 1; i <= w.controlCount(); ++i) walk.ids.push_back(w.controlId(i));
+      for (const char* id : {"?OK", "?CANCEL"}) {
+        int b = w.control(id);
+        QWidget* widget = b ? rt::qtControlWidget(w, b) : nullptr;
+        if (widget && widget->isVisible() && widget->isEnabled())
+          (id[1] == 'O' ? walk.ok : walk.cancel) = b;
+      }
+      for (int i = 1; i <= w.controlCount(); ++i) {
+        QWidget* widget = rt::qtControlWidget(w, i);
+        if (rt::takesInput(w.kind(i)) && widget && widget->isVisible() && widget->isEnabled() &&
+            !w.prop(i, rt::Prop::Skip).toInt())
+          walk.inputs.push_back(i);
+      }
+      if (!c) return finish(w);
+      walk.chain.push_back(c);
+      walk.shown = w.screenText(c);
+      if (typable(w.kind(c))) pending_ = characters(walk.shown);
+      typing_ = walk.typed = !pending_.empty();
+    }
+    if (typing_) {
+      if (!pending_.empty()) {
+        std::string ch = pending_.front();
+        pending_.erase(pending_.begin());
+        screen->sendKey(rt::keyOfCharacter(ch), ch);
+        return true;
+      }
+      typing_ = false;
+      walk.afterTyping = w.screenText(w.focus());
+    }
+    if (!tabbing) return finish(w);
+    if (tabbed_) {
+      int f = w.focus();
+      if (f == walk.chain.front()) {
+        walk.closed = true;
+        return finish(w);
+      }
+      if (std::find(walk.chain.begin(), walk.chain.end(), f) != walk.chain.end() ||
+          walk.chain.size() > static_cast<std::size_t>(w.controlCount())) {
+        walk.chain.push_back(f);
+        return finish(w);
+      }
+      walk.chain.push_back(f);
+    }
+    tabbed_ = true;
+    screen->sendKey(rt::KeyTab);
+    return true;
+  }
+
+  bool finish(rt::Window& w) {
+    done_ = true;
+    w.close();
+    return false;
+  }
+
+  rt::Window* form_ = nullptr;
+  bool started_ = false, typing_ = false, tabbed_ = false, done_ = false;
+  std::vector<std::string> pending_;
+};
+
+class KeyboardTest : public WindowsTest {
+ protected:
+  Walk walkForm(const std::string& name, int request, std::vector<std::string>* faults) {
+    Walker walker;
+    walker.tabbing = request == cl::InsertRecord;
+    walker.until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    rt::WindowObserver* before = rt::setWindowObserver(&walker);
+    // A message is a fault, answered so that the form closes and nothing is
+    // stored; a form that refuses the request before it opens is left out.
+    std::vector<std::string> said;
+    auto answers = rt::setMessageResponder([&](const rt::MessageRequest& r) -> unsigned {
+      // The forms whose own opening counts as a change ask before closing.
+      if (r.text == "¿Desea Ud.cancelar?") return rt::ButtonYes;
+      if (std::find(said.begin(), said.end(), r.text) == said.end()) said.push_back(r.text);
+      for (unsigned b : {rt::ButtonNo, rt::ButtonCancel, rt::ButtonOk})
+        if (r.buttons & b) return b;
+      return rt::ButtonOk;
+    });
+    cl::OpenProcedures().clear();
+    rt::callProcedure(name, request);
+    rt::setMessageResponder(answers);
+    rt::setWindowObserver(before);
+    if (walker.walk.opened)
+      for (const std::string& text : said) walker.faults.push_back("says \"" + text + "\"");
+    for (const std::string& f : walker.faults) faults->push_back(name + ": " + f);
+    return walker.walk;
+  }
+};
+
+// A sample for a blank field, so that a form opened to change a record
+// shows something to type over.
+void fillBlank(rt::Field& f) {
+  if (!f.isBlank()) return;
+  switch (f.type()) {
+    case rt::FieldType::Date:
+      f.assign(rt::Value(*rt::dateFromYmd(2014, 3, 14)));
+      break;
+    case rt::FieldType::Time:
+      f.assign(rt::Value(10 * 360000 + 1));
+      break;
+    case rt::FieldType::String:
+    case rt::FieldType::CString:
+    case rt::FieldType::PString:
+    case rt::FieldType::Memo:
+      f.assign(rt::Value("A1"));
+      break;
+    case rt::FieldType::Blob:
+      break;
+    default:
+      f.assign(rt::Value(15));
+      break;
+  }
+}
+
+// The faults of a Tab chain: it comes back to where it started, with no
+// control twice, through every input shown, in their order, then OK, then
+// Cancel, then the first control again.
+std::vector<std::string> chainFaults(const Walk& walk) {
+  std::vector<std::string> out;
+  auto id = [&](int c) { return c ? walk.ids[static_cast<std::size_t>(c - 1)] : "nothing"; };
+  std::string shown;
+  for (int c : walk.chain) shown += " " + id(c);
+  if (!walk.closed) {
+    out.push_back("Tab from " + walk.opening + " does not come round to it:" + shown);
+    return out;
+  }
+  for (int input : walk.inputs)
+    if (std::find(walk.chain.begin(), walk.chain.end(), input) == walk.chain.end())
+      out.push_back("Tab never reaches " + id(input) + ":" + shown);
+  if (!walk.ok || !walk.cancel) return out;
+  // From the control after Cancel: the inputs in order, OK, Cancel.
+  std::vector<int> round = walk.chain;
+  auto at = std::find(round.begin(), round.end(), walk.cancel);
+  if (at == round.end()) {
+    out.push_back("Tab never reaches the cancel button:" + shown);
+    return out;
+  }
+  std::rotate(round.begin(), at + 1, round.end());
+  if (round.size() < 2 || round[round.size() - 2] != walk.ok)
+    out.push_back("Tab does not reach OK just before Cancel:" + shown);
+  if (*std::min_element(round.begin(), round.end()) != round.front())
+    out.push_back("Tab from Cancel goes to " + id(round.front()) +
+                  ", not the first control:" + shown);
+  int last = 0;
+  for (int c : round)
+    if (std::find(walk.inputs.begin(), walk.inputs.end(), c) != walk.inputs.end()) {
+      if (c < last) out.push_back("Tab reaches " + id(c) + " after " + id(last) + ":" + shown);
+      last = c;
+    }
+  return out;
+}
+
+std::string lines(const std::vector<std::string>& faults) {
+  std::string all;
+  for (const std::string& f : faults) all += f + "\n";
+  return all;
+}
+
+// Opened to add a record: what is typed over the opening field is what it
+// holds, and Tab from there runs round through OK and Cancel.
+TEST_F(KeyboardTest, EveryNewRecordsFormTakesTypingOverItsOpeningFieldAndTabsRoundToOkAndCancel) {
+  std::vector<std::string> faults;
+  int forms = 0, typedOver = 0;
+  for (const std::string& name : rt::registeredProcedures()) {
+    if (!isForm(name)) continue;
+    Walk walk = walkForm(name, cl::InsertRecord, &faults);
+    if (!walk.opened) continue;
+    ++forms;
+    if (walk.opening.empty()) {
+      faults.push_back(name + ": opens with the focus nowhere");
+      continue;
+    }
+    if (walk.typed) ++typedOver;
+    if (walk.typed && walk.afterTyping != walk.shown)
+      faults.push_back(name + ": \"" + walk.shown + "\" typed over " + walk.opening + " shows \"" +
+                       walk.afterTyping + "\"");
+    for (const std::string& f : chainFaults(walk)) faults.push_back(name + ": " + f);
+  }
+  EXPECT_GT(forms, 55);
+  EXPECT_GT(typedOver, 15);
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << lines(faults);
+}
+
+// Opened to change a record: its shown values, typed over the opening field,
+// are what it holds. Every table's blank fields hold a sample, so that each
+// form shows something there.
+TEST_F(KeyboardTest, EveryFormOpenedForAChangeTakesTypingOverItsOpeningField) {
+  std::vector<std::vector<rt::Value>> saved;
+  for (rt::TableDef* t : dict::allTables()) {
+    saved.push_back(t->record->snapshot());
+    for (rt::Field* f : t->record->fields()) fillBlank(*f);
+  }
+  std::vector<std::string> faults;
+  int typedOver = 0;
+  for (const std::string& name : rt::registeredProcedures()) {
+    if (!isForm(name)) continue;
+    Walk walk = walkForm(name, cl::ChangeRecord, &faults);
+    if (!walk.opened) continue;  // a form that takes no change
+    if (walk.typed) ++typedOver;
+    if (walk.typed && walk.afterTyping != walk.shown)
+      faults.push_back(name + ": \"" + walk.shown + "\" typed over " + walk.opening + " shows \"" +
+                       walk.afterTyping + "\"");
+  }
+  for (std::size_t i = 0; i < saved.size(); ++i) dict::allTables()[i]->record->restore(saved[i]);
+  EXPECT_GT(typedOver, 40);
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << lines(faults);
+}
+
+}  // namespace
+}  // namespace apptest
