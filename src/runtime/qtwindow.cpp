@@ -1166,11 +1166,14 @@ void QtWindow::placeUnder(int c, int list, int column) {
   auto* row = qobject_cast<QHBoxLayout*>(found);
   auto* under = dynamic_cast<UnderColumns*>(found);
   if (!row && !under) return;
-  // The row's controls move into one that places them under the columns.
+  // The row's controls move into one that places them under the columns,
+  // the prompt of the row with them.
   if (!under) {
     under = new UnderColumns;
     under->setContentsMargins(0, 0, 0, 0);
     std::vector<QLayoutItem*> items;
+    if (auto* form = dynamic_cast<FlowForm*>(row->parent()))
+      if (QWidget* prompt = form->releaseLabel(row)) items.push_back(new QWidgetItem(prompt));
     while (QLayoutItem* item = row->takeAt(0)) {
       if (item->widget())
         items.push_back(item);
@@ -1309,8 +1312,7 @@ void QtWindow::applyColor(int c) {
   if (!w) return;
   ControlKind k = model_.kind(c);
   // The tabs of a sheet that shows shared controls colour its one pane.
-  if (int sheet = k == ControlKind::Tab ? model_.parentOf(c) : 0;
-      sheet && slots_[sheet - 1].shared)
+  if (int sheet = k == ControlKind::Tab ? model_.parentOf(c) : 0; sheet && slots_[sheet - 1].shared)
     w = slots_[sheet - 1].shared;
   std::int64_t v = model_.prop(c, Prop::Color).toInt();
   std::int64_t fg = model_.prop(c, Prop::FontColor).toInt();
