@@ -14,7 +14,7 @@ namespace cl {
 namespace {
 // A form keeps its layout whatever its record shows or hides.
 rt::WindowDecl steady(rt::WindowDecl decl) {
-  decl.steady = true;
+  decl.layout.steady = true;
   return decl;
 }
 

@@ -20,85 +20,18 @@ bool isWindowEvent(const rt::Event& e) {
   return e.control == 0 || e.event >= rt::EventCloseWindow || e.event == rt::EventAlertKey;
 }
 
-// Where a button of the window's own row stands, by the id every window
-// gives it: the choice and the record buttons, printing and export, the
-// window's further buttons, then accept and leave.
-constexpr int kFurther = 7;
-constexpr int kAccept = 8;
-int rowRank(const rt::ControlDecl& c) {
-  static const std::pair<const char*, int> ranks[] = {
-      {"?SELECT", 0}, {"?VIEW", 1},  {"?VER", 1},     {"?INSERT", 2},   {"?CHANGE", 3},
-      {"?DELETE", 4}, {"?PRINT", 5}, {"?REPORTE", 5}, {"?EXCEL", 6},    {"?OK", kAccept},
-      {"?CANCEL", 9}, {"?CLOSE", 9}, {"?VOLVER", 9},  {"?CANCELAR", 9},
-  };
-  std::string_view id = c.id;
-  id = id.substr(0, id.find(':'));
-  for (const auto& [name, rank] : ranks)
-    if (rt::equalsIgnoreCase(id, name)) return rank;
-  return -1;
-}
+}  // namespace
 
-// The window's own buttons in one row under everything else, in one order
-// for every window (a gap before accept and leave), also those declared
-// beside a list or a text. Other controls keep their place and number; the
-// buttons trade places among themselves, so Tab follows the row.
-rt::WindowDecl arrangeButtons(rt::WindowDecl decl) {
-  std::vector<rt::ControlDecl>& controls = decl.controls;
-  std::vector<std::size_t> places;
-  std::vector<int> ranks;
-  bool inRow = false;
-  bool afterInput = false;  // the last control outside the row takes input
-  for (std::size_t i = 0; i < controls.size(); ++i) {
-    const rt::ControlDecl& c = controls[i];
-    if (!c.parent.empty()) continue;
-    int rank = c.kind == rt::ControlKind::Button ? rowRank(c) : -1;
-    // A button beside an entry works with it (a chart's year and its
-    // "Graficar"), and stays.
-    const bool beside = c.flags & rt::FlagBeside;
-    if (rank >= 0 && beside && !inRow && afterInput) rank = -1;
-    // A further button stands in the row where the runtime puts it.
-    const bool afterRow = inRow;
-    inRow = rank >= 0 || (c.kind == rt::ControlKind::Button && (!beside || inRow));
-    if (!inRow && c.kind != rt::ControlKind::Button) {
-      switch (c.kind) {
-        case rt::ControlKind::Entry:
-        case rt::ControlKind::Spin:
-        case rt::ControlKind::Combo:
-        case rt::ControlKind::DropList:
-        case rt::ControlKind::DropCombo:
-        case rt::ControlKind::Check:
-          afterInput = true;
-          break;
-        default:
-          afterInput = false;
-      }
-    }
-    // What was declared beside a button of the row starts a row of its own.
-    if (!inRow && afterRow) controls[i].flags &= ~rt::FlagBeside;
-    if (!inRow) continue;
-    places.push_back(i);
-    ranks.push_back(rank >= 0 ? rank : kFurther);
-  }
-  std::vector<std::size_t> order(places.size());
-  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return ranks[a] < ranks[b]; });
-  std::vector<rt::ControlDecl> row;
-  for (std::size_t k : order) row.push_back(std::move(controls[places[k]]));
-  for (std::size_t k = 0; k < row.size(); ++k) {
-    rt::ControlDecl& c = row[k];
-    c.flags |= rt::FlagRow | rt::FlagBeside;
-    bool gap = k == 0 || (ranks[order[k]] >= kAccept && ranks[order[k - 1]] < kAccept);
-    if (gap) c.flags &= ~rt::FlagBeside;
-    controls[places[k]] = std::move(c);
-  }
+namespace {
+// The window manager's windows keep their own buttons in one row.
+rt::WindowDecl withButtonRow(rt::WindowDecl decl) {
+  decl.layout.buttonRow = true;
   return decl;
 }
-
 }  // namespace
 
 WindowManager::WindowManager(rt::WindowDecl decl)
-    : owned_(std::make_unique<rt::Window>(arrangeButtons(std::move(decl)))), window_(owned_.get()) {
+    : owned_(std::make_unique<rt::Window>(withButtonRow(std::move(decl)))), window_(owned_.get()) {
   window_->setHandler([this](rt::Window&, const rt::Event& e) { return dispatch(e); });
 }
 

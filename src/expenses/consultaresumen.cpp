@@ -67,6 +67,8 @@ rt::WindowDecl declaration(LocRecord& LOC) {
   d.procedure = "consultaGeneralGastos";
   d.caption = "Resumen de gastos";
   d.dialog = false;
+  d.layout.listOnTabs = "?Browse:1";
+  d.layout.sheet = "?CurrentTab";
   std::vector<rt::ControlDecl>& c = d.controls;
   c.push_back(rt::list("?Browse:1").immediate().withTip("Resumen de gastos"));
   c.push_back(rt::staticText("?String1", "Control - F: Buscar"));
@@ -111,8 +113,7 @@ class Rows : public shell::ListBrowse {
 class Query : private Locals, public cl::ProcedureWindow {
  public:
   Query()
-      : ProcedureWindow("consultaGeneralGastos",
-                        shell::ListInItsTab(declaration(LOC), "?Browse:1", "?CurrentTab")),
+      : ProcedureWindow("consultaGeneralGastos", declaration(LOC)),
         rows_(cl::access(dict::gralgastos), LOC) {}
 
   int Init() override {

@@ -46,6 +46,19 @@ void FlowForm::addRow(QWidget* label, QLayout* field, bool span, RowKind kind) {
   invalidate();
 }
 
+QWidget* FlowForm::releaseLabel(QLayout* field) {
+  for (Row& r : rows_) {
+    if (r.field != field || !r.label) continue;
+    QWidget* label = r.label->widget();
+    delete r.label;
+    r.label = nullptr;
+    r.span = true;
+    invalidate();
+    return label;
+  }
+  return nullptr;
+}
+
 void FlowForm::addItem(QLayoutItem* item) {
   rows_.push_back({nullptr, item, true, {}});
   invalidate();
@@ -232,6 +245,16 @@ int FlowForm::rowHeight(const Row& r, bool minimum) const {
   return std::max(label, field);
 }
 
+int FlowForm::ownButtonsWidth(std::size_t list, bool minimum) const {
+  for (std::size_t j = list + 1; j < rows_.size(); ++j) {
+    if (!visible(rows_[j])) continue;
+    if (ownerRow(j) != static_cast<int>(list)) return 0;
+    if (rows_[j].kind.buttons && rows_[j].field)
+      return minimum ? rows_[j].field->minimumSize().width() : rows_[j].field->sizeHint().width();
+  }
+  return 0;
+}
+
 FlowForm::Column FlowForm::measured(const Column& rows, bool minimum) const {
   Column c;
   c.rows = rows.rows;
@@ -241,6 +264,8 @@ FlowForm::Column FlowForm::measured(const Column& rows, bool minimum) const {
     QSize field;
     if (r.field && !r.field->isEmpty())
       field = minimum ? r.field->minimumSize() : r.field->sizeHint();
+    // A list is as wide as its own buttons' row.
+    if (lastList(r.field)) field.setWidth(std::max(field.width(), ownButtonsWidth(i, minimum)));
     if ((r.span && !r.label) || headsList(i)) {
       c.spanWidth = std::max(c.spanWidth, field.width());
     } else {

@@ -32,6 +32,9 @@ class FlowForm : public QLayout {
   // label may be null; with span the field also takes the label's column.
   using RowKind = FlowRowKind;
   void addRow(QWidget* label, QLayout* field, bool span, RowKind kind = RowKind());
+  // The label of the row whose field is `field`, taken out of the prompt
+  // column (the row then spans both); nullptr when it has none.
+  QWidget* releaseLabel(QLayout* field);
   // Pixels one column may hold; 0: one column, however high.
   void setColumnHeight(int pixels);
   int columnHeight() const { return limit_; }
@@ -88,6 +91,8 @@ class FlowForm : public QLayout {
   // The row of the list whose sums or own buttons row i holds; -1 when none.
   int ownerRow(std::size_t i) const;
   QWidget* ownerList(std::size_t i) const;
+  // The width of the row of own buttons of the list in row i; 0: none.
+  int ownButtonsWidth(std::size_t list, bool minimum) const;
   QSize total(const std::vector<Column>& columns) const;
   int labelGap() const;
   int rowSpacing() const;

@@ -31,6 +31,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
@@ -183,6 +184,16 @@ void QtWindow::build() {
     place(c);
   }
 
+  // The tabs' own controls of a sheet whose pane holds shared ones stand
+  // under those.
+  for (Slot& s : slots_)
+    if (s.pages) {
+      auto* row = new QHBoxLayout;
+      row->setContentsMargins(0, 0, 0, 0);
+      row->addWidget(s.pages, 1);
+      s.form->addRow(nullptr, row, true);
+    }
+
   // A sheet grows with the window only where a list or region on its tabs
   // does: empty tabs keep their size.
   for (int c = 1; c <= model_.controlCount(); ++c) {
@@ -217,7 +228,7 @@ void QtWindow::build() {
   }
   // A steady window keeps the room of what it hides (but in its own row of
   // buttons).
-  if (d.steady)
+  if (d.layout.steady)
     for (Slot& s : slots_)
       if (s.widget && s.widget->parentWidget() != top_ && s.tabIndex < 0) {
         QSizePolicy p = s.widget->sizePolicy();
@@ -349,16 +360,27 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
     case ControlKind::Tab: {
       auto* page = new QWidget;
       int sheet = model_.parentOf(c);
+      slot.form = new FlowForm(page);
+      slot.form->setContentsMargins(8, 8, 8, 8);
+      QWidget* onTabs = page;
       if (sheet && slots_[sheet - 1].shared) {
-        page->setFixedHeight(0);  // the sheet's pane holds what it shows
-      } else {
-        slot.form = new FlowForm(page);
-        slot.form->setContentsMargins(8, 8, 8, 8);
+        // The sheet's pane shows what the tabs share, then the current
+        // tab's own controls: the strip holds an empty page for it.
+        Slot& s = slots_[sheet - 1];
+        if (!s.pages) {
+          s.pages = new QStackedWidget(s.shared);
+          connect(tabsOf(s.widget), &QTabWidget::currentChanged, s.pages,
+                  &QStackedWidget::setCurrentIndex);
+        }
+        slot.form->setContentsMargins(0, 0, 0, 0);
+        s.pages->addWidget(page);
+        onTabs = new QWidget;
+        onTabs->setFixedHeight(0);
       }
       if (sheet && model_.kind(sheet) == ControlKind::Sheet) {
         auto* tabs = tabsOf(slots_[sheet - 1].widget);
         ++quiet_;
-        slot.tabIndex = tabs->addTab(page, text);
+        slot.tabIndex = tabs->addTab(onTabs, text);
         --quiet_;
       } else {
         page->setParent(parent);
@@ -1240,11 +1262,14 @@ void QtWindow::placeUnder(int c, int list, int column) {
   auto* row = qobject_cast<QHBoxLayout*>(found);
   auto* under = dynamic_cast<UnderColumns*>(found);
   if (!row && !under) return;
-  // The row's controls move into one that places them under the columns.
+  // The row's controls move into one that places them under the columns,
+  // the prompt of the row with them.
   if (!under) {
     under = new UnderColumns;
     under->setContentsMargins(0, 0, 0, 0);
     std::vector<QLayoutItem*> items;
+    if (auto* form = dynamic_cast<FlowForm*>(row->parent()))
+      if (QWidget* prompt = form->releaseLabel(row)) items.push_back(new QWidgetItem(prompt));
     while (QLayoutItem* item = row->takeAt(0)) {
       if (item->widget())
         items.push_back(item);
@@ -1382,6 +1407,9 @@ void QtWindow::applyColor(int c) {
   QWidget* w = controlWidget(c);
   if (!w) return;
   ControlKind k = model_.kind(c);
+  // The tabs of a sheet that shows shared controls colour its one pane.
+  if (int sheet = k == ControlKind::Tab ? model_.parentOf(c) : 0; sheet && slots_[sheet - 1].shared)
+    w = slots_[sheet - 1].shared;
   std::int64_t v = model_.prop(c, Prop::Color).toInt();
   std::int64_t fg = model_.prop(c, Prop::FontColor).toInt();
   bool trn = model_.prop(c, Prop::Trn).truthy();

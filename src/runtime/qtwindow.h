@@ -29,6 +29,7 @@ class QVBoxLayout;
 class QButtonGroup;
 class QTabWidget;
 class QScrollArea;
+class QStackedWidget;
 
 namespace rt {
 
@@ -134,8 +135,9 @@ class QtWindow : public QObject {
     int rowGrower = 0;          // the row's field that does
     int tabIndex = -1;          // tabs: index on their sheet
     // Sheets with controls of their own: the page that holds them, shown
-    // on whichever tab is current.
+    // on whichever tab is current, and under them the current tab's own.
     QWidget* shared = nullptr;
+    QStackedWidget* pages = nullptr;
   };
 
   QWidget* create(int control, QWidget* parent);

@@ -430,7 +430,7 @@ const std::vector<Window*>& Window::stack() { return runningStack(); }
 // ---------------------------------------------------------------------------
 // Construction
 
-Window::Window(WindowDecl decl) : decl_(std::move(decl)) {
+Window::Window(WindowDecl decl) : decl_(applyLayoutRules(std::move(decl))) {
   procedure_ = decl_.procedure;
   caption_ = decl_.caption;
   color_ = decl_.color;

@@ -260,6 +260,30 @@ ControlDecl image(std::string id);
 ControlDecl progress(std::string id, Binding bind = {});
 ControlDecl region(std::string id);
 
+// How a family lays out its windows: the one description of the rules that
+// change a declaration before it is laid out. The runtime applies them in
+// one pass (applyLayoutRules(), src/runtime/layoutrules.cpp) when the window
+// is made, before its controls are numbered; the Qt back end then lays the
+// result out as every window (src/runtime/qtwindow.cpp, qtlayout.h).
+struct LayoutRules {
+  // The window manager's windows: their own buttons (those of the window
+  // itself, also declared beside a list or a text) stand in one row under
+  // everything else, in one order by their ids: ?Select, ?View/?Ver,
+  // ?Insert, ?Change, ?Delete, ?Print/?Reporte, ?Excel, the window's other
+  // buttons, then apart ?OK and ?Cancel/?Close. The buttons trade places
+  // among themselves only, so Tab follows the row; a button beside an
+  // entry works with it and stays.
+  bool buttonRow = false;
+  // Forms: laid out once for all their states. What they hide keeps its
+  // room, the window its size, groups shown one at a time share a place.
+  bool steady = false;
+  // Lists and queries: the list stands on the tabs of the sheet beside it
+  // (ids), with the window's other controls but its buttons, unless a tab
+  // holds a list of its own. One tab holds it above its own controls;
+  // several (the list's orders) show it over whichever is current.
+  std::string listOnTabs, sheet;
+};
+
 struct WindowDecl {
   std::string procedure;  // the procedure that opens it ("UpdateCargas")
   std::string id;         // the structure's label ("P51$WINDOW"), for messages
@@ -272,11 +296,12 @@ struct WindowDecl {
   bool systemMenu = true;   // the close box
   bool maximize = false;
   std::string icon;
-  // Laid out once for all its states: a control hidden or shown keeps its
-  // room, the window its size.
-  bool steady = false;
+  LayoutRules layout;
   std::vector<ControlDecl> controls;  // in tab order
 };
+
+// The declaration as its rules lay it out (see LayoutRules).
+WindowDecl applyLayoutRules(WindowDecl decl);
 
 // ---------------------------------------------------------------------------
 // Properties

@@ -219,60 +219,18 @@ void ListBrowse::search(bool fromSelected) {
 
 // --- The family's window --------------------------------------------------------
 
-rt::WindowDecl ListInItsTab(rt::WindowDecl d, const std::string& listId,
-                            const std::string& sheetId) {
-  std::vector<rt::ControlDecl>& c = d.controls;
-  auto at = [&c](const std::string& id) {
-    for (std::size_t i = 0; i < c.size(); ++i)
-      if (!id.empty() && c[i].id == id) return static_cast<int>(i);
-    return -1;
-  };
-  const int list = at(listId), sheet = at(sheetId);
-  if (list < 0 || sheet < 0 || !c[list].parent.empty() || !c[sheet].parent.empty()) return d;
-  std::vector<int> tabs;
-  for (std::size_t i = 0; i < c.size(); ++i)
-    if (c[i].parent == sheetId) {
-      if (c[i].kind != rt::ControlKind::Tab) return d;
-      tabs.push_back(static_cast<int>(i));
-    }
-  if (tabs.empty()) return d;
-  for (const rt::ControlDecl& x : c)
-    for (int t : tabs)
-      if (x.parent == c[t].id) return d;
-  // One tab holds the list; several (its orders) share it, on the sheet.
-  const std::string into = tabs.size() == 1 ? c[tabs.front()].id : sheetId;
-  auto mine = [&](std::size_t i) {
-    return c[i].parent.empty() && static_cast<int>(i) != sheet &&
-           c[i].kind != rt::ControlKind::Button;
-  };
-  auto isTab = [&](std::size_t i) {
-    return std::find(tabs.begin(), tabs.end(), static_cast<int>(i)) != tabs.end();
-  };
-  std::vector<rt::ControlDecl> out, moved;
-  for (std::size_t i = 0; i < c.size(); ++i)
-    if (mine(i)) {
-      moved.push_back(c[i]);
-      moved.back().parent = into;
-    }
-  // The sheet and its tabs where the list was, the moved controls in them.
-  for (std::size_t i = 0; i < c.size(); ++i) {
-    if (static_cast<int>(i) == sheet || isTab(i)) continue;
-    if (static_cast<int>(i) == list) {
-      out.push_back(c[sheet]);
-      for (int t : tabs) out.push_back(c[t]);
-      for (rt::ControlDecl& m : moved) out.push_back(std::move(m));
-      continue;
-    }
-    if (!mine(i)) out.push_back(c[i]);
-  }
-  c = std::move(out);
+namespace {
+// The list stands on the tabs of the sheet beside it.
+rt::WindowDecl onItsTabs(rt::WindowDecl d, const ListSettings& s) {
+  d.layout.listOnTabs = s.list;
+  d.layout.sheet = s.sheet;
   return d;
 }
+}  // namespace
 
 ListWindow::ListWindow(std::string name, rt::WindowDecl decl, cl::RelationManager& primary,
                        ListSettings settings)
-    : ProcedureWindow(std::move(name),
-                      ListInItsTab(std::move(decl), settings.list, settings.sheet)),
+    : ProcedureWindow(std::move(name), onItsTabs(std::move(decl), settings)),
       primary_(primary),
       settings_(std::move(settings)),
       browse_(primary.file()) {}

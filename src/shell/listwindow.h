@@ -45,12 +45,6 @@ namespace shell {
 // ownTexts every button takes its icon only.
 void DressListButtons(cl::BrowseManager& browse, int closeButton, bool ownTexts = false);
 
-// A list declared beside a sheet of empty tabs goes into the sheet, with the
-// window's other controls but its buttons: one tab holds the list, several
-// (the list's orders) show it on whichever is current.
-rt::WindowDecl ListInItsTab(rt::WindowDecl d, const std::string& listId,
-                            const std::string& sheetId);
-
 // A sum under a list: `source` added up over every row of the list's view
 // (its range and filter, not only the rows on screen) into `total`, rounded
 // to its places. A `computed` source is a value the member works out per

@@ -79,7 +79,17 @@ std::vector<std::string> fieldFaults(rt::Window& w) {
       indents.insert(xIn(cw, rt::qtControlWidget(w, w.parentOf(c))));
     QWidget* prompt = w.promptOf(c) ? shown(w.promptOf(c)) : nullptr;
     const int first = takesInput(w.kind(c)) && prompt ? rowOpener(w, c) : 0;
-    // A sum stands under the column it adds up instead.
+    // A sum stands under the column it adds up instead, its prompt just
+    // before it.
+    if (cw->property("underColumn").toBool() && prompt) {
+      const QRect p(prompt->mapTo(page, QPoint(0, 0)), prompt->size());
+      const QRect f(cw->mapTo(page, QPoint(0, 0)), cw->size());
+      if (p.right() >= f.left() || f.left() - p.right() > 12 || p.bottom() < f.top() ||
+          p.top() > f.bottom())
+        out.push_back(w.controlId(c) + "'s prompt stands at " + std::to_string(p.x()) + "," +
+                      std::to_string(p.y()) + ", not beside it at " + std::to_string(f.x()) + "," +
+                      std::to_string(f.y()));
+    }
     if (!first || cw->property("underColumn").toBool()) continue;
     const int group = outerGroupOf(w, c);
     QWidget* opener = group        ? rt::qtControlWidget(w, group)

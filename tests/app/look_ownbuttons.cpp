@@ -1,5 +1,5 @@
 // A list's own buttons (those declared after it in its box, past its sums)
-// stand directly under it: below its bottom edge, across its width, with
+// stand directly under it: below its bottom edge, within its width, with
 // nothing but its sums between; a caption declared over it starts at its
 // left edge.
 
@@ -77,8 +77,8 @@ std::vector<std::string> ownButtonFaults(rt::Window& w) {
         out.push_back(name + " does not stand under its list");
         continue;
       }
-      if (r.x + r.width <= l.x || r.x >= l.x + l.width) {
-        out.push_back(name + " stands outside its list's column");
+      if (r.x < l.x || r.x + r.width > l.x + l.width) {
+        out.push_back(name + " stands outside its list's width");
         continue;
       }
       // Nothing but the list's sums between the list and the button.

@@ -118,24 +118,28 @@ void lookAtEveryList(rt::Window& w, std::vector<std::string>& faults) {
   }
 }
 
-// A window whose list stands beside a sheet of empty tabs holds the list on
-// them: no tab of nothing under or over a list.
+// A window whose list stands beside a sheet of tabs holds the list on them:
+// no tab of nothing, or of a locator only, under or over a list. (Tabs
+// that show the selected row's details with lists of their own stand apart.)
 void lookAtTheListsTabs(rt::Window& w, std::vector<std::string>& faults) {
-  bool outsideList = false;
-  for (int c = 1; c <= w.controlCount(); ++c)
-    if (w.kind(c) == rt::ControlKind::List && !w.parentOf(c) && !w.isHidden(c)) outsideList = true;
-  for (int s = 1; s <= w.controlCount() && outsideList; ++s) {
-    if (w.kind(s) != rt::ControlKind::Sheet || w.parentOf(s) || w.isHidden(s)) continue;
-    std::vector<int> tabs;
-    for (int t = 1; t <= w.controlCount(); ++t)
-      if (w.parentOf(t) == s) tabs.push_back(t);
-    if (tabs.empty()) continue;
-    bool empty = true;
-    for (int o = 1; o <= w.controlCount(); ++o)
-      if (std::find(tabs.begin(), tabs.end(), w.parentOf(o)) != tabs.end()) empty = false;
-    if (empty)
-      faults.push_back(w.procedure() + ": its list stands outside the tabs of " + w.controlId(s) +
-                       ", which hold nothing");
+  auto in = [&w](int c, int container) {
+    for (int p = w.parentOf(c); p; p = w.parentOf(p))
+      if (p == container) return true;
+    return false;
+  };
+  for (int c = 1; c <= w.controlCount(); ++c) {
+    if (w.kind(c) != rt::ControlKind::List || w.parentOf(c) || w.isHidden(c)) continue;
+    for (int s = 1; s <= w.controlCount(); ++s) {
+      if (w.kind(s) != rt::ControlKind::Sheet || w.parentOf(s) || w.isHidden(s)) continue;
+      bool tabs = false, details = false;
+      for (int t = 1; t <= w.controlCount(); ++t) {
+        tabs = tabs || (w.parentOf(t) == s && w.kind(t) == rt::ControlKind::Tab);
+        details = details || (w.kind(t) == rt::ControlKind::List && in(t, s));
+      }
+      if (tabs && !details)
+        faults.push_back(w.procedure() + ": " + w.controlId(c) + " stands outside the tabs of " +
+                         w.controlId(s));
+    }
   }
 }
 
@@ -176,7 +180,7 @@ TEST_F(WindowsTest, EveryWindowFitsTheScreenAndShowsEveryControlWholeInEveryStat
       ++states;
       const std::string state = name + " / " + w.procedure() + " after " + c.name + ": ";
       for (const std::string& f : layoutFaults(w)) faults.push_back(state + f);
-      if (w.decl().steady)
+      if (w.decl().layout.steady)
         for (const std::string& f : moves(w, opened[&w])) faults.push_back(state + f);
     };
     if (!visit(name, requestFor(name), look, changes, after)) faults.push_back(name + ": " + error);

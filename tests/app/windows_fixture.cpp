@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTreeWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 
@@ -73,6 +74,7 @@ class Closer : public rt::WindowObserver {
       return false;
     }
     auto it = std::find_if(seen_.begin(), seen_.end(), [&w](const Seen& s) { return s.w == &w; });
+    if (it == seen_.end() && !settled(w)) return false;
     if (it == seen_.end()) {
       seen_.push_back(Seen{&w, {}, 0, false});
       if (look) look(w);
@@ -97,6 +99,26 @@ class Closer : public rt::WindowObserver {
   bool aborting() const override { return !failure.empty(); }
 
  private:
+  // On a real X server the window is looked at once the window manager has
+  // framed it, it is drawn and its place and size have held for a while.
+  bool settled(rt::Window& w) {
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;
+    QWidget* top = rt::qtWindowWidget(w);
+    if (!top || !top->windowHandle() || !top->windowHandle()->isExposed()) return false;
+    const QRect frame = top->frameGeometry();
+    if (frame == top->geometry() && !top->isMaximized()) return false;
+    if (frame != lastFrame_ || top != lastTop_) {
+      lastFrame_ = frame;
+      lastTop_ = top;
+      steady_ = 0;
+      return false;
+    }
+    return ++steady_ >= 3;
+  }
+  QRect lastFrame_;
+  QWidget* lastTop_ = nullptr;
+  int steady_ = 0;
+
   struct Seen {
     rt::Window* w;
     std::vector<Change> changes;

@@ -62,7 +62,8 @@ std::vector<std::string> layoutFaults(rt::Window& w);
 // show, a sideways bar while the columns fit, an empty strip after them.
 std::vector<std::string> listFaults(rt::Window& w);
 
-// One field column per tab; no empty box (look_fields.cpp).
+// One field column per tab, a sum's prompt beside it; no empty box
+// (look_fields.cpp).
 std::vector<std::string> fieldFaults(rt::Window& w);
 
 // The faults of the window's row of buttons: its order, a gap, its place

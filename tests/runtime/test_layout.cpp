@@ -290,7 +290,7 @@ TEST(WindowLayout, ASteadyFormKeepsItsShapeWhenItsDataSetsCaptionsAndTexts) {
   testutil::app();
   std::string legend;
   rt::WindowDecl d;
-  d.steady = true;
+  d.layout.steady = true;
   d.controls = {
       rt::sheet("?Sheet"),
       rt::tab("?Tab:1", "Datos").in("?Sheet"),
@@ -323,6 +323,51 @@ TEST(WindowLayout, ASteadyFormKeepsItsShapeWhenItsDataSetsCaptionsAndTexts) {
   EXPECT_GE(shown->width(), shown->fontMetrics().horizontalAdvance(shown->text()));
 }
 
+// A list declared beside a sheet of its orders' tabs stands on them: over
+// the tab's own locator, one tab or several, and Tab goes from the list to
+// the current tab's locator as declared; a tab with a list of its own (a
+// record's details) keeps the list apart.
+TEST(WindowLayout, AListStandsOnTheTabsBesideItOverEachTabsOwnControls) {
+  testutil::app();
+  for (int tabs : {1, 2, 0}) {
+    SCOPED_TRACE(std::to_string(tabs) + " tabs");
+    rt::WindowDecl d;
+    d.dialog = false;
+    d.layout.listOnTabs = "?Browse";
+    d.layout.sheet = "?Sheet";
+    d.controls = {rt::list("?Browse"), rt::staticText("?Ayuda", "Control - F: Buscar"),
+                  rt::sheet("?Sheet")};
+    for (int t = 1; t <= std::max(tabs, 1); ++t) {
+      const std::string n = std::to_string(t);
+      d.controls.push_back(rt::tab("?Tab:" + n, "Orden " + n).in("?Sheet"));
+      d.controls.push_back(rt::entry("?Loc" + n, "&Localizar:", "@s10").in("?Tab:" + n));
+    }
+    if (tabs == 0) d.controls.push_back(rt::list("?Detalles").in("?Tab:1"));
+    d.controls.push_back(rt::button("?Close", "Volver"));
+    rt::Window w(d);
+    w.setListColumns(w.control("?Browse"), {{"Código", 60, "@s10"}});
+    w.open();
+    const rt::Window::Rect list = w.geometry(w.control("?Browse"));
+    const rt::Window::Rect sheet = w.geometry(w.control("?Sheet"));
+    if (tabs == 0) {
+      EXPECT_EQ(w.parentOf(w.control("?Browse")), 0);
+      EXPECT_LE(list.y + list.height, sheet.y);
+      continue;
+    }
+    testutil::expectInside(list, sheet);
+    testutil::expectInside(w.geometry(w.control("?Ayuda")), sheet);
+    EXPECT_EQ(w.nextFocusable(w.control("?Browse")), w.control("?Loc1"));
+    for (int t = 1; t <= tabs; ++t) {
+      w.setProp(w.control("?Sheet"), rt::Prop::Selected, t);
+      const rt::Window::Rect loc = w.geometry(w.control("?Loc" + std::to_string(t)));
+      testutil::expectInside(loc, sheet);
+      EXPECT_GE(loc.y, list.y + list.height);
+      EXPECT_EQ(w.geometry(w.control("?Loc" + std::to_string(3 - t))).width, 0);
+      EXPECT_EQ(w.geometry(w.control("?Browse")).y, list.y);
+    }
+  }
+}
+
 // Parts that take one place in turn: the place is as high as the tallest,
 // whichever comes first, and the row under it stays below it.
 TEST(WindowLayout, PartsInOnePlaceTakeTheRoomOfTheTallest) {
@@ -330,7 +375,7 @@ TEST(WindowLayout, PartsInOnePlaceTakeTheRoomOfTheTallest) {
   for (bool tallFirst : {false, true}) {
     SCOPED_TRACE(tallFirst ? "the three rows first" : "the one row first");
     rt::WindowDecl d;
-    d.steady = true;
+    d.layout.steady = true;
     d.controls = {rt::sheet("?Sheet"), rt::tab("?Tab:1", "Datos").in("?Sheet")};
     auto part = [&](const std::string& id, int rows, bool second) {
       rt::ControlDecl g = rt::group(id, id.substr(1) + ":").in("?Tab:1");
