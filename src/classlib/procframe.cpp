@@ -68,9 +68,7 @@ ProcedureWindow::ProcedureWindow(std::string name, rt::WindowDecl decl)
     : WindowManager(std::move(decl)), name_(std::move(name)) {
   window().setProcedure(name_);
   okButton = control("?OK");
-  // A list's leaving button is its cancel button.
-  for (const char* id : {"?CANCEL", "?Close"})
-    if (!cancelButton) cancelButton = control(id);
+  cancelButton = control("?CANCEL");
 }
 
 ProcedureWindow::~ProcedureWindow() {

@@ -104,7 +104,7 @@ class ProcedureWindow : public WindowManager {
   bool enterPressesButtons = true;
   std::vector<int> enterButtons;
   int okButton = 0;      // "?OK" unless set
-  int cancelButton = 0;  // "?CANCEL", else "?Close", unless set
+  int cancelButton = 0;  // "?CANCEL" unless set
   // The focused single-line entry is painted kFocusColour.
   bool focusColour = true;
 

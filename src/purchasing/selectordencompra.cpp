@@ -48,10 +48,11 @@ class OrdenLookup : public shell::ListWindow {
                    listSettings()) {}
 
   // Enter chooses the selected order while the select button is enabled
-  // (the list has rows).
+  // (the list has rows); on "Volver" it leaves.
   int TakeWindowEvent() override {
     const rt::Event& e = event();
-    if (e.event == rt::EventAlertKey && e.keyCode == rt::KeyEnter) {
+    if (e.event == rt::EventAlertKey && e.keyCode == rt::KeyEnter &&
+        window().focus() != control("?Close")) {
       const int select = control("?Select:2");
       if (!window().isDisabled(select)) window().post(rt::EventAccepted, select);
       return cl::LevelNotify;

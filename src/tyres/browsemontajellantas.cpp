@@ -57,7 +57,6 @@ shell::ListSettings listSettings() {
       "Tipo|@s10|MON:Tipo|Código|@s10|MON:Unidad|Descripción|@s30|UNI:Descripcion|Fecha|@d6|"
       "MON:Fecha|Distancia|@n10|MON:Recorrido|Eje|@n-2.0|MON:Eje|Lado|@s1|MON:Lado|Realiza|@s7|"
       "MON:E_T|Código|@s10|MON:Taller|Nombre|@s60|com:Nombre|Mano de obra|@n-14.2|MON:ManoObra|";
-  s.actionKeys = false;
   s.editViaPopup = false;
   s.form = UpdateMontajes;
   s.printout = reporteFormaMontaje;

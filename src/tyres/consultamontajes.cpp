@@ -84,7 +84,6 @@ shell::FlatQuerySettings flatSettings(const FlatMember& m, LocRecord& LOC) {
                      columns;
   s.evenBackground = cl::kWhite;
   s.editViaPopup = false;
-  s.actionKeys = false;
   s.forceOpen = false;
   s.form = UpdateMontajes;
   s.option = kOption;

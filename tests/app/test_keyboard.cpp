@@ -15,6 +15,7 @@
 #include "runtime/message.h"
 #include "runtime/qtwindow.h"
 #include "runtime/testdriver.h"
+#include "runtime/text.h"
 #include "windows_fixture.h"
 
 namespace apptest {
@@ -297,6 +298,221 @@ TEST_F(KeyboardTest, EveryFormOpenedForAChangeTakesTypingOverItsOpeningField) {
   }
   for (std::size_t i = 0; i < saved.size(); ++i) dict::allTables()[i]->record->restore(saved[i]);
   EXPECT_GT(typedOver, 40);
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << lines(faults);
+}
+
+// ---------------------------------------------------------------------------
+// Lists
+
+// The record button a list key presses: Insert, Ctrl+Enter, Delete and
+// Shift+Enter press the insert, change, delete and view buttons.
+struct ListKey {
+  int key;
+  const char* buttons[2];  // the ids the button's own begins with
+};
+const ListKey kListKeys[] = {
+    {rt::KeyInsert, {"?INSERT", nullptr}},
+    {rt::KeyCtrlEnter, {"?CHANGE", nullptr}},
+    {rt::KeyDelete, {"?DELETE", nullptr}},
+    {rt::KeyShiftEnter, {"?VIEW", "?VER"}},
+};
+
+bool buttonOf(const rt::Window& w, int c, const ListKey& k) {
+  if (w.kind(c) != rt::ControlKind::Button) return false;
+  std::string id = rt::toUpper(w.controlId(c));
+  id = id.substr(0, id.find(':'));
+  for (const char* b : k.buttons)
+    if (b && id == b) return true;
+  return false;
+}
+
+// What each key did on each list of a window.
+struct ListWalk {
+  bool opened = false;
+  std::vector<std::string> faults;
+};
+
+// Presses each list key on each list of the first window a procedure
+// opens, noting the buttons each one pressed; the windows they open are
+// closed at once.
+class ListWalker : public rt::WindowObserver {
+ public:
+  bool keysOff = false;  // the list takes no keys
+  ListWalk walk;
+  std::chrono::steady_clock::time_point until;
+
+  bool idle(rt::Window& w) override {
+    if (std::chrono::steady_clock::now() > until) {
+      if (walk.faults.empty()) walk.faults.push_back("did not finish in time");
+      return false;
+    }
+    if (!w.openHandled()) return false;
+    if (!list_) {
+      list_ = &w;
+      walk.opened = true;
+      plan(w);
+    }
+    if (&w != list_) {
+      w.close();  // what a key or button opened
+      return false;
+    }
+    settle(w);
+    if (w.cellEditorOpen()) {
+      // The change of a list that edits in place: Esc ends the editing.
+      w.screen()->sendKey(rt::KeyEsc);
+      return true;
+    }
+    if (next_ >= steps_.size()) {
+      conclude(w);
+      // Enter on its leaving button closes the list.
+      int leave = w.control("?Close");
+      if (entered_ || !leave || w.isHidden(leave) || w.isDisabled(leave)) {
+        if (entered_) walk.faults.push_back("Enter on " + w.controlId(leave) + " leaves it open");
+        w.close();
+        return false;
+      }
+      entered_ = true;
+      w.select(leave);
+      w.screen()->sendKey(rt::KeyEnter);
+      return true;
+    }
+    Step& s = steps_[next_++];
+    // The button as it stands now (a list emptied disables its buttons).
+    s.button = 0;
+    for (int c = 1; c <= w.controlCount(); ++c)
+      if (buttonOf(w, c, *s.key) && !w.isDisabled(c)) s.button = c;
+    pressed_.clear();
+    current_ = &s;
+    if (w.focus() != s.list) w.select(s.list);
+    w.screen()->sendKey(s.key->key);
+    return true;
+  }
+  void event(rt::Window& w, const rt::Event& e) override {
+    if (&w == list_ && current_ && e.event == rt::EventAccepted && w.valid(e.control) &&
+        w.kind(e.control) == rt::ControlKind::Button)
+      pressed_.push_back(e.control);
+  }
+  bool aborting() const override { return std::chrono::steady_clock::now() > until; }
+
+ private:
+  struct Step {
+    int list;
+    const ListKey* key;
+    int button;  // the enabled record button it should press; 0: none
+  };
+
+  void plan(rt::Window& w) {
+    for (int l = 1; l <= w.controlCount(); ++l) {
+      QWidget* widget = rt::qtControlWidget(w, l);
+      if (w.kind(l) != rt::ControlKind::List || !widget || !widget->isVisible() || w.isDisabled(l))
+        continue;
+      for (const ListKey& k : kListKeys) steps_.push_back({l, &k, 0});
+    }
+  }
+
+  // The outcome of the step before: its key pressed its record button on
+  // one of the lists (on every list of a window of one list), or nothing.
+  void settle(rt::Window& w) {
+    if (!current_) return;
+    const Step& s = *current_;
+    current_ = nullptr;
+    std::string what = rt::keyName(s.key->key) + " on " + w.controlId(s.list);
+    bool any = std::any_of(pressed_.begin(), pressed_.end(), [&](int c) {
+      return std::any_of(std::begin(kListKeys), std::end(kListKeys),
+                         [&](const ListKey& k) { return buttonOf(w, c, k); });
+    });
+    bool pressedOwn = std::find(pressed_.begin(), pressed_.end(), s.button) != pressed_.end();
+    if (keysOff || !s.button) {
+      if (any) walk.faults.push_back(what + " presses " + w.controlId(pressed_.front()));
+      return;
+    }
+    if (pressedOwn) pressedBy_.push_back(s.button);
+    if (any && !pressedOwn)
+      walk.faults.push_back(what + " presses " + w.controlId(pressed_.front()) + ", not " +
+                            w.controlId(s.button));
+  }
+
+  // Every enabled record button pressed by its key on one of the lists.
+  void conclude(rt::Window& w) {
+    if (keysOff) return;
+    for (const Step& t : steps_)
+      if (t.button &&
+          std::find(pressedBy_.begin(), pressedBy_.end(), t.button) == pressedBy_.end()) {
+        walk.faults.push_back(rt::keyName(t.key->key) + " presses " + w.controlId(t.button) +
+                              " on no list");
+        pressedBy_.push_back(t.button);
+      }
+  }
+
+  rt::Window* list_ = nullptr;
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+  const Step* current_ = nullptr;
+  std::vector<int> pressed_;
+  std::vector<int> pressedBy_;
+  bool entered_ = false;  // Enter was pressed on the leaving button
+};
+
+bool isList(const std::string& procedure) {
+  for (const char* prefix : {"BROWSE", "CONSULTA", "SELECT", "ELIJA"})
+    if (rt::toUpper(procedure).rfind(prefix, 0) == 0) return true;
+  return false;
+}
+
+// Every list with record buttons: on the list its buttons act on, Insert,
+// Ctrl+Enter, Delete and Shift+Enter press its insert, change, delete and
+// view buttons while they are enabled (hidden ones too); where a list's own
+// rule switches the keys off, and on the other lists of the window, they
+// press nothing. The forms' stop-over lists are among them. Enter on a
+// list's "Volver" closes it.
+TEST_F(KeyboardTest, EveryListsKeysPressItsRecordButtonsUnlessItTakesNone) {
+  // The lists whose own rule gives the record buttons no keys, and the
+  // staff lookup, whose insert, change and delete are not attached.
+  const std::set<std::string> keysOff = {
+      "BROWSEACEITES",
+      "BROWSECATALOGOREFACCIONES",
+      "BROWSECONSULTABITACORA",
+      "BROWSECONSULTACARGAS",
+      "BROWSECONSULTAINFRACCIONES",
+      "BROWSECONSULTASINIESTROS",
+      "BROWSECONSULTAVIAJES",
+      "BROWSEESREFACCIONES",
+      "BROWSEINFRACCIONES",
+      "BROWSEPARTES",
+      "BROWSEUSUARIOS",
+      "CONSULTAINFRACCIONESPAGADAS",
+      "CONSULTAVP",
+      "CONSULTAVPCHOFER",
+      "CONSULTAVPORIGEN",
+      "CONSULTAVPUNIDAD",
+      "SELECTPERSONAS",
+  };
+  std::vector<std::string> faults;
+  int lists = 0;
+  std::vector<std::string> names;
+  for (const std::string& name : rt::registeredProcedures())
+    if (isList(name)) names.push_back(name);
+  for (const char* form : {"UpdateViajes", "Updatecalviajes"}) names.push_back(form);
+  for (const std::string& name : names) {
+    ListWalker walker;
+    walker.keysOff = keysOff.count(rt::toUpper(name)) > 0;
+    walker.until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    rt::WindowObserver* before = rt::setWindowObserver(&walker);
+    // Nothing is deleted; the forms the keys open close untouched.
+    auto answers = rt::setMessageResponder([](const rt::MessageRequest& r) -> unsigned {
+      if (r.text == "¿Desea Ud.cancelar?") return rt::ButtonYes;
+      for (unsigned b : {rt::ButtonNo, rt::ButtonCancel, rt::ButtonOk})
+        if (r.buttons & b) return b;
+      return rt::ButtonOk;
+    });
+    cl::OpenProcedures().clear();
+    rt::callProcedure(name, isForm(name) ? cl::InsertRecord : 0);
+    rt::setMessageResponder(answers);
+    rt::setWindowObserver(before);
+    if (walker.walk.opened) ++lists;
+    for (const std::string& f : walker.walk.faults) faults.push_back(name + ": " + f);
+  }
+  EXPECT_GT(lists, 100);
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << lines(faults);
 }
 

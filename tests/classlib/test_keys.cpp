@@ -14,18 +14,19 @@
 
 namespace {
 
-// A window of the frame: a list's (its leaving button "?Close") or a
-// form's ("?OK" and "?CANCEL"), each with an entry, a list and a further
-// button; the buttons pressed are noted.
+// A window of the frame: a list's (Enter as Tab off, its leaving button
+// "?Close") or a form's ("?OK" and "?CANCEL"), each with an entry, a list
+// and a further button; the buttons pressed are noted.
 class Keys : public cl::ProcedureWindow {
  public:
-  explicit Keys(bool form) : ProcedureWindow("Teclas", declaration(form)) {}
+  explicit Keys(bool form) : ProcedureWindow("Teclas", declaration(form)), form_(form) {}
   std::vector<std::string> pressed;
 
   int Init() override {
     int rc = ProcedureWindow::Init();
     if (rc) return rc;
-    AddResponseButton(cancelButton, cl::RequestCancelled);
+    enterAsTab = form_;
+    AddResponseButton(control(form_ ? "?CANCEL" : "?Close"), cl::RequestCancelled);
     OpenWindow();
     window().setListRows(control("?Lista"), {{{"uno"}}, {{"dos"}}});
     AlertEnter();
@@ -33,13 +34,13 @@ class Keys : public cl::ProcedureWindow {
     return 0;
   }
   int TakeAccepted() override {
-    if (window().kind(field()) == rt::ControlKind::Button) pressed.push_back(controlId(field()));
+    if (window().kind(field()) == rt::ControlKind::Button)
+      pressed.push_back(window().controlId(field()));
     if (field() == okButton) SetResponse(cl::RequestCompleted);
     return ProcedureWindow::TakeAccepted();
   }
 
  private:
-  std::string controlId(int c) { return window().controlId(c); }
   static rt::WindowDecl declaration(bool form) {
     rt::WindowDecl d;
     d.procedure = "Teclas";
@@ -53,11 +54,13 @@ class Keys : public cl::ProcedureWindow {
     }
     return d;
   }
+  bool form_;
 };
 
-// Enter moves on as Tab except on the window's OK or cancel button, which
-// it presses (a list's "Volver" among them); on a list it does nothing.
-TEST(FrameKeys, EnterMovesOnOrPressesOkAndCancelAndLeavesAListAlone) {
+// With Enter as Tab (a form) Enter moves on except on OK and cancel, which
+// it presses; without (a list) it presses the focused button, "Volver"
+// among them. On a list box it does nothing.
+TEST(FrameKeys, EnterMovesOnOrPressesTheButtonAndLeavesAListBoxAlone) {
   testutil::app();
   struct Case {
     bool form;
@@ -66,10 +69,10 @@ TEST(FrameKeys, EnterMovesOnOrPressesOkAndCancelAndLeavesAListAlone) {
     const char* pressed;     // the button Enter pressed; empty: none
   };
   const Case cases[] = {
-      {false, "?Dato", "?Lista", ""},   {false, "?Lista", "?Lista", ""},
-      {false, "?Otro", "?Close", ""},   {false, "?Close", "", "?Close"},
-      {true, "?Otro", "?OK", ""},       {true, "?OK", "", "?OK"},
-      {true, "?CANCEL", "", "?CANCEL"},
+      {false, "?Lista", "?Lista", ""}, {false, "?Otro", "?Otro", "?Otro"},
+      {false, "?Close", "", "?Close"}, {true, "?Dato", "?Lista", ""},
+      {true, "?Lista", "?Lista", ""},  {true, "?Otro", "?OK", ""},
+      {true, "?OK", "", "?OK"},        {true, "?CANCEL", "", "?CANCEL"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.form ? "form, " : "list, ") + c.on);
