@@ -9,10 +9,10 @@
 //
 // Where the rest lives: the focus order that Tab, Shift+Tab, Enter as Tab
 // and the script driver follow is the window model's (Window::nextFocusable
-// in window.cpp, "Focus and keys"); the Qt back end (qtkeys.cpp) turns the
-// toolkit's keys into these codes and hands Tab to the model; what Enter
-// does in a procedure's window is the procedure frame's
-// (classlib/procframe.cpp, TakeEnterKey).
+// in window.cpp, "Focus and completion"; the keys in "Events"); the Qt back
+// end (qtkeys.cpp) turns the toolkit's keys into these codes and hands Tab
+// to the model; what Enter does in a procedure's window is the procedure
+// frame's (classlib/procframe.cpp, TakeEnterKey).
 
 #include <string>
 #include <string_view>
