@@ -112,25 +112,57 @@ fail() {
   exit 1
 }
 
-# Waits until the window with the focus is named $1, then lets it settle.
+# Waits until the window with the focus is named $1. The keys typed next
+# reach it after its opening: the program reads them once the opening is
+# done.
 focused() {
   local name=""
   for _ in $(seq 150); do
     name="$(timeout 2 xdotool getwindowfocus getwindowname 2>/dev/null)"
-    [ "$name" = "$1" ] && { sleep 0.2; return; }
+    [ "$name" = "$1" ] && return
     sleep 0.1
   done
   fail "the focus is on \"$name\", not on \"$1\""
 }
+
+# The login opens under the logo, which takes the focus until it closes
+# (and may take it twice): waits until every other window the window
+# manager made active (read from its record of them) is gone and the login
+# has the focus.
+loginReady() {
+  local login active other gone
+  for _ in $(seq 150); do
+    login="$(timeout 2 xdotool search --name '^Acceso al sistema$' 2>/dev/null | head -n1)"
+    if [ -n "$login" ]; then
+      gone=yes other=""
+      while read -r active; do
+        active=$((active))
+        [ "$active" -eq 0 ] || [ "$active" -eq "$login" ] && continue
+        other=yes
+        timeout 2 xdotool getwindowname "$active" >/dev/null 2>&1 && gone=""
+      done < <(sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p' "$WORK/active.log")
+      if [ -n "$other" ] && [ -n "$gone" ]; then
+        focused "Acceso al sistema"
+        return
+      fi
+    fi
+    sleep 0.1
+  done
+  fail "the logo did not come and go over the login"
+}
 keys() { timeout 10 xdotool key --delay 25 "$@" || fail "xdotool key $* failed"; }
 typed() { timeout 20 xdotool type --delay 12 "$1" || fail "xdotool type $1 failed"; }
 
+# Every window the window manager makes active, from before the start.
+xprop -root -spy _NET_ACTIVE_WINDOW >"$WORK/active.log" 2>&1 &
+pids+=("$!")
+for _ in $(seq 100); do [ -s "$WORK/active.log" ] && break; sleep 0.1; done
 (cd "$DATA" && exec timeout 120 "$PROGRAM") >"$WORK/program.log" 2>&1 &
 program=$!
 pids+=("$program")
 
 # --- The keys --------------------------------------------------------------
-focused "Acceso al sistema"
+loginReady
 typed admin
 keys Tab
 typed Secreta
@@ -140,7 +172,6 @@ keys Tab Tab Tab Return
 focused "Marvesta Quendralix"
 # "Captura de información", its first item.
 keys alt+c
-sleep 0.3
 keys Return
 focused "Cargas de combustible"
 keys Insert
@@ -168,7 +199,6 @@ keys Escape
 
 focused "Marvesta Quendralix"
 keys alt+c
-sleep 0.3
 keys Down Return
 focused "Registro de bitácora"
 keys Insert
@@ -193,7 +223,6 @@ keys Escape
 focused "Marvesta Quendralix"
 # "Archivos", its last item: "Salir".
 keys alt+a
-sleep 0.3
 keys Up Return
 for _ in $(seq 200); do kill -0 "$program" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$program" 2>/dev/null && fail "the program did not end at Salir"
