@@ -55,6 +55,7 @@ void SortHeader::SetSortText(const std::string& orderText) {
   column_ = col;
   descending_ = !orderText.empty() && orderText.front() == '-';
   text_ = orderText;
+  mark();
   SetSortOrder(text_);
 }
 
@@ -64,6 +65,7 @@ void SortHeader::ClearSort() {
   descending_ = false;
   text_.clear();
   store();
+  mark();
   SetSortOrder(std::string());
 }
 
@@ -72,6 +74,12 @@ void SortHeader::Forget() {
   descending_ = false;
   text_.clear();
   store();
+  mark();
+}
+
+void SortHeader::mark() {
+  if (browse_ && browse_->listControl())
+    browse_->window().setSortMark(browse_->listControl(), column_ + 1, descending_);
 }
 
 void SortHeader::store() {
@@ -91,6 +99,7 @@ int SortHeader::TakeEvent(const rt::Event& e) {
   descending_ = desc;
   text_ = text;
   store();
+  mark();
   SetSortOrder(text_);
   return LevelNotify;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The sort header of a list: a click on a column heading sorts the list by
 // that column, ascending; a second click on the same heading reverses it.
+// The heading it sorts by shows the sort's arrow.
 // The order is temporary (within the list's filter and range) and is
 // cleared when the list's tab changes. It sees the window's events before
 // the list and takes the heading clicks, which go no further.
@@ -50,6 +51,8 @@ class SortHeader : public WindowComponent {
 
  private:
   void store();
+  // The list's heading shows the sort's arrow.
+  void mark();
   int columnOf(const std::string& orderText) const;
 
   BrowseManager* browse_ = nullptr;

@@ -286,10 +286,12 @@ class GroupHeader : public QHeaderView {
       if (heading(i).contains('\n')) return true;
     return false;
   }
-  void draw(QPainter* p, const QRect& rect, int logical, const QString& text,
-            Qt::Alignment align) const {
+  // A group's band shows no sort arrow; a column's own heading shows its.
+  void draw(QPainter* p, const QRect& rect, int logical, const QString& text, Qt::Alignment align,
+            bool own = false) const {
     QStyleOptionHeader opt;
     initStyleOption(&opt);
+    if (own) initStyleOptionForIndex(&opt, logical);
     opt.rect = rect;
     opt.section = logical;
     opt.text = text;
@@ -308,7 +310,7 @@ class GroupHeader : public QHeaderView {
     Qt::Alignment align =
         a.isValid() ? Qt::Alignment(a.toInt()) : Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter);
     QRect r = group.isEmpty() ? rect : rect.adjusted(0, rect.height() / 2, 0, 0);
-    draw(p, r, logical, own, align);
+    draw(p, r, logical, own, align, true);
   }
   void paintEvent(QPaintEvent* e) override {
     QHeaderView::paintEvent(e);

@@ -434,6 +434,7 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
       });
       slots_[c - 1].widget = l;
       if (!model_.listColumns(c).empty()) setColumns(c);
+      setSortMark(c);
       if (model_.listRowCount(c) > 0) setRows(c);
       setSelectedRow(c, model_.selectedRow(c));
       return l;
@@ -1220,6 +1221,18 @@ void QtWindow::setRows(int c) {
     }
   }
   --quiet_;
+}
+
+void QtWindow::setSortMark(int c) {
+  auto* l = dynamic_cast<ListBox*>(controlWidget(c));
+  if (!l) return;
+  auto [column, descending] = model_.sortMark(c);
+  QHeaderView* h = l->header();
+  h->setSortIndicatorShown(column > 0);
+  // Qt draws its ascending order as an arrow pointing down: an ascending
+  // sort shows the one that points up.
+  if (column > 0)
+    h->setSortIndicator(column - 1, descending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
 void QtWindow::setSelectedRow(int c, int row) {

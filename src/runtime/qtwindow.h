@@ -76,6 +76,8 @@ class QtWindow : public QObject {
   void setColumns(int control);
   void setRows(int control);
   void setSelectedRow(int control, int row);
+  // The sort arrow on the heading the model's list is sorted by.
+  void setSortMark(int control);
   // The control (a sum) stands under a column (1-based) of a list.
   void placeUnder(int control, int list, int column);
   int visibleRows(int control) const;

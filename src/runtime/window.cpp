@@ -167,7 +167,8 @@ struct Window::Control {
     const ListRow& r = rows[static_cast<std::size_t>(n - 1)];
     return r.empty() ? std::string() : r[0].text;
   }
-  int headerColumn = 0;  // the heading clicked last
+  int headerColumn = 0;                     // the heading clicked last
+  std::pair<int, bool> sortMark{0, false};  // the heading with the sort arrow, descending
   std::vector<std::pair<std::string, Value>> other;
 };
 
@@ -1942,6 +1943,16 @@ void Window::setSelectedRow(int control, int row) {
 
 int Window::headerColumn(int control) const {
   return valid(control) ? ctl(control).headerColumn : 0;
+}
+
+void Window::setSortMark(int control, int column, bool descending) {
+  if (!valid(control) || ctl(control).decl.kind != ControlKind::List) return;
+  ctl(control).sortMark = {std::max(0, column), column > 0 && descending};
+  if (screen_) screen_->setSortMark(control);
+}
+
+std::pair<int, bool> Window::sortMark(int control) const {
+  return valid(control) ? ctl(control).sortMark : std::pair<int, bool>{0, false};
 }
 
 // ---------------------------------------------------------------------------

@@ -564,6 +564,10 @@ class Window {
   int visibleRows(int control) const;
   // The column (1-based) whose heading was clicked last; 0 when none.
   int headerColumn(int control) const;
+  // The heading that shows the list's sort arrow (1-based; 0: none), ▲ for
+  // an ascending sort, ▼ for a descending one.
+  void setSortMark(int control, int column, bool descending);
+  std::pair<int, bool> sortMark(int control) const;
 
   // --- Cell editor ------------------------------------------------------------
   // An entry over one cell of a list (row and column 1-based) showing text;

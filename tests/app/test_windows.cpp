@@ -3,16 +3,28 @@
 // and one contact sheet of them all (scripts/gallery.sh).
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QTreeWidget>
 #include <QWidget>
 #include <algorithm>
+#include <compare>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "dictionary/catalogues.h"
+#include "dictionary/operations.h"
+#include "dictionary/people.h"
+#include "dictionary/vehicles.h"
+#include "runtime/datetime.h"
+#include "runtime/picture.h"
 #include "runtime/qtwindow.h"
 #include "runtime/testdriver.h"
 #include "runtime/text.h"
@@ -199,10 +211,94 @@ TEST_F(WindowsTest, EveryWindowFitsTheScreenAndShowsEveryControlWholeInEveryStat
   RecordProperty("states", static_cast<int>(states));
 }
 
-// A click on any heading of any list that shows rows keeps its rows: the
-// order a heading asks for is one the list can read (clicked twice, both
-// ways).
-TEST_F(WindowsTest, EveryListKeepsItsRowsWhateverHeadingSortsIt) {
+// Whether the rows' texts in a column run in order, read through the
+// column's picture (numbers and dates by value, texts as keys order them).
+bool inOrder(const std::vector<rt::ListRow>& rows, std::size_t column, const std::string& picture,
+             bool descending) {
+  std::optional<rt::Picture> p = rt::Picture::parse(picture);
+  auto trim = [](std::string_view s) {
+    s = rt::clipRight(s);
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    return s;
+  };
+  auto compare = [&](const std::string& a, const std::string& b) {
+    if (p && p->isNumeric()) {
+      rt::Deformatted x = p->deformat(trim(a)), y = p->deformat(trim(b));
+      if (x && y) {
+        const std::strong_ordering o = x.value.toDecimal() <=> y.value.toDecimal();
+        return o < 0 ? -1 : o > 0 ? 1 : 0;
+      }
+    }
+    return rt::compareKeyText(trim(a), trim(b));
+  };
+  for (std::size_t r = 1; r < rows.size(); ++r) {
+    if (column >= rows[r].size()) return true;
+    const int c = compare(rows[r - 1][column].text, rows[r][column].text);
+    if (descending ? c < 0 : c > 0) return false;
+  }
+  return true;
+}
+
+// Whether the heading's sort arrow points up (an ascending sort): the
+// right-most dark shape of the heading, the arrow, is narrow at its top.
+bool arrowPointsUp(QWidget* list, int column) {
+  auto* t = qobject_cast<QTreeWidget*>(list);
+  if (!t || !t->header()->isSortIndicatorShown()) return false;
+  QHeaderView* h = t->header();
+  const QImage shot = h->grab(QRect(h->sectionViewportPosition(column), 0,
+                                    h->sectionSize(column) - 2, h->height() - 2))
+                          .toImage();
+  auto dark = [&](int x, int y) { return qGray(shot.pixel(x, y)) < 140; };
+  auto darkColumn = [&](int x) {
+    for (int y = 0; y < shot.height(); ++y)
+      if (dark(x, y)) return true;
+    return false;
+  };
+  int right = shot.width() - 1;
+  while (right >= 0 && !darkColumn(right)) --right;
+  int left = right;
+  while (left > 0 && darkColumn(left - 1)) --left;
+  std::vector<int> runs;  // dark pixels of each line of the shape that has some
+  for (int y = 0; y < shot.height(); ++y) {
+    int n = 0;
+    for (int x = left; x <= right; ++x) n += dark(x, y);
+    if (n > 0) runs.push_back(n);
+  }
+  return runs.size() >= 2 && runs.front() < runs.back();
+}
+
+// A click on any heading of a list that sorts from its headings sorts the
+// rows shown by that column, ascending, and a second click descending,
+// keeping every row; the heading shows the arrow of the sort (▲, then ▼).
+// A list that keeps no sort header ignores every click.
+TEST_F(WindowsTest, EveryListSortsItsRowsByTheHeadingClickedAndShowsItsArrow) {
+  // Second rows whose codes and names run the other way.
+  using namespace dict;
+  add(unidades, [] {
+    UNI.CODIGO = "A00";
+    UNI.DESCRIPCION = "Zeta de carga";
+    UNI.MEDICION = "KILOMETROS";
+    UNI.KILOMETRAJE = rt::Decimal(900);
+  });
+  add(choferes, [] {
+    CHO.CODIGO = "CH0";
+    CHO.NOMBRE = "Zoila Ruiz";
+    CHO.VENCIMIENTO = *rt::dateFromYmd(2013, 1, 5);
+  });
+  add(refacciones, [] {
+    REF.CODIGO = "R-000";
+    REF.DESCRIPCION = "Zapata de freno";
+    REF.COSTO = rt::Decimal(80);
+  });
+  add(cargas, [] {
+    CAR.FECHA = *rt::dateFromYmd(2014, 6, 20);
+    CAR.UNIDAD = "A00";
+    CAR.ESTACION = "G01";
+    CAR.COMBUSTIBLE = "GASOLINA";
+    CAR.CANTIDAD = rt::Decimal(90);
+    CAR.PRECIO_UNITARIO = rt::Decimal(2);
+    CAR.IMPORTE = rt::Decimal(180);
+  });
   struct Shown {
     std::string name, window, list;
     int request, columns;
@@ -232,16 +328,38 @@ TEST_F(WindowsTest, EveryListKeepsItsRowsWhateverHeadingSortsIt) {
     });
   }
   std::vector<std::string> faults;
+  int sorting = 0, ordered = 0;
   for (const Shown& l : lists) {
     rt::TestDriver d;
     d.wait(l.window);
+    bool sorts = false;
     for (int column = 1; column <= l.columns; ++column)
-      for (int twice = 0; twice < 2; ++twice)
-        d.header(l.list, column).check([&, column](rt::Window& w) {
-          const std::size_t now = w.listRows(w.control(l.list)).size();
-          if (now != l.rows)
-            faults.push_back(l.window + " " + l.list + " heading " + std::to_string(column) + ": " +
-                             std::to_string(now) + " rows, not " + std::to_string(l.rows));
+      for (bool descending : {false, true})
+        d.header(l.list, column).check([&, column, descending](rt::Window& w) {
+          const int list = w.control(l.list);
+          const std::string at = l.window + " " + l.list + " heading " + std::to_string(column) +
+                                 (descending ? " twice" : "") + ": ";
+          const std::vector<rt::ListRow>& rows = w.listRows(list);
+          if (rows.size() != l.rows)
+            faults.push_back(at + std::to_string(rows.size()) + " rows, not " +
+                             std::to_string(l.rows));
+          const auto [marked, down] = w.sortMark(list);
+          if (column == 1 && !descending) sorts = marked > 0;
+          if (!sorts) {
+            if (marked > 0) faults.push_back(at + "a list without a sort header shows an arrow");
+            return;
+          }
+          if (marked != column || down != descending) {
+            faults.push_back(at + "the arrow is on heading " + std::to_string(marked) +
+                             (down ? ", descending" : ", ascending"));
+            return;
+          }
+          if (arrowPointsUp(rt::qtControlWidget(w, list), column - 1) == descending)
+            faults.push_back(at + "the arrow points the other way");
+          const std::size_t cell = static_cast<std::size_t>(column - 1);
+          if (rows.size() > 1) ++ordered;
+          if (!inOrder(rows, cell, w.listColumns(list)[cell].picture, descending))
+            faults.push_back(at + "the rows are not in its order");
         });
     d.close();
     if (!d.run([&l] {
@@ -249,8 +367,11 @@ TEST_F(WindowsTest, EveryListKeepsItsRowsWhateverHeadingSortsIt) {
           rt::callProcedure(l.name, l.request);
         }))
       faults.push_back(l.window + ": " + d.error());
+    sorting += sorts;
   }
   EXPECT_GE(lists.size(), 30u);
+  EXPECT_GE(sorting, 15);
+  EXPECT_GE(ordered, 100);
   EXPECT_TRUE(faults.empty()) << joined(faults);
   RecordProperty("lists", static_cast<int>(lists.size()));
 }
