@@ -25,6 +25,7 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,6 +76,8 @@ class TopWidget : public QWidget {
   // control under the mouse, else of the one with the focus.
   QLabel* status = nullptr;
   QString focusText;
+  // Called as it moves on the screen (the window manager frames it).
+  std::function<void()> moved;
 
  protected:
   bool event(QEvent* e) override {
@@ -83,6 +86,7 @@ class TopWidget : public QWidget {
       status->setText(text.isEmpty() ? focusText : text);
       return true;
     }
+    if (e->type() == QEvent::Move && moved) moved();
     return QWidget::event(e);
   }
   void closeEvent(QCloseEvent* e) override {

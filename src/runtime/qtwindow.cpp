@@ -124,6 +124,7 @@ void QtWindow::build() {
   const WindowDecl& d = model_.decl();
   auto* top = new TopWidget(model_, d.dialog);
   top_ = top;
+  top->moved = [this] { framed(); };
   top->setWindowModality(Qt::ApplicationModal);
   if (!d.systemMenu)
     top->setWindowFlags(top->windowFlags() & ~Qt::WindowCloseButtonHint &
@@ -599,6 +600,7 @@ void QtWindow::show() {
   }
   qApp->installEventFilter(this);
   top_->show();
+  framed();
   top_->raise();
   top_->activateWindow();
 }
@@ -612,15 +614,29 @@ void QtWindow::placeOverOpener() {
   QRect over = room;
   if (Window* opener = Window::active(); opener && opener != &model_ && opener->screen())
     if (QWidget* w = opener->screen()->widget(); w && w->isVisible()) over = w->frameGeometry();
-  // The frame the window manager adds: as large as the opener's, or a
-  // title bar and borders before any window is framed.
-  QSize frame(8, 36);
-  if (over != room) frame = over.size() - Window::active()->screen()->widget()->size();
+  const QSize frame = frameSeen();
+  placedWith_ = frame;
   const QSize whole = top_->size() + frame;
   QPoint at = over.center() - QPoint(whole.width() / 2, whole.height() / 2);
   at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - whole.width())));
   at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - whole.height())));
   top_->move(at);
+}
+
+QSize& QtWindow::frameSeen() {
+  // Before any window is framed: a title bar and borders.
+  static QSize frame(8, 36);
+  return frame;
+}
+
+void QtWindow::framed() {
+  if (placedWith_.isEmpty() || !top_ || top_->isMaximized()) return;
+  const QSize frame = top_->frameGeometry().size() - top_->size();
+  if (frame.isEmpty()) return;  // not framed yet
+  frameSeen() = frame;
+  // Placed for another frame: once more for this one.
+  if (frame != placedWith_) placeOverOpener();
+  placedWith_ = QSize();
 }
 
 int QtWindow::captionWidth() const {

@@ -157,6 +157,11 @@ class QtWindow : public QObject {
   // Centred over the window it opens from (the screen when none), within
   // the screen.
   void placeOverOpener();
+  // The frame the window manager gave the last window it framed.
+  static QSize& frameSeen();
+  // Once the window manager has framed the window: placed again if its
+  // frame is not the one it was placed for.
+  void framed();
   // The width its caption needs in the window's title bar.
   int captionWidth() const;
   void setColumnHeights(int pixels);
@@ -190,7 +195,8 @@ class QtWindow : public QObject {
   double dluX_ = 1.5;
   double dluY_ = 1.625;
   bool shownOnce_ = false;
-  int quiet_ = 0;  // > 0 while the program changes widgets
+  QSize placedWith_;  // the frame it was placed for, until it is framed
+  int quiet_ = 0;     // > 0 while the program changes widgets
   QMetaObject::Connection focusConnection_;
   QPointer<QLineEdit> cellEditor_;
   QPointer<QWidget> focusMark_;

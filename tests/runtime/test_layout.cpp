@@ -7,15 +7,18 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCalendarWidget>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -447,6 +450,70 @@ TEST(WindowLayout, AListWithItsCaptionSumsAndButtonsStaysInOneColumn) {
     EXPECT_GE(r.x, l.x) << id;
     EXPECT_LE(r.x + r.width, l.x + l.width) << id;
     if (id[1] != 'B') above = r;
+  }
+}
+
+// A window opens centred over the one that opened it, within the screen
+// however near its edge the opener stands, and as wide as its caption's
+// title bar needs however little it shows.
+TEST(WindowPlace, AWindowOpensCentredOverItsOpenerWithinTheScreenAndAsWideAsItsCaption) {
+  testutil::app();
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  rt::WindowDecl inner;
+  inner.procedure = "Interior";
+  inner.caption = "Eliminar cargas de combustible de todas las unidades";
+  inner.dialog = true;
+  inner.controls = {rt::button("?OK", "Aceptar")};
+  rt::WindowDecl outer;
+  outer.procedure = "Exterior";
+  outer.caption = "Cargas";
+  outer.controls = {rt::entry("?Nombre", "Nombre:", "@s60"), rt::button("?Abre", "Abrir")};
+  // Where the opener stands: the centre, the top left corner, the bottom right.
+  for (int corner : {0, 1, 2}) {
+    SCOPED_TRACE(corner);
+    rt::Window w(outer);
+    w.setHandler([&](rt::Window& win, const rt::Event& e) {
+      if (e.event != rt::EventAccepted || e.control != win.control("?Abre")) return false;
+      rt::Window in(inner);
+      in.setHandler([](rt::Window& x, const rt::Event& ev) {
+        if (ev.event == rt::EventAccepted) x.close();
+        return false;
+      });
+      in.run();
+      win.close();
+      return false;
+    });
+    QRect opener;
+    rt::TestDriver driver;
+    driver.wait("Exterior").check([&](rt::Window& win) {
+      QWidget* top = rt::qtWindowWidget(win);
+      const QRect f = top->frameGeometry();
+      EXPECT_LE(std::abs(f.center().x() - screen.center().x()), 1);
+      EXPECT_LE(std::abs(f.center().y() - screen.center().y()), 1);
+      if (corner == 1) top->move(screen.topLeft());
+      if (corner == 2)
+        top->move(screen.bottomRight() - QPoint(f.width(), f.height()) + QPoint(1, 1));
+      opener = top->frameGeometry();
+    });
+    driver.press("?Abre");
+    driver.wait("Interior").check([&](rt::Window& win) {
+      QWidget* top = rt::qtWindowWidget(win);
+      const QRect f = top->frameGeometry();
+      EXPECT_TRUE(screen.contains(f))
+          << f.x() << "," << f.y() << " " << f.width() << "x" << f.height();
+      // Centred over the opener wherever the screen leaves room for it.
+      if (corner == 0) {
+        EXPECT_LE(std::abs(f.center().x() - opener.center().x()), 1);
+        EXPECT_LE(std::abs(f.center().y() - opener.center().y()), 1);
+      } else {
+        EXPECT_TRUE(f.intersects(opener));
+      }
+      QFont bold = top->font();
+      bold.setBold(true);
+      EXPECT_GE(top->width(), QFontMetrics(bold).horizontalAdvance(top->windowTitle()) + 60);
+    });
+    driver.press("?OK");
+    ASSERT_TRUE(driver.run([&] { w.run(); })) << driver.error();
   }
 }
 
