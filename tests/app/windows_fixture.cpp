@@ -268,6 +268,16 @@ std::vector<std::string> layoutFaults(rt::Window& w) {
     out.push_back("the window is " + describe(top->rect()) + ", more than the screen's " +
                   std::to_string(room.width()) + "x" + std::to_string(room.height()));
 
+  // Its caption whole in its title bar, in the desktop's font in bold,
+  // beside the icon and the three buttons there (each at least 20 pixels).
+  QFont bold = QApplication::font();
+  bold.setBold(true);
+  const int caption = QFontMetrics(bold).horizontalAdvance(top->windowTitle()) + 4 * 20;
+  if (!top->isMaximized() && top->width() < std::min(caption, room.width()))
+    out.push_back("the caption \"" + text(top->windowTitle()) + "\" needs " +
+                  std::to_string(caption) + " pixels of a window " + std::to_string(top->width()) +
+                  " wide");
+
   // The window as large as its controls need: its rows never scroll.
   if (auto* area = top->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
     for (QScrollBar* bar : {area->horizontalScrollBar(), area->verticalScrollBar()})
