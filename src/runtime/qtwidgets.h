@@ -76,8 +76,9 @@ class TopWidget : public QWidget {
   // control under the mouse, else of the one with the focus.
   QLabel* status = nullptr;
   QString focusText;
-  // Called as it moves on the screen (the window manager frames it).
-  std::function<void()> moved;
+  // Called as it moves on the screen or becomes active (the window manager
+  // has framed it), and as it takes a new size.
+  std::function<void()> moved, resized;
 
  protected:
   bool event(QEvent* e) override {
@@ -86,7 +87,7 @@ class TopWidget : public QWidget {
       status->setText(text.isEmpty() ? focusText : text);
       return true;
     }
-    if (e->type() == QEvent::Move && moved) moved();
+    if ((e->type() == QEvent::Move || e->type() == QEvent::WindowActivate) && moved) moved();
     return QWidget::event(e);
   }
   void closeEvent(QCloseEvent* e) override {
@@ -99,6 +100,7 @@ class TopWidget : public QWidget {
   }
   void resizeEvent(QResizeEvent* e) override {
     QWidget::resizeEvent(e);
+    if (resized) resized();
     model_.screenResized();
   }
 

@@ -125,6 +125,7 @@ void QtWindow::build() {
   auto* top = new TopWidget(model_, d.dialog);
   top_ = top;
   top->moved = [this] { framed(); };
+  top->resized = [this] { resized(); };
   top->setWindowModality(Qt::ApplicationModal);
   if (!d.systemMenu)
     top->setWindowFlags(top->windowFlags() & ~Qt::WindowCloseButtonHint &
@@ -609,34 +610,56 @@ void QtWindow::placeOverOpener() {
   QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect room = screen->availableGeometry();
-  // The window it opens over: the innermost one running (this one runs only
-  // once it is on screen).
-  QRect over = room;
-  if (Window* opener = Window::active(); opener && opener != &model_ && opener->screen())
-    if (QWidget* w = opener->screen()->widget(); w && w->isVisible()) over = w->frameGeometry();
-  const QSize frame = frameSeen();
+  // The window it opens over: the innermost one running as it opens (this
+  // one runs only once it is on screen).
+  if (!placed_) {
+    placed_ = true;
+    if (Window* opener = Window::active(); opener && opener != &model_ && opener->screen())
+      if (QWidget* w = opener->screen()->widget(); w && w->isVisible()) opener_ = w;
+  }
+  const QRect over = opener_ && opener_->isVisible() ? opener_->frameGeometry() : room;
+  QMargins frame = frameMargins();
+  if (frame.isNull()) frame = frameSeen(fixedSize());
   placedWith_ = frame;
-  const QSize whole = top_->size() + frame;
+  const QSize whole = top_->size().grownBy(frame);
   QPoint at = over.center() - QPoint(whole.width() / 2, whole.height() / 2);
   at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - whole.width())));
   at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - whole.height())));
-  top_->move(at);
+  // The window's own place, inside the frame: where the window manager puts
+  // it whether it has framed the window yet or not.
+  const QPoint inside = at + QPoint(frame.left(), frame.top());
+  placedAt_.push_back(inside);
+  top_->setGeometry(QRect(inside, top_->size()));
 }
 
-QSize& QtWindow::frameSeen() {
-  // Before any window is framed: a title bar and borders.
-  static QSize frame(8, 36);
-  return frame;
+QMargins QtWindow::frameMargins() const {
+  const QRect f = top_->frameGeometry(), g = top_->geometry();
+  return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+}
+
+bool QtWindow::fixedSize() const { return top_->minimumSize() == top_->maximumSize(); }
+
+QMargins& QtWindow::frameSeen(bool fixed) {
+  // Before any window is framed: a title bar and borders, and under a
+  // window the user may resize, a handle.
+  static QMargins frame[2] = {{4, 30, 4, 8}, {4, 30, 4, 4}};
+  return frame[fixed];
 }
 
 void QtWindow::framed() {
-  if (placedWith_.isEmpty() || !top_ || top_->isMaximized()) return;
-  const QSize frame = top_->frameGeometry().size() - top_->size();
-  if (frame.isEmpty()) return;  // not framed yet
-  frameSeen() = frame;
+  if (!top_ || !top_->isVisible() || top_->isMaximized()) return;
+  // Moved elsewhere than the window put itself: the user's place.
+  const QPoint now = top_->geometry().topLeft();
+  if (placed_ && std::find(placedAt_.begin(), placedAt_.end(), now) == placedAt_.end())
+    userPlaced_ = true;
+  resized();
+  if (!placedWith_) return;
+  const QMargins frame = frameMargins();
+  if (frame.isNull()) return;  // not framed yet
+  frameSeen(fixedSize()) = frame;
   // Placed for another frame: once more for this one.
-  if (frame != placedWith_) placeOverOpener();
-  placedWith_ = QSize();
+  if (frame != *placedWith_ && !userPlaced_) placeOverOpener();
+  placedWith_.reset();
 }
 
 int QtWindow::captionWidth() const {
@@ -767,12 +790,34 @@ bool QtWindow::flowed() const {
 }
 
 void QtWindow::resizeTo(QSize size) {
+  asked_ = size;
+  askedAt_.start();
+  askedAgain_ = 0;
   // A dialog frame keeps the size the window gives it: the user does not
   // resize it, and the window manager draws it no grip.
   if (model_.decl().dialog && !model_.decl().maximize)
     top_->setFixedSize(size);
   else
     top_->resize(size);
+  // Another size where the window put itself: placed again for it.
+  if (top_->isVisible() && !top_->isMaximized() && placed_ && !userPlaced_) placeOverOpener();
+}
+
+void QtWindow::resized() {
+  // A window manager still framing the window may answer with a place and
+  // size asked before the last ones: the window asks again for its own.
+  if (!top_ || !top_->isVisible() || top_->isMaximized() || !askedAt_.isValid() ||
+      askedAt_.elapsed() > 1000 || askedAgain_ >= 3)
+    return;
+  const QSize want = asked_.expandedTo(top_->minimumSize()).boundedTo(top_->maximumSize());
+  const bool elsewhere = placed_ && !userPlaced_ && top_->geometry().topLeft() != placedAt_.back();
+  if (top_->size() == want && !elsewhere) return;
+  ++askedAgain_;
+  QTimer::singleShot(0, top_, [this, asked = asked_, want] {
+    if (!top_ || asked_ != asked) return;
+    if (top_->size() != want) top_->resize(want);
+    if (placed_ && !userPlaced_) placeOverOpener();
+  });
 }
 
 void QtWindow::evenRows() {

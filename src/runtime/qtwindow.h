@@ -10,12 +10,15 @@
 // The platform layer may draw into a control through controlWidget() (a
 // chart in a region); everything else goes through rt::Window.
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
 #include <QTimer>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -152,13 +155,19 @@ class QtWindow : public QObject {
   // A hidden or shown control changes what the window needs.
   void refit();
   void resizeTo(QSize size);
+  // The window took a size: its own, or one the window manager gave.
+  void resized();
   // Rows of a container flow into more than one column.
   bool flowed() const;
   // Centred over the window it opens from (the screen when none), within
   // the screen.
   void placeOverOpener();
-  // The frame the window manager gave the last window it framed.
-  static QSize& frameSeen();
+  // The frame the window manager gave the last window it framed, of a
+  // fixed size or not.
+  static QMargins& frameSeen(bool fixed);
+  // The frame around the window; none until the window manager frames it.
+  QMargins frameMargins() const;
+  bool fixedSize() const;
   // Once the window manager has framed the window: placed again if its
   // frame is not the one it was placed for.
   void framed();
@@ -187,6 +196,9 @@ class QtWindow : public QObject {
   std::vector<QHBoxLayout*> buttonRows_;  // rows of two buttons or more, the window's own first
   QSize rowHint_;                         // the window's row when fit() sized the window
   QSize fitted_;                          // the size fit() gave, while the window keeps it
+  QSize asked_;                           // the size it asked for last, and when
+  QElapsedTimer askedAt_;
+  int askedAgain_ = 0;
   Slot windowSlot_;
   std::vector<Slot> slots_;  // index = control - 1
   QEventLoop loop_;
@@ -195,8 +207,11 @@ class QtWindow : public QObject {
   double dluX_ = 1.5;
   double dluY_ = 1.625;
   bool shownOnce_ = false;
-  QSize placedWith_;  // the frame it was placed for, until it is framed
-  int quiet_ = 0;     // > 0 while the program changes widgets
+  std::optional<QMargins> placedWith_;  // the frame it was placed for, until it is framed
+  bool placed_ = false, userPlaced_ = false;
+  QPointer<QWidget> opener_;      // the window it opened over
+  std::vector<QPoint> placedAt_;  // where it put itself
+  int quiet_ = 0;                 // > 0 while the program changes widgets
   QMetaObject::Connection focusConnection_;
   QPointer<QLineEdit> cellEditor_;
   QPointer<QWidget> focusMark_;

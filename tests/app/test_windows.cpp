@@ -172,6 +172,8 @@ TEST_F(WindowsTest, EveryWindowFitsTheScreenAndShowsEveryControlWholeInEveryStat
     auto look = [&](rt::Window& w) {
       for (const std::string& f : layoutFaults(w))
         faults.push_back(name + " / " + w.procedure() + ": " + f);
+      for (const std::string& f : placeFaults(w))
+        faults.push_back(name + " / " + w.procedure() + ": " + f);
       // A window opened again from another procedure is looked at once.
       first = looked.insert(w.procedure()).second;
       if (!first) return;

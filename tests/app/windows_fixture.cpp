@@ -100,24 +100,27 @@ class Closer : public rt::WindowObserver {
 
  private:
   // On a real X server the window is looked at once the window manager has
-  // framed it, it is drawn and its place and size have held for a while.
+  // framed it, it is drawn and its place and size have held for a tenth
+  // of a second.
   bool settled(rt::Window& w) {
     if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;
     QWidget* top = rt::qtWindowWidget(w);
     if (!top || !top->windowHandle() || !top->windowHandle()->isExposed()) return false;
     const QRect frame = top->frameGeometry();
     if (frame == top->geometry() && !top->isMaximized()) return false;
-    if (frame != lastFrame_ || top != lastTop_) {
+    const auto now = std::chrono::steady_clock::now();
+    if (frame != lastFrame_ || top->geometry() != lastPlace_ || top != lastTop_) {
       lastFrame_ = frame;
+      lastPlace_ = top->geometry();
       lastTop_ = top;
-      steady_ = 0;
+      since_ = now;
       return false;
     }
-    return ++steady_ >= 3;
+    return now - since_ >= std::chrono::milliseconds(100);
   }
-  QRect lastFrame_;
+  QRect lastFrame_, lastPlace_;
   QWidget* lastTop_ = nullptr;
-  int steady_ = 0;
+  std::chrono::steady_clock::time_point since_;
 
   struct Seen {
     rt::Window* w;
@@ -258,6 +261,27 @@ bool picture(rt::Window& w, const std::string& png) {
   return screen && screen->grabWindow(0).save(QString::fromStdString(png), "PNG");
 }
 
+std::vector<std::string> placeFaults(rt::Window& w) {
+  std::vector<std::string> out;
+  QWidget* top = rt::qtWindowWidget(w);
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (!top || !screen || top->isMaximized()) return out;
+  for (QWidget* other : QApplication::topLevelWidgets())
+    if (other != top && other->isVisible() && other->isWindow() &&
+        (other->windowType() == Qt::Window || other->windowType() == Qt::Dialog))
+      return out;  // opened over another window
+  // Centred on the screen, as far as the screen has room for it.
+  const QRect frame = top->frameGeometry(), room = screen->availableGeometry();
+  const int dx = frame.width() >= room.width() ? frame.left() - room.left()
+                                               : frame.center().x() - room.center().x();
+  const int dy = frame.height() >= room.height() ? frame.top() - room.top()
+                                                 : frame.center().y() - room.center().y();
+  if (std::abs(dx) > 2 || std::abs(dy) > 2)
+    out.push_back("it opens at " + describe(frame) + ", not centred on the screen " +
+                  describe(room));
+  return out;
+}
+
 std::vector<std::string> layoutFaults(rt::Window& w) {
   std::vector<std::string> out;
   QWidget* top = rt::qtWindowWidget(w);
@@ -267,6 +291,17 @@ std::vector<std::string> layoutFaults(rt::Window& w) {
   if (!top->isMaximized() && (top->width() > room.width() || top->height() > room.height()))
     out.push_back("the window is " + describe(top->rect()) + ", more than the screen's " +
                   std::to_string(room.width()) + "x" + std::to_string(room.height()));
+
+  // Its frame on the screen; on a real desktop, a window of fixed size has
+  // no resize handle under it (a strip like a second status line).
+  const QRect frame = top->frameGeometry(), inside = top->geometry();
+  if (QScreen* screen = QGuiApplication::primaryScreen();
+      screen && !top->isMaximized() && !screen->availableGeometry().contains(frame))
+    out.push_back("its frame " + describe(frame) + " passes the screen's edge");
+  const int side = inside.left() - frame.left(), under = frame.bottom() - inside.bottom();
+  if (top->minimumSize() == top->maximumSize() && under > side)
+    out.push_back("a window of fixed size has a strip of " + std::to_string(under - side) +
+                  " pixels under it");
 
   // Its caption whole in its title bar, in the desktop's font in bold,
   // beside the icon and the three buttons there (each at least 20 pixels).

@@ -58,6 +58,8 @@ class WindowsTest : public testutil::FormTest {
 // heading cut, a list narrower than its columns in a window narrower than
 // the screen.
 std::vector<std::string> layoutFaults(rt::Window& w);
+// A window opened over no other not centred on the screen.
+std::vector<std::string> placeFaults(rt::Window& w);
 // The faults of its lists (look_lists.cpp): a heading cut where the rows
 // show, a sideways bar while the columns fit, an empty strip after them.
 std::vector<std::string> listFaults(rt::Window& w);
