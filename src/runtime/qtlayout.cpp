@@ -305,9 +305,82 @@ int FlowForm::promptReach() const {
 void FlowForm::alignPrompts(int width) {
   for (const Row& r : rows_)
     if (FlowForm* inner = nested(r)) inner->alignPrompts(std::max(0, width - inner->indent()));
+  alignBesides();
   if (width == promptWidth_) return;
   promptWidth_ = width;
   invalidate();
+}
+
+namespace {
+// The gaps before a row's prompts beside its first field, each with the x
+// its prompt takes from the field column's edge with the gaps before it as
+// they are and its own empty; -1 past a field that grows with the row.
+std::vector<std::pair<BesideGap*, int>> besides(QLayout* field) {
+  std::vector<std::pair<BesideGap*, int>> out;
+  auto* row = qobject_cast<QBoxLayout*>(field);
+  if (!row) return out;
+  int x = 0;
+  bool fixed = true, any = false;
+  for (int i = 0; i < row->count(); ++i) {
+    QLayoutItem* item = row->itemAt(i);
+    if (auto* gap = dynamic_cast<BesideGap*>(item)) {
+      out.emplace_back(gap, fixed ? x + (any ? row->spacing() : 0) : -1);
+      x += gap->sizeHint().width();
+      continue;
+    }
+    if (item->isEmpty()) continue;
+    if (row->stretch(i) > 0 || (item->expandingDirections() & Qt::Horizontal)) fixed = false;
+    x += (any ? row->spacing() : 0) + item->sizeHint().width();
+    any = true;
+  }
+  return out;
+}
+}  // namespace
+
+void FlowForm::alignBesides() {
+  const int near = parentWidget() ? 10 * parentWidget()->fontMetrics().averageCharWidth() : 60;
+  bool changed = false;
+  for (const Column& c : arrange()) {
+    std::vector<QLayout*> fields;
+    std::vector<std::pair<BesideGap*, int>> before;
+    for (std::size_t i : c.rows)
+      if (QLayout* f = rows_[i].field ? rows_[i].field->layout() : nullptr) {
+        fields.push_back(f);
+        for (auto [gap, x] : besides(f)) before.emplace_back(gap, gap->sizeHint().width());
+      }
+    // Column by column of prompts, left to right: each one's place follows
+    // from the gaps before it.
+    for (std::size_t k = 0;; ++k) {
+      std::vector<std::pair<BesideGap*, int>> at;
+      for (QLayout* f : fields) {
+        auto gaps = besides(f);
+        if (k >= gaps.size()) continue;
+        gaps[k].first->changeSize(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+        if (gaps[k].second >= 0) at.push_back(gaps[k]);
+      }
+      if (at.empty()) {
+        bool more = false;
+        for (QLayout* f : fields) more = more || besides(f).size() > k;
+        if (!more) break;
+        continue;
+      }
+      std::sort(at.begin(), at.end(),
+                [](const auto& a, const auto& b) { return a.second < b.second; });
+      // Runs of prompts each near the one before: all at the last one's x.
+      for (std::size_t from = 0; from < at.size();) {
+        std::size_t to = from + 1;
+        while (to < at.size() && at[to].second - at[to - 1].second <= near) ++to;
+        for (std::size_t j = from; j < to; ++j)
+          at[j].first->changeSize(at[to - 1].second - at[j].second, 0, QSizePolicy::Fixed,
+                                  QSizePolicy::Minimum);
+        from = to;
+      }
+    }
+    for (auto [gap, width] : before)
+      if (gap->sizeHint().width() != width) changed = true;
+    for (QLayout* f : fields) f->invalidate();
+  }
+  if (changed) invalidate();
 }
 
 QSize FlowForm::total(const std::vector<Column>& columns) const {

@@ -24,6 +24,13 @@ struct FlowRowKind {
   bool samePlace = false;
 };
 
+// The room before the prompt of a field beside another, which FlowForm
+// widens so that such prompts of neighbouring rows start at one x.
+class BesideGap : public QSpacerItem {
+ public:
+  BesideGap() : QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum) {}
+};
+
 class FlowForm : public QLayout {
  public:
   explicit FlowForm(QWidget* parent = nullptr);
@@ -46,6 +53,10 @@ class FlowForm : public QLayout {
   // less each group's step, so that all their fields start at one x.
   int promptReach() const;
   void alignPrompts(int width);
+  // The prompts of fields beside others, k-th of their rows, that stand
+  // near each other in one column start at one x: the rightmost's. (Those
+  // after a field that grows with the row keep their place.)
+  void alignBesides();
 
   void addItem(QLayoutItem* item) override;
   int count() const override;

@@ -529,7 +529,10 @@ void QtWindow::place(int c) {
     // Before the row's closing stretch.
     bool closed = at > 0 && row->itemAt(at - 1)->spacerItem();
     if (closed) --at;
-    if (label) row->insertWidget(at++, label);
+    if (label) {
+      row->insertItem(at++, new BesideGap);
+      row->insertWidget(at++, label);
+    }
     int stretch = 0;
     if (d.kind == ControlKind::List) {
       // Lists side by side: those before keep their columns' width, the last

@@ -231,6 +231,40 @@ TEST(WindowLayout, FieldsOfATabAndOfItsGroupsStartAtOneX) {
   EXPECT_GE(b2.x + b2.width, f.x + f.width);
 }
 
+// Rows of several fields: the k-th prompts beside their first fields that
+// stand near each other start at one x, each still beside its field; one
+// far to the right (after a wide field) keeps its place, and pulls none.
+TEST(WindowLayout, PromptsBesideFieldsOfNeighbouringRowsStartAtOneX) {
+  testutil::app();
+  rt::WindowDecl d;
+  d.controls = {
+      rt::entry("?Codigo", "Código:", "@s6"),
+      rt::entry("?Desc", "Descripción:", "@s20").beside(),
+      rt::entry("?Modalidad", "Modalidad:", "@s14"),
+      rt::entry("?Tipo", "Tipo:", "@n4").beside(),
+      rt::entry("?Estatus", "Estatus:", "@s8").beside(),
+      rt::entry("?Chasis", "Chasis:", "@s10"),
+      rt::entry("?Capacidad", "Capacidad:", "@n6").beside(),
+      rt::entry("?Tanque", "Tanque:", "@s8").beside(),
+      rt::entry("?Condiciones", "Condiciones:", "@s60"),
+      rt::entry("?Notas", "Notas:", "@s6").beside(),
+      rt::button("?OK", "Aceptar"),
+  };
+  rt::Window w(d);
+  w.open();
+  auto promptX = [&](const char* id) { return w.geometry(w.promptOf(w.control(id))).x; };
+  for (const char* id : {"?Desc", "?Tipo", "?Capacidad"}) {
+    EXPECT_EQ(promptX(id), promptX("?Tipo")) << id;
+    expectBeside(w, w.control(id));
+  }
+  for (const char* id : {"?Estatus", "?Tanque"}) expectBeside(w, w.control(id));
+  EXPECT_EQ(promptX("?Estatus"), promptX("?Tanque"));
+  // The far one: just after its own field.
+  const rt::Window::Rect c = w.geometry(w.control("?Condiciones"));
+  EXPECT_LT(promptX("?Notas") - (c.x + c.width), 20);
+  EXPECT_GT(promptX("?Notas"), promptX("?Tipo") + 60);
+}
+
 // Rows that flow fill their columns evenly rather than leaving a short last
 // one; an empty picture box is framed and says so.
 TEST(WindowLayout, FlowedColumnsComeOutEvenAndAnEmptyPictureSaysSo) {
