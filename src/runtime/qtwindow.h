@@ -7,6 +7,11 @@
 // the vertical scroll bar's room kept) and tells the window model what the
 // user does.
 //
+// qtwindow.cpp builds a window from its declaration, lays it out and places
+// it; qtscreen.cpp shows what the model sets on a built window's controls
+// and reads them back; qtkeys.cpp takes the focus and the keys; the
+// widgets' own classes are in qtwidgets.h and the flowing rows in qtlayout.h.
+//
 // The platform layer may draw into a control through controlWidget() (a
 // chart in a region); everything else goes through rt::Window.
 
