@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -649,12 +650,11 @@ void QtWindow::framed() {
 }
 
 int QtWindow::captionWidth() const {
-  // The title bar's text, in the bold and somewhat larger face window
-  // managers draw it in, with its icon and its three buttons beside.
-  QFont title = top_->font();
+  // The title bar's text, in the desktop's face in bold as window managers
+  // draw it, with its icon and its three buttons beside.
+  QFont title = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   title.setBold(true);
-  title.setPointSizeF(title.pointSizeF() + 1);
-  return QFontMetrics(title).horizontalAdvance(top_->windowTitle()) + 4 * 22 + 16;
+  return QFontMetrics(title).horizontalAdvance(top_->windowTitle()) + 4 * 24 + 16;
 }
 
 QSize windowRoom() {

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 #include <algorithm>
+#include <cctype>
 #include <compare>
 #include <cstdlib>
 #include <filesystem>
@@ -194,6 +195,13 @@ TEST_F(WindowsTest, EveryWindowFitsTheScreenAndShowsEveryControlWholeInEveryStat
       ++states;
       const std::string state = name + " / " + w.procedure() + " after " + c.name + ": ";
       for (const std::string& f : layoutFaults(w)) faults.push_back(state + f);
+      if (!folder.empty()) {
+        std::string file = w.procedure() + "-" + c.name;
+        std::replace_if(
+            file.begin(), file.end(),
+            [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '-');
+        picture(w, folder + "/" + file + ".png");
+      }
       if (w.decl().layout.steady)
         for (const std::string& f : moves(w, opened[&w])) faults.push_back(state + f);
     };

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -304,10 +305,11 @@ std::vector<std::string> layoutFaults(rt::Window& w) {
                   " pixels under it");
 
   // Its caption whole in its title bar, in the desktop's font in bold,
-  // beside the icon and the three buttons there (each at least 20 pixels).
-  QFont bold = QApplication::font();
+  // beside the icon and the three buttons there (each at least 20 pixels)
+  // and the bar's margins.
+  QFont bold = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   bold.setBold(true);
-  const int caption = QFontMetrics(bold).horizontalAdvance(top->windowTitle()) + 4 * 20;
+  const int caption = QFontMetrics(bold).horizontalAdvance(top->windowTitle()) + 4 * 20 + 20;
   if (!top->isMaximized() && top->width() < std::min(caption, room.width()))
     out.push_back("the caption \"" + text(top->windowTitle()) + "\" needs " +
                   std::to_string(caption) + " pixels of a window " + std::to_string(top->width()) +

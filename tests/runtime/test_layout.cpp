@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCalendarWidget>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -542,9 +543,10 @@ TEST(WindowPlace, AWindowOpensCentredOverItsOpenerWithinTheScreenAndAsWideAsItsC
       } else {
         EXPECT_TRUE(f.intersects(opener));
       }
-      QFont bold = top->font();
+      // The title in the desktop's face in bold, the icon and three buttons.
+      QFont bold = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
       bold.setBold(true);
-      EXPECT_GE(top->width(), QFontMetrics(bold).horizontalAdvance(top->windowTitle()) + 60);
+      EXPECT_GE(top->width(), QFontMetrics(bold).horizontalAdvance(top->windowTitle()) + 100);
     });
     driver.press("?OK");
     ASSERT_TRUE(driver.run([&] { w.run(); })) << driver.error();
