@@ -779,14 +779,24 @@ void QtWindow::resizeTo(QSize size) {
   asked_ = size;
   askedAt_.start();
   askedAgain_ = 0;
-  // A dialog frame keeps the size the window gives it: the user does not
-  // resize it, and the window manager draws it no grip.
-  if (model_.decl().dialog && !model_.decl().maximize)
+  // A dialog frame, and a window with nothing that grows (no list, no
+  // region), keeps the size the window gives it: the user does not resize
+  // it, and the window manager draws it no handle.
+  if (!resizable())
     top_->setFixedSize(size);
   else
     top_->resize(size);
   // Another size where the window put itself: placed again for it.
   if (top_->isVisible() && !top_->isMaximized() && placed_ && !userPlaced_) placeOverOpener();
+}
+
+bool QtWindow::resizable() const {
+  const WindowDecl& d = model_.decl();
+  if (d.maximize) return true;
+  if (d.dialog) return false;
+  for (int c = 1; c <= model_.controlCount(); ++c)
+    if (model_.kind(c) == ControlKind::List || model_.kind(c) == ControlKind::Region) return true;
+  return false;
 }
 
 void QtWindow::resized() {

@@ -160,6 +160,9 @@ class QtWindow : public QObject {
   // A hidden or shown control changes what the window needs.
   void refit();
   void resizeTo(QSize size);
+  // The user may resize it: a window that maximises, or a plain one with a
+  // list or a region, which take the growth.
+  bool resizable() const;
   // The window took a size: its own, or one the window manager gave.
   void resized();
   // Rows of a container flow into more than one column.

@@ -303,6 +303,12 @@ std::vector<std::string> layoutFaults(rt::Window& w) {
   if (top->minimumSize() == top->maximumSize() && under > side)
     out.push_back("a window of fixed size has a strip of " + std::to_string(under - side) +
                   " pixels under it");
+  // Only a window that holds what grows with it (a list, a chart) has a
+  // size of the user's, and the window manager's handle for it.
+  bool grows = !top->findChildren<QTreeWidget*>().isEmpty();
+  for (int c = 1; c <= w.controlCount(); ++c) grows = grows || w.kind(c) == rt::ControlKind::Region;
+  if (!grows && !top->isMaximized() && top->minimumSize() != top->maximumSize())
+    out.push_back("a window without a list or a chart may be resized");
 
   // Its caption whole in its title bar, in the desktop's font in bold,
   // beside the icon and the three buttons there (each at least 20 pixels)
