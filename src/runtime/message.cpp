@@ -1,8 +1,12 @@
 #include "runtime/message.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+
+#include "runtime/qtwindow.h"
 
 namespace rt {
 
@@ -102,6 +106,11 @@ unsigned message(const MessageRequest& req) {
       break;
     }
   if (map.size() == 1) box.setEscapeButton(map.front().first);
+  // As wide as its caption, which the window manager would cut otherwise.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(titleBarWidth(box.windowTitle()), 0, QSizePolicy::Fixed,
+                                  QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
   box.exec();
   for (auto& [pb, b] : map)
     if (box.clickedButton() == pb) return b;

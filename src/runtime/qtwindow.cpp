@@ -649,13 +649,13 @@ void QtWindow::framed() {
   placedWith_.reset();
 }
 
-int QtWindow::captionWidth() const {
-  // The title bar's text, in the desktop's face in bold as window managers
-  // draw it, with its icon and its three buttons beside.
-  QFont title = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  title.setBold(true);
-  return QFontMetrics(title).horizontalAdvance(top_->windowTitle()) + 4 * 24 + 16;
+int titleBarWidth(const QString& title) {
+  QFont face = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  face.setBold(true);
+  return QFontMetrics(face).horizontalAdvance(title) + 4 * 24 + 16;
 }
+
+int QtWindow::captionWidth() const { return titleBarWidth(top_->windowTitle()); }
 
 QSize windowRoom() {
   QSize room(1280, 720);

@@ -52,6 +52,11 @@ void setUpScreen();
 // less than the smallest supported (1280 x 720), less the window frame.
 QSize windowRoom();
 
+// The width a title bar needs to show `title` whole: its text in the
+// desktop's face in bold, as window managers draw it, with the window's
+// icon and its three buttons beside.
+int titleBarWidth(const QString& title);
+
 class QtWindow : public QObject {
   Q_OBJECT
  public:

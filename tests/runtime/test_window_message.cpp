@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "runtime/message.h"
+#include "runtime/qtwindow.h"
 #include "testutil/qtapp.h"
 
 namespace {
@@ -18,6 +19,7 @@ struct Shown {
   QString defaultButton;
   QString text;
   Qt::TextFormat format = Qt::AutoText;
+  int width = 0;
 };
 
 // Runs message() with the screen, and presses `press` (or Esc when empty) on
@@ -35,6 +37,7 @@ unsigned showAndPress(const rt::MessageRequest& r, const QString& press, Shown* 
     if (box->defaultButton()) shown->defaultButton = box->defaultButton()->text();
     shown->text = box->text();
     shown->format = box->textFormat();
+    shown->width = box->width();
     if (press.isEmpty()) {
       if (box->escapeButton())
         box->escapeButton()->click();
@@ -71,6 +74,14 @@ TEST(WindowMessage, TextIsShownAsTyped) {
   EXPECT_EQ(showAndPress(r, "Aceptar", &shown), rt::ButtonOk);
   EXPECT_EQ(shown.text, "<b>Unidad</b> & 'U01'");
   EXPECT_EQ(shown.format, Qt::PlainText);
+}
+
+TEST(WindowMessage, IsAsWideAsItsCaption) {
+  rt::MessageRequest r{"¿Desea Ud.cancelar?", "Cambios no seran Realizados!",
+                       rt::MessageIcon::Question, rt::ButtonYes | rt::ButtonNo};
+  Shown shown;
+  EXPECT_EQ(showAndPress(r, "&No", &shown), rt::ButtonNo);
+  EXPECT_GE(shown.width, rt::titleBarWidth("Cambios no seran Realizados!"));
 }
 
 }  // namespace
