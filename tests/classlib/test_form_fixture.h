@@ -182,8 +182,8 @@ class FormFixture : public ::testing::Test {
     fm.Close();
   }
 
-  long long count(const char* file, const char* table) const {
-    return testutil::countRows(dir_ + "/" + file, table);
+  long long count(const char* file, const char* table, const std::string& where = "1") const {
+    return testutil::countRows(dir_ + "/" + file, table, where);
   }
 
   // Runs SQL on the items' file as another program would.

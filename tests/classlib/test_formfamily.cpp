@@ -298,8 +298,8 @@ TEST_F(FormFamilyTest, ARetryWaitsForAFileStillHeld) {
 }
 
 // Another station changes the record while the form is open. Totals stored
-// after its lines changed are written on a second attempt over that
-// change, which the form then shows; the form's comparison copy is then the
+// after its lines changed are written at once on a second attempt over
+// that change, which the form then shows; the form's comparison copy is then the
 // record as stored, so that OK saves without a conflict. A save that meets
 // such a change renews the copy too: the next OK saves.
 TEST_F(FormFamilyTest, AnotherStationsChangeIsTakenOverByTheTotalsAndByTheNextOk) {
@@ -328,6 +328,10 @@ TEST_F(FormFamilyTest, AnotherStationsChangeIsTakenOverByTheTotalsAndByTheNextOk
         .answer("Aceptar", "otra estación")
         .expect("value", "?PRB:LUGAR", "Sur")
         .expect("value", "?PRB:NOTAS", "5 líneas")
+        .check([this](rt::Window&) {
+          EXPECT_EQ(count("items.tps", "items", "LUGAR = 'Sur' AND NOTAS = '5 líneas'"), 1)
+              << "the totals wait for the form's OK";
+        })
         .set("?PRB:NOMBRE", "Acme Dos")
         .press("?OK");
     EXPECT_EQ(run(d, cl::ChangeRecord, {}, [&form](ft::ItemForm& f) { form = &f; }),

@@ -465,9 +465,12 @@ TEST_F(ReportEngineTest, AGrownClosingBandAtAFixedPlaceRisesToEndWhereItWould) {
   struct Case {
     const char* notes;
     int first;  // the notes' first line
+    const char* last;
+    int lastEnd;  // where the notes' last line ends
   };
   for (Case c :
-       {Case{"uno\ndos", 5000}, Case{"uno\ndos\ntres\ncuatro\ncinco\nseis", 5000 - 3 * pitch}}) {
+       {Case{"uno\ndos", 5000, "dos", 5000 + 2 * pitch},
+        Case{"uno\ndos\ntres\ncuatro\ncinco\nseis", 5000 - 3 * pitch, "seis", 5000 + 3 * pitch}}) {
     SCOPED_TRACE(c.notes);
     cl::ReportStructure s = grouped(9000);
     s.closingAt = 5000;
@@ -495,7 +498,7 @@ TEST_F(ReportEngineTest, AGrownClosingBandAtAFixedPlaceRisesToEndWhereItWould) {
     EXPECT_EQ(item("uno").y, c.first);
     const cl::PageItem below = item("Solicita");  // the band's last line
     EXPECT_EQ(below.y, 5000 + 4 * pitch) << "the band's last line moved";
-    EXPECT_LE(item("dos").y + pitch, below.y);
+    EXPECT_EQ(item(c.last).y + pitch, c.lastEnd) << "the notes' last line";
   }
 }
 

@@ -256,6 +256,20 @@ TEST_F(ViewTest, AnOrderByJoinedFieldsReadsTiesInTheOrderAfterThem) {
   parent.ID = 102;
   EXPECT_EQ(folios(v), (std::vector<int>{5, 3}));
   v.clearRange();
+  // Equal names of different units ("Zeta" and "zeta") tie: their loads
+  // come in the order after the name, both ways.
+  uni.CODIGO = "U03";
+  ASSERT_TRUE(units.fetch(uni.KeyCodigo));
+  uni.NOMBRE = "zeta";
+  ASSERT_TRUE(units.put());
+  for (bool descending : {false, true}) {
+    v.setOrder(uni.NOMBRE, descending);
+    v.appendOrder(car.FOLIO);
+    const std::vector<int> want =
+        descending ? std::vector<int>{1, 3, 5, 6, 2, 4} : std::vector<int>{4, 2, 1, 3, 5, 6};
+    EXPECT_EQ(folios(v), want) << descending;
+    EXPECT_EQ(folios(v, false), std::vector<int>(want.rbegin(), want.rend())) << descending;
+  }
   // A joined field after a field of the primary is refused.
   v.setOrder(car.FECHA);
   v.appendOrder(uni.NOMBRE);
