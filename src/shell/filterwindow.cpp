@@ -1,6 +1,7 @@
 #include "shell/filterwindow.h"
 
 #include "classlib/calendar.h"
+#include "classlib/registry.h"
 #include "classlib/viewmanager.h"
 #include "dictionary/vehicles.h"
 #include "runtime/desktop.h"
