@@ -6,6 +6,7 @@
 #include "classlib/registry.h"
 #include "classlib/scrollstep.h"
 #include "dictionary/catalogues.h"
+#include "dictionary/operations.h"
 #include "dictionary/people.h"
 #include "dictionary/purchasing.h"
 #include "purchasing/reporteformaoc.h"

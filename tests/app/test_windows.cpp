@@ -277,6 +277,27 @@ bool arrowPointsUp(QWidget* list, int column) {
   return runs.size() >= 2 && runs.front() < runs.back();
 }
 
+// The lists that sort from their headings (window and list); every other
+// list keeps no sort header.
+const std::set<std::string> kSortingLists = {
+    "BrowseActKilom ?Browse:1",
+    "BrowseCargasGasolina ?Browse:1",
+    "BrowseCatalogoRefacciones ?Browse:1",
+    "BrowseChoferes ?Browse:1",
+    "BrowseCias ?Browse:1",
+    "BrowseConsultaCargas ?Browse:1",
+    "BrowseConsultaRendimiento ?Browse:1",
+    "BrowseUnidades ?Browse:1",
+    "ConsultaInvRef ?BROWSE:1",
+    "SelectChofer ?Browse:1",
+    "consultaAYLUnidad ?BROWSE:1",
+    "consultaCargasEstacion ?Lower",
+    "consultaCargasUnidad ?Lower",
+    "consultaGDunidad ?Browse:1",
+    "consultaRendimientoEstacion ?Lower",
+    "consultaRendimientoUnidad ?Lower",
+};
+
 // A click on any heading of a list that sorts from its headings sorts the
 // rows shown by that column, ascending, and a second click descending,
 // keeping every row; the heading shows the arrow of the sort (▲, then ▼).
@@ -377,6 +398,9 @@ TEST_F(WindowsTest, EveryListSortsItsRowsByTheHeadingClickedAndShowsItsArrow) {
           rt::callProcedure(l.name, l.request);
         }))
       faults.push_back(l.window + ": " + d.error());
+    if (sorts != (kSortingLists.count(l.window + " " + l.list) > 0))
+      faults.push_back(l.window + " " + l.list +
+                       (sorts ? ": sorts from its headings" : ": sorts from none of its headings"));
     sorting += sorts;
   }
   EXPECT_GE(lists.size(), 30u);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dictionary/operations.h"
+#include "dictionary/people.h"
 #include "dictionary/shelltables.h"
 #include "dictionary/vehicles.h"
 #include "fuel/updatecargas.h"
