@@ -30,6 +30,7 @@
 #include "classlib/registry.h"
 #include "classlib/scrollstep.h"
 #include "classlib/windowmanager.h"
+#include "datasets.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/operations.h"
 #include "dictionary/people.h"
@@ -58,85 +59,33 @@ double seconds(Clock::time_point t0) { return Clock::now() - t0; }
 
 // --- The data ---------------------------------------------------------------------
 
-class Datasets {
- public:
-  // The program ends with the files open; only the folders go.
-  ~Datasets() {
-    std::error_code ec;
-    for (auto& [n, dir] : dirs_) fs::remove_all(dir, ec);
-  }
-
-  // Makes the table of n loads current (built on first use).
-  bool use(int n) {
-    if (current_ == n) return true;
-    if (current_) dict::DictionaryKill();
-    current_ = 0;
-    bool fresh = !dirs_.count(n);
-    if (fresh) {
-      std::string t = (fs::temp_directory_path() / "vz_bench_browse_XXXXXX").string();
-      std::vector<char> b(t.begin(), t.end());
-      b.push_back('\0');
-      if (!mkdtemp(b.data())) return false;
-      dirs_[n] = b.data();
-    }
-    rt::setWorkingFolder(dirs_[n]);
-    dict::DictionaryInit();
-    for (rt::TableDef* t : {&dict::cargas, &dict::unidades, &dict::companias})
-      if (cl::access(*t).Open() != cl::LevelBenign ||
-          cl::access(*t).ensureOpen() != cl::LevelBenign)
-        return false;
-    if (fresh && !build(n)) return false;
-    current_ = n;
-    return true;
-  }
-
-  std::string path(const char* file) const {
-    return (fs::path(dirs_.at(current_)) / file).string();
-  }
-
- private:
-  static bool build(int n) {
-    auto add = [](rt::TableDef& t, int count, auto fill) {
-      rt::TableFile* h = cl::access(t).handle();
-      if (!h || !rt::beginTransaction({h}).ok()) return false;
-      for (int i = 1; i <= count; ++i) {
-        t.record->clear();
-        fill(i);
-        if (!h->add()) return false;
-      }
-      return rt::commitTransaction().ok();
-    };
-    return add(dict::unidades, kVehicles,
-               [](int i) {
-                 UNI.ID = i;
-                 UNI.CODIGO = "U" + std::to_string(i);
-                 UNI.DESCRIPCION = "Unidad " + std::to_string(i);
-               }) &&
-           add(dict::companias, kStations,
-               [](int i) {
-                 COM.ID = i;
-                 COM.CODIGO = "G" + std::to_string(i);
-                 COM.NOMBRE = "Gasolinera " + std::to_string(i);
-                 COM.TIPO = "GASOLINERA";
-               }) &&
-           add(dict::cargas, n, [](int i) {
-             CAR.FOLIO = i;
-             CAR.FECHA = 77801 + i % 3000;
-             CAR.UNIDAD = "U" + std::to_string(1 + (i * 7919) % kVehicles);
-             CAR.ESTACION = "G" + std::to_string(1 + i % kStations);
-             CAR.COMBUSTIBLE = i % 2 ? "MAGNA" : "DIESEL";
-             CAR.CANTIDAD = rt::Decimal::fromUnits(4000 + i % 1000, 2);
-             CAR.PRECIO_UNITARIO = rt::Decimal::fromUnits(2199, 2);
-             CAR.IMPORTE = rt::Decimal::fromUnits((4000 + i % 1000) * 22, 2);
-           });
-  }
-
-  std::map<int, std::string> dirs_;
-  int current_ = 0;
-};
-
-Datasets& data() {
-  static Datasets d;
+benchutil::Datasets& data() {
+  static benchutil::Datasets d(
+      "vz_bench_browse", {&dict::cargas, &dict::unidades, &dict::companias}, [](int n) {
+        return benchutil::addRecords(dict::unidades, kVehicles,
+                                     [](int i) {
+                                       UNI.ID = i;
+                                       UNI.CODIGO = "U" + std::to_string(i);
+                                       UNI.DESCRIPCION = "Unidad " + std::to_string(i);
+                                     }) &&
+               benchutil::addRecords(dict::companias, kStations,
+                                     [](int i) {
+                                       COM.ID = i;
+                                       COM.CODIGO = "G" + std::to_string(i);
+                                       COM.NOMBRE = "Gasolinera " + std::to_string(i);
+                                       COM.TIPO = "GASOLINERA";
+                                     }) &&
+               benchutil::addRecords(dict::cargas, n, [](int i) {
+                 CAR.FOLIO = i;
+                 CAR.FECHA = 77801 + i % 3000;
+                 CAR.UNIDAD = "U" + std::to_string(1 + (i * 7919) % kVehicles);
+                 CAR.ESTACION = "G" + std::to_string(1 + i % kStations);
+                 CAR.COMBUSTIBLE = i % 2 ? "MAGNA" : "DIESEL";
+                 CAR.CANTIDAD = rt::Decimal::fromUnits(4000 + i % 1000, 2);
+                 CAR.PRECIO_UNITARIO = rt::Decimal::fromUnits(2199, 2);
+                 CAR.IMPORTE = rt::Decimal::fromUnits((4000 + i % 1000) * 22, 2);
+               });
+      });
   return d;
 }
 
@@ -238,8 +187,8 @@ class Plain {
     if (afterDescription)
       sql += std::string(" WHERE un.DESCRIPCION ") + (descending ? "<" : ">") +
              " ?1 OR (un.DESCRIPCION = ?1 AND c.FOLIO > ?2)";
-    sql += std::string(" ORDER BY un.DESCRIPCION") + dir + ", c.FOLIO LIMIT " +
-           std::to_string(kPage);
+    sql +=
+        std::string(" ORDER BY un.DESCRIPCION") + dir + ", c.FOLIO LIMIT " + std::to_string(kPage);
     sqlite3_stmt* st = stmt(sql);
     if (afterDescription) {
       sqlite3_bind_text(st, 1, afterDescription->c_str(), -1, SQLITE_TRANSIENT);

@@ -25,6 +25,7 @@
 #include "classlib/filedrop.h"
 #include "classlib/registry.h"
 #include "classlib/windowmanager.h"
+#include "datasets.h"
 #include "dictionary/catalogues.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/purchasing.h"
@@ -49,57 +50,15 @@ std::string partCode(int i) {
 
 // --- The data ------------------------------------------------------------------
 
-class Datasets {
- public:
-  ~Datasets() {
-    std::error_code ec;
-    for (auto& [n, dir] : dirs_) fs::remove_all(dir, ec);
-  }
-
-  // Makes the table of n parts current (built on first use).
-  bool use(int n) {
-    if (current_ == n) return true;
-    if (current_) dict::DictionaryKill();
-    current_ = 0;
-    const bool fresh = !dirs_.count(n);
-    if (fresh) {
-      dirs_[n] = benchutil::newFolder("vz_bench_drop");
-      if (dirs_[n].empty()) return false;
-    }
-    rt::setWorkingFolder(dirs_[n]);
-    dict::DictionaryInit();
-    cl::FileManager& fm = cl::access(dict::refacciones);
-    if (fm.Open() != cl::LevelBenign || fm.ensureOpen() != cl::LevelBenign) return false;
-    if (fresh && !build(n)) return false;
-    current_ = n;
-    return true;
-  }
-
-  std::string path(const char* file) const {
-    return (fs::path(dirs_.at(current_)) / file).string();
-  }
-
- private:
-  static bool build(int n) {
-    rt::TableFile* h = cl::access(dict::refacciones).handle();
-    if (!h || !rt::beginTransaction({h}).ok()) return false;
-    for (int i = 1; i <= n; ++i) {
-      REF.clear();
+benchutil::Datasets& data() {
+  static benchutil::Datasets d("vz_bench_drop", {&dict::refacciones}, [](int n) {
+    return benchutil::addRecords(dict::refacciones, n, [](int i) {
       REF.ID = i;
       REF.CODIGO = partCode(i);
       REF.DESCRIPCION = "Refacción número " + std::to_string(i);
       REF.UNIDAD_DE_MEDIDA = "PIEZA";
-      if (!h->add()) return false;
-    }
-    return rt::commitTransaction().ok();
-  }
-
-  std::map<int, std::string> dirs_;
-  int current_ = 0;
-};
-
-Datasets& data() {
-  static Datasets d;
+    });
+  });
   return d;
 }
 
