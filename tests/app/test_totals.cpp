@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "dictionary/catalogues.h"
+#include "dictionary/operations.h"
+#include "dictionary/people.h"
 #include "dictionary/purchasing.h"
 #include "dictionary/workorders.h"
 #include "runtime/decimal.h"
@@ -181,6 +184,80 @@ TEST_F(WindowsTest, ALineThatWouldMakeItsDocumentsTotalTooLargeIsRefusedInItsFor
         << d.transcriptText();
     EXPECT_NE(cl::ResponseCode, cl::RequestCompleted);
   }
+}
+
+// A quantity that would take a part's stored entries, exits or stock past
+// their fields (9,999,999.99) is refused where it is typed, in every form
+// whose movement or line posts to the stock, and nothing is stored.
+TEST_F(WindowsTest, AQuantityTheStockCannotTakeIsRefusedWhereItIsTyped) {
+  const rt::Decimal full = *rt::Decimal::parse("9999999.00");
+  add(dict::refacciones, [&] {
+    dict::REF.CODIGO = "R-LLENA";
+    dict::REF.DESCRIPCION = "Aceite a granel";
+    dict::REF.ACEITE = 1;
+    dict::REF.ENTRADAS = full;
+    dict::REF.SALIDAS = full;
+    dict::REF.EXISTENCIA = full;
+  });
+  add(dict::personas, [] { dict::PERS.NOMBRE = "Ana López"; });
+  struct Form {
+    const char* form;
+    Typed header;
+    const char* insert;  // the line list's button; nullptr: the form is the movement
+    const char* lineForm;
+    Typed typed;  // the quantity last
+    rt::TableDef* written;
+  };
+  const Form forms[] = {
+      {"Updateensarefa",
+       {},
+       nullptr,
+       nullptr,
+       {{"?ENS:REFACCION", "R-LLENA"}, {"?ENS:CANTIDAD", "1"}},
+       &dict::ensarefa},
+      {"UpdateCompras",
+       {},
+       "?InsertRefacciones",
+       "UpdateRefaccionCompra",
+       {{"?COCH:REFACCION", "R-LLENA"}, {"?COCH:CANTIDAD", "1"}},
+       &dict::comprasChild},
+      {"UpdateReparaciones",
+       {{"?REP:ASIGNADO", "1"}},
+       "?InsertRefacciones",
+       "UpdateRefaccionReparacion",
+       {{"?RERE:CODIGO", "R-LLENA"}, {"?RERE:CANTIDAD", "1"}},
+       &dict::refRepara},
+      {"Updateaceites",
+       {},
+       nullptr,
+       nullptr,
+       {{"?ACE:CODIGO", "R-LLENA"}, {"?ACE:CANTIDAD", "1"}},
+       &dict::aceites},
+  };
+  for (const Form& f : forms) {
+    SCOPED_TRACE(f.form);
+    rt::TestDriver d;
+    d.wait(f.form);
+    for (const auto& [control, text] : f.header) d.set(control, text);
+    if (f.insert) d.press(f.insert).wait(f.lineForm);
+    for (const auto& [control, text] : f.typed) d.set(control, text);
+    d.answer("Aceptar", kTooLarge)
+        .expect("focus", f.typed.back().first)
+        .press("?CANCEL")
+        .answer("Sí", kCancel);
+    if (f.insert) {
+      d.wait(f.form).press("?CANCEL");
+      if (!f.header.empty()) d.answer("Sí", kCancel);
+    }
+    EXPECT_TRUE(d.run([&] { rt::callProcedure(f.form, cl::InsertRecord); })) << d.error() << "\n"
+                                                                             << d.transcriptText();
+    EXPECT_EQ(rows(f.written->fileName, f.written->label), 0);
+  }
+  EXPECT_EQ(rows(dict::kardex.fileName, dict::kardex.label), 0);
+  dict::REF.CODIGO = "R-LLENA";
+  ASSERT_TRUE(fetch(dict::refacciones, dict::REF.KeyCodigo));
+  for (const rt::DecimalField* f : {&dict::REF.ENTRADAS, &dict::REF.SALIDAS, &dict::REF.EXISTENCIA})
+    EXPECT_EQ(f->get(), full) << f->name();
 }
 
 }  // namespace
