@@ -260,5 +260,67 @@ TEST_F(WindowsTest, AQuantityTheStockCannotTakeIsRefusedWhereItIsTyped) {
     EXPECT_EQ(f->get(), full) << f->name();
 }
 
+// An order imported into a purchase or a repair whose lines would make the
+// document's total too large (900,000,000.00 at 16 %) is refused at its
+// folio before anything is copied: the document stays as it was.
+TEST_F(WindowsTest, AnImportedOrderThatWouldMakeTheTotalTooLargeIsRefusedAtItsFolio) {
+  const rt::Decimal big = *rt::Decimal::parse("900000000.00");
+  add(dict::ordComParent, [&] {
+    dict::OCO.FOLIO = 5;
+    dict::OCO.ACREEDOR = "G01";
+    dict::OCO.SUBTOTAL = big;
+  });
+  const std::int32_t order = dict::OCO.FOLIO.get();
+  add(dict::ordComChild, [&] {
+    dict::ORR.ORDEN = order;
+    dict::ORR.REFACCION = "R-001";
+    dict::ORR.CANTIDAD = rt::Decimal(1);
+    dict::ORR.PRECIOUNITARIO = big;
+    dict::ORR.IMPORTE = big;
+  });
+  add(dict::otparent, [] {
+    dict::OTP.FOLIO = 57;
+    dict::OTP.UNIDAD = "A01";
+    dict::OTP.TASAIMPUESTOS = rt::Decimal(16);
+  });
+  const std::int32_t workOrder = dict::OTP.ID.get();
+  add(dict::ordenManoObra, [&] {
+    dict::OMO.ORDEN = workOrder;
+    dict::OMO.DESCRIPCION = "Reconstrucción";
+    dict::OMO.IMPORTE = big;
+  });
+  struct Import {
+    const char* form;
+    Typed typed;  // the order's folio last
+    const char* shown;
+    std::vector<rt::TableDef*> lines;
+  };
+  const Import imports[] = {
+      {"UpdateCompras",
+       {{"?COMP:PORCIMPUESTOS", "16"}, {"?COMP:ORDENCOMPRA", "5"}},
+       "?COM:NOMBRE",
+       {&dict::comprasChild, &dict::llantasCompra}},
+      {"UpdateReparaciones",
+       {{"?REP:ORDEN", "57"}},
+       "?REP:UNIDAD",
+       {&dict::moRepara, &dict::refRepara, &dict::llantasRepara}},
+  };
+  for (const Import& i : imports) {
+    SCOPED_TRACE(i.form);
+    rt::TestDriver d;
+    d.wait(i.form);
+    for (const auto& [control, text] : i.typed) d.set(control, text);
+    d.answer("Aceptar", kTooLarge)
+        .expect("focus", i.typed.back().first)
+        .expect("enabled", i.typed.back().first)
+        .expect("value", i.shown, "")
+        .press("?CANCEL")
+        .answer("Sí", kCancel);
+    EXPECT_TRUE(d.run([&] { rt::callProcedure(i.form, cl::InsertRecord); })) << d.error() << "\n"
+                                                                             << d.transcriptText();
+    for (rt::TableDef* t : i.lines) EXPECT_EQ(rows(t->fileName, t->label), 0) << t->label;
+  }
+}
+
 }  // namespace
 }  // namespace apptest
