@@ -207,6 +207,7 @@ TEST_F(WindowsTest, AQuantityTheStockCannotTakeIsRefusedWhereItIsTyped) {
     const char* lineForm;
     Typed typed;  // the quantity last
     rt::TableDef* written;
+    Typed first = {};  // a line of the document accepted before
   };
   const Form forms[] = {
       {"Updateensarefa",
@@ -233,12 +234,32 @@ TEST_F(WindowsTest, AQuantityTheStockCannotTakeIsRefusedWhereItIsTyped) {
        nullptr,
        {{"?ACE:CODIGO", "R-LLENA"}, {"?ACE:CANTIDAD", "1"}},
        &dict::aceites},
+      // Each line fits alone; the document's two lines of the part do not.
+      {"UpdateCompras",
+       {},
+       "?InsertRefacciones",
+       "UpdateRefaccionCompra",
+       {{"?COCH:REFACCION", "r-llena"}, {"?COCH:CANTIDAD", "0.5"}},
+       &dict::comprasChild,
+       {{"?COCH:REFACCION", "R-LLENA"}, {"?COCH:CANTIDAD", "0.5"}}},
+      {"UpdateReparaciones",
+       {{"?REP:ASIGNADO", "1"}},
+       "?InsertRefacciones",
+       "UpdateRefaccionReparacion",
+       {{"?RERE:CODIGO", "R-LLENA"}, {"?RERE:CANTIDAD", "0.5"}},
+       &dict::refRepara,
+       {{"?RERE:CODIGO", "R-LLENA"}, {"?RERE:CANTIDAD", "0.5"}}},
   };
   for (const Form& f : forms) {
     SCOPED_TRACE(f.form);
     rt::TestDriver d;
     d.wait(f.form);
     for (const auto& [control, text] : f.header) d.set(control, text);
+    if (!f.first.empty()) {
+      d.press(f.insert).wait(f.lineForm);
+      for (const auto& [control, text] : f.first) d.set(control, text);
+      d.press("?OK").wait(f.form);
+    }
     if (f.insert) d.press(f.insert).wait(f.lineForm);
     for (const auto& [control, text] : f.typed) d.set(control, text);
     d.answer("Aceptar", kTooLarge)
@@ -261,8 +282,9 @@ TEST_F(WindowsTest, AQuantityTheStockCannotTakeIsRefusedWhereItIsTyped) {
 }
 
 // An order imported into a purchase or a repair whose lines would make the
-// document's total too large (900,000,000.00 at 16 %) is refused at its
-// folio before anything is copied: the document stays as it was.
+// document's total too large (900,000,000.00 at 16 %), or a part's stored
+// entries or exits (9,999,999.99), is refused at its folio and nothing is
+// copied: the document stays as it was.
 TEST_F(WindowsTest, AnImportedOrderThatWouldMakeTheTotalTooLargeIsRefusedAtItsFolio) {
   const rt::Decimal big = *rt::Decimal::parse("900000000.00");
   add(dict::ordComParent, [&] {
@@ -289,6 +311,26 @@ TEST_F(WindowsTest, AnImportedOrderThatWouldMakeTheTotalTooLargeIsRefusedAtItsFo
     dict::OMO.DESCRIPCION = "Reconstrucción";
     dict::OMO.IMPORTE = big;
   });
+  // A part whose entries and exits are full, in an order of each kind.
+  add(dict::refacciones, [] {
+    dict::REF.CODIGO = "R-LLENA";
+    dict::REF.ENTRADAS = *rt::Decimal::parse("9999999.00");
+    dict::REF.SALIDAS = *rt::Decimal::parse("9999999.00");
+  });
+  add(dict::ordComParent, [] { dict::OCO.FOLIO = 6; });
+  const std::int32_t fullOrder = dict::OCO.FOLIO.get();
+  add(dict::ordComChild, [&] {
+    dict::ORR.ORDEN = fullOrder;
+    dict::ORR.REFACCION = "R-LLENA";
+    dict::ORR.CANTIDAD = rt::Decimal(1);
+  });
+  add(dict::otparent, [] { dict::OTP.FOLIO = 58; });
+  const std::int32_t fullWorkOrder = dict::OTP.ID.get();
+  add(dict::otrefa, [&] {
+    dict::OTR.ORDEN = fullWorkOrder;
+    dict::OTR.REFACCION = "R-LLENA";
+    dict::OTR.CANTIDAD = rt::Decimal(1);
+  });
   struct Import {
     const char* form;
     Typed typed;  // the order's folio last
@@ -304,6 +346,8 @@ TEST_F(WindowsTest, AnImportedOrderThatWouldMakeTheTotalTooLargeIsRefusedAtItsFo
        {{"?REP:ORDEN", "57"}},
        "?REP:UNIDAD",
        {&dict::moRepara, &dict::refRepara, &dict::llantasRepara}},
+      {"UpdateCompras", {{"?COMP:ORDENCOMPRA", "6"}}, "?COM:NOMBRE", {&dict::comprasChild}},
+      {"UpdateReparaciones", {{"?REP:ORDEN", "58"}}, "?REP:UNIDAD", {&dict::refRepara}},
   };
   for (const Import& i : imports) {
     SCOPED_TRACE(i.form);
