@@ -45,6 +45,13 @@ class FileDrop::Rows : public rt::ListSource {
   int find(const rt::Value& value) override {
     return drop ? drop->FindValue(value.toText(), false) : 0;
   }
+  // A row whose record went before the list drew it shows nothing: its
+  // choice is the value the fill kept, so that the box finds it gone.
+  std::string value(int n) override {
+    std::string shown = ListSource::value(n);
+    if (!drop || !rt::clipRight(shown).empty() || n < 1 || n > drop->Records()) return shown;
+    return std::string(drop->valueAt(static_cast<std::size_t>(n - 1)));
+  }
 
   FileDrop* drop;
 };

@@ -328,11 +328,7 @@ bool FormWindow::writeLine(const std::function<int()>& write) {
       line.RestoreBuffer(written);
       if (totals == LineTotals::Written) {
         committed = tx.Commit() == LevelBenign;
-        if (!committed) {
-          const rt::FileStatus& st = rt::lastFileStatus();
-          errs().throwFile(msg::PutFailed, st.table.empty() ? doc.table().label() : st.table,
-                           st.text);
-        }
+        if (!committed) doc.reportCommitFailed();
       }
     }
   }
@@ -349,6 +345,40 @@ bool FormWindow::writeLine(const std::function<int()>& write) {
     refuseAmount(amountEntry());
   else
     FocusFirstField();
+  return false;
+}
+
+void FormWindow::reportCommitFailed() {
+  const rt::FileStatus& st = rt::lastFileStatus();
+  errs().throwFile(msg::PutFailed, st.table.empty() ? table_.label() : st.table, st.text);
+}
+
+bool FormWindow::WriteLines(const std::vector<FileManager*>& lines,
+                            const std::function<bool()>& write, int entry) {
+  const bool totals = lineTotals_ && recordStored();
+  std::vector<FileManager*> files = lines;
+  if (totals) files.push_back(&table_);
+  const FileManager::Snapshot typed = table_.SaveBuffer();
+  LineTotals outcome = LineTotals::Failed;
+  bool committed = false;
+  {
+    Transaction tx(files);
+    if (tx.status() == LevelBenign && write()) {
+      outcome = totals ? writeLineTotals() : LineTotals::Written;
+      if (outcome == LineTotals::Written) {
+        committed = tx.Commit() == LevelBenign;
+        if (!committed) reportCommitFailed();
+      }
+    }
+  }
+  if (totals) lineTotalsEnded(committed);
+  if (committed) return true;
+  table_.RestoreBuffer(typed);
+  window().display();
+  if (outcome == LineTotals::TooLarge)
+    refuseAmount(entry);
+  else if (entry)
+    window().select(entry);
   return false;
 }
 

@@ -110,8 +110,8 @@ class FormWindow : public ProcedureWindow {
   // fecha" on the field's date, stores a picked date, refreshes the window.
   void AddCalendar(const std::string& buttonId, rt::DateField& field, const std::string& controlId);
 
-  // A document whose lines the form itself wrote (lines copied from
-  // another document; its line forms are KeepTotals'): the stored record
+  // A document whose lines the form itself wrote, apart from its totals
+  // (WriteLines writes copied lines with them): the stored record
   // gets the totals `compute` works out in the record buffer (from the
   // other fields the buffer holds), over the record as stored, so that
   // leaving the form without saving keeps them in step with the lines; the
@@ -137,6 +137,18 @@ class FormWindow : public ProcedureWindow {
   // them keeps its form open. Nothing in a view, nor before the record has
   // a place in its file.
   void KeepTotals(std::vector<int> lines, std::function<bool()> totals);
+  // Lines the form itself writes into its document (copied from another
+  // document), as KeepTotals' line forms do: `write` writes them into
+  // `lines` (false when it refused them or a write failed, having said
+  // so), and the record's totals, worked out by KeepTotals' `totals`, go
+  // with them in one transaction, so that a failure or a crash leaves
+  // neither. Totals that do not fit refuse them (kAmountTooLarge); a
+  // commit that fails says so. False when nothing was written: the form's
+  // buffer is then as before and the focus is on `entry`. Without
+  // KeepTotals, or before the record has its place in its file, the lines
+  // alone.
+  bool WriteLines(const std::vector<FileManager*>& lines, const std::function<bool()>& write,
+                  int entry);
   int RunProcedure(int number, int request) override;
 
  protected:
@@ -176,6 +188,8 @@ class FormWindow : public ProcedureWindow {
   enum class LineTotals { Written, TooLarge, Failed };
   LineTotals writeLineTotals();
   void lineTotalsEnded(bool committed);
+  // A commit of lines and totals that failed: message 28.
+  void reportCommitFailed();
   // Whether a decimal field of the record, or one a control shows, holds
   // a value too large for it.
   bool amountTooLarge() const;

@@ -205,8 +205,7 @@ void ReportEngine::startPage() {
 void ReportEngine::endPage() {
   if (!pageOpen_) return;
   if (pageFooter_.band)
-    printAt(pageFooter_, pageFooter_.band->x, pageFooter_.band->y, doc_.pages.back(),
-            Growth());
+    printAt(pageFooter_, pageFooter_.band->x, pageFooter_.band->y, doc_.pages.back(), Growth());
   pageOpen_ = false;
 }
 
@@ -328,7 +327,8 @@ std::string ReportEngine::shown(const ReportControl& c, int totalIndex) const {
       return {};
   }
   if (c.picture.empty()) return v.toText();
-  return rt::format(v, c.kind == ReportControl::Kind::Sum ? sumPicture(c.picture) : c.picture);
+  return rt::format(
+      v, c.kind == ReportControl::Kind::Sum || c.whole ? sumPicture(c.picture) : c.picture);
 }
 
 void ReportEngine::printAt(const BandInfo& info, int bx, int by, ReportPage& page,

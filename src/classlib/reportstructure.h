@@ -71,6 +71,10 @@ struct ReportControl {
   // (a page header's growth moves the report area down; a band taller than
   // the area continues on the next pages).
   bool grows = false;
+  // Numbers printed whole, as sums always are: through their picture
+  // widened where it is too narrow (sumPicture), in the place and size
+  // their own picture gives them.
+  bool whole = false;
 
   ReportControl& width(int v) {
     w = v;
@@ -116,6 +120,10 @@ struct ReportControl {
   }
   ReportControl& wrap(bool on = true) {
     wrapped = on;
+    return *this;
+  }
+  ReportControl& printedWhole(bool on = true) {
+    whole = on;
     return *this;
   }
   ReportControl& grow(bool on = true) {

@@ -160,8 +160,7 @@ class AceitesWindow : public cl::FormWindow {
     const int c = field();
     if (rv == cl::LevelBenign && !AcceptAll() &&
         (c == control("?ACE:CANTIDAD") || c == control("?ACE:PRECIOUNITARIO")) &&
-        !shell::SetAmount(window(), c, ACE.IMPORTE,
-                          ACE.CANTIDAD.get() * ACE.PRECIOUNITARIO.get()))
+        !shell::SetAmount(window(), c, ACE.IMPORTE, ACE.CANTIDAD.get() * ACE.PRECIOUNITARIO.get()))
       return cl::LevelNotify;
     // OK's pass leaves the amount as it is: one still too large is refused.
     if (rv == cl::LevelBenign && c == control("?ACE:IMPORTE") && ACE.IMPORTE.isOverflow()) {
@@ -169,6 +168,13 @@ class AceitesWindow : public cl::FormWindow {
       window().select(c);
       return cl::LevelNotify;
     }
+    // The oil's exit from stock: one the oil's counters could not take is
+    // refused at its oil or quantity (OK's pass: at the quantity, after
+    // the oil).
+    const bool stockEntry =
+        c == control("?ACE:CANTIDAD") || (c == control("?ACE:CODIGO") && !AcceptAll());
+    if (rv == cl::LevelBenign && stockEntry && !stock::TakeMovement(window(), c, movement()))
+      return cl::LevelNotify;
     return rv;
   }
 
@@ -204,12 +210,7 @@ class AceitesWindow : public cl::FormWindow {
       return failed(tx);
     ACE.KILOMETRAJE = UNI.KILOMETRAJE.get();
 
-    stock::StockMovement m;
-    m.part = ACE.CODIGO.get();
-    m.direction = stock::StockMovement::Direction::Exit;
-    m.quantity = ACE.CANTIDAD.get();
-    m.cost = ACE.PRECIOUNITARIO.get();
-    m.amount = ACE.IMPORTE.get();
+    stock::StockMovement m = movement();
     m.date = ACE.FECHA.get();
     m.concepto = "CARGA DE ACEITE " + std::to_string(ACE.ID.get());
     m.found = oilFound;
@@ -221,6 +222,17 @@ class AceitesWindow : public cl::FormWindow {
   }
 
  private:
+  stock::StockMovement movement() const {
+    stock::StockMovement m;
+    m.part = ACE.CODIGO.get();
+    m.direction = stock::StockMovement::Direction::Exit;
+    m.quantity = ACE.CANTIDAD.get();
+    m.cost = ACE.PRECIOUNITARIO.get();
+    // An amount too large is refused at its own entry.
+    m.amount = ACE.IMPORTE.isOverflow() ? rt::Decimal() : ACE.IMPORTE.get();
+    return m;
+  }
+
   // The part and the vehicle of the load, or cleared buffers.
   void related() {
     REF.CODIGO = ACE.CODIGO.get();

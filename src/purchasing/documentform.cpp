@@ -12,6 +12,7 @@
 #include "runtime/message.h"
 #include "shell/amounts.h"
 #include "shell/users.h"
+#include "stock/stockposting.h"
 
 namespace purchasing {
 
@@ -111,8 +112,17 @@ class PartLineForm : public cl::FormWindow {
     }
     int rv = FormWindow::TakeAccepted();
     if (rv != cl::LevelBenign) return rv;
-    if (c == control(m_.codeControl)) return takeCode(c);
-    if (c == control(m_.priceControl) || c == control(m_.quantityControl)) return takeAmount(c);
+    if (c == control(m_.codeControl)) {
+      rv = takeCode(c);
+      // OK's pass checks the stock at the quantity, which comes later.
+      if (rv == cl::LevelBenign && !AcceptAll() && !stockTakes(c)) return cl::LevelNotify;
+      return rv;
+    }
+    if (c == control(m_.priceControl)) return takeAmount(c);
+    if (c == control(m_.quantityControl)) {
+      rv = takeAmount(c);
+      if (rv == cl::LevelBenign && !stockTakes(c)) return cl::LevelNotify;
+    }
     return rv;
   }
 
@@ -154,6 +164,22 @@ class PartLineForm : public cl::FormWindow {
     rt::message(shell::kAmountTooLarge, "Importe");
     window().select(c);
     return cl::LevelNotify;
+  }
+
+  // The line's entry into the stock, with the document's other lines of
+  // its part, fits the part's counters; refused at `c` otherwise.
+  bool stockTakes(int c) {
+    if (!m_.stockEntries || !m_.header || request == cl::ViewRecord) return true;
+    cl::FileManager& lines = table();
+    stock::StockMovement m;
+    m.part = m_.code->get();
+    m.direction = stock::StockMovement::Direction::Entry;
+    m.quantity = m_.quantity->get();
+    m.cost = m_.price->get();
+    const rt::Decimal others = stock::OtherLines(
+        lines, *m_.stockEntries, rt::Value(static_cast<long long>(m_.header->get())), *m_.code,
+        m.part, *m_.quantity, lines.hasPlaceholder() ? lines.placeholder() : lines.position());
+    return stock::TakeMovement(window(), c, m, others);
   }
 
   bool amount() {

@@ -87,6 +87,11 @@ struct PartLineMember {
   // The amount follows every event of the price entry too (else only its
   // acceptance).
   bool amountOnPriceEvents = false;
+  // The lines by their document (`link`), when the document's save enters
+  // them into the stock: a part or quantity whose entry the part's counters
+  // could not take, beside the document's other lines of the part, is
+  // refused where it is typed (stock::Fits).
+  rt::Key* stockEntries = nullptr;
 };
 
 // Runs the line form and leaves its answer in ResponseCode. A blank code is

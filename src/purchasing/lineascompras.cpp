@@ -97,7 +97,8 @@ const PartLineMember& refaccion() {
                                 "?COCH:PRECIOUNITARIO",
                                 &COMP.FOLIO,
                                 &COCH.COMPRA,
-                                true};
+                                true,
+                                &COCH.KeyCompra};
   return m;
 }
 

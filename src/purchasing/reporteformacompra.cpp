@@ -46,9 +46,9 @@ cl::ReportStructure structure() {
   line.controls = {
       valueAt(52, 10, "@s60", DCO.CONCEPTO).size(4000, 170),
       valueAt(4198, 10, "@s20", DCO.UM).width(1500),
-      valueAt(5844, 10, "@n6.2", DCO.CANTIDAD),
-      valueAt(6385, 10, "@n10.2", DCO.PRECIO),
-      valueAt(7167, 10, "@n-14.2", DCO.IMPORTE),
+      shell::report::PrintLineNumber(5844, 10, "@n6.2", DCO.CANTIDAD),
+      shell::report::PrintLineNumber(6385, 10, "@n10.2", DCO.PRECIO),
+      shell::report::PrintLineNumber(7167, 10, "@n-14.2", DCO.IMPORTE),
   };
   s.details = {line};
   s.groups = {{"?Document", cl::valueOf(shell::GLO.FECHA), document, std::nullopt}};

@@ -57,9 +57,9 @@ cl::ReportStructure structure() {
   detail.controls = {
       cl::rfield(52, 10, "@s60", cl::valueOf(DOCO.CONCEPTO)).size(4000, 170),
       cl::rfield(4198, 10, "@s20", cl::valueOf(DOCO.UM)).width(1500),
-      cl::rfield(5844, 10, "@n6.2", cl::valueOf(DOCO.CANTIDAD)),
-      cl::rfield(6385, 10, "@n10.2", cl::valueOf(DOCO.PRECIO)),
-      cl::rfield(7167, 10, "@n-14.2", cl::valueOf(DOCO.IMPORTE)),
+      shell::report::PrintLineNumber(5844, 10, "@n6.2", DOCO.CANTIDAD),
+      shell::report::PrintLineNumber(6385, 10, "@n10.2", DOCO.PRECIO),
+      shell::report::PrintLineNumber(7167, 10, "@n-14.2", DOCO.IMPORTE),
   };
   s.details = {detail};
 

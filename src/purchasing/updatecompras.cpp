@@ -18,6 +18,7 @@
 #include "purchasing/lineascompras.h"
 #include "purchasing/postpurchase.h"
 #include "shell/listwindow.h"
+#include "stock/stockposting.h"
 
 namespace purchasing {
 
@@ -203,7 +204,8 @@ class ComprasForm : private Locals, public cl::FormWindow {
 
   int TakeAccepted() override {
     const int c = field();
-    if (request == cl::InsertRecord && c == control("?COMP:ORDENCOMPRA")) ImportPurchaseOrder();
+    if (request == cl::InsertRecord && c == control("?COMP:ORDENCOMPRA") && !ImportPurchaseOrder())
+      return cl::LevelNotify;
     if (c == control("?COMP:DESCUENTO") || c == control("?COMP:PORCIMPUESTOS")) totals();
     return FormWindow::TakeAccepted();
   }
@@ -296,14 +298,21 @@ class ComprasForm : private Locals, public cl::FormWindow {
   }
 
   // Copies the lines of the purchase order chosen, once: its creditor, and
-  // its part and tyre lines added to those already entered. A folio of no
-  // order copies nothing.
-  void ImportPurchaseOrder() {
-    if (imported_) return;
+  // its part and tyre lines added to those already entered, written with
+  // the purchase's totals. A folio of no order copies nothing. An order
+  // whose lines would make the purchase's totals too large, or a part's
+  // stock, or that cannot be written, is refused: nothing is copied and
+  // the focus stays on its folio (false).
+  bool ImportPurchaseOrder() {
+    if (imported_) return true;
     cl::FileManager& oco = cl::access(dict::ordComParent);
     OCO.FOLIO = COMP.ORDENCOMPRA.get();
-    if (COMP.ORDENCOMPRA.get() == 0 || oco.FetchOrClear(OCO.KeyFolio) != cl::LevelBenign) return;
-    if (!copyOrder()) return;
+    if (COMP.ORDENCOMPRA.get() == 0 || oco.FetchOrClear(OCO.KeyFolio) != cl::LevelBenign)
+      return true;
+    if (!WriteLines(
+            {&cl::access(dict::comprasChild), &cl::access(dict::llantasCompra)},
+            [this] { return copyOrder(); }, control("?COMP:ORDENCOMPRA")))
+      return false;
     COMP.ACREEDOR = OCO.ACREEDOR.get();
     for (LineList* b : {&refacciones_, &llantas_}) {
       b->ResetFromView();
@@ -312,22 +321,26 @@ class ComprasForm : private Locals, public cl::FormWindow {
     window().disable(control("?COMP:ORDENCOMPRA"));
     imported_ = true;
     Reset(true);
-    StoreTotals([this] { applyTotals(false); });
     rt::message("Registre los números de serie de las llantes antes de guardar la compra");
+    return true;
   }
 
   // The order's lines, read by its folio, written as lines of this purchase
-  // together: a station that holds the tables meanwhile (message 24) leaves
-  // the purchase as it was. A line whose insert fails was reported and is
-  // left out.
+  // inside WriteLines' transaction. False when a line could not be
+  // written (reported) or the purchase's save could not enter a part line
+  // into its part's stock, beside the purchase's other lines of the part
+  // (said).
   bool copyOrder() {
     cl::FileManager& orr = cl::access(dict::ordComChild);
     cl::FileManager& llo = cl::access(dict::llantasOC);
     cl::FileManager& coch = cl::access(dict::comprasChild);
     cl::FileManager& llc = cl::access(dict::llantasCompra);
-    cl::Transaction tx({&coch, &llc});
-    if (tx.status() != cl::LevelBenign) return false;
     const std::int32_t folio = COMP.ORDENCOMPRA.get();
+    struct Copied {
+      stock::StockMovement movement;
+      rt::Position at;
+    };
+    std::vector<Copied> parts;
     ORR.clear();
     ORR.ORDEN = folio;
     orr.SetOrderFrom(ORR.KeyOrden);
@@ -338,7 +351,13 @@ class ComprasForm : private Locals, public cl::FormWindow {
       COCH.CANTIDAD = ORR.CANTIDAD.get();
       COCH.PRECIOUNITARIO = ORR.PRECIOUNITARIO.get();
       COCH.IMPORTE = ORR.IMPORTE.get();
-      coch.Insert();
+      if (coch.Insert() != cl::LevelBenign) return false;
+      stock::StockMovement m;
+      m.part = COCH.REFACCION.get();
+      m.direction = stock::StockMovement::Direction::Entry;
+      m.quantity = COCH.CANTIDAD.get();
+      m.cost = COCH.PRECIOUNITARIO.get();
+      parts.push_back({m, coch.position()});
     }
     LLO.clear();
     LLO.FOLIOORDEN = folio;
@@ -353,9 +372,15 @@ class ComprasForm : private Locals, public cl::FormWindow {
       LLC.CANTIDAD = LLO.CANTIDAD.get();
       LLC.COSTO = LLO.COSTO.get();
       LLC.IMPORTE = LLO.IMPORTE.get();
-      llc.Insert();
+      if (llc.Insert() != cl::LevelBenign) return false;
     }
-    return tx.Commit() == cl::LevelBenign;
+    const rt::Value purchase(static_cast<long long>(COMP.FOLIO.get()));
+    for (const Copied& p : parts)
+      if (!stock::TakeMovement(window(), 0, p.movement,
+                               stock::OtherLines(coch, COCH.KeyCompra, purchase, COCH.REFACCION,
+                                                 p.movement.part, COCH.CANTIDAD, p.at)))
+        return false;
+    return true;
   }
 
   // The header's sums from the lists, then its formula.

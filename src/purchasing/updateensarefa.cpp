@@ -124,7 +124,9 @@ class EnsarefaForm : public cl::FormWindow {
   }
 
   int TakeAccepted() override {
-    if (field() == control("?ENS:COSTO")) amount();
+    const int c = field();
+    if (c == control("?ENS:COSTO")) amount();
+    if (!movementFits(c)) return cl::LevelNotify;
     return FormWindow::TakeAccepted();
   }
 
@@ -145,11 +147,7 @@ class EnsarefaForm : public cl::FormWindow {
     cl::FileManager& ens = table();
     cl::Transaction tx({&ens, &cl::access(dict::refacciones), &cl::access(dict::kardex)});
     if (tx.status() != cl::LevelBenign) return failed(tx);
-    stock::StockMovement m;
-    m.part = ENS.REFACCION.get();
-    m.direction = stock::DirectionOf(ENS.TIPO.get());
-    m.quantity = ENS.CANTIDAD.get();
-    m.cost = ENS.COSTO.get();
+    stock::StockMovement m = movement();
     m.date = ENS.FECHA.get();
     m.concepto = ENS.CONCEPTO.get();
     // The part box clears a code of no part: one left was found.
@@ -162,6 +160,25 @@ class EnsarefaForm : public cl::FormWindow {
   }
 
  private:
+  stock::StockMovement movement() const {
+    stock::StockMovement m;
+    m.part = ENS.REFACCION.get();
+    m.direction = stock::DirectionOf(ENS.TIPO.get());
+    m.quantity = ENS.CANTIDAD.get();
+    m.cost = ENS.COSTO.get();
+    return m;
+  }
+
+  // The part, the type and the quantity make the movement: one that the
+  // part's stored counters could not take is refused where it is typed.
+  // OK's pass checks it once, at the quantity, which comes last.
+  bool movementFits(int c) {
+    const bool quantity = c == control("?ENS:CANTIDAD");
+    if (!quantity && (AcceptAll() || (c != control("?ENS:REFACCION") && c != control("?ENS:TIPO"))))
+      return true;
+    return stock::TakeMovement(window(), c, movement());
+  }
+
   void amount() {
     ComputeEntryAmount();
     window().display();

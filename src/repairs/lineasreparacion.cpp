@@ -10,6 +10,7 @@
 #include "dictionary/operations.h"
 #include "dictionary/workorders.h"
 #include "shell/amounts.h"
+#include "stock/stockposting.h"
 
 namespace repairs {
 
@@ -235,6 +236,29 @@ class RefaccionForm : public AmountForm {
       cl::access(dict::refacciones).FetchOrClear(REF.KeyCodigo);
     }
     AmountForm::Reset(force);
+  }
+
+  // The repair's save takes the line out of stock: a part or quantity
+  // whose exit the part's counters could not take, beside the repair's
+  // other lines of the part, is refused where it is typed. OK's pass
+  // checks it at the quantity, which comes after the part.
+  int TakeAccepted() override {
+    const int rv = AmountForm::TakeAccepted();
+    const int c = field();
+    const bool quantity = c == control("?RERE:CANTIDAD");
+    if (rv != cl::LevelBenign || request == cl::ViewRecord ||
+        !(quantity || (c == control("?RERE:CODIGO") && !AcceptAll())))
+      return rv;
+    cl::FileManager& lines = table();
+    stock::StockMovement m;
+    m.part = RERE.CODIGO.get();
+    m.direction = stock::StockMovement::Direction::Exit;
+    m.quantity = RERE.CANTIDAD.get();
+    m.cost = RERE.PRECIO.get();
+    const rt::Decimal others = stock::OtherLines(
+        lines, RERE.KeyReparacion, rt::Value(static_cast<long long>(REP.FOLIO.get())), RERE.CODIGO,
+        m.part, RERE.CANTIDAD, lines.hasPlaceholder() ? lines.placeholder() : lines.position());
+    return stock::TakeMovement(window(), c, m, others) ? rv : cl::LevelNotify;
   }
 
  private:

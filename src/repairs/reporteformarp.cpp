@@ -71,10 +71,10 @@ cl::ReportStructure structure() {
   cl::ReportBand line{"?Detail", 0, 0, 8000, 200, {}};
   line.controls = {
       valueAt(0, 0, "@s60", DRP.CONCEPTO).width(4200),
-      valueAt(4300, 0, "@n6.2", DRP.CANTIDAD).width(600).right(),
+      shell::report::PrintLineNumber(4300, 0, "@n6.2", DRP.CANTIDAD).width(600).right(),
       valueAt(5000, 0, "@s20", DRP.UM).width(1200),
-      valueAt(6200, 0, "@n10.2", DRP.PRECIO).width(800).right(),
-      valueAt(7100, 0, "@n-14.2", DRP.IMPORTE).width(900).right(),
+      shell::report::PrintLineNumber(6200, 0, "@n10.2", DRP.PRECIO).width(800).right(),
+      shell::report::PrintLineNumber(7100, 0, "@n-14.2", DRP.IMPORTE).width(900).right(),
   };
   s.details = {line};
 

@@ -384,7 +384,7 @@ class ReparacionesForm : private Locals, public cl::FormWindow {
     const int c = field();
     if (request == cl::InsertRecord) {
       if (c == control("?REP:ASIGNADO") || c == control("?REP:EMPRESA")) AjustaAsignacion();
-      if (c == control("?REP:ORDEN")) ImportaOrden();
+      if (c == control("?REP:ORDEN") && !ImportaOrden()) return cl::LevelNotify;
     }
     if (c == control("?REP:DESCUENTO") || c == control("?REP:IMPORTECARGOEXTRA") ||
         c == control("?REP:PORCENTAJEIMPUESTO"))
@@ -552,12 +552,21 @@ class ReparacionesForm : private Locals, public cl::FormWindow {
     Reset(false);
   }
 
-  // Fills the new repair from the work order of the folio entered, once.
-  // A folio of no work order copies nothing and leaves the field open for
-  // another.
-  void ImportaOrden() {
-    if (ordenImportada_) return;
-    if (!CopiaOrden()) return;
+  // Fills the new repair from the work order of the folio entered, once,
+  // its lines written with the repair's totals. A folio of no work order
+  // copies nothing and leaves the field open for another. An order whose
+  // lines would make the repair's totals too large, or a part's stock, or
+  // that cannot be written, is refused: the repair stays as it was and the
+  // focus on the folio (false).
+  bool ImportaOrden() {
+    if (ordenImportada_) return true;
+    const cl::FileManager::Snapshot before = table().SaveBuffer();
+    if (!BuscaOrden()) return true;
+    if (!WriteLines(TablasDeLineas(), CopiaOrden, control("?REP:ORDEN"))) {
+      table().RestoreBuffer(before);
+      window().display();
+      return false;
+    }
     AjustaAsignacion();
     for (LineList* b : lists()) {
       b->ResetFromView();
@@ -576,7 +585,7 @@ class ReparacionesForm : private Locals, public cl::FormWindow {
     window().disable(control("?REP:ORDEN"));
     ordenImportada_ = true;
     CalculaTotales();
-    StoreTotals([this] { applyTotals(false); });
+    return true;
   }
 
   // The header's line totals from the lists' sums, then its formula.

@@ -158,12 +158,10 @@ struct Window::Control {
   int selected = 0;
 
   int rowCount() const { return source ? source->rowCount() : static_cast<int>(rows.size()); }
-  // The first cell's text of row n (1-based).
+  // The text of row n (1-based) that a choice of it gives: its first
+  // cell's, or what the source says.
   std::string firstText(int n) const {
-    if (source) {
-      const ListRow& r = source->row(n);
-      return r.empty() ? std::string() : r[0].text;
-    }
+    if (source) return source->value(n);
     const ListRow& r = rows[static_cast<std::size_t>(n - 1)];
     return r.empty() ? std::string() : r[0].text;
   }

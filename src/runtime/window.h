@@ -381,6 +381,12 @@ class ListSource {
   virtual const ListRow& row(int n) = 0;
   // The row that stands for a value of the control's field; 0 none.
   virtual int find(const Value& value) = 0;
+  // The text a choice of row n gives the control: by default what its
+  // first cell shows.
+  virtual std::string value(int n) {
+    const ListRow& r = row(n);
+    return r.empty() ? std::string() : r[0].text;
+  }
 };
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,8 @@
 #include "shell/printout.h"
 
+#include <map>
+#include <utility>
+
 #include "classlib/procframe.h"
 #include "classlib/registry.h"
 #include "classlib/relationmanager.h"
@@ -33,6 +36,24 @@ class Printout : public cl::ReportProcedure {
   }
   std::vector<report::Join> lookups_;
 };
+
+// The values the last fill of each print-line table could not store, by
+// their field and the identity of their print line.
+struct Aside {
+  const rt::Field* id = nullptr;
+  std::map<std::pair<const rt::Field*, long long>, rt::Decimal> values;
+};
+
+std::map<const rt::Record*, Aside>& asides() {
+  static std::map<const rt::Record*, Aside> all;
+  return all;
+}
+
+const rt::Field* identity(const rt::Record& record) {
+  for (const rt::Key* k : record.keys())
+    if (k->autoNumber()) return &k->component();
+  return nullptr;
+}
 
 }  // namespace
 
@@ -68,6 +89,8 @@ int AddLabelledValues(std::vector<cl::ReportControl>& controls, const LabelledLa
 int FillPrintLines(const PrintLineTable& out, const rt::Value& document,
                    const std::vector<PrintLineSource>& sources) {
   cl::FileManager& printed = cl::access(*out.table);
+  Aside& aside = asides()[&printed.record()];
+  aside = {identity(printed.record()), {}};
   cl::Transaction tx({&printed});
   if (tx.status() != cl::LevelBenign) return tx.status();
   // The lines of any document go, not only this one's.
@@ -89,15 +112,40 @@ int FillPrintLines(const PrintLineTable& out, const rt::Value& document,
       out.document->assign(document);
       out.description->set(line.description);
       out.unit->set(line.unit);
+      std::vector<std::pair<const rt::Field*, rt::Decimal>> wide;
       for (auto [field, value] :
            {std::pair{out.quantity, &line.quantity}, std::pair{out.price, &line.price},
             std::pair{out.amount, &line.amount}})
-        if (!field->set(*value)) field->clear();
-      printed.Insert();
+        if (!field->set(*value)) {
+          field->clear();
+          wide.emplace_back(field, *value);
+        }
+      if (printed.Insert() == cl::LevelBenign && aside.id)
+        for (const auto& [field, value] : wide)
+          aside.values[{field, aside.id->value().toInt()}] = value;
     }
     lines.Close();
   }
-  return tx.Commit();
+  const int rc = tx.Commit();
+  if (rc != cl::LevelBenign) aside.values.clear();
+  return rc;
+}
+
+cl::ValueFn PrintedValue(const rt::DecimalField& field) {
+  return [&field]() -> rt::Value {
+    const auto a = asides().find(field.owner());
+    // The fill left 0 where it kept the value aside.
+    if (a != asides().end() && a->second.id && field.get().isZero()) {
+      const auto v = a->second.values.find({&field, a->second.id->value().toInt()});
+      if (v != a->second.values.end()) return rt::Value(v->second);
+    }
+    return field.value();
+  };
+}
+
+cl::ReportControl PrintLineNumber(int x, int y, std::string picture,
+                                  const rt::DecimalField& field) {
+  return cl::rfield(x, y, std::move(picture), PrintedValue(field)).printedWhole();
 }
 
 }  // namespace shell::report

@@ -121,9 +121,19 @@ struct PrintLineSource {
 // Empties the print-line table and writes one print line for every line of
 // the document, source by source, each in its key's order, in one
 // transaction. A value too wide for its print-line field is left blank
-// there. Returns 0, or the level of the failure (the table's manager has
-// reported it; nothing was written).
+// there and kept aside for the printout (PrintedValue). Returns 0, or the
+// level of the failure (the table's manager has reported it; nothing was
+// written).
 int FillPrintLines(const PrintLineTable& out, const rt::Value& document,
                    const std::vector<PrintLineSource>& sources);
+
+// What a number of a print line prints: the document line's value where it
+// was too wide for the print line's field (kept aside by the last fill of
+// its table), else the field's.
+cl::ValueFn PrintedValue(const rt::DecimalField& field);
+// A number of a print line in its printout: its PrintedValue, printed
+// whole where its picture is too narrow, its right edge where the picture
+// puts it.
+cl::ReportControl PrintLineNumber(int x, int y, std::string picture, const rt::DecimalField& field);
 
 }  // namespace shell::report

@@ -7,6 +7,9 @@
 #include "dictionary/purchasing.h"
 #include "runtime/message.h"
 #include "runtime/text.h"
+#include "runtime/view.h"
+#include "runtime/window.h"
+#include "shell/amounts.h"
 
 namespace stock {
 
@@ -23,6 +26,12 @@ bool put(rt::DecimalField& field, const rt::Decimal& value, cl::FileManager& fil
                          "la cantidad no cabe en " + field.name());
   return false;
 }
+
+bool fits(const rt::DecimalField& field, const rt::Decimal& value) {
+  return value.fits(field.digits(), field.places());
+}
+
+std::string keyForm(std::string_view code) { return rt::toUpper(rt::clipRight(code)); }
 
 }  // namespace
 
@@ -82,6 +91,52 @@ Posting PostStock(const StockMovement& m) {
       kar.Insert() != cl::LevelBenign)
     return Posting::Failed;
   return tx.Commit() == cl::LevelBenign ? Posting::Posted : Posting::Failed;
+}
+
+bool Fits(const StockMovement& m, const rt::Decimal& besides) {
+  if (rt::clipRight(m.part).empty()) return true;
+  cl::FileManager& ref = cl::access(dict::refacciones);
+  if (ref.Open() != cl::LevelBenign) return true;
+  const cl::FileManager::Snapshot kept = ref.SaveBuffer();
+  REF.CODIGO = m.part;
+  bool ok = true;
+  if (ref.TryFetch(REF.KeyCodigo) == cl::LevelBenign) {
+    const bool entry = m.direction == StockMovement::Direction::Entry;
+    const rt::Decimal moved = m.quantity + besides;
+    const rt::DecimalField& total = entry ? REF.ENTRADAS : REF.SALIDAS;
+    const rt::Decimal stock = entry ? REF.EXISTENCIA.get() + moved : REF.EXISTENCIA.get() - moved;
+    ok = fits(total, total.get() + moved) && fits(REF.EXISTENCIA, stock) &&
+         fits(entry ? KAR.ENTRADA : KAR.SALIDA, m.quantity) && fits(KAR.EXISTENCIA, stock) &&
+         fits(KAR.COSTO, m.cost) && fits(KAR.IMPORTE, m.amount ? *m.amount : m.quantity * m.cost);
+  }
+  ref.RestoreBuffer(kept);
+  ref.Close();
+  return ok;
+}
+
+bool TakeMovement(rt::Window& w, int entry, const StockMovement& m, const rt::Decimal& besides) {
+  if (Fits(m, besides)) return true;
+  rt::message(shell::kAmountTooLarge, "Importe");
+  if (entry) w.select(entry);
+  return false;
+}
+
+rt::Decimal OtherLines(cl::FileManager& lines, const rt::Key& byDocument, const rt::Value& document,
+                       const rt::Field& code, std::string_view part,
+                       const rt::DecimalField& quantity, rt::Position except) {
+  rt::Decimal sum;
+  if (lines.ensureOpen() != cl::LevelBenign || !lines.handle()) return sum;
+  const cl::FileManager::Snapshot kept = lines.SaveBuffer();
+  const std::string wanted = keyForm(part);
+  rt::View view(*lines.handle());
+  view.setRangeValue(byDocument, document);
+  view.narrow({&code, &quantity});
+  view.restart();
+  while (view.next())
+    if (view.position() != except && keyForm(code.value().toText()) == wanted)
+      sum = sum + quantity.get();
+  lines.RestoreBuffer(kept);
+  return sum;
 }
 
 StockMovement::Direction DirectionOf(std::string_view type) {

@@ -8,13 +8,18 @@
 
 #include "runtime/datetime.h"
 #include "runtime/decimal.h"
+#include "runtime/tablefile.h"
+#include "runtime/value.h"
 
 namespace cl {
 class FileManager;
 }
 namespace rt {
+class DecimalField;
+class Field;
 class Key;
-}
+class Window;
+}  // namespace rt
 
 namespace stock {
 
@@ -64,6 +69,30 @@ enum class Posting {
 // a transaction of its own when the caller has none. The REF and KAR buffers
 // are left holding the part and the row as written.
 Posting PostStock(const StockMovement& movement);
+
+// Whether a movement still fits the part as stored, with `besides` (what
+// the same document posts of the part the same way on its other lines):
+// the part's counter (REF:ENTRADAS or REF:SALIDAS) and its stock after
+// them, and the ledger row's quantity, stock, cost and amount. A blank
+// code or a code of no part fits (nothing is posted). The part's buffer is
+// left as it was. PostStock checks again when it posts: another station
+// may post meanwhile.
+bool Fits(const StockMovement& movement, const rt::Decimal& besides = rt::Decimal());
+
+// At the acceptance of a form's entry that makes the movement (its part,
+// its direction or its quantity): a movement that does not fit (Fits) is
+// refused with shell::kAmountTooLarge and the focus back on `entry`.
+// False when refused.
+bool TakeMovement(rt::Window& w, int entry, const StockMovement& movement,
+                  const rt::Decimal& besides = rt::Decimal());
+
+// What a document's other lines post of a part: the sum of `quantity` over
+// the rows of `lines` within key `byDocument` at `document` whose `code`
+// is `part` (as keys compare), the row at `except` left out. The lines'
+// buffer is left as it was.
+rt::Decimal OtherLines(cl::FileManager& lines, const rt::Key& byDocument, const rt::Value& document,
+                       const rt::Field& code, std::string_view part,
+                       const rt::DecimalField& quantity, rt::Position except);
 
 // The direction of a movement by its type text: exactly "ENTRADA" (case
 // counts, trailing blanks do not) is an entry, any other text an exit.

@@ -71,10 +71,10 @@ cl::ReportStructure structure(LocRecord& LOC) {
   cl::ReportBand detail{"?Detail", 0, 0, 8000, 198, {}};
   detail.controls = {
       cl::rfield(52, 10, "@s60", cl::valueOf(DOT.CONCEPTO)).width(4000),
-      cl::rfield(4167, 10, "@n6.2b", cl::valueOf(DOT.CANTIDAD)),
+      shell::report::PrintLineNumber(4167, 10, "@n6.2b", DOT.CANTIDAD),
       cl::rfield(4896, 10, "@s20", cl::valueOf(DOT.UM)),
-      cl::rfield(6458, 10, "@n10.2b", cl::valueOf(DOT.PRECIO)),
-      cl::rfield(7083, 10, "@n-14.2", cl::valueOf(DOT.IMPORTE)),
+      shell::report::PrintLineNumber(6458, 10, "@n10.2b", DOT.PRECIO),
+      shell::report::PrintLineNumber(7083, 10, "@n-14.2", DOT.IMPORTE),
   };
   s.details = {detail};
 

@@ -7,6 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "dictionary/catalogues.h"
+#include "dictionary/operations.h"
+#include "dictionary/people.h"
 #include "dictionary/purchasing.h"
 #include "dictionary/workorders.h"
 #include "runtime/decimal.h"
@@ -180,6 +183,186 @@ TEST_F(WindowsTest, ALineThatWouldMakeItsDocumentsTotalTooLargeIsRefusedInItsFor
         << "\n"
         << d.transcriptText();
     EXPECT_NE(cl::ResponseCode, cl::RequestCompleted);
+  }
+}
+
+// A quantity that would take a part's stored entries, exits or stock past
+// their fields (9,999,999.99) is refused where it is typed, in every form
+// whose movement or line posts to the stock, and nothing is stored.
+TEST_F(WindowsTest, AQuantityTheStockCannotTakeIsRefusedWhereItIsTyped) {
+  const rt::Decimal full = *rt::Decimal::parse("9999999.00");
+  add(dict::refacciones, [&] {
+    dict::REF.CODIGO = "R-LLENA";
+    dict::REF.DESCRIPCION = "Aceite a granel";
+    dict::REF.ACEITE = 1;
+    dict::REF.ENTRADAS = full;
+    dict::REF.SALIDAS = full;
+    dict::REF.EXISTENCIA = full;
+  });
+  add(dict::personas, [] { dict::PERS.NOMBRE = "Ana López"; });
+  struct Form {
+    const char* form;
+    Typed header;
+    const char* insert;  // the line list's button; nullptr: the form is the movement
+    const char* lineForm;
+    Typed typed;  // the quantity last
+    rt::TableDef* written;
+    Typed first = {};  // a line of the document accepted before
+  };
+  const Form forms[] = {
+      {"Updateensarefa",
+       {},
+       nullptr,
+       nullptr,
+       {{"?ENS:REFACCION", "R-LLENA"}, {"?ENS:CANTIDAD", "1"}},
+       &dict::ensarefa},
+      {"UpdateCompras",
+       {},
+       "?InsertRefacciones",
+       "UpdateRefaccionCompra",
+       {{"?COCH:REFACCION", "R-LLENA"}, {"?COCH:CANTIDAD", "1"}},
+       &dict::comprasChild},
+      {"UpdateReparaciones",
+       {{"?REP:ASIGNADO", "1"}},
+       "?InsertRefacciones",
+       "UpdateRefaccionReparacion",
+       {{"?RERE:CODIGO", "R-LLENA"}, {"?RERE:CANTIDAD", "1"}},
+       &dict::refRepara},
+      {"Updateaceites",
+       {},
+       nullptr,
+       nullptr,
+       {{"?ACE:CODIGO", "R-LLENA"}, {"?ACE:CANTIDAD", "1"}},
+       &dict::aceites},
+      // Each line fits alone; the document's two lines of the part do not.
+      {"UpdateCompras",
+       {},
+       "?InsertRefacciones",
+       "UpdateRefaccionCompra",
+       {{"?COCH:REFACCION", "r-llena"}, {"?COCH:CANTIDAD", "0.5"}},
+       &dict::comprasChild,
+       {{"?COCH:REFACCION", "R-LLENA"}, {"?COCH:CANTIDAD", "0.5"}}},
+      {"UpdateReparaciones",
+       {{"?REP:ASIGNADO", "1"}},
+       "?InsertRefacciones",
+       "UpdateRefaccionReparacion",
+       {{"?RERE:CODIGO", "R-LLENA"}, {"?RERE:CANTIDAD", "0.5"}},
+       &dict::refRepara,
+       {{"?RERE:CODIGO", "R-LLENA"}, {"?RERE:CANTIDAD", "0.5"}}},
+  };
+  for (const Form& f : forms) {
+    SCOPED_TRACE(f.form);
+    rt::TestDriver d;
+    d.wait(f.form);
+    for (const auto& [control, text] : f.header) d.set(control, text);
+    if (!f.first.empty()) {
+      d.press(f.insert).wait(f.lineForm);
+      for (const auto& [control, text] : f.first) d.set(control, text);
+      d.press("?OK").wait(f.form);
+    }
+    if (f.insert) d.press(f.insert).wait(f.lineForm);
+    for (const auto& [control, text] : f.typed) d.set(control, text);
+    d.answer("Aceptar", kTooLarge)
+        .expect("focus", f.typed.back().first)
+        .press("?CANCEL")
+        .answer("Sí", kCancel);
+    if (f.insert) {
+      d.wait(f.form).press("?CANCEL");
+      if (!f.header.empty()) d.answer("Sí", kCancel);
+    }
+    EXPECT_TRUE(d.run([&] { rt::callProcedure(f.form, cl::InsertRecord); })) << d.error() << "\n"
+                                                                             << d.transcriptText();
+    EXPECT_EQ(rows(f.written->fileName, f.written->label), 0);
+  }
+  EXPECT_EQ(rows(dict::kardex.fileName, dict::kardex.label), 0);
+  dict::REF.CODIGO = "R-LLENA";
+  ASSERT_TRUE(fetch(dict::refacciones, dict::REF.KeyCodigo));
+  for (const rt::DecimalField* f : {&dict::REF.ENTRADAS, &dict::REF.SALIDAS, &dict::REF.EXISTENCIA})
+    EXPECT_EQ(f->get(), full) << f->name();
+}
+
+// An order imported into a purchase or a repair whose lines would make the
+// document's total too large (900,000,000.00 at 16 %), or a part's stored
+// entries or exits (9,999,999.99), is refused at its folio and nothing is
+// copied: the document stays as it was.
+TEST_F(WindowsTest, AnImportedOrderThatWouldMakeTheTotalTooLargeIsRefusedAtItsFolio) {
+  const rt::Decimal big = *rt::Decimal::parse("900000000.00");
+  add(dict::ordComParent, [&] {
+    dict::OCO.FOLIO = 5;
+    dict::OCO.ACREEDOR = "G01";
+    dict::OCO.SUBTOTAL = big;
+  });
+  const std::int32_t order = dict::OCO.FOLIO.get();
+  add(dict::ordComChild, [&] {
+    dict::ORR.ORDEN = order;
+    dict::ORR.REFACCION = "R-001";
+    dict::ORR.CANTIDAD = rt::Decimal(1);
+    dict::ORR.PRECIOUNITARIO = big;
+    dict::ORR.IMPORTE = big;
+  });
+  add(dict::otparent, [] {
+    dict::OTP.FOLIO = 57;
+    dict::OTP.UNIDAD = "A01";
+    dict::OTP.TASAIMPUESTOS = rt::Decimal(16);
+  });
+  const std::int32_t workOrder = dict::OTP.ID.get();
+  add(dict::ordenManoObra, [&] {
+    dict::OMO.ORDEN = workOrder;
+    dict::OMO.DESCRIPCION = "Reconstrucción";
+    dict::OMO.IMPORTE = big;
+  });
+  // A part whose entries and exits are full, in an order of each kind.
+  add(dict::refacciones, [] {
+    dict::REF.CODIGO = "R-LLENA";
+    dict::REF.ENTRADAS = *rt::Decimal::parse("9999999.00");
+    dict::REF.SALIDAS = *rt::Decimal::parse("9999999.00");
+  });
+  add(dict::ordComParent, [] { dict::OCO.FOLIO = 6; });
+  const std::int32_t fullOrder = dict::OCO.FOLIO.get();
+  add(dict::ordComChild, [&] {
+    dict::ORR.ORDEN = fullOrder;
+    dict::ORR.REFACCION = "R-LLENA";
+    dict::ORR.CANTIDAD = rt::Decimal(1);
+  });
+  add(dict::otparent, [] { dict::OTP.FOLIO = 58; });
+  const std::int32_t fullWorkOrder = dict::OTP.ID.get();
+  add(dict::otrefa, [&] {
+    dict::OTR.ORDEN = fullWorkOrder;
+    dict::OTR.REFACCION = "R-LLENA";
+    dict::OTR.CANTIDAD = rt::Decimal(1);
+  });
+  struct Import {
+    const char* form;
+    Typed typed;  // the order's folio last
+    const char* shown;
+    std::vector<rt::TableDef*> lines;
+  };
+  const Import imports[] = {
+      {"UpdateCompras",
+       {{"?COMP:PORCIMPUESTOS", "16"}, {"?COMP:ORDENCOMPRA", "5"}},
+       "?COM:NOMBRE",
+       {&dict::comprasChild, &dict::llantasCompra}},
+      {"UpdateReparaciones",
+       {{"?REP:ORDEN", "57"}},
+       "?REP:UNIDAD",
+       {&dict::moRepara, &dict::refRepara, &dict::llantasRepara}},
+      {"UpdateCompras", {{"?COMP:ORDENCOMPRA", "6"}}, "?COM:NOMBRE", {&dict::comprasChild}},
+      {"UpdateReparaciones", {{"?REP:ORDEN", "58"}}, "?REP:UNIDAD", {&dict::refRepara}},
+  };
+  for (const Import& i : imports) {
+    SCOPED_TRACE(i.form);
+    rt::TestDriver d;
+    d.wait(i.form);
+    for (const auto& [control, text] : i.typed) d.set(control, text);
+    d.answer("Aceptar", kTooLarge)
+        .expect("focus", i.typed.back().first)
+        .expect("enabled", i.typed.back().first)
+        .expect("value", i.shown, "")
+        .press("?CANCEL")
+        .answer("Sí", kCancel);
+    EXPECT_TRUE(d.run([&] { rt::callProcedure(i.form, cl::InsertRecord); })) << d.error() << "\n"
+                                                                             << d.transcriptText();
+    for (rt::TableDef* t : i.lines) EXPECT_EQ(rows(t->fileName, t->label), 0) << t->label;
   }
 }
 

@@ -43,19 +43,24 @@ class DropGoneTest : public testutil::FormTest {
   }
 };
 
-// U01 typed and left, or its row picked from the list: the message names
-// it, the box is emptied and keeps the focus; the load saves for the
-// vehicle chosen then, and none for U01.
+// U01 typed and left, or its row picked from the list, also a row the list
+// had not drawn before U01 went (the 41st, past the rows read at the
+// opening): the message names it, the box is emptied and keeps the focus;
+// the load saves for the vehicle chosen then, and none for U01.
 TEST_F(DropGoneTest, APickOfAVehicleDeletedSinceTheFillIsRefused) {
   struct Case {
     const char* name;
     std::function<void(rt::TestDriver&)> take;
     const char* reading;
+    int before = 0;  // vehicles listed before U01
   };
   for (const Case& c :
        {Case{"typed", [](rt::TestDriver& d) { d.type("U01").key(rt::KeyEnter); }, "10450"},
-        Case{"picked", [](rt::TestDriver& d) { d.pick("?CAR:UNIDAD", 1); }, "10900"}}) {
+        Case{"picked", [](rt::TestDriver& d) { d.pick("?CAR:UNIDAD", 1); }, "10900"},
+        Case{"picked, never drawn", [](rt::TestDriver& d) { d.pick("?CAR:UNIDAD", 41); }, "11350",
+             40}}) {
     SCOPED_TRACE(c.name);
+    for (int n = 1; n <= c.before; ++n) vehicle(("T" + std::to_string(100 + n)).c_str());
     vehicle("U01");
     rt::TestDriver d;
     d.wait("UpdateCargas").check([this](rt::Window&) {

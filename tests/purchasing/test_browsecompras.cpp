@@ -161,6 +161,23 @@ TEST_F(BrowseComprasTest, ThePurchasePrintsItsBlockItsLinesAndItsStoredTotals) {
   EXPECT_EQ(occurrences(text, "Total:"), 1) << text;
 }
 
+// A quantity and a price wider than the print line's fields (5,2 and 9,2)
+// print whole, not as 0.00.
+TEST_F(BrowseComprasTest, AQuantityOrPriceTooWideForThePrintLinePrintsWhole) {
+  const int folio = addPurchase(day(2024, 3, 2), 0, "AC2", "0");
+  addPartLine(folio, "FIL-01", "1000", "0.50");
+  addPartLine(folio, "FIL-01", "0.5", "12000000.00");
+  purchasing::FillPurchasePrintLines(folio);
+  COMP.FOLIO = folio;
+  ASSERT_TRUE(fetch(dict::compras, COMP.KeyFolio));
+  std::string error;
+  const std::string text = printText(purchasing::reporteFormaCompra, &error);
+  ASSERT_FALSE(text.empty()) << error;
+  for (const char* s : {"1,000.00", "500.00", "12,000,000.00", "6,000,000.00"})
+    EXPECT_NE(text.find(s), std::string::npos) << s << "\n" << text;
+  EXPECT_EQ(text.find('#'), std::string::npos) << text;
+}
+
 // A purchase whose lines left no print line opens no preview.
 TEST_F(BrowseComprasTest, PurchaseWithoutLinesPrintsNothing) {
   addPurchase(day(2024, 3, 2), 0, "AC1", "0");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "repairs/updatereparaciones.h"
 #include "repairs_fixture.h"
@@ -379,6 +380,46 @@ TEST_F(UpdateReparacionesTest, AFolioOfNoWorkOrderCopiesNothingAndLeavesTheField
   ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
   EXPECT_EQ(count(dict::reparaciones), 0);
   EXPECT_EQ(linesOf(1), 0);
+}
+
+// The copy of a work order whose commit fails (another program reads a
+// line table past the wait) says so, copies nothing and leaves the new
+// repair as it was, its folio open: OK then copies the order once and
+// saves the repair.
+TEST_F(UpdateReparacionesTest, AWorkOrderCopyThatCannotBeCommittedLeavesTheRepairAsItWas) {
+  storeWorkOrder(57, "1", "T01");
+  struct Reader {
+    sqlite3* db = nullptr;
+    void release() {
+      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+      db = nullptr;
+    }
+    ~Reader() { release(); }
+  } reader;
+  rt::setLockWait(100);
+  rt::TestDriver d;
+  d.wait("UpdateReparaciones")
+      .check([&](rt::Window&) {
+        ASSERT_EQ(sqlite3_open(path(dict::moRepara.fileName).c_str(), &reader.db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(reader.db, "BEGIN; SELECT count(*) FROM moRepara;", nullptr, nullptr,
+                               nullptr),
+                  SQLITE_OK);
+      })
+      .set("?REP:ORDEN", "57")
+      .answer("Aceptar", "", "Registro no fue Actualizado")
+      .expect("focus", "?REP:ORDEN")
+      .expect("enabled", "?REP:ORDEN")
+      .expect("value", "?REP:UNIDAD", "")
+      .expect("value", "?REP:PORCENTAJEIMPUESTO", "16.00")
+      .expect("rows", "?ListManoObra", "0")
+      .check([&](rt::Window&) { reader.release(); })
+      .press("?OK");
+  const bool ran = d.run(form(cl::InsertRecord));
+  rt::setLockWait(2000);
+  ASSERT_TRUE(ran) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+  EXPECT_EQ(linesOf(1), 9);
 }
 
 }  // namespace

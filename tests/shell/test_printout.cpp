@@ -209,6 +209,52 @@ TEST_F(PrintoutTest, TheHeaderIsLookedUpFromTheLineAndEveryLinePrints) {
     EXPECT_NE(text.find(shown), std::string::npos) << shown << "\n" << text;
 }
 
+// A line's quantity too wide for its print line's field prints whole,
+// where the print line's picture puts its right edge; the print line
+// itself holds 0 there.
+TEST_F(PrintoutTest, AValueTooWideForThePrintLinePrintsWhole) {
+  add(dict::otparent, [] { OTP.FOLIO = 58; });
+  const long id = OTP.ID.get();
+  part("R9", "1000.00", "0.25", "250.00", static_cast<int>(id));
+  part("R9", "2.00", "3.00", "6.00", static_cast<int>(id));
+  ASSERT_EQ(fill(id), cl::LevelBenign);
+  const std::string i = std::to_string(id);
+  EXPECT_EQ(printLines(),
+            (std::vector<std::string>{i + " R9 0.00  0.25 250.00", i + " R9 2.00  3.00 6.00"}));
+
+  cl::ReportStructure s;
+  s.jobName = "datosot Report";
+  s.area = {250, 1000, 8000, 8000};
+  s.details = {{"?Detail",
+                0,
+                0,
+                8000,
+                200,
+                {PrintLineNumber(4167, 0, "@n6.2b", DOT.CANTIDAD),
+                 PrintLineNumber(7083, 0, "@n-14.2", DOT.IMPORTE)}}};
+  rt::TestDriver d;
+  d.wait("PrintPreview").set("?Output", "Texto").press("?Print");
+  ASSERT_TRUE(d.run([&] {
+    RunPrintout({"reportePrueba",
+                 &dict::datosot,
+                 &DOT.KeyOT,
+                 rt::Value(static_cast<long long>(id)),
+                 &DOT.OT,
+                 {},
+                 {},
+                 "MarvestaQuendralix",
+                 {}},
+                s);
+  })) << d.error();
+  // "    1,000.00 ... 250.00" over "        2.00 ... 6.00": one right edge.
+  const std::string text = testutil::slurp(path("out.txt"));
+  const std::size_t wide = text.find("1,000.00"), narrow = text.find("2.00 ");
+  ASSERT_NE(wide, std::string::npos) << text;
+  ASSERT_NE(narrow, std::string::npos) << text;
+  EXPECT_EQ(wide + 8 - text.rfind('\n', wide), narrow + 4 - text.rfind('\n', narrow)) << text;
+  EXPECT_EQ(text.find("#"), std::string::npos) << text;
+}
+
 TEST_F(PrintoutTest, NoRowShowsNoPreview) {
   cl::ReportStructure s;
   s.area = {250, 1000, 8000, 8000};

@@ -293,9 +293,8 @@ TEST_F(StockPostingTest, AnOpeningBalanceStartsThePartsCountersAgain) {
     const char* opening;
     const char* amount;  // at a cost of 2.50
   };
-  const Case cases[] = {{"ACE-15W40", "4.00", "10.00"},
-                        {"CERO", "0.00", "0.00"},
-                        {"NEGATIVA", "-3.00", "-7.50"}};
+  const Case cases[] = {
+      {"ACE-15W40", "4.00", "10.00"}, {"CERO", "0.00", "0.00"}, {"NEGATIVA", "-3.00", "-7.50"}};
   cl::FileManager& ref = cl::access(dict::refacciones);
   cl::FileManager& kar = cl::access(dict::kardex);
   for (const Case& c : cases) {
@@ -325,6 +324,86 @@ TEST_F(StockPostingTest, AnOpeningBalanceStartsThePartsCountersAgain) {
   }
   EXPECT_EQ(ledger().size(), 3u);
   EXPECT_TRUE(shown_.empty());
+}
+
+// Whether a movement still fits the part's stored counters and stock and
+// its ledger row, with what the document's other lines post of the part:
+// the check a form makes where the quantity or the part is typed.
+TEST_F(StockPostingTest, AMovementFitsThePartsCountersOrIsToldApart) {
+  add(dict::refacciones, [] {
+    REF.CODIGO = "LLENA";
+    REF.ENTRADAS = dec("9999998.00");
+    REF.SALIDAS = dec("9999998.00");
+    REF.EXISTENCIA = dec("9999998.00");
+  });
+  add(dict::refacciones, [] {
+    REF.CODIGO = "NEGATIVA";
+    REF.EXISTENCIA = dec("-9999998.00");
+  });
+  struct Case {
+    const char* part;
+    Direction direction;
+    const char* quantity;
+    const char* cost;
+    const char* besides;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"llena", Direction::Entry, "1.99", "1", "0", true},  // to 9,999,999.99
+      {"LLENA", Direction::Entry, "2", "1", "0", false},    // entries and stock pass 9 digits
+      {"LLENA", Direction::Exit, "1.99", "1", "0", true},
+      {"LLENA", Direction::Exit, "2", "1", "0", false},     // exits pass them
+      {"LLENA", Direction::Entry, "1", "1", "1", false},    // with the document's other lines
+      {"NEGATIVA", Direction::Exit, "2", "1", "0", false},  // the stock below -9,999,999.99
+      {"NEGATIVA", Direction::Entry, "2", "1", "0", true},
+      {"ACE-15W40", Direction::Exit, "2", "500000000", "0", false},  // the ledger's amount
+      {"ACE-15W40", Direction::Exit, "1.99", "500000000", "0", true},
+      {"", Direction::Entry, "99999999", "1", "0", true},           // nothing is posted
+      {"NO-EXISTE", Direction::Entry, "99999999", "1", "0", true},  // nor here
+  };
+  REF.CODIGO = "EN PANTALLA";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.part) + " " + c.quantity + " + " + c.besides);
+    StockMovement m = movement(c.direction, c.quantity, c.cost);
+    m.part = c.part;
+    EXPECT_EQ(stock::Fits(m, dec(c.besides)), c.fits);
+    EXPECT_EQ(REF.CODIGO.get(), "EN PANTALLA");  // the form's buffer is as it was
+  }
+  EXPECT_TRUE(shown_.empty());
+}
+
+// What a document's other lines post of a part: its lines of the part in
+// any case, neither the line being typed nor another document's.
+TEST_F(StockPostingTest, OtherLinesAddUpTheDocumentsLinesOfThePart) {
+  using dict::COCH;
+  struct Line {
+    int document;
+    const char* part;
+    const char* quantity;
+  };
+  std::vector<rt::Position> at;
+  for (Line l :
+       {Line{1, "ACE-15W40", "2.50"}, Line{1, "ace-15w40", "1.00"}, Line{1, "OTRA", "7.00"},
+        Line{2, "ACE-15W40", "9.00"}, Line{1, "ACE-15W40", "4.00"}}) {
+    add(dict::comprasChild, [&] {
+      COCH.COMPRA = l.document;
+      COCH.REFACCION = l.part;
+      COCH.CANTIDAD = dec(l.quantity);
+    });
+    at.push_back(cl::access(dict::comprasChild).position());
+  }
+  cl::FileManager& lines = cl::access(dict::comprasChild);
+  ASSERT_EQ(lines.Open(), cl::LevelBenign);
+  COCH.REFACCION = "EN PANTALLA";
+  auto others = [&](rt::Position except) {
+    return stock::OtherLines(lines, COCH.KeyCompra, rt::Value(1LL), COCH.REFACCION, "Ace-15W40",
+                             COCH.CANTIDAD, except)
+        .toString(2);
+  };
+  EXPECT_EQ(others(0), "7.50");
+  EXPECT_EQ(others(at[4]), "3.50");
+  EXPECT_EQ(COCH.REFACCION.get(), "EN PANTALLA");
+  lines.Close();
 }
 
 }  // namespace
