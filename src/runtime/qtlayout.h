@@ -25,7 +25,8 @@ struct FlowRowKind {
 };
 
 // The room before the prompt of a field beside another, which FlowForm
-// widens so that such prompts of neighbouring rows start at one x.
+// widens so that such prompts of neighbouring rows start at one x (and
+// widens the prompts, so that their fields do).
 class BesideGap : public QSpacerItem {
  public:
   BesideGap() : QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum) {}
@@ -53,9 +54,11 @@ class FlowForm : public QLayout {
   // less each group's step, so that all their fields start at one x.
   int promptReach() const;
   void alignPrompts(int width);
-  // The prompts of fields beside others, k-th of their rows, that stand
-  // near each other in one column start at one x: the rightmost's. (Those
-  // after a field that grows with the row keep their place.)
+  // The prompts of fields beside others that stand near each other in one
+  // column start at one x, the rightmost's, whichever field of their rows
+  // they stand beside, and take the widest one's width, so that their
+  // fields start at one x too. (Those after a field that grows with the row
+  // keep their place.)
   void alignBesides();
 
   void addItem(QLayoutItem* item) override;

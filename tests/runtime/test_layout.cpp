@@ -232,9 +232,11 @@ TEST(WindowLayout, FieldsOfATabAndOfItsGroupsStartAtOneX) {
   EXPECT_GE(b2.x + b2.width, f.x + f.width);
 }
 
-// Rows of several fields: the k-th prompts beside their first fields that
-// stand near each other start at one x, each still beside its field; one
-// far to the right (after a wide field) keeps its place, and pulls none.
+// Rows of several fields: the prompts beside their first fields that stand
+// near each other start at one x, and their fields after them at one x,
+// each prompt still beside its field. One after a wide field that comes
+// near a later column of prompts joins that one; one far to the right of
+// every column keeps its place, and pulls none.
 TEST(WindowLayout, PromptsBesideFieldsOfNeighbouringRowsStartAtOneX) {
   testutil::app();
   rt::WindowDecl d;
@@ -249,21 +251,29 @@ TEST(WindowLayout, PromptsBesideFieldsOfNeighbouringRowsStartAtOneX) {
       rt::entry("?Tanque", "Tanque:", "@s8").beside(),
       rt::entry("?Condiciones", "Condiciones:", "@s60"),
       rt::entry("?Notas", "Notas:", "@s6").beside(),
+      rt::entry("?Zona", "Zona de carga:", "@s6").beside(),
       rt::button("?OK", "Aceptar"),
   };
   rt::Window w(d);
   w.open();
   auto promptX = [&](const char* id) { return w.geometry(w.promptOf(w.control(id))).x; };
+  auto fieldX = [&](const char* id) { return w.geometry(w.control(id)).x; };
   for (const char* id : {"?Desc", "?Tipo", "?Capacidad"}) {
     EXPECT_EQ(promptX(id), promptX("?Tipo")) << id;
+    EXPECT_EQ(fieldX(id), fieldX("?Tipo")) << id;
     expectBeside(w, w.control(id));
   }
-  for (const char* id : {"?Estatus", "?Tanque"}) expectBeside(w, w.control(id));
-  EXPECT_EQ(promptX("?Estatus"), promptX("?Tanque"));
-  // The far one: just after its own field.
-  const rt::Window::Rect c = w.geometry(w.control("?Condiciones"));
-  EXPECT_LT(promptX("?Notas") - (c.x + c.width), 20);
-  EXPECT_GT(promptX("?Notas"), promptX("?Tipo") + 60);
+  for (const char* id : {"?Estatus", "?Tanque", "?Notas", "?Zona"}) expectBeside(w, w.control(id));
+  for (const char* id : {"?Tanque", "?Notas"}) {
+    EXPECT_EQ(promptX(id), promptX("?Estatus")) << id;
+    EXPECT_EQ(fieldX(id), fieldX("?Estatus")) << id;
+  }
+  // The far one: just after the field before it.
+  const rt::Window::Rect n = w.geometry(w.control("?Notas"));
+  EXPECT_LT(promptX("?Zona") - (n.x + n.width), 20);
+  EXPECT_GT(promptX("?Zona"), promptX("?Estatus") + 60);
+  // ... and its long prompt widens none of the column's.
+  EXPECT_LT(fieldX("?Estatus") - promptX("?Estatus"), 80);
 }
 
 // Rows that flow fill their columns evenly rather than leaving a short last
