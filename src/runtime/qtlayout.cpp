@@ -435,6 +435,33 @@ void FlowForm::alignBesides() {
   if (changed) invalidate();
 }
 
+namespace {
+// Where a prompt stands from the top of a control `line` pixels high: beside
+// a one-line control, centred on it; beside a taller one, on its first line.
+int promptOffset(int line, int prompt) {
+  if (line > 2 * prompt) line = prompt + 6;
+  return std::max(0, (line - prompt) / 2);
+}
+
+// The prompts beside the fields of a laid-out row, by the same rule.
+void promptsOnFirstLines(QLayout* field) {
+  auto* row = qobject_cast<QBoxLayout*>(field);
+  if (!row) return;
+  for (int i = 0; i + 2 < row->count(); ++i) {
+    if (!dynamic_cast<BesideGap*>(row->itemAt(i))) continue;
+    QWidget* prompt = row->itemAt(i + 1)->widget();
+    QWidget* beside = nullptr;
+    for (int j = i + 2; j < row->count() && !beside; ++j)
+      if (!row->itemAt(j)->isEmpty()) beside = row->itemAt(j)->widget();
+    if (!prompt || !beside || prompt->isHidden()) continue;
+    const int h = prompt->sizeHint().height();
+    const QRect at = beside->geometry();
+    prompt->setGeometry(
+        QRect(prompt->x(), at.y() + promptOffset(at.height(), h), prompt->width(), h));
+  }
+}
+}  // namespace
+
 QSize FlowForm::total(const std::vector<Column>& columns) const {
   int w = 0, h = 0;
   for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -560,17 +587,15 @@ void FlowForm::setGeometry(const QRect& rect) {
         int fieldX = x + (labelWidth > 0 ? labelWidth + gap : 0);
         if (r.label) {
           QSize lh = r.label->sizeHint();
-          // Beside a one-line control, centred on it; beside a taller one, on
-          // its first line.
           int line = r.field && !r.field->isEmpty()
                          ? std::min(h, std::max(lh.height(), r.field->minimumSize().height()))
                          : lh.height();
-          if (line > 2 * lh.height()) line = lh.height() + 6;
-          r.label->setGeometry(QRect(x, y + std::max(0, (line - lh.height()) / 2),
-                                     std::max(labelWidth, 1), lh.height()));
+          r.label->setGeometry(
+              QRect(x, y + promptOffset(line, lh.height()), std::max(labelWidth, 1), lh.height()));
         }
         if (r.field) r.field->setGeometry(QRect(fieldX, y, x + widths[k] - fieldX, h));
       }
+      if (r.field) promptsOnFirstLines(r.field->layout());
       y += h + rowSpacing();
     }
     x += widths[k] + columnGap();

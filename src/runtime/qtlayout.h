@@ -6,7 +6,9 @@
 // list with its sums and its own buttons, stay in one column. Extra room goes to the rows
 // whose controls grow (lists, regions), or to every column alike where none
 // does; a control keeps its size unless it is the last field of a row of
-// several (qtwindow.cpp gives it the row's room).
+// several (qtwindow.cpp gives it the row's room). A prompt, also one beside
+// a field, is centred on a one-line control and stands on the first line of
+// a taller one.
 
 #include <QLayout>
 #include <vector>

@@ -276,6 +276,39 @@ TEST(WindowLayout, PromptsBesideFieldsOfNeighbouringRowsStartAtOneX) {
   EXPECT_LT(fieldX("?Estatus") - promptX("?Estatus"), 80);
 }
 
+// A prompt stands on the first line of a control more than two lines high
+// and centred on a one-line one, whether it opens its row or stands beside
+// a field.
+TEST(WindowLayout, APromptStandsOnATallControlsFirstLineAndCentredOnAOneLineOne) {
+  testutil::app();
+  rt::WindowDecl d;
+  d.controls = {
+      rt::entry("?Codigo", "Código:", "@s6"),
+      rt::entry("?Desc", "Descripción:", "@s20").beside(),
+      rt::textBox("?Condiciones", "Condiciones:").withSize(0, 30),
+      rt::textBox("?Notas", "Notas:").beside().withSize(0, 30),
+      rt::button("?OK", "Aceptar"),
+  };
+  rt::Window w(d);
+  w.open();
+  auto fromTop = [&](const char* id) {
+    return w.geometry(w.promptOf(w.control(id))).y - w.geometry(w.control(id)).y;
+  };
+  auto offCentre = [&](const char* id) {
+    const rt::Window::Rect p = w.geometry(w.promptOf(w.control(id))), c = w.geometry(w.control(id));
+    return std::abs(2 * p.y + p.height - (2 * c.y + c.height)) / 2;
+  };
+  ASSERT_GT(w.geometry(w.control("?Notas")).height,
+            2 * w.geometry(w.promptOf(w.control("?Notas"))).height);
+  EXPECT_EQ(fromTop("?Notas"), fromTop("?Condiciones"));
+  // Its text on the first line, not in the middle.
+  const rt::Window::Rect p = w.geometry(w.promptOf(w.control("?Notas"))),
+                         c = w.geometry(w.control("?Notas"));
+  EXPECT_LT(p.y + p.height / 2, c.y + c.height / 4);
+  EXPECT_LE(offCentre("?Codigo"), 1);
+  EXPECT_LE(offCentre("?Desc"), 1);
+}
+
 // Rows that flow fill their columns evenly rather than leaving a short last
 // one; an empty picture box is framed and says so.
 TEST(WindowLayout, FlowedColumnsComeOutEvenAndAnEmptyPictureSaysSo) {
