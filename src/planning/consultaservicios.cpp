@@ -73,7 +73,7 @@ class ByDate : public shell::FlatQuery {
     b.AddField(UNI.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2, true, "Unidad"});
     b.AddField(SER.PROXIMAFECHA, {"Fecha", 53, "@d17", 'R', 2, true, kNext});
     b.AddField(SER.PROXIMADISTANCIA, {"Distancia", 46, "@n_10", 'R', 2, true, kNext});
-    b.AddField(SER.UNIDADDISTANCIA, {"", 40, "@s10", 'L', 2, true, kNext});
+    b.AddField(SER.UNIDADDISTANCIA, {"", 54, "@s10", 'L', 2, true, kNext});
     b.AddField(SEP.TIPO, {"Tipo", 115, "@s40", 'L', 2});
     b.AddField(SER.PRIORIDAD, {"Prioridad", 20, "@s5", 'L', 2});
     for (rt::Field* f :
@@ -121,7 +121,7 @@ const shell::TwoLevelMember kByVehicle{
           b.AddField(SER.DESCRIPCION, {"Descripcion", 165, "@s40", 'L', 2});
           b.AddField(SER.PROXIMAFECHA, {"Fecha", 50, "@d17", 'L', 2, true, kNext});
           b.AddField(SER.PROXIMADISTANCIA, {"Distancia", 40, "@n_10", 'R', 2, true, kNext});
-          b.AddField(UNI2.MEDICION, {"", 40, "@s10", 'L', 2, true, kNext});
+          b.AddField(UNI2.MEDICION, {"", 54, "@s10", 'L', 2, true, kNext});
           b.AddField(SER.TIPO, {"Tipo", 85, "@s20", 'L', 2});
           b.AddField(SER.PRIORIDAD, {"Prioridad", 20, "@s5", 'L', 2});
           b.AddField(SER.ID);
@@ -152,7 +152,7 @@ const shell::TwoLevelMember kByType{
           b.AddField(SER.DESCRIPCION, {"Descripción", 165, "@s40", 'L', 2});
           b.AddField(SER.PROXIMAFECHA, {"Fecha", 51, "@d17", 'L', 2, true, kNext, 'C'});
           b.AddField(SER.PROXIMADISTANCIA, {"Distancia", 45, "@n10.2", 'R', 2, true, kNext});
-          b.AddField(UNI.MEDICION, {"", 46, "@s10", 'L', 2, true, kNext});
+          b.AddField(UNI.MEDICION, {"", 54, "@s10", 'L', 2, true, kNext});
           b.AddField(SER.TIPO, {"Tipo", 85, "@s20", 'L', 2});
           b.AddField(SER.PRIORIDAD, {"Prioridad", 20, "@s5", 'L', 2});
           b.AddField(SER.ID);

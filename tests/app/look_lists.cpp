@@ -140,6 +140,20 @@ std::vector<std::string> listFaults(rt::Window& w) {
                         std::to_string(h->sectionSize(i)) + " pixels, narrower than \"" +
                         widest.trimmed().toStdString() + "\"");
       }
+      // What the rows show in it, whole (a value of a code or a fixed set
+      // wider than the column its Part gives it).
+      const int margins =
+          2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+      for (int r = 0; r < t->topLevelItemCount(); ++r) {
+        const QString text = t->topLevelItem(r)->text(i);
+        QString shown = text;
+        while (shown.endsWith(' ')) shown.chop(1);
+        if (t->fontMetrics().horizontalAdvance(shown) + margins <= h->sectionSize(i)) continue;
+        out.push_back(name + " column \"" + heading.toStdString() + "\" cuts \"" +
+                      shown.trimmed().toStdString() + "\" at " + std::to_string(h->sectionSize(i)) +
+                      " pixels");
+        break;
+      }
       int end =
           h->sectionPosition(i) + std::min(h->sectionSize(i), hm.horizontalAdvance(heading) + 6);
       if (end > room)
