@@ -409,6 +409,7 @@ void BrowseManager::firstFill() {
     current_ = std::clamp(static_cast<int>(window().prop(sheetControl, rt::Prop::Selected).toInt()),
                           1, sortCount()) -
                1;
+  if (sortHeader_) sortHeader_->ShowArrow();
   ResetFromView();
   // A lookup opens on the caller's key value, or the next one.
   if (selecting && order().key && !startBuffer_.empty()) {
@@ -471,13 +472,14 @@ int BrowseManager::ResetSort(bool force) {
   int screen = selected_ ? selected_ : 1;
   current_ = n - 1;
   if (BrowseLocator* l = locator()) l->Reset();
-  // Another tab: its own order, without the header's.
+  // Another tab: its own order, without the header's, its arrow on the
+  // heading of its key.
   if (changed && headerSorted()) {
     header_ = {};
-    if (sortHeader_) sortHeader_->Forget();
     for (SortOrder& o : orders_)
       if (o.locator) o.locator->RestoreField();
   }
+  if (changed && sortHeader_) sortHeader_->Forget();
   if (!filled_) return changed ? 1 : 0;
   ResetFromView();
   if (!fillAround(pos, screen)) fillTop();

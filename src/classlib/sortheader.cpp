@@ -26,6 +26,8 @@ void SortHeader::Init(BrowseManager& browse, std::string storeName, std::string 
   column_ = -1;
   descending_ = false;
   text_.clear();
+  // A list already filled shows its order's arrow now; another at its fill.
+  if (browse.filled()) ShowArrow();
   if (storeName_.empty() && storeKey_.empty()) return;
   auto it = kept().find({storeName_, storeKey_});
   if (it != kept().end() && !it->second.empty()) SetSortText(it->second);
@@ -55,7 +57,7 @@ void SortHeader::SetSortText(const std::string& orderText) {
   column_ = col;
   descending_ = !orderText.empty() && orderText.front() == '-';
   text_ = orderText;
-  mark();
+  ShowArrow();
   SetSortOrder(text_);
 }
 
@@ -65,7 +67,7 @@ void SortHeader::ClearSort() {
   descending_ = false;
   text_.clear();
   store();
-  mark();
+  ShowArrow();
   SetSortOrder(std::string());
 }
 
@@ -74,12 +76,24 @@ void SortHeader::Forget() {
   descending_ = false;
   text_.clear();
   store();
-  mark();
+  ShowArrow();
 }
 
-void SortHeader::mark() {
-  if (browse_ && browse_->listControl())
-    browse_->window().setSortMark(browse_->listControl(), column_ + 1, descending_);
+void SortHeader::ShowArrow() {
+  if (!browse_ || !browse_->listControl()) return;
+  int column = column_;
+  bool descending = descending_;
+  // Sorted by no heading: by the tab's order, ascending, on its key's column.
+  if (column < 0) {
+    descending = false;
+    if (const rt::Key* key = browse_->sortKey())
+      for (const BrowseManager::FieldPair& p : browse_->fields())
+        if (p.shown && p.field == &key->component()) {
+          column = p.cell;
+          break;
+        }
+  }
+  browse_->window().setSortMark(browse_->listControl(), column + 1, descending);
 }
 
 void SortHeader::store() {
@@ -99,7 +113,7 @@ int SortHeader::TakeEvent(const rt::Event& e) {
   descending_ = desc;
   text_ = text;
   store();
-  mark();
+  ShowArrow();
   SetSortOrder(text_);
   return LevelNotify;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The sort header of a list: a click on a column heading sorts the list by
 // that column, ascending; a second click on the same heading reverses it.
-// The heading it sorts by shows the sort's arrow.
+// The heading it sorts by shows the sort's arrow; sorted by no heading, the
+// heading of the column of the tab's key shows the ascending one.
 // The order is temporary (within the list's filter and range) and is
 // cleared when the list's tab changes. It sees the window's events before
 // the list and takes the heading clicks, which go no further.
@@ -36,8 +37,13 @@ class SortHeader : public WindowComponent {
   void SetSortText(const std::string& orderText);
   // Back to the tab's order.
   void ClearSort();
-  // Forgets the sort without touching the list (the list changed its order).
+  // Forgets the sort without touching the list (the list changed its order,
+  // another tab's: its key's heading shows the arrow).
   void Forget();
+
+  // The list's heading shows the sort's arrow (the list fills, its order
+  // changed).
+  void ShowArrow();
 
   // The sorted column (0-based; -1 none) and its direction.
   int sortColumn() const { return column_; }
@@ -51,8 +57,6 @@ class SortHeader : public WindowComponent {
 
  private:
   void store();
-  // The list's heading shows the sort's arrow.
-  void mark();
   int columnOf(const std::string& orderText) const;
 
   BrowseManager* browse_ = nullptr;

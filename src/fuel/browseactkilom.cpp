@@ -69,7 +69,7 @@ class ActKilomList : public shell::ListWindow {
     b.AddField(UNI.CODIGO, {"Código", 44, "@s10", 'L', 2});
     b.AddField(UNI.DESCRIPCION, {"Descripción", 167, "@s40", 'L', 2});
     b.AddField(UNI.KILOMETRAJE, {"Recorrido", 44, "@n11.0", 'R', 2});
-    b.AddField(UNI.MEDICION, {"", 40, "@s10", 'L', 2});
+    b.AddField(UNI.MEDICION, {"", 54, "@s10", 'L', 2});
     b.AddField(UNI.ID);
     // Only the reading is edited; the arrows save and go on in its column.
     editor_.SetReadOnly(UNI.CODIGO);

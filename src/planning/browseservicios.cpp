@@ -77,7 +77,7 @@ class ServiciosList : public shell::ListWindow {
     b.AddField(SER.UNIDAD, {"Código", 40, "@s10", 'L', 2, true, "Unidad"});
     b.AddField(UNI.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2, true, "Unidad"});
     b.AddField(SER.TIPO, {"Tipo", 69, "@s20", 'L', 2});
-    b.AddField(SER.PRIORIDAD, {"Prioridad", 20, "@s20", 'L', 2});
+    b.AddField(SER.PRIORIDAD, {"Prioridad", 38, "@s20", 'L', 2});
     b.AddField(SER.ID);
     b.AddField(SEP.CODIGO);
     b.AddField(UNI.CODIGO);

@@ -49,7 +49,7 @@ shell::FlatQuerySettings byDateSettings() {
   s.findDescriptor =
       "Código|@s10|SER:Codigo|Descripción|@s40|SER:Descripcion|Código|@s10|SER:Unidad|"
       "Descripción|@s40|UNI:Descripcion|Fecha|@d17|SER:ProximaFecha|Distancia|@n_10|"
-      "SER:ProximaDistancia|Tipo|@s40|sep:Tipo|Prioridad|@s5|SER:Prioridad|";
+      "SER:ProximaDistancia|Tipo|@s40|sep:Tipo|Prioridad|@s6|SER:Prioridad|";
   s.tab = "?Tab:1";
   s.orders = {{"Unidad", "SER:Unidad"}, {"Fecha", "SER:ProximaFecha"}, {"Tipo", "ser:tipo"}};
   return s;
@@ -73,9 +73,9 @@ class ByDate : public shell::FlatQuery {
     b.AddField(UNI.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2, true, "Unidad"});
     b.AddField(SER.PROXIMAFECHA, {"Fecha", 53, "@d17", 'R', 2, true, kNext});
     b.AddField(SER.PROXIMADISTANCIA, {"Distancia", 46, "@n_10", 'R', 2, true, kNext});
-    b.AddField(SER.UNIDADDISTANCIA, {"", 40, "@s10", 'L', 2, true, kNext});
+    b.AddField(SER.UNIDADDISTANCIA, {"", 54, "@s10", 'L', 2, true, kNext});
     b.AddField(SEP.TIPO, {"Tipo", 115, "@s40", 'L', 2});
-    b.AddField(SER.PRIORIDAD, {"Prioridad", 20, "@s5", 'L', 2});
+    b.AddField(SER.PRIORIDAD, {"Prioridad", 38, "@s6", 'L', 2});
     for (rt::Field* f :
          {static_cast<rt::Field*>(&SER.TIEMPOANTICIPACION),
           static_cast<rt::Field*>(&SER.DISTANCIAANTICIPACION),
@@ -113,7 +113,7 @@ const shell::TwoLevelMember kByVehicle{
     .upperFind = shell::kVehicleFind,
     .lowerFind =
         "Descripcion|@s40|SER:Descripcion|Fecha|@d17|SER:ProximaFecha|Distancia|@n_10|"
-        "SER:ProximaDistancia|Tipo|@s20|SER:Tipo|Prioridad|@s5|SER:Prioridad|",
+        "SER:ProximaDistancia|Tipo|@s20|SER:Tipo|Prioridad|@s6|SER:Prioridad|",
     .upperColumns = shell::vehicleColumns(45, 80),
     .lowerColumns =
         [](shell::ListBrowse& b) {
@@ -121,9 +121,9 @@ const shell::TwoLevelMember kByVehicle{
           b.AddField(SER.DESCRIPCION, {"Descripcion", 165, "@s40", 'L', 2});
           b.AddField(SER.PROXIMAFECHA, {"Fecha", 50, "@d17", 'L', 2, true, kNext});
           b.AddField(SER.PROXIMADISTANCIA, {"Distancia", 40, "@n_10", 'R', 2, true, kNext});
-          b.AddField(UNI2.MEDICION, {"", 40, "@s10", 'L', 2, true, kNext});
+          b.AddField(UNI2.MEDICION, {"", 54, "@s10", 'L', 2, true, kNext});
           b.AddField(SER.TIPO, {"Tipo", 85, "@s20", 'L', 2});
-          b.AddField(SER.PRIORIDAD, {"Prioridad", 20, "@s5", 'L', 2});
+          b.AddField(SER.PRIORIDAD, {"Prioridad", 38, "@s6", 'L', 2});
           b.AddField(SER.ID);
           b.AddField(SER.UNIDAD);
         },
@@ -140,7 +140,7 @@ const shell::TwoLevelMember kByType{
     .upperFind = "Tipo de servicio|@s40|tis:Concepto|",
     .lowerFind =
         "Descripción|@s40|SER:Descripcion|Fecha|@d17|SER:ProximaFecha|Distancia|@n10.2|"
-        "SER:ProximaDistancia|Tipo|@s20|SER:Tipo|Prioridad|@s5|SER:Prioridad|",
+        "SER:ProximaDistancia|Tipo|@s20|SER:Tipo|Prioridad|@s6|SER:Prioridad|",
     .upperColumns =
         [](shell::ListBrowse& b) {
           b.AddField(TIS.CONCEPTO, {"Tipo de servicio", 160, "@s40", 'L', 2});
@@ -152,9 +152,9 @@ const shell::TwoLevelMember kByType{
           b.AddField(SER.DESCRIPCION, {"Descripción", 165, "@s40", 'L', 2});
           b.AddField(SER.PROXIMAFECHA, {"Fecha", 51, "@d17", 'L', 2, true, kNext, 'C'});
           b.AddField(SER.PROXIMADISTANCIA, {"Distancia", 45, "@n10.2", 'R', 2, true, kNext});
-          b.AddField(UNI.MEDICION, {"", 46, "@s10", 'L', 2, true, kNext});
+          b.AddField(UNI.MEDICION, {"", 54, "@s10", 'L', 2, true, kNext});
           b.AddField(SER.TIPO, {"Tipo", 85, "@s20", 'L', 2});
-          b.AddField(SER.PRIORIDAD, {"Prioridad", 20, "@s5", 'L', 2});
+          b.AddField(SER.PRIORIDAD, {"Prioridad", 38, "@s6", 'L', 2});
           b.AddField(SER.ID);
           b.AddField(UNI.CODIGO);
         },

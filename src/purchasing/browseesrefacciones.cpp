@@ -83,7 +83,7 @@ class MovimientosList : public shell::ListWindow {
     b.AddField(ENS.REFACCION, {"Código", 67, "@s16", 'L', 2, true, "Refacción"});
     b.AddField(REF.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2, true, "Refacción"});
     b.AddField(ENS.CONCEPTO, {"Concepto", 164, "@s41", 'L', 2});
-    b.AddField(ENS.TIPO, {"Tipo", 36, "@s8", 'L', 2});
+    b.AddField(ENS.TIPO, {"Tipo", 42, "@s8", 'L', 2});
     b.AddField(ENS.CANTIDAD, {"Cantidad", 56, "@n-14.2", 'R', 2});
     b.AddField(ENS.COSTO, {"Costo", 56, "@n-14.2", 'R', 2});
     b.AddField(ENS.IMPORTE, {"Importe", 56, "@n-14.2", 'R', 2});

@@ -35,7 +35,7 @@ bool within(const std::vector<ControlDecl>& c, std::size_t i, const std::string&
 void listOnTabs(WindowDecl& d) {
   std::vector<ControlDecl>& c = d.controls;
   const int list = indexOf(c, d.layout.listOnTabs), sheet = indexOf(c, d.layout.sheet);
-  if (list < 0 || sheet < 0 || !c[list].parent.empty() || !c[sheet].parent.empty()) return;
+  if (list < 0 || sheet < 0 || !c[sheet].parent.empty()) return;
   std::vector<int> tabs;
   for (std::size_t i = 0; i < c.size(); ++i)
     if (equalsIgnoreCase(c[i].parent, d.layout.sheet)) {
@@ -45,9 +45,18 @@ void listOnTabs(WindowDecl& d) {
   if (tabs.empty()) return;
   // A tab with a list of its own (a record's details) keeps the list apart.
   for (std::size_t i = 0; i < c.size(); ++i)
-    if (c[i].kind == ControlKind::List && within(c, i, d.layout.sheet)) return;
-  // One tab holds the list; several (its orders) share it, on the sheet.
-  const std::string into = tabs.size() == 1 ? c[tabs.front()].id : c[sheet].id;
+    if (c[i].kind == ControlKind::List && static_cast<int>(i) != list &&
+        within(c, i, d.layout.sheet))
+      return;
+  // One tab holds the list; several (its orders) share it, on the sheet. A
+  // list declared on its tab takes the rest there.
+  std::string into = tabs.size() == 1 ? c[tabs.front()].id : c[sheet].id;
+  if (!c[list].parent.empty()) {
+    into.clear();
+    for (int t : tabs)
+      if (within(c, static_cast<std::size_t>(list), c[t].id)) into = c[t].id;
+    if (into.empty()) return;
+  }
   auto isTab = [&](std::size_t i) {
     return std::find(tabs.begin(), tabs.end(), static_cast<int>(i)) != tabs.end();
   };

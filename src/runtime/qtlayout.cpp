@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QWidget>
 #include <algorithm>
+#include <map>
 
 namespace rt {
 
@@ -312,25 +313,57 @@ void FlowForm::alignPrompts(int width) {
 }
 
 namespace {
-// The gaps before a row's prompts beside its first field, each with the x
-// its prompt takes from the field column's edge with the gaps before it as
-// they are and its own empty; -1 past a field that grows with the row.
-std::vector<std::pair<BesideGap*, int>> besides(QLayout* field) {
-  std::vector<std::pair<BesideGap*, int>> out;
+// The least width a prompt has of its own, before alignBesides() widened it.
+int ownWidth(QWidget* prompt) {
+  QVariant own = prompt->property("ownMinimumWidth");
+  if (!own.isValid()) {
+    own = prompt->minimumWidth();
+    prompt->setProperty("ownMinimumWidth", own);
+  }
+  return own.toInt();
+}
+
+// The widths alignBesides() gives the gaps before prompts and the prompts;
+// one it has not given yet: a gap none, a prompt its own.
+using BesideWidths = std::map<const void*, int>;
+
+int promptWidth(QWidget* prompt, const BesideWidths& given) {
+  auto it = given.find(prompt);
+  return std::max(ownWidth(prompt), it != given.end() ? it->second : prompt->sizeHint().width());
+}
+
+// A prompt beside a row's first field: the gap before it, the prompt, and
+// the x it takes from the field column's edge with the items before it at
+// their given widths and its own gap empty; -1 past a field that grows with
+// the row.
+struct Beside {
+  BesideGap* gap;
+  QWidget* prompt;
+  int x;
+};
+
+std::vector<Beside> besides(QLayout* field, const BesideWidths& given) {
+  std::vector<Beside> out;
   auto* row = qobject_cast<QBoxLayout*>(field);
   if (!row) return out;
   int x = 0;
   bool fixed = true, any = false;
+  QWidget* prompt = nullptr;  // the item after a gap
   for (int i = 0; i < row->count(); ++i) {
     QLayoutItem* item = row->itemAt(i);
     if (auto* gap = dynamic_cast<BesideGap*>(item)) {
-      out.emplace_back(gap, fixed ? x + (any ? row->spacing() : 0) : -1);
-      x += gap->sizeHint().width();
+      prompt = i + 1 < row->count() ? row->itemAt(i + 1)->widget() : nullptr;
+      out.push_back({gap, prompt, fixed ? x + (any ? row->spacing() : 0) : -1});
+      auto it = given.find(gap);
+      x += it != given.end() ? it->second : 0;
       continue;
     }
+    const bool isPrompt = prompt && item->widget() == prompt;
+    prompt = nullptr;
     if (item->isEmpty()) continue;
     if (row->stretch(i) > 0 || (item->expandingDirections() & Qt::Horizontal)) fixed = false;
-    x += (any ? row->spacing() : 0) + item->sizeHint().width();
+    const int width = isPrompt ? promptWidth(item->widget(), given) : item->sizeHint().width();
+    x += (any ? row->spacing() : 0) + width;
     any = true;
   }
   return out;
@@ -342,46 +375,92 @@ void FlowForm::alignBesides() {
   bool changed = false;
   for (const Column& c : arrange()) {
     std::vector<QLayout*> fields;
-    std::vector<std::pair<BesideGap*, int>> before;
     for (std::size_t i : c.rows)
-      if (QLayout* f = rows_[i].field ? rows_[i].field->layout() : nullptr) {
-        fields.push_back(f);
-        for (auto [gap, x] : besides(f)) before.emplace_back(gap, gap->sizeHint().width());
+      if (QLayout* f = rows_[i].field ? rows_[i].field->layout() : nullptr) fields.push_back(f);
+    // Left to right: of the next prompt of each row, those that stand near
+    // each other from the leftmost on start at the rightmost one's x, and
+    // their fields after them at one x too, their prompts as wide as the
+    // widest. A prompt past a field that grows keeps its place.
+    BesideWidths given;
+    std::vector<std::size_t> next(fields.size(), 0);
+    for (;;) {
+      struct At {
+        std::size_t row;
+        Beside beside;
+      };
+      std::vector<At> at;
+      for (std::size_t r = 0; r < fields.size(); ++r) {
+        const std::vector<Beside> bs = besides(fields[r], given);
+        while (next[r] < bs.size() && bs[next[r]].x < 0) ++next[r];
+        if (next[r] < bs.size()) at.push_back({r, bs[next[r]]});
       }
-    // Column by column of prompts, left to right: each one's place follows
-    // from the gaps before it.
-    for (std::size_t k = 0;; ++k) {
-      std::vector<std::pair<BesideGap*, int>> at;
-      for (QLayout* f : fields) {
-        auto gaps = besides(f);
-        if (k >= gaps.size()) continue;
-        gaps[k].first->changeSize(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
-        if (gaps[k].second >= 0) at.push_back(gaps[k]);
-      }
-      if (at.empty()) {
-        bool more = false;
-        for (QLayout* f : fields) more = more || besides(f).size() > k;
-        if (!more) break;
-        continue;
-      }
+      if (at.empty()) break;
       std::sort(at.begin(), at.end(),
-                [](const auto& a, const auto& b) { return a.second < b.second; });
-      // Runs of prompts each near the one before: all at the last one's x.
-      for (std::size_t from = 0; from < at.size();) {
-        std::size_t to = from + 1;
-        while (to < at.size() && at[to].second - at[to - 1].second <= near) ++to;
-        for (std::size_t j = from; j < to; ++j)
-          at[j].first->changeSize(at[to - 1].second - at[j].second, 0, QSizePolicy::Fixed,
-                                  QSizePolicy::Minimum);
-        from = to;
+                [](const At& a, const At& b) { return a.beside.x < b.beside.x; });
+      std::size_t to = 1;
+      while (to < at.size() && at[to].beside.x - at[to - 1].beside.x <= near) ++to;
+      int widest = 0;
+      for (std::size_t j = 0; j < to; ++j)
+        if (QWidget* p = at[j].beside.prompt;
+            p && (!p->isHidden() || p->sizePolicy().retainSizeWhenHidden()))
+          widest = std::max(widest, promptWidth(p, given));
+      for (std::size_t j = 0; j < to; ++j) {
+        const Beside& b = at[j].beside;
+        given[b.gap] = at[to - 1].beside.x - b.x;
+        if (b.prompt) given[b.prompt] = widest;
+        ++next[at[j].row];
       }
     }
-    for (auto [gap, width] : before)
-      if (gap->sizeHint().width() != width) changed = true;
-    for (QLayout* f : fields) f->invalidate();
+    // Only what changed is set: the layouts are asked again only then.
+    for (QLayout* f : fields) {
+      bool row = false;
+      for (const Beside& b : besides(f, given)) {
+        auto gap = given.find(b.gap);
+        const int width = gap != given.end() ? gap->second : 0;
+        if (b.gap->sizeHint().width() != width) {
+          b.gap->changeSize(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum);
+          row = true;
+        }
+        if (!b.prompt) continue;
+        const int least = given.count(b.prompt) ? promptWidth(b.prompt, given) : ownWidth(b.prompt);
+        if (b.prompt->minimumWidth() != least) {
+          b.prompt->setMinimumWidth(least);
+          row = true;
+        }
+      }
+      if (row) f->invalidate();
+      changed = changed || row;
+    }
   }
   if (changed) invalidate();
 }
+
+namespace {
+// Where a prompt stands from the top of a control `line` pixels high: beside
+// a one-line control, centred on it; beside a taller one, on its first line.
+int promptOffset(int line, int prompt) {
+  if (line > 2 * prompt) line = prompt + 6;
+  return std::max(0, (line - prompt) / 2);
+}
+
+// The prompts beside the fields of a laid-out row, by the same rule.
+void promptsOnFirstLines(QLayout* field) {
+  auto* row = qobject_cast<QBoxLayout*>(field);
+  if (!row) return;
+  for (int i = 0; i + 2 < row->count(); ++i) {
+    if (!dynamic_cast<BesideGap*>(row->itemAt(i))) continue;
+    QWidget* prompt = row->itemAt(i + 1)->widget();
+    QWidget* beside = nullptr;
+    for (int j = i + 2; j < row->count() && !beside; ++j)
+      if (!row->itemAt(j)->isEmpty()) beside = row->itemAt(j)->widget();
+    if (!prompt || !beside || prompt->isHidden()) continue;
+    const int h = prompt->sizeHint().height();
+    const QRect at = beside->geometry();
+    prompt->setGeometry(
+        QRect(prompt->x(), at.y() + promptOffset(at.height(), h), prompt->width(), h));
+  }
+}
+}  // namespace
 
 QSize FlowForm::total(const std::vector<Column>& columns) const {
   int w = 0, h = 0;
@@ -508,17 +587,15 @@ void FlowForm::setGeometry(const QRect& rect) {
         int fieldX = x + (labelWidth > 0 ? labelWidth + gap : 0);
         if (r.label) {
           QSize lh = r.label->sizeHint();
-          // Beside a one-line control, centred on it; beside a taller one, on
-          // its first line.
           int line = r.field && !r.field->isEmpty()
                          ? std::min(h, std::max(lh.height(), r.field->minimumSize().height()))
                          : lh.height();
-          if (line > 2 * lh.height()) line = lh.height() + 6;
-          r.label->setGeometry(QRect(x, y + std::max(0, (line - lh.height()) / 2),
-                                     std::max(labelWidth, 1), lh.height()));
+          r.label->setGeometry(
+              QRect(x, y + promptOffset(line, lh.height()), std::max(labelWidth, 1), lh.height()));
         }
         if (r.field) r.field->setGeometry(QRect(fieldX, y, x + widths[k] - fieldX, h));
       }
+      if (r.field) promptsOnFirstLines(r.field->layout());
       y += h + rowSpacing();
     }
     x += widths[k] + columnGap();

@@ -6,7 +6,9 @@
 // list with its sums and its own buttons, stay in one column. Extra room goes to the rows
 // whose controls grow (lists, regions), or to every column alike where none
 // does; a control keeps its size unless it is the last field of a row of
-// several (qtwindow.cpp gives it the row's room).
+// several (qtwindow.cpp gives it the row's room). A prompt, also one beside
+// a field, is centred on a one-line control and stands on the first line of
+// a taller one.
 
 #include <QLayout>
 #include <vector>
@@ -25,7 +27,8 @@ struct FlowRowKind {
 };
 
 // The room before the prompt of a field beside another, which FlowForm
-// widens so that such prompts of neighbouring rows start at one x.
+// widens so that such prompts of neighbouring rows start at one x (and
+// widens the prompts, so that their fields do).
 class BesideGap : public QSpacerItem {
  public:
   BesideGap() : QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Minimum) {}
@@ -53,9 +56,11 @@ class FlowForm : public QLayout {
   // less each group's step, so that all their fields start at one x.
   int promptReach() const;
   void alignPrompts(int width);
-  // The prompts of fields beside others, k-th of their rows, that stand
-  // near each other in one column start at one x: the rightmost's. (Those
-  // after a field that grows with the row keep their place.)
+  // The prompts of fields beside others that stand near each other in one
+  // column start at one x, the rightmost's, whichever field of their rows
+  // they stand beside, and take the widest one's width, so that their
+  // fields start at one x too. (Those after a field that grows with the row
+  // keep their place.)
   void alignBesides();
 
   void addItem(QLayoutItem* item) override;

@@ -1875,7 +1875,10 @@ bool Window::clickHeader(int control, int column, std::string* error) {
 void Window::setListColumns(int control, std::vector<ListColumn> columns) {
   if (!valid(control)) return;
   ctl(control).columns = std::move(columns);
-  if (screen_) screen_->setColumns(control);
+  if (!screen_) return;
+  screen_->setColumns(control);
+  // The toolkit moves the arrow with the headings it inserts.
+  screen_->setSortMark(control);
 }
 
 const std::vector<ListColumn>& Window::listColumns(int control) const {

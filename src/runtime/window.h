@@ -280,7 +280,8 @@ struct LayoutRules {
   // Lists and queries: the list stands on the tabs of the sheet beside it
   // (ids), with the window's other controls but its buttons, unless a tab
   // holds a list of its own. One tab holds it above its own controls;
-  // several (the list's orders) show it over whichever is current.
+  // several (the list's orders) show it over whichever is current. A list
+  // declared on a tab has those controls there with it.
   std::string listOnTabs, sheet;
 };
 

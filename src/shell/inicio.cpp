@@ -277,9 +277,9 @@ class InicioWindow : public cl::ProcedureWindow {
     servicios_.AddField(SEP.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2, true, "Servicio"});
     servicios_.AddField(SER.PROXIMADISTANCIA,
                         {"Distancia", 48, "@n10.2", 'R', 2, true, "Próximo servicio"});
-    servicios_.AddField(UNI.MEDICION, {"", 44, "@s10", 'L', 2, true, "Próximo servicio"});
+    servicios_.AddField(UNI.MEDICION, {"", 54, "@s10", 'L', 2, true, "Próximo servicio"});
     servicios_.AddField(SER.PROXIMAFECHA, {"Fecha", 44, "@d17", 'R', 2, true, "Próximo servicio"});
-    servicios_.AddField(SER.PRIORIDAD, {"Prioridad", 30, "@s6", 'L', 2});
+    servicios_.AddField(SER.PRIORIDAD, {"Prioridad", 38, "@s6", 'L', 2});
     servicios_.AddField(SER.DISTANCIAANTICIPACION);
     servicios_.AddField(UNI.KILOMETRAJE);
     servicios_.AddField(SER.ID);

@@ -176,7 +176,7 @@ class Realizados : public shell::ListWindow {
     b.AddField(VIP.LUGAR, {"Lugar", 165, "@s40", 'L', 2});
     b.AddField(VIP.KILOMETRAJE, {"Recorrido", 56, "@n-14.2", 'R', 2, true, {}, 'C'});
     // The selected trip's unit, which its row left in the buffer.
-    b.AddField(UNI.MEDICION, {"", 40, "@s10", 'L', 1});
+    b.AddField(UNI.MEDICION, {"", 54, "@s10", 'L', 1});
     b.AddField(VIP.ID);
     b.AddField(VIP.VIAJE);
     rt::Window& w = window();

@@ -88,10 +88,10 @@ class MontajesList : public shell::ListWindow {
     b.AddField(UNI.DESCRIPCION, {"Descripción", 125, "@s30", 'L', 2, true, "Unidad"});
     b.AddField(MON.FECHA, {"Fecha", 47, "@d6", 'R', 2});
     b.AddField(MON.RECORRIDO, {"Distancia", 41, "@n10", 'R', 2, true, "Recorrido"});
-    b.AddField(UNI.MEDICION, {"", 40, "@s10", 'L', 2, true, "Recorrido"});
+    b.AddField(UNI.MEDICION, {"", 54, "@s10", 'L', 2, true, "Recorrido"});
     b.AddField(MON.EJE, {"Eje", 16, "@n-2.0", 'R', 2});
     b.AddField(MON.LADO, {"Lado", 22, "@s1", 'L', 2});
-    b.AddField(MON.E_T, {"Realiza", 33, "@s7", 'L', 2});
+    b.AddField(MON.E_T, {"Realiza", 35, "@s7", 'L', 2});
     b.AddField(MON.TALLER, {"Código", 44, "@s10", 'L', 2, true, "Taller"});
     b.AddField(COM.NOMBRE, {"Nombre", 240, "@s60", 'L', 2, true, "Taller"});
     b.AddField(MON.MANOOBRA, {"Mano de obra", 48, "@n-14.2", 'R', 2});

@@ -1,5 +1,6 @@
-// The fields of a window in one column per tab, and no box that shows
-// nothing: an empty picture framed, every tab captioned, no empty group.
+// The fields of a window in one column per tab, those beside others after
+// prompts of one x at one x, and no box that shows nothing: an empty
+// picture framed, every tab captioned, no empty group.
 
 #include <QGroupBox>
 #include <QLabel>
@@ -67,6 +68,7 @@ std::vector<std::string> fieldFaults(rt::Window& w) {
     std::string id;
   };
   std::map<std::pair<int, int>, std::vector<Field>> columns;
+  std::map<std::pair<QWidget*, int>, std::vector<Field>> besides;
   std::set<int> indents;
   for (int c = 1; c <= w.controlCount(); ++c) {
     QWidget* cw = shown(c);
@@ -90,7 +92,13 @@ std::vector<std::string> fieldFaults(rt::Window& w) {
                       std::to_string(p.y()) + ", not beside it at " + std::to_string(f.x()) + "," +
                       std::to_string(f.y()));
     }
-    if (!first || cw->property("underColumn").toBool()) continue;
+    if (cw->property("underColumn").toBool()) continue;
+    // A field beside another: with the others whose prompts start at its
+    // prompt's x.
+    if (!first && takesInput(w.kind(c)) && prompt)
+      besides[{prompt->parentWidget(), xIn(prompt, prompt->parentWidget())}].push_back(
+          {xIn(cw, prompt->parentWidget()), w.controlId(c)});
+    if (!first) continue;
     const int group = outerGroupOf(w, c);
     QWidget* opener = group        ? rt::qtControlWidget(w, group)
                       : first == c ? prompt
@@ -105,6 +113,16 @@ std::vector<std::string> fieldFaults(rt::Window& w) {
     for (const auto& [x, id] : at) list += " " + id + "@" + std::to_string(x);
     out.push_back(where(w, key.first) + " has its fields at " + std::to_string(at.size()) +
                   " x positions:" + list);
+  }
+  // The fields after prompts that start at one x start at one x.
+  for (const auto& [key, fields] : besides) {
+    std::map<int, std::string> at;
+    for (const Field& f : fields) at.emplace(f.x, f.id);
+    if (at.size() < 2) continue;
+    std::string list;
+    for (const auto& [x, id] : at) list += " " + id + "@" + std::to_string(x);
+    out.push_back("the fields after the prompts at x " + std::to_string(key.second) + " stand at " +
+                  std::to_string(at.size()) + " x positions:" + list);
   }
   if (indents.size() > 1)
     out.push_back("groups within groups are indented by " + std::to_string(indents.size()) +

@@ -1,8 +1,9 @@
-// The lists of a window as a user reads them: every heading whole in the
-// part of the list that shows rows (the vertical scroll bar's room taken
-// off, also before rows make it appear), no sideways scroll bar (every
-// column shows), and no empty strip after the last column. Then: the sums
-// under their columns, and the selection's colour following the focus.
+// The lists of a window as a user reads them: a list on a tab with its
+// locator and find hint there, every heading whole in the part of the list
+// that shows rows (the vertical scroll bar's room taken off, also before
+// rows make it appear), no sideways scroll bar (every column shows), and no
+// empty strip after the last column. Then: the sums under their columns,
+// and the selection's colour following the focus.
 
 #include <QApplication>
 #include <QHeaderView>
@@ -49,10 +50,46 @@ std::string widestOf(const std::string& picture) {
 
 }  // namespace
 
+namespace {
+
+// A window's only list, standing on a tab, has the window's other controls
+// but the buttons there with it: its locator and its find hint stand on its
+// tab, not under the sheet.
+void lookAtTheListsTab(rt::Window& w, int list, std::vector<std::string>& out) {
+  int tab = 0, sheet = 0;
+  for (int p = w.parentOf(list); p; p = w.parentOf(p))
+    if (w.kind(p) == rt::ControlKind::Tab && w.parentOf(p) &&
+        w.kind(w.parentOf(p)) == rt::ControlKind::Sheet) {
+      tab = p;
+      sheet = w.parentOf(p);
+      break;
+    }
+  if (!tab) return;
+  auto in = [&w](int c, int container) {
+    for (int p = w.parentOf(c); p; p = w.parentOf(p))
+      if (p == container) return true;
+    return false;
+  };
+  for (int o = 1; o <= w.controlCount(); ++o)
+    if (o != list && w.kind(o) == rt::ControlKind::List) return;
+  for (int o = 1; o <= w.controlCount(); ++o) {
+    const rt::ControlKind k = w.kind(o);
+    if (w.parentOf(o) || o == sheet || in(sheet, o) || w.isHidden(o) ||
+        k == rt::ControlKind::Button || k == rt::ControlKind::Prompt)
+      continue;
+    out.push_back(w.controlId(o) + " stands outside " + w.controlId(tab) + ", the tab of " +
+                  w.controlId(list));
+  }
+}
+
+}  // namespace
+
 std::vector<std::string> listFaults(rt::Window& w) {
   std::vector<std::string> out;
   QWidget* top = rt::qtWindowWidget(w);
   if (!top) return out;
+  for (int c = 1; c <= w.controlCount(); ++c)
+    if (w.kind(c) == rt::ControlKind::List && !w.isHidden(c)) lookAtTheListsTab(w, c, out);
   for (int c = 1; c <= w.controlCount(); ++c) {
     auto* t = qobject_cast<QTreeWidget*>(rt::qtControlWidget(w, c));
     if (!t || !t->isVisibleTo(top) || t->isHeaderHidden()) continue;
@@ -102,6 +139,20 @@ std::vector<std::string> listFaults(rt::Window& w) {
                         cols[static_cast<std::size_t>(i)].picture + ") is " +
                         std::to_string(h->sectionSize(i)) + " pixels, narrower than \"" +
                         widest.trimmed().toStdString() + "\"");
+      }
+      // What the rows show in it, whole (a value of a code or a fixed set
+      // wider than the column its Part gives it).
+      const int margins =
+          2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+      for (int r = 0; r < t->topLevelItemCount(); ++r) {
+        const QString text = t->topLevelItem(r)->text(i);
+        QString shown = text;
+        while (shown.endsWith(' ')) shown.chop(1);
+        if (t->fontMetrics().horizontalAdvance(shown) + margins <= h->sectionSize(i)) continue;
+        out.push_back(name + " column \"" + heading.toStdString() + "\" cuts \"" +
+                      shown.trimmed().toStdString() + "\" at " + std::to_string(h->sectionSize(i)) +
+                      " pixels");
+        break;
       }
       int end =
           h->sectionPosition(i) + std::min(h->sectionSize(i), hm.horizontalAdvance(heading) + 6);

@@ -298,9 +298,19 @@ const std::set<std::string> kSortingLists = {
     "consultaRendimientoUnidad ?Lower",
 };
 
-// A click on any heading of a list that sorts from its headings sorts the
-// rows shown by that column, ascending, and a second click descending,
-// keeping every row; the heading shows the arrow of the sort (▲, then ▼).
+// The lower lists of queries ordered by their range's key, which they do
+// not show: they open with no arrow.
+const std::set<std::string> kOrderedByTheirRange = {
+    "consultaCargasEstacion ?Lower",
+    "consultaCargasUnidad ?Lower",
+    "consultaRendimientoEstacion ?Lower",
+    "consultaRendimientoUnidad ?Lower",
+};
+
+// A list that sorts from its headings opens with the ascending arrow on the
+// heading of its order's column; a click on any heading sorts the rows
+// shown by that column, ascending, and a second click descending, keeping
+// every row; the heading shows the arrow of the sort (▲, then ▼).
 // A list that keeps no sort header ignores every click.
 TEST_F(WindowsTest, EveryListSortsItsRowsByTheHeadingClickedAndShowsItsArrow) {
   // Second rows whose codes and names run the other way.
@@ -362,7 +372,24 @@ TEST_F(WindowsTest, EveryListSortsItsRowsByTheHeadingClickedAndShowsItsArrow) {
   int sorting = 0, ordered = 0;
   for (const Shown& l : lists) {
     rt::TestDriver d;
-    d.wait(l.window);
+    const bool sortable = kSortingLists.count(l.window + " " + l.list) > 0;
+    const bool arrowed = sortable && !kOrderedByTheirRange.count(l.window + " " + l.list);
+    // As it opens, sorted by its tab's key: the ascending arrow on that
+    // column's heading, where the list sorts from its headings.
+    d.wait(l.window).check([&](rt::Window& w) {
+      const int list = w.control(l.list);
+      const auto [marked, down] = w.sortMark(list);
+      const std::string at = l.window + " " + l.list + " as it opens: ";
+      if (!arrowed || marked == 0) {
+        if (arrowed != (marked > 0)) faults.push_back(at + (arrowed ? "no arrow" : "an arrow"));
+        return;
+      }
+      const std::size_t cell = static_cast<std::size_t>(marked - 1);
+      if (down || !arrowPointsUp(rt::qtControlWidget(w, list), marked - 1))
+        faults.push_back(at + "the arrow points down");
+      if (!inOrder(w.listRows(list), cell, w.listColumns(list)[cell].picture, false))
+        faults.push_back(at + "the rows are not in the order of heading " + std::to_string(marked));
+    });
     bool sorts = false;
     for (int column = 1; column <= l.columns; ++column)
       for (bool descending : {false, true})
@@ -398,7 +425,7 @@ TEST_F(WindowsTest, EveryListSortsItsRowsByTheHeadingClickedAndShowsItsArrow) {
           rt::callProcedure(l.name, l.request);
         }))
       faults.push_back(l.window + ": " + d.error());
-    if (sorts != (kSortingLists.count(l.window + " " + l.list) > 0))
+    if (sorts != sortable)
       faults.push_back(l.window + " " + l.list +
                        (sorts ? ": sorts from its headings" : ": sorts from none of its headings"));
     sorting += sorts;

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "classlib/browse.h"
@@ -365,19 +366,28 @@ TEST_F(BrowseTest, IncrementalLocatorTakesBackspace) {
   ASSERT_TRUE(run(d, p)) << d.error();
 }
 
+// Each tab its order, the heading of its key's column with the ascending
+// arrow, as the list opens and when the tab changes.
 TEST_F(BrowseTest, TabsChooseTheOrder) {
   addLoads(6);
   ProbeList p(load, veh, *car, *uni);
   p.pageRows = 6;
   rt::TestDriver d;
+  auto arrow = [](rt::Window& w) { return w.sortMark(w.control("?List")); };
   d.wait("BrowseProbe")
-      .check([](rt::Window& w) { EXPECT_EQ(column(w), "1,2,3,4,5,6"); })
+      .check([&](rt::Window& w) {
+        EXPECT_EQ(column(w), "1,2,3,4,5,6");
+        EXPECT_EQ(arrow(w), std::make_pair(1, false));
+      })
       .press("?Tab:2")
-      .check([](rt::Window& w) {
+      .check([&](rt::Window& w) {
         // By unit, without regard to case; equal units in record order.
         EXPECT_EQ(column(w, 1), "A1,A1,b1,b1,C1,C1");
         EXPECT_EQ(column(w), "3,6,2,5,1,4");
+        EXPECT_EQ(arrow(w), std::make_pair(2, false));
       })
+      .press("?Tab:1")
+      .check([&](rt::Window& w) { EXPECT_EQ(arrow(w), std::make_pair(1, false)); })
       .press("?Close");
   ASSERT_TRUE(run(d, p)) << d.error();
 }

@@ -37,7 +37,7 @@ TEST_F(QueriesTest, PendingServicesByNextDateWithTheCataloguesType) {
       .expect("rows", "?Browse:1", "4")
       .expect("row", "?Browse:1",
               "1: ACEITE | Cambio de aceite | U1 | Camión de reparto |  | 50000 | KILOMETROS | "
-              "LUBRICACION | NORMA")
+              "LUBRICACION | NORMAL")
       .expect("row", "?Browse:1",
               "2: LLANTAS | Rotación de llantas | U9 |  | 20/03/2014 | 1200 | KILOMETROS | "
               "SEGURIDAD | BAJA")
@@ -68,7 +68,7 @@ TEST_F(QueriesTest, ServicesBesideEachVehicleWithThatVehiclesUnit) {
       .expect("value", "?Tab:1", "Por unidad")
       .expect("rows", "?Upper", "3")
       .expect("rows", "?Lower", "1")
-      .expect("row", "?Lower", "1: Cambio de aceite |  | 50000 | KILOMETROS | MOTOR | NORMA")
+      .expect("row", "?Lower", "1: Cambio de aceite |  | 50000 | KILOMETROS | MOTOR | NORMAL")
       .pick("?Upper", 2)
       .expect("rows", "?Lower", "2")
       .expect("row", "?Lower",

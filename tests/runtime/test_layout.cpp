@@ -232,9 +232,11 @@ TEST(WindowLayout, FieldsOfATabAndOfItsGroupsStartAtOneX) {
   EXPECT_GE(b2.x + b2.width, f.x + f.width);
 }
 
-// Rows of several fields: the k-th prompts beside their first fields that
-// stand near each other start at one x, each still beside its field; one
-// far to the right (after a wide field) keeps its place, and pulls none.
+// Rows of several fields: the prompts beside their first fields that stand
+// near each other start at one x, and their fields after them at one x,
+// each prompt still beside its field. One after a wide field that comes
+// near a later column of prompts joins that one; one far to the right of
+// every column keeps its place, and pulls none.
 TEST(WindowLayout, PromptsBesideFieldsOfNeighbouringRowsStartAtOneX) {
   testutil::app();
   rt::WindowDecl d;
@@ -249,21 +251,62 @@ TEST(WindowLayout, PromptsBesideFieldsOfNeighbouringRowsStartAtOneX) {
       rt::entry("?Tanque", "Tanque:", "@s8").beside(),
       rt::entry("?Condiciones", "Condiciones:", "@s60"),
       rt::entry("?Notas", "Notas:", "@s6").beside(),
+      rt::entry("?Zona", "Zona de carga:", "@s6").beside(),
       rt::button("?OK", "Aceptar"),
   };
   rt::Window w(d);
   w.open();
   auto promptX = [&](const char* id) { return w.geometry(w.promptOf(w.control(id))).x; };
+  auto fieldX = [&](const char* id) { return w.geometry(w.control(id)).x; };
   for (const char* id : {"?Desc", "?Tipo", "?Capacidad"}) {
     EXPECT_EQ(promptX(id), promptX("?Tipo")) << id;
+    EXPECT_EQ(fieldX(id), fieldX("?Tipo")) << id;
     expectBeside(w, w.control(id));
   }
-  for (const char* id : {"?Estatus", "?Tanque"}) expectBeside(w, w.control(id));
-  EXPECT_EQ(promptX("?Estatus"), promptX("?Tanque"));
-  // The far one: just after its own field.
-  const rt::Window::Rect c = w.geometry(w.control("?Condiciones"));
-  EXPECT_LT(promptX("?Notas") - (c.x + c.width), 20);
-  EXPECT_GT(promptX("?Notas"), promptX("?Tipo") + 60);
+  for (const char* id : {"?Estatus", "?Tanque", "?Notas", "?Zona"}) expectBeside(w, w.control(id));
+  for (const char* id : {"?Tanque", "?Notas"}) {
+    EXPECT_EQ(promptX(id), promptX("?Estatus")) << id;
+    EXPECT_EQ(fieldX(id), fieldX("?Estatus")) << id;
+  }
+  // The far one: just after the field before it.
+  const rt::Window::Rect n = w.geometry(w.control("?Notas"));
+  EXPECT_LT(promptX("?Zona") - (n.x + n.width), 20);
+  EXPECT_GT(promptX("?Zona"), promptX("?Estatus") + 60);
+  // ... and its long prompt widens none of the column's.
+  EXPECT_LT(fieldX("?Estatus") - promptX("?Estatus"), 80);
+}
+
+// A prompt stands on the first line of a control more than two lines high
+// and centred on a one-line one, whether it opens its row or stands beside
+// a field.
+TEST(WindowLayout, APromptStandsOnATallControlsFirstLineAndCentredOnAOneLineOne) {
+  testutil::app();
+  rt::WindowDecl d;
+  d.controls = {
+      rt::entry("?Codigo", "Código:", "@s6"),
+      rt::entry("?Desc", "Descripción:", "@s20").beside(),
+      rt::textBox("?Condiciones", "Condiciones:").withSize(0, 30),
+      rt::textBox("?Notas", "Notas:").beside().withSize(0, 30),
+      rt::button("?OK", "Aceptar"),
+  };
+  rt::Window w(d);
+  w.open();
+  auto fromTop = [&](const char* id) {
+    return w.geometry(w.promptOf(w.control(id))).y - w.geometry(w.control(id)).y;
+  };
+  auto offCentre = [&](const char* id) {
+    const rt::Window::Rect p = w.geometry(w.promptOf(w.control(id))), c = w.geometry(w.control(id));
+    return std::abs(2 * p.y + p.height - (2 * c.y + c.height)) / 2;
+  };
+  ASSERT_GT(w.geometry(w.control("?Notas")).height,
+            2 * w.geometry(w.promptOf(w.control("?Notas"))).height);
+  EXPECT_EQ(fromTop("?Notas"), fromTop("?Condiciones"));
+  // Its text on the first line, not in the middle.
+  const rt::Window::Rect p = w.geometry(w.promptOf(w.control("?Notas"))),
+                         c = w.geometry(w.control("?Notas"));
+  EXPECT_LT(p.y + p.height / 2, c.y + c.height / 4);
+  EXPECT_LE(offCentre("?Codigo"), 1);
+  EXPECT_LE(offCentre("?Desc"), 1);
 }
 
 // Rows that flow fill their columns evenly rather than leaving a short last

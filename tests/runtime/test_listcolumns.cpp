@@ -1,6 +1,7 @@
 // How a list's columns share its width as the window is resized: the room
 // beyond them to the widest text column, less room taken in proportion down
-// to each column's heading and digits, and only then a sideways bar.
+// to each column's heading and digits, and only then a sideways bar; the
+// sort arrow on its heading whenever the columns come.
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,26 @@ TEST(ListColumns, ANumberDateOrTimeColumnShowsItsWidestValueWhole) {
     EXPECT_GE(tree->header()->sectionSize(i), tree->fontMetrics().horizontalAdvance(text) + 8)
         << cases[i].column.picture;
   }
+  w.close();
+}
+
+// The sort arrow set before the list has its columns stays on its heading
+// when they come.
+TEST(ListColumns, TheSortArrowStaysOnItsHeadingWhenTheColumnsAreSet) {
+  testutil::app();
+  rt::WindowDecl d;
+  d.dialog = false;
+  d.controls = {rt::list("?List"), rt::button("?Close", "Volver")};
+  rt::Window w(d);
+  const int list = w.control("?List");
+  w.open();
+  w.setSortMark(list, 2, false);
+  w.setListColumns(list,
+                   {{"Folio", 45, "@n_5", 'R'}, {"Código", 40, "@s10"}, {"Nombre", 80, "@s30"}});
+  auto* tree = qobject_cast<QTreeWidget*>(rt::qtControlWidget(w, list));
+  ASSERT_NE(tree, nullptr);
+  EXPECT_TRUE(tree->header()->isSortIndicatorShown());
+  EXPECT_EQ(tree->header()->sortIndicatorSection(), 1);
   w.close();
 }
 
