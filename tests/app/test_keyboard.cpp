@@ -1,15 +1,20 @@
 // Every window at the keyboard alone: what is typed over the field a form
 // opens on is what it holds, and Tab runs through its inputs to OK and
 // Cancel and round again; a list's keys open what its buttons open.
+// Every table holds one row, so that a form opened for a change shows
+// something in each field and every list has a row for its buttons.
 
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "dictionary/codelists.h"
 #include "dictionary/dictionary.h"
+#include "dictionary/shelltables.h"
 #include "runtime/datetime.h"
 #include "runtime/keyboard.h"
 #include "runtime/message.h"
@@ -57,6 +62,7 @@ struct Walk {
   std::vector<std::string> ids;  // of every control, by number - 1
   int ok = 0, cancel = 0;        // its OK and cancel buttons, when shown
   bool opened = false;           // the procedure opened a window
+  bool typable = false;          // it opened on a field that takes typing
   bool typed = false;            // its opening text was typed over it
 };
 
@@ -110,7 +116,8 @@ class Walker : public rt::WindowObserver {
       if (!c) return finish(w);
       walk.chain.push_back(c);
       walk.shown = w.screenText(c);
-      if (typable(w.kind(c))) pending_ = characters(walk.shown);
+      walk.typable = typable(w.kind(c));
+      if (walk.typable) pending_ = characters(walk.shown);
       typing_ = walk.typed = !pending_.empty();
     }
     if (typing_) {
@@ -153,8 +160,84 @@ class Walker : public rt::WindowObserver {
   std::vector<std::string> pending_;
 };
 
+// A sample for a blank field: texts "A1", numbers 15 and dates 14/03/2014,
+// so that every stored row's links (a code, an id) reach the other tables'
+// rows.
+void fillBlank(rt::Field& f) {
+  if (!f.isBlank()) return;
+  switch (f.type()) {
+    case rt::FieldType::Date:
+      f.assign(rt::Value(*rt::dateFromYmd(2014, 3, 14)));
+      break;
+    case rt::FieldType::Time:
+      f.assign(rt::Value(10 * 360000 + 1));
+      break;
+    case rt::FieldType::String:
+    case rt::FieldType::CString:
+    case rt::FieldType::PString:
+    case rt::FieldType::Memo:
+      f.assign(rt::Value("A1"));
+      break;
+    case rt::FieldType::Blob:
+      break;
+    default:
+      f.assign(rt::Value(15));
+      break;
+  }
+}
+
 class KeyboardTest : public WindowsTest {
  protected:
+  // One row in every table but those of the first start (the user, the
+  // defaults, the colours, the code lists' and options' names), each field
+  // holding its sample, and one entry "A1" in every code list.
+  void SetUp() override {
+    WindowsTest::SetUp();
+    const std::set<const rt::TableDef*> kept = {&dict::usuarios, &dict::Lineas,  &dict::default_,
+                                                &dict::colorsis, &dict::mtablas, &dict::opciones};
+    for (rt::TableDef* t : dict::allTables()) {
+      if (t->isAlias() || kept.count(t)) continue;
+      cl::FileManager& fm = cl::access(*t);
+      ASSERT_EQ(fm.Open(), cl::LevelBenign) << t->label;
+      for (fm.SetRecordOrder(); fm.TryNext() == cl::LevelBenign; fm.SetRecordOrder())
+        ASSERT_EQ(fm.TryDelete(), cl::LevelBenign) << t->label;
+      fm.record().clear();
+      fm.PrimeFields();
+      for (rt::Field* f : fm.record().fields()) fillBlank(*f);
+      // The kind of company the creditors' queries list.
+      if (t == &dict::companias) dict::COM.TIPO = "ACREEDOR";
+      ASSERT_EQ(fm.Insert(), cl::LevelBenign) << t->label;
+      fm.Close();
+    }
+    std::vector<rt::Decimal> lists;
+    cl::FileManager& names = cl::access(dict::mtablas);
+    ASSERT_EQ(names.Open(), cl::LevelBenign);
+    for (names.SetRecordOrder(); names.TryNext() == cl::LevelBenign;)
+      lists.push_back(dict::MTA.TIPO.get());
+    names.Close();
+    ASSERT_GT(lists.size(), 30u);
+    for (const rt::Decimal& list : lists)
+      add(dict::chtablas, [&] {
+        dict::CHT.TIPO = list;
+        dict::CHT.CONCEPTO = "A1";
+      });
+    // Every buffer holds its table's row, as a list hands it to a form.
+    for (rt::TableDef* t : dict::allTables()) {
+      cl::FileManager& fm = cl::access(*t);
+      ASSERT_EQ(fm.Open(), cl::LevelBenign) << t->label;
+      fm.SetRecordOrder();
+      fm.TryNext();
+      fm.Close();
+      rows_.push_back(t->record->snapshot());
+    }
+  }
+
+  // The buffers as SetUp read them: the row a form opened for a change
+  // shows, whatever the windows before did with them.
+  void restoreRows() {
+    for (std::size_t i = 0; i < rows_.size(); ++i) dict::allTables()[i]->record->restore(rows_[i]);
+  }
+
   Walk walkForm(const std::string& name, int request, std::vector<std::string>* faults) {
     Walker walker;
     walker.tabbing = request == cl::InsertRecord;
@@ -180,32 +263,9 @@ class KeyboardTest : public WindowsTest {
     for (const std::string& f : walker.faults) faults->push_back(name + ": " + f);
     return walker.walk;
   }
-};
 
-// A sample for a blank field, so that a form opened to change a record
-// shows something to type over.
-void fillBlank(rt::Field& f) {
-  if (!f.isBlank()) return;
-  switch (f.type()) {
-    case rt::FieldType::Date:
-      f.assign(rt::Value(*rt::dateFromYmd(2014, 3, 14)));
-      break;
-    case rt::FieldType::Time:
-      f.assign(rt::Value(10 * 360000 + 1));
-      break;
-    case rt::FieldType::String:
-    case rt::FieldType::CString:
-    case rt::FieldType::PString:
-    case rt::FieldType::Memo:
-      f.assign(rt::Value("A1"));
-      break;
-    case rt::FieldType::Blob:
-      break;
-    default:
-      f.assign(rt::Value(15));
-      break;
-  }
-}
+  std::vector<std::vector<rt::Value>> rows_;
+};
 
 // The faults of a Tab chain: it comes back to where it started, with no
 // control twice, through every input shown, in their order, then OK, then
@@ -277,27 +337,23 @@ TEST_F(KeyboardTest, EveryNewRecordsFormTakesTypingOverItsOpeningFieldAndTabsRou
 }
 
 // Opened to change a record: its shown values, typed over the opening field,
-// are what it holds. Every table's blank fields hold a sample, so that each
-// form shows something there.
+// are what it holds, every form showing one there.
 TEST_F(KeyboardTest, EveryFormOpenedForAChangeTakesTypingOverItsOpeningField) {
-  std::vector<std::vector<rt::Value>> saved;
-  for (rt::TableDef* t : dict::allTables()) {
-    saved.push_back(t->record->snapshot());
-    for (rt::Field* f : t->record->fields()) fillBlank(*f);
-  }
   std::vector<std::string> faults;
-  int typedOver = 0;
+  int forms = 0;
   for (const std::string& name : rt::registeredProcedures()) {
     if (!isForm(name)) continue;
+    restoreRows();
     Walk walk = walkForm(name, cl::ChangeRecord, &faults);
     if (!walk.opened) continue;  // a form that takes no change
-    if (walk.typed) ++typedOver;
+    ++forms;
+    if (walk.typable && !walk.typed)
+      faults.push_back(name + ": shows nothing at " + walk.opening + " to type over");
     if (walk.typed && walk.afterTyping != walk.shown)
       faults.push_back(name + ": \"" + walk.shown + "\" typed over " + walk.opening + " shows \"" +
                        walk.afterTyping + "\"");
   }
-  for (std::size_t i = 0; i < saved.size(); ++i) dict::allTables()[i]->record->restore(saved[i]);
-  EXPECT_GT(typedOver, 40);
+  EXPECT_GT(forms, 55);
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << lines(faults);
 }
 
@@ -337,7 +393,7 @@ struct ListWalk {
 // closed at once.
 class ListWalker : public rt::WindowObserver {
  public:
-  bool keysOff = false;  // the list takes no keys
+  std::set<int> keysOff;  // the keys its own rule switches off
   ListWalk walk;
   std::chrono::steady_clock::time_point until;
 
@@ -422,7 +478,7 @@ class ListWalker : public rt::WindowObserver {
                          [&](const ListKey& k) { return buttonOf(w, c, k); });
     });
     bool pressedOwn = std::find(pressed_.begin(), pressed_.end(), s.button) != pressed_.end();
-    if (keysOff || !s.button) {
+    if (keysOff.count(s.key->key) || !s.button) {
       if (any) walk.faults.push_back(what + " presses " + w.controlId(pressed_.front()));
       return;
     }
@@ -434,9 +490,8 @@ class ListWalker : public rt::WindowObserver {
 
   // Every enabled record button pressed by its key on one of the lists.
   void conclude(rt::Window& w) {
-    if (keysOff) return;
     for (const Step& t : steps_)
-      if (t.button &&
+      if (t.button && !keysOff.count(t.key->key) &&
           std::find(pressedBy_.begin(), pressedBy_.end(), t.button) == pressedBy_.end()) {
         walk.faults.push_back(rt::keyName(t.key->key) + " presses " + w.controlId(t.button) +
                               " on no list");
@@ -466,26 +521,27 @@ bool isList(const std::string& procedure) {
 // press nothing. The forms' stop-over lists are among them. Enter on a
 // list's "Volver" closes it.
 TEST_F(KeyboardTest, EveryListsKeysPressItsRecordButtonsUnlessItTakesNone) {
+  const std::set<int> all = {rt::KeyInsert, rt::KeyCtrlEnter, rt::KeyDelete, rt::KeyShiftEnter};
   // The lists whose own rule gives the record buttons no keys, and the
   // staff lookup, whose insert, change and delete are not attached.
-  const std::set<std::string> keysOff = {
-      "BROWSEACEITES",
-      "BROWSECATALOGOREFACCIONES",
-      "BROWSECONSULTABITACORA",
-      "BROWSECONSULTACARGAS",
-      "BROWSECONSULTAINFRACCIONES",
-      "BROWSECONSULTASINIESTROS",
-      "BROWSECONSULTAVIAJES",
-      "BROWSEESREFACCIONES",
-      "BROWSEINFRACCIONES",
-      "BROWSEPARTES",
-      "BROWSEUSUARIOS",
-      "CONSULTAINFRACCIONESPAGADAS",
-      "CONSULTAVP",
-      "CONSULTAVPCHOFER",
-      "CONSULTAVPORIGEN",
-      "CONSULTAVPUNIDAD",
-      "SELECTPERSONAS",
+  const std::map<std::string, std::set<int>> keysOff = {
+      {"BROWSEACEITES", all},
+      {"BROWSECATALOGOREFACCIONES", all},
+      {"BROWSECONSULTABITACORA", all},
+      {"BROWSECONSULTACARGAS", all},
+      {"BROWSECONSULTAINFRACCIONES", all},
+      {"BROWSECONSULTASINIESTROS", all},
+      {"BROWSECONSULTAVIAJES", all},
+      {"BROWSEESREFACCIONES", all},
+      {"BROWSEINFRACCIONES", all},
+      {"BROWSEPARTES", all},
+      {"BROWSEUSUARIOS", all},
+      {"CONSULTAINFRACCIONESPAGADAS", all},
+      {"CONSULTAVP", all},
+      {"CONSULTAVPCHOFER", all},
+      {"CONSULTAVPORIGEN", all},
+      {"CONSULTAVPUNIDAD", all},
+      {"SELECTPERSONAS", {rt::KeyInsert, rt::KeyCtrlEnter, rt::KeyDelete}},
   };
   std::vector<std::string> faults;
   int lists = 0;
@@ -495,7 +551,7 @@ TEST_F(KeyboardTest, EveryListsKeysPressItsRecordButtonsUnlessItTakesNone) {
   for (const char* form : {"UpdateViajes", "Updatecalviajes"}) names.push_back(form);
   for (const std::string& name : names) {
     ListWalker walker;
-    walker.keysOff = keysOff.count(rt::toUpper(name)) > 0;
+    if (auto it = keysOff.find(rt::toUpper(name)); it != keysOff.end()) walker.keysOff = it->second;
     walker.until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     rt::WindowObserver* before = rt::setWindowObserver(&walker);
     // Nothing is deleted; the forms the keys open close untouched.
