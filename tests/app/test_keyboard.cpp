@@ -1,9 +1,11 @@
 // Every window at the keyboard alone: what is typed over the field a form
 // opens on is what it holds, and Tab runs through its inputs to OK and
-// Cancel and round again; a list's keys open what its buttons open.
+// Cancel and round again, Shift+Tab the same way back; a list's keys open
+// what its buttons open.
 // Every table holds one row, so that a form opened for a change shows
 // something in each field and every list has a row for its buttons.
 
+#include <QAbstractButton>
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
@@ -26,12 +28,7 @@
 namespace apptest {
 namespace {
 
-bool isForm(const std::string& procedure) {
-  std::string lower;
-  for (char ch : procedure)
-    lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return lower.rfind("update", 0) == 0;
-}
+bool isForm(const std::string& procedure) { return rt::toUpper(procedure).rfind("UPDATE", 0) == 0; }
 
 bool typable(rt::ControlKind k) {
   return k == rt::ControlKind::Entry || k == rt::ControlKind::Spin ||
@@ -51,114 +48,11 @@ std::vector<std::string> characters(const std::string& text) {
   return out;
 }
 
-// What one form showed at the keyboard.
-struct Walk {
-  std::string opening;           // the control it opened on
-  std::string shown;             // its text then
-  std::string afterTyping;       // its text once the same text was typed over it
-  std::vector<int> chain;        // the controls Tab reached, from the opening one
-  bool closed = false;           // the chain came back to the opening control
-  std::vector<int> inputs;       // the inputs the window shows, enabled
-  std::vector<std::string> ids;  // of every control, by number - 1
-  int ok = 0, cancel = 0;        // its OK and cancel buttons, when shown
-  bool opened = false;           // the procedure opened a window
-  bool typable = false;          // it opened on a field that takes typing
-  bool typed = false;            // its opening text was typed over it
-};
-
-// Walks the first window a procedure opens with the real keyboard's path:
-// types its opening text over it, then presses Tab until the focus comes
-// back; every other window is closed at once.
-class Walker : public rt::WindowObserver {
- public:
-  Walk walk;
-  bool tabbing = true;  // else the walk ends once the text was typed
-  std::vector<std::string> faults;
-  std::chrono::steady_clock::time_point until;
-
-  bool idle(rt::Window& w) override {
-    if (std::chrono::steady_clock::now() > until) {
-      if (faults.empty()) faults.push_back(w.procedure() + " did not finish in time");
-      return false;
-    }
-    if (!w.openHandled()) return false;
-    if (!form_) form_ = &w;
-    walk.opened = true;
-    if (&w != form_ || done_) {
-      if (&w != form_) faults.push_back(w.procedure() + " opened over the form");
-      w.close();
-      return false;
-    }
-    return step(w);
-  }
-  bool aborting() const override { return std::chrono::steady_clock::now() > until; }
-
- private:
-  bool step(rt::Window& w) {
-    rt::QtWindow* screen = w.screen();
-    if (!started_) {
-      started_ = true;
-      int c = w.focus();
-      walk.opening = c ? w.controlId(c) : "";
-      for (int i = 1; i <= w.controlCount(); ++i) walk.ids.push_back(w.controlId(i));
-      for (const char* id : {"?OK", "?CANCEL"}) {
-        int b = w.control(id);
-        QWidget* widget = b ? rt::qtControlWidget(w, b) : nullptr;
-        if (widget && widget->isVisible() && widget->isEnabled())
-          (id[1] == 'O' ? walk.ok : walk.cancel) = b;
-      }
-      for (int i = 1; i <= w.controlCount(); ++i) {
-        QWidget* widget = rt::qtControlWidget(w, i);
-        if (rt::takesInput(w.kind(i)) && widget && widget->isVisible() && widget->isEnabled() &&
-            !w.prop(i, rt::Prop::Skip).toInt())
-          walk.inputs.push_back(i);
-      }
-      if (!c) return finish(w);
-      walk.chain.push_back(c);
-      walk.shown = w.screenText(c);
-      walk.typable = typable(w.kind(c));
-      if (walk.typable) pending_ = characters(walk.shown);
-      typing_ = walk.typed = !pending_.empty();
-    }
-    if (typing_) {
-      if (!pending_.empty()) {
-        std::string ch = pending_.front();
-        pending_.erase(pending_.begin());
-        screen->sendKey(rt::keyOfCharacter(ch), ch);
-        return true;
-      }
-      typing_ = false;
-      walk.afterTyping = w.screenText(w.focus());
-    }
-    if (!tabbing) return finish(w);
-    if (tabbed_) {
-      int f = w.focus();
-      if (f == walk.chain.front()) {
-        walk.closed = true;
-        return finish(w);
-      }
-      if (std::find(walk.chain.begin(), walk.chain.end(), f) != walk.chain.end() ||
-          walk.chain.size() > static_cast<std::size_t>(w.controlCount())) {
-        walk.chain.push_back(f);
-        return finish(w);
-      }
-      walk.chain.push_back(f);
-    }
-    tabbed_ = true;
-    screen->sendKey(rt::KeyTab);
-    return true;
-  }
-
-  bool finish(rt::Window& w) {
-    done_ = true;
-    w.close();
-    return false;
-  }
-
-  rt::Window* form_ = nullptr;
-  bool started_ = false, typing_ = false, tabbed_ = false, done_ = false;
-  std::vector<std::string> pending_;
-};
+std::string lines(const std::vector<std::string>& faults) {
+  std::string all;
+  for (const std::string& f : faults) all += f + "\n";
+  return all;
+}
 
 // A sample for a blank field: texts "A1", numbers 15 and dates 14/03/2014,
 // so that every stored row's links (a code, an id) reach the other tables'
@@ -184,6 +78,244 @@ void fillBlank(rt::Field& f) {
       f.assign(rt::Value(15));
       break;
   }
+}
+
+// ---------------------------------------------------------------------------
+// A window at the keyboard
+
+// What one window showed at the keyboard.
+struct Walk {
+  std::string opening;           // the control it opened on
+  std::string shown;             // its text then
+  std::string afterTyping;       // its text once the same text was typed over it
+  std::vector<int> chain;        // the controls Tab reached, from where it started
+  bool closed = false;           // the chain came back to where it started
+  std::vector<int> back;         // the controls Shift+Tab reached, from there
+  bool backClosed = false;       // that chain came back too
+  std::vector<int> inputs;       // the inputs the window shows, enabled
+  std::vector<int> unchosen;     // radios besides the one Tab stops at in their group
+  std::vector<std::string> ids;  // of every control, by number - 1
+  int ok = 0, cancel = 0;        // its OK and cancel buttons, when shown
+  bool opened = false;           // the procedure opened a window
+  bool typable = false;          // it opened on a field that takes typing
+  bool typed = false;            // its opening text was typed over it
+  bool tabbed = false;           // its Tab and Shift+Tab rounds were walked
+};
+
+bool shownAndEnabled(rt::Window& w, int c) {
+  QWidget* widget = rt::qtControlWidget(w, c);
+  return widget && widget->isVisible() && widget->isEnabled();
+}
+
+// The inputs Tab must reach: every entry, box, drop list and check box
+// shown, enabled and not declared to be skipped, and one radio of each
+// option: its chosen one, else its first. The other radios are noted as
+// stops Tab must pass.
+void noteInputs(rt::Window& w, Walk& walk) {
+  std::map<int, std::vector<int>> options;  // option -> its radios shown
+  for (int i = 1; i <= w.controlCount(); ++i) {
+    if (!shownAndEnabled(w, i) || (w.controlDecl(i).flags & rt::FlagSkip)) continue;
+    const rt::ControlKind k = w.kind(i);
+    if (rt::takesInput(k) || k == rt::ControlKind::Check) walk.inputs.push_back(i);
+    if (k == rt::ControlKind::Radio) options[w.parentOf(i)].push_back(i);
+  }
+  for (const auto& [option, radios] : options) {
+    int stop = radios.front();
+    for (int r : radios)
+      if (auto* b = qobject_cast<QAbstractButton*>(rt::qtControlWidget(w, r)); b && b->isChecked())
+        stop = r;
+    for (int r : radios) (r == stop ? walk.inputs : walk.unchosen).push_back(r);
+  }
+  std::sort(walk.inputs.begin(), walk.inputs.end());
+}
+
+// Walks the first window a procedure opens with the real keyboard's path:
+// types its opening text over it, presses Tab until the focus comes back,
+// then Shift+Tab until it comes back again; every other window is closed at
+// once.
+class Walker : public rt::WindowObserver {
+ public:
+  Walk walk;
+  bool tabbing = true;  // else the walk ends once the text was typed
+  std::vector<std::string> faults;
+  std::chrono::steady_clock::time_point until;
+
+  bool idle(rt::Window& w) override {
+    if (std::chrono::steady_clock::now() > until) {
+      if (faults.empty()) faults.push_back(w.procedure() + " did not finish in time");
+      return false;
+    }
+    if (!w.openHandled()) return false;
+    if (!window_) window_ = &w;
+    walk.opened = true;
+    if (&w != window_ || phase_ == Phase::Done) {
+      if (&w != window_) faults.push_back(w.procedure() + " opened over the window");
+      w.close();
+      return false;
+    }
+    return step(w);
+  }
+  bool aborting() const override { return std::chrono::steady_clock::now() > until; }
+
+ private:
+  enum class Phase { Start, Typing, Choose, Tab, Backtab, Done };
+
+  bool step(rt::Window& w) {
+    rt::QtWindow* screen = w.screen();
+    switch (phase_) {
+      case Phase::Start: {
+        int c = w.focus();
+        walk.opening = c ? w.controlId(c) : "";
+        for (int i = 1; i <= w.controlCount(); ++i) walk.ids.push_back(w.controlId(i));
+        for (const char* id : {"?OK", "?CANCEL"}) {
+          int b = w.control(id);
+          if (b && shownAndEnabled(w, b)) (id[1] == 'O' ? walk.ok : walk.cancel) = b;
+        }
+        if (!c) return next(w, Phase::Done);
+        walk.shown = w.screenText(c);
+        walk.typable = typable(w.kind(c));
+        if (walk.typable) pending_ = characters(walk.shown);
+        walk.typed = !pending_.empty();
+        return next(w, Phase::Typing);
+      }
+      case Phase::Typing:
+        if (!pending_.empty()) {
+          std::string ch = pending_.front();
+          pending_.erase(pending_.begin());
+          screen->sendKey(rt::keyOfCharacter(ch), ch);
+          return true;
+        }
+        if (walk.typed) walk.afterTyping = w.screenText(w.focus());
+        if (!tabbing) return next(w, Phase::Done);
+        phase_ = Phase::Choose;
+        // Each option on its last radio, so that Tab's stop there is the one
+        // chosen, not merely the first.
+        if (chooseLast(w)) return true;
+        return step(w);
+      case Phase::Choose:
+        // The rounds start where the focus stands now.
+        noteInputs(w, walk);
+        if (!w.focus()) return next(w, Phase::Done);
+        walk.chain.push_back(w.focus());
+        walk.back.push_back(w.focus());
+        walk.tabbed = true;
+        phase_ = Phase::Tab;
+        screen->sendKey(rt::KeyTab);
+        return true;
+      case Phase::Tab:
+        if (round(w, walk.chain, walk.closed)) {
+          screen->sendKey(rt::KeyTab);
+          return true;
+        }
+        if (!walk.closed) return next(w, Phase::Done);
+        phase_ = Phase::Backtab;
+        screen->sendKey(rt::KeyBacktab);
+        return true;
+      case Phase::Backtab:
+        if (round(w, walk.back, walk.backClosed)) {
+          screen->sendKey(rt::KeyBacktab);
+          return true;
+        }
+        return next(w, Phase::Done);
+      case Phase::Done:
+        break;
+    }
+    phase_ = Phase::Done;
+    w.close();
+    return false;
+  }
+
+  // Chooses the last radio shown and enabled of each option that has
+  // several; false when there is none.
+  static bool chooseLast(rt::Window& w) {
+    std::map<int, int> last;  // option -> its last radio
+    std::map<int, int> count;
+    for (int c = 1; c <= w.controlCount(); ++c)
+      if (w.kind(c) == rt::ControlKind::Radio && shownAndEnabled(w, c)) {
+        last[w.parentOf(c)] = c;
+        ++count[w.parentOf(c)];
+      }
+    bool chose = false;
+    for (const auto& [option, radio] : last)
+      if (count[option] > 1) chose = w.click(radio) || chose;
+    return chose;
+  }
+
+  // Goes on to the phase given.
+  bool next(rt::Window& w, Phase p) {
+    phase_ = p;
+    return step(w);
+  }
+
+  // Notes where the key before took the focus: true while the round goes
+  // on, false once it came back to where it started (closed) or reached a
+  // control twice.
+  bool round(rt::Window& w, std::vector<int>& chain, bool& closed) {
+    int f = w.focus();
+    if (f == chain.front()) {
+      closed = true;
+      return false;
+    }
+    bool again = std::find(chain.begin(), chain.end(), f) != chain.end();
+    chain.push_back(f);
+    return !again && chain.size() <= static_cast<std::size_t>(w.controlCount());
+  }
+
+  rt::Window* window_ = nullptr;
+  Phase phase_ = Phase::Start;
+  std::vector<std::string> pending_;
+};
+
+// The faults of a Tab chain: it comes back to where it started, with no
+// control twice, through every input shown, in their order, then OK, then
+// Cancel, then the first control again; one stop per option; Shift+Tab
+// runs the same round the other way.
+std::vector<std::string> chainFaults(const Walk& walk) {
+  std::vector<std::string> out;
+  auto id = [&](int c) { return c ? walk.ids[static_cast<std::size_t>(c - 1)] : "nothing"; };
+  auto text = [&](const std::vector<int>& chain) {
+    std::string shown;
+    for (int c : chain) shown += " " + id(c);
+    return shown;
+  };
+  const std::string shown = text(walk.chain);
+  if (!walk.closed) {
+    out.push_back("Tab from " + id(walk.chain.front()) + " does not come round to it:" + shown);
+    return out;
+  }
+  for (int input : walk.inputs)
+    if (std::find(walk.chain.begin(), walk.chain.end(), input) == walk.chain.end())
+      out.push_back("Tab never reaches " + id(input) + ":" + shown);
+  for (int radio : walk.unchosen)
+    if (std::find(walk.chain.begin(), walk.chain.end(), radio) != walk.chain.end())
+      out.push_back("Tab stops at " + id(radio) + ", a second stop in its option:" + shown);
+  // Back from where Tab started: the same controls the other way.
+  std::vector<int> reverse = {walk.chain.front()};
+  reverse.insert(reverse.end(), walk.chain.rbegin(), walk.chain.rend() - 1);
+  if (!walk.backClosed || walk.back != reverse)
+    out.push_back("Shift+Tab from " + id(walk.chain.front()) + " runs" + text(walk.back) +
+                  (walk.backClosed ? "" : " ...") + ", not" + text(reverse));
+  if (!walk.ok || !walk.cancel) return out;
+  // From the control after Cancel: the inputs in order, OK, Cancel.
+  std::vector<int> round = walk.chain;
+  auto at = std::find(round.begin(), round.end(), walk.cancel);
+  if (at == round.end()) {
+    out.push_back("Tab never reaches the cancel button:" + shown);
+    return out;
+  }
+  std::rotate(round.begin(), at + 1, round.end());
+  if (round.size() < 2 || round[round.size() - 2] != walk.ok)
+    out.push_back("Tab does not reach OK just before Cancel:" + shown);
+  if (*std::min_element(round.begin(), round.end()) != round.front())
+    out.push_back("Tab from Cancel goes to " + id(round.front()) +
+                  ", not the first control:" + shown);
+  int last = 0;
+  for (int c : round)
+    if (std::find(walk.inputs.begin(), walk.inputs.end(), c) != walk.inputs.end()) {
+      if (c < last) out.push_back("Tab reaches " + id(c) + " after " + id(last) + ":" + shown);
+      last = c;
+    }
+  return out;
 }
 
 class KeyboardTest : public WindowsTest {
@@ -238,13 +370,13 @@ class KeyboardTest : public WindowsTest {
     for (std::size_t i = 0; i < rows_.size(); ++i) dict::allTables()[i]->record->restore(rows_[i]);
   }
 
-  Walk walkForm(const std::string& name, int request, std::vector<std::string>* faults) {
-    Walker walker;
-    walker.tabbing = request == cl::InsertRecord;
+  // Walks the first window the procedure opens. A message is a fault,
+  // answered so that the window closes and nothing is stored; a form that
+  // refuses the request before it opens is left out.
+  Walk walk(const std::string& name, int request, Walker& walker,
+            std::vector<std::string>* faults) {
     walker.until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     rt::WindowObserver* before = rt::setWindowObserver(&walker);
-    // A message is a fault, answered so that the form closes and nothing is
-    // stored; a form that refuses the request before it opens is left out.
     std::vector<std::string> said;
     auto answers = rt::setMessageResponder([&](const rt::MessageRequest& r) -> unsigned {
       // The forms whose own opening counts as a change ask before closing.
@@ -264,55 +396,29 @@ class KeyboardTest : public WindowsTest {
     return walker.walk;
   }
 
+  // A form at the keyboard: its opening field typed over, its Tab and
+  // Shift+Tab rounds.
+  Walk walkForm(const std::string& name, int request, std::vector<std::string>* faults) {
+    Walker walker;
+    return walk(name, request, walker, faults);
+  }
+
+  // What a walk saw of the text typed over its opening field and of its Tab
+  // round.
+  static void judge(const std::string& name, const Walk& walk, std::vector<std::string>* faults) {
+    if (walk.typed && walk.afterTyping != walk.shown)
+      faults->push_back(name + ": \"" + walk.shown + "\" typed over " + walk.opening + " shows \"" +
+                        walk.afterTyping + "\"");
+    if (walk.tabbed)
+      for (const std::string& f : chainFaults(walk)) faults->push_back(name + ": " + f);
+  }
+
   std::vector<std::vector<rt::Value>> rows_;
 };
 
-// The faults of a Tab chain: it comes back to where it started, with no
-// control twice, through every input shown, in their order, then OK, then
-// Cancel, then the first control again.
-std::vector<std::string> chainFaults(const Walk& walk) {
-  std::vector<std::string> out;
-  auto id = [&](int c) { return c ? walk.ids[static_cast<std::size_t>(c - 1)] : "nothing"; };
-  std::string shown;
-  for (int c : walk.chain) shown += " " + id(c);
-  if (!walk.closed) {
-    out.push_back("Tab from " + walk.opening + " does not come round to it:" + shown);
-    return out;
-  }
-  for (int input : walk.inputs)
-    if (std::find(walk.chain.begin(), walk.chain.end(), input) == walk.chain.end())
-      out.push_back("Tab never reaches " + id(input) + ":" + shown);
-  if (!walk.ok || !walk.cancel) return out;
-  // From the control after Cancel: the inputs in order, OK, Cancel.
-  std::vector<int> round = walk.chain;
-  auto at = std::find(round.begin(), round.end(), walk.cancel);
-  if (at == round.end()) {
-    out.push_back("Tab never reaches the cancel button:" + shown);
-    return out;
-  }
-  std::rotate(round.begin(), at + 1, round.end());
-  if (round.size() < 2 || round[round.size() - 2] != walk.ok)
-    out.push_back("Tab does not reach OK just before Cancel:" + shown);
-  if (*std::min_element(round.begin(), round.end()) != round.front())
-    out.push_back("Tab from Cancel goes to " + id(round.front()) +
-                  ", not the first control:" + shown);
-  int last = 0;
-  for (int c : round)
-    if (std::find(walk.inputs.begin(), walk.inputs.end(), c) != walk.inputs.end()) {
-      if (c < last) out.push_back("Tab reaches " + id(c) + " after " + id(last) + ":" + shown);
-      last = c;
-    }
-  return out;
-}
-
-std::string lines(const std::vector<std::string>& faults) {
-  std::string all;
-  for (const std::string& f : faults) all += f + "\n";
-  return all;
-}
-
 // Opened to add a record: what is typed over the opening field is what it
-// holds, and Tab from there runs round through OK and Cancel.
+// holds, Tab from there runs round through OK and Cancel and Shift+Tab the
+// same way back.
 TEST_F(KeyboardTest, EveryNewRecordsFormTakesTypingOverItsOpeningFieldAndTabsRoundToOkAndCancel) {
   std::vector<std::string> faults;
   int forms = 0, typedOver = 0;
@@ -321,15 +427,9 @@ TEST_F(KeyboardTest, EveryNewRecordsFormTakesTypingOverItsOpeningFieldAndTabsRou
     Walk walk = walkForm(name, cl::InsertRecord, &faults);
     if (!walk.opened) continue;
     ++forms;
-    if (walk.opening.empty()) {
-      faults.push_back(name + ": opens with the focus nowhere");
-      continue;
-    }
     if (walk.typed) ++typedOver;
-    if (walk.typed && walk.afterTyping != walk.shown)
-      faults.push_back(name + ": \"" + walk.shown + "\" typed over " + walk.opening + " shows \"" +
-                       walk.afterTyping + "\"");
-    for (const std::string& f : chainFaults(walk)) faults.push_back(name + ": " + f);
+    if (walk.opening.empty()) faults.push_back(name + ": opens with the focus nowhere");
+    judge(name, walk, &faults);
   }
   EXPECT_GT(forms, 55);
   EXPECT_GT(typedOver, 15);
@@ -337,8 +437,9 @@ TEST_F(KeyboardTest, EveryNewRecordsFormTakesTypingOverItsOpeningFieldAndTabsRou
 }
 
 // Opened to change a record: its shown values, typed over the opening field,
-// are what it holds, every form showing one there.
-TEST_F(KeyboardTest, EveryFormOpenedForAChangeTakesTypingOverItsOpeningField) {
+// are what it holds, every form showing one there; Tab and Shift+Tab run
+// round as for a new record.
+TEST_F(KeyboardTest, EveryFormOpenedForAChangeTakesTypingOverItsOpeningFieldAndTabsRound) {
   std::vector<std::string> faults;
   int forms = 0;
   for (const std::string& name : rt::registeredProcedures()) {
@@ -347,13 +448,45 @@ TEST_F(KeyboardTest, EveryFormOpenedForAChangeTakesTypingOverItsOpeningField) {
     Walk walk = walkForm(name, cl::ChangeRecord, &faults);
     if (!walk.opened) continue;  // a form that takes no change
     ++forms;
+    if (walk.opening.empty()) faults.push_back(name + ": opens with the focus nowhere");
     if (walk.typable && !walk.typed)
       faults.push_back(name + ": shows nothing at " + walk.opening + " to type over");
-    if (walk.typed && walk.afterTyping != walk.shown)
-      faults.push_back(name + ": \"" + walk.shown + "\" typed over " + walk.opening + " shows \"" +
-                       walk.afterTyping + "\"");
+    judge(name, walk, &faults);
   }
   EXPECT_GT(forms, 55);
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << lines(faults);
+}
+
+bool isList(const std::string& procedure) {
+  for (const char* prefix : {"BROWSE", "CONSULTA", "SELECT", "ELIJA"})
+    if (rt::toUpper(procedure).rfind(prefix, 0) == 0) return true;
+  return false;
+}
+
+// The filter windows, the charts and the other windows that are neither
+// a form, a list nor a printout: what is typed over the field each opens on
+// is what it holds; Tab runs round through every input, one stop per option
+// on its chosen radio, and Shift+Tab the same way back.
+TEST_F(KeyboardTest, EveryOtherWindowTakesTypingOverItsOpeningFieldAndTabsRound) {
+  std::vector<std::string> faults;
+  int windows = 0, typedOver = 0, options = 0;
+  for (const std::string& name : rt::registeredProcedures()) {
+    const std::string upper = rt::toUpper(name);
+    // The program's start and its login are the real X test's.
+    if (isForm(name) || isList(name) || upper.rfind("REPORT", 0) == 0 || upper == "PROGRAMMAIN" ||
+        upper == "INICIO" || upper == "LOGIN")
+      continue;
+    Walker walker;
+    Walk walk = this->walk(name, 0, walker, &faults);
+    if (!walk.opened) continue;
+    ++windows;
+    if (walk.typed) ++typedOver;
+    if (!walk.unchosen.empty()) ++options;
+    judge(name, walk, &faults);
+  }
+  EXPECT_GT(windows, 30);
+  EXPECT_GT(typedOver, 8);
+  EXPECT_GT(options, 5);
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << lines(faults);
 }
 
@@ -507,12 +640,6 @@ class ListWalker : public rt::WindowObserver {
   std::vector<int> pressedBy_;
   bool entered_ = false;  // Enter was pressed on the leaving button
 };
-
-bool isList(const std::string& procedure) {
-  for (const char* prefix : {"BROWSE", "CONSULTA", "SELECT", "ELIJA"})
-    if (rt::toUpper(procedure).rfind(prefix, 0) == 0) return true;
-  return false;
-}
 
 // Every list with record buttons: on the list its buttons act on, Insert,
 // Ctrl+Enter, Delete and Shift+Enter press its insert, change, delete and
