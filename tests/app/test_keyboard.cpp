@@ -1,7 +1,7 @@
 // Every window at the keyboard alone: what is typed over the field a form
 // opens on is what it holds, and Tab runs through its inputs to OK and
-// Cancel and round again, Shift+Tab the same way back; a list's keys open
-// what its buttons open.
+// Cancel and round again, Shift+Tab the same way back; a list's keys press
+// what its buttons press, in the list windows and in the forms' own lists.
 // Every table holds one row, so that a form opened for a change shows
 // something in each field and every list has a row for its buttons.
 
@@ -81,6 +81,163 @@ void fillBlank(rt::Field& f) {
 }
 
 // ---------------------------------------------------------------------------
+// A list's keys
+
+// The record button a list key presses: Insert, Ctrl+Enter, Delete and
+// Shift+Enter press the insert, change, delete and view buttons.
+struct ListKey {
+  int key;
+  const char* buttons[2];  // what the button's id begins with
+};
+const ListKey kListKeys[] = {
+    {rt::KeyInsert, {"?INSERT", nullptr}},
+    {rt::KeyCtrlEnter, {"?CHANGE", nullptr}},
+    {rt::KeyDelete, {"?DELETE", nullptr}},
+    {rt::KeyShiftEnter, {"?VIEW", "?VER"}},
+};
+
+bool buttonOf(const rt::Window& w, int c, const ListKey& k) {
+  if (!w.valid(c) || w.kind(c) != rt::ControlKind::Button) return false;
+  std::string id = rt::toUpper(w.controlId(c));
+  for (const char* b : k.buttons)
+    if (b && id.rfind(b, 0) == 0) return true;
+  return false;
+}
+
+bool recordButton(const rt::Window& w, int c) {
+  return std::any_of(std::begin(kListKeys), std::end(kListKeys),
+                     [&](const ListKey& k) { return buttonOf(w, c, k); });
+}
+
+// The lists that show the lines of another's row and act on none: the
+// buttons after them are the other's.
+const std::set<std::pair<std::string, std::string>> kFollowingLists = {
+    {"BROWSEPROGRAMACIONREPARACIONES", "?DETALLES"},
+};
+
+// The list a button acts on: the last one declared before it.
+int ownerOf(const rt::Window& w, int button) {
+  for (int l = button - 1; l >= 1; --l)
+    if (w.kind(l) == rt::ControlKind::List &&
+        !kFollowingLists.count({rt::toUpper(w.procedure()), rt::toUpper(w.controlId(l))}))
+      return l;
+  return 0;
+}
+
+// The numbers that lists primed for the forms the walk left unbuilt, given
+// back as those forms' cancel would.
+void giveBackNumbers() {
+  for (rt::TableDef* t : dict::allTables())
+    if (cl::FileManager& fm = cl::access(*t); fm.hasPlaceholder()) {
+      fm.Open();
+      EXPECT_EQ(fm.CancelAutoNumber(), cl::LevelBenign) << t->label;
+      fm.Close();
+    }
+}
+
+// Presses each list key on each list of a window, one at a time, and notes
+// the record buttons each one pressed: the enabled button of its kind that
+// the list owns (hidden ones too), or none where the list has none or its
+// keys are off. The windows the buttons open are never built (see
+// pressing()): what a key opens is what its button does.
+class ListKeys {
+ public:
+  std::set<int> off;            // the keys the window's own rule switches off
+  bool requireEnabled = false;  // a shown record button must be enabled
+  std::vector<std::string> faults;
+  int pressedByKey = 0;  // keys that pressed their button
+
+  void plan(rt::Window& w) {
+    for (int l = 1; l <= w.controlCount(); ++l) {
+      if (w.kind(l) != rt::ControlKind::List || w.isHidden(l) || w.isDisabled(l)) continue;
+      for (const ListKey& k : kListKeys) steps_.push_back({l, &k, {}});
+    }
+  }
+  bool lists() const { return !steps_.empty(); }
+
+  // Sends the next key; false once every key was pressed.
+  bool step(rt::Window& w) {
+    settle(w);
+    if (w.cellEditorOpen()) {
+      // The change of a list that edits in place: Esc ends the editing.
+      w.screen()->sendKey(rt::KeyEsc);
+      return true;
+    }
+    while (next_ < steps_.size()) {
+      Step& s = steps_[next_++];
+      // The buttons as they stand now (a list emptied disables its buttons).
+      s.buttons.clear();
+      for (int c = 1; c <= w.controlCount(); ++c) {
+        if (!buttonOf(w, c, *s.key) || ownerOf(w, c) != s.list) continue;
+        if (!w.isDisabled(c)) {
+          if (!off.count(s.key->key)) s.buttons.push_back(c);
+        } else if (requireEnabled && !w.isHidden(c) && !off.count(s.key->key)) {
+          faults.push_back(w.controlId(c) + " is disabled, so that " + rt::keyName(s.key->key) +
+                           " on " + w.controlId(s.list) + " goes untried");
+        }
+      }
+      if (w.focus() != s.list) w.select(s.list);
+      if (w.focus() != s.list) {
+        faults.push_back("the focus does not reach " + w.controlId(s.list));
+        continue;
+      }
+      current_ = &s;
+      pressed_.clear();
+      w.screen()->sendKey(s.key->key);
+      return true;
+    }
+    return false;
+  }
+
+  void event(rt::Window& w, const rt::Event& e) {
+    if (current_ && e.event == rt::EventAccepted && recordButton(w, e.control))
+      pressed_.push_back(e.control);
+  }
+
+  // While a record button's press is handled: the window it opens is left
+  // unbuilt, as the walk looks only at the button pressed.
+  static bool pressing(const rt::Window& w) {
+    return w.current().event == rt::EventAccepted && recordButton(w, w.current().control);
+  }
+
+ private:
+  struct Step {
+    int list;
+    const ListKey* key;
+    std::vector<int> buttons;  // the enabled record buttons it should press
+  };
+
+  // The outcome of the key before: it pressed one of its buttons, or
+  // nothing where it has none.
+  void settle(rt::Window& w) {
+    if (!current_) return;
+    const Step& s = *current_;
+    current_ = nullptr;
+    giveBackNumbers();
+    const std::string what = rt::keyName(s.key->key) + " on " + w.controlId(s.list);
+    bool own = false;
+    for (int c : pressed_) {
+      if (std::find(s.buttons.begin(), s.buttons.end(), c) != s.buttons.end()) {
+        own = true;
+        continue;
+      }
+      faults.push_back(what + " presses " + w.controlId(c) +
+                       (off.count(s.key->key) ? ", though the list takes no such key"
+                        : s.buttons.empty()   ? ", which is not its own"
+                                              : ", not " + w.controlId(s.buttons.front())));
+    }
+    if (own) ++pressedByKey;
+    if (!own && !s.buttons.empty())
+      faults.push_back(what + " does not press " + w.controlId(s.buttons.front()));
+  }
+
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+  const Step* current_ = nullptr;
+  std::vector<int> pressed_;
+};
+
+// ---------------------------------------------------------------------------
 // A window at the keyboard
 
 // What one window showed at the keyboard.
@@ -100,6 +257,7 @@ struct Walk {
   bool typable = false;          // it opened on a field that takes typing
   bool typed = false;            // its opening text was typed over it
   bool tabbed = false;           // its Tab and Shift+Tab rounds were walked
+  bool withLists = false;        // it has lists whose keys were pressed
 };
 
 bool shownAndEnabled(rt::Window& w, int c) {
@@ -131,12 +289,16 @@ void noteInputs(rt::Window& w, Walk& walk) {
 
 // Walks the first window a procedure opens with the real keyboard's path:
 // types its opening text over it, presses Tab until the focus comes back,
-// then Shift+Tab until it comes back again; every other window is closed at
-// once.
+// then Shift+Tab until it comes back again, then each list key on each of
+// its lists, then Enter on its leaving button; every other window is closed
+// at once.
 class Walker : public rt::WindowObserver {
  public:
   Walk walk;
-  bool tabbing = true;  // else the walk ends once the text was typed
+  bool tabbing = true;          // its Tab and Shift+Tab rounds are walked
+  bool listKeys = false;        // its lists' keys are pressed
+  bool leaveWithEnter = false;  // Enter on its "?Close" must close it
+  ListKeys keys;
   std::vector<std::string> faults;
   std::chrono::steady_clock::time_point until;
 
@@ -155,10 +317,18 @@ class Walker : public rt::WindowObserver {
     }
     return step(w);
   }
-  bool aborting() const override { return std::chrono::steady_clock::now() > until; }
+  void event(rt::Window& w, const rt::Event& e) override {
+    if (&w == window_ && phase_ == Phase::Keys) keys.event(w, e);
+  }
+  bool aborting() const override {
+    return std::chrono::steady_clock::now() > until ||
+           (phase_ == Phase::Keys && window_ && ListKeys::pressing(*window_));
+  }
+  // The list keys are being pressed: their questions are no fault.
+  bool pressingKeys() const { return phase_ == Phase::Keys; }
 
  private:
-  enum class Phase { Start, Typing, Choose, Tab, Backtab, Done };
+  enum class Phase { Start, Typing, Choose, Tab, Backtab, Keys, Leave, Done };
 
   bool step(rt::Window& w) {
     rt::QtWindow* screen = w.screen();
@@ -171,7 +341,7 @@ class Walker : public rt::WindowObserver {
           int b = w.control(id);
           if (b && shownAndEnabled(w, b)) (id[1] == 'O' ? walk.ok : walk.cancel) = b;
         }
-        if (!c) return next(w, Phase::Done);
+        if (!c) return next(w, Phase::Keys);
         walk.shown = w.screenText(c);
         walk.typable = typable(w.kind(c));
         if (walk.typable) pending_ = characters(walk.shown);
@@ -186,7 +356,7 @@ class Walker : public rt::WindowObserver {
           return true;
         }
         if (walk.typed) walk.afterTyping = w.screenText(w.focus());
-        if (!tabbing) return next(w, Phase::Done);
+        if (!tabbing) return next(w, Phase::Keys);
         phase_ = Phase::Choose;
         // Each option on its last radio, so that Tab's stop there is the one
         // chosen, not merely the first.
@@ -195,7 +365,7 @@ class Walker : public rt::WindowObserver {
       case Phase::Choose:
         // The rounds start where the focus stands now.
         noteInputs(w, walk);
-        if (!w.focus()) return next(w, Phase::Done);
+        if (!w.focus()) return next(w, Phase::Keys);
         walk.chain.push_back(w.focus());
         walk.back.push_back(w.focus());
         walk.tabbed = true;
@@ -207,7 +377,7 @@ class Walker : public rt::WindowObserver {
           screen->sendKey(rt::KeyTab);
           return true;
         }
-        if (!walk.closed) return next(w, Phase::Done);
+        if (!walk.closed) return next(w, Phase::Keys);
         phase_ = Phase::Backtab;
         screen->sendKey(rt::KeyBacktab);
         return true;
@@ -216,7 +386,22 @@ class Walker : public rt::WindowObserver {
           screen->sendKey(rt::KeyBacktab);
           return true;
         }
-        return next(w, Phase::Done);
+        return next(w, Phase::Keys);
+      case Phase::Keys:
+        if (keys.step(w)) return true;
+        return next(w, Phase::Leave);
+      case Phase::Leave: {
+        // Enter on its leaving button closes it.
+        int leave = w.control("?Close");
+        if (entered_ || !leave || w.isHidden(leave) || w.isDisabled(leave)) {
+          if (entered_) faults.push_back("Enter on " + w.controlId(leave) + " leaves it open");
+          return next(w, Phase::Done);
+        }
+        entered_ = true;
+        w.select(leave);
+        screen->sendKey(rt::KeyEnter);
+        return true;
+      }
       case Phase::Done:
         break;
     }
@@ -241,8 +426,14 @@ class Walker : public rt::WindowObserver {
     return chose;
   }
 
-  // Goes on to the phase given.
+  // Goes on to the phase given, or past it where the walk takes none.
   bool next(rt::Window& w, Phase p) {
+    if (p == Phase::Keys && listKeys) {
+      keys.plan(w);
+      walk.withLists = keys.lists();
+    }
+    if (p == Phase::Keys && !listKeys) p = Phase::Leave;
+    if (p == Phase::Leave && !leaveWithEnter) p = Phase::Done;
     phase_ = p;
     return step(w);
   }
@@ -264,6 +455,7 @@ class Walker : public rt::WindowObserver {
   rt::Window* window_ = nullptr;
   Phase phase_ = Phase::Start;
   std::vector<std::string> pending_;
+  bool entered_ = false;  // Enter was pressed on the leaving button
 };
 
 // The faults of a Tab chain: it comes back to where it started, with no
@@ -370,9 +562,10 @@ class KeyboardTest : public WindowsTest {
     for (std::size_t i = 0; i < rows_.size(); ++i) dict::allTables()[i]->record->restore(rows_[i]);
   }
 
-  // Walks the first window the procedure opens. A message is a fault,
-  // answered so that the window closes and nothing is stored; a form that
-  // refuses the request before it opens is left out.
+  // Walks the first window the procedure opens. Where the walk is not of
+  // a list, a message is a fault, answered so that the window closes and
+  // nothing is stored; a form that refuses the request before it opens is
+  // left out. The questions of a list's delete are answered "No".
   Walk walk(const std::string& name, int request, Walker& walker,
             std::vector<std::string>* faults) {
     walker.until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -381,7 +574,8 @@ class KeyboardTest : public WindowsTest {
     auto answers = rt::setMessageResponder([&](const rt::MessageRequest& r) -> unsigned {
       // The forms whose own opening counts as a change ask before closing.
       if (r.text == "¿Desea Ud.cancelar?") return rt::ButtonYes;
-      if (std::find(said.begin(), said.end(), r.text) == said.end()) said.push_back(r.text);
+      if (!walker.pressingKeys() && std::find(said.begin(), said.end(), r.text) == said.end())
+        said.push_back(r.text);
       for (unsigned b : {rt::ButtonNo, rt::ButtonCancel, rt::ButtonOk})
         if (r.buttons & b) return b;
       return rt::ButtonOk;
@@ -390,16 +584,18 @@ class KeyboardTest : public WindowsTest {
     rt::callProcedure(name, request);
     rt::setMessageResponder(answers);
     rt::setWindowObserver(before);
-    if (walker.walk.opened)
+    if (walker.walk.opened && walker.tabbing)
       for (const std::string& text : said) walker.faults.push_back("says \"" + text + "\"");
     for (const std::string& f : walker.faults) faults->push_back(name + ": " + f);
+    for (const std::string& f : walker.keys.faults) faults->push_back(name + ": " + f);
     return walker.walk;
   }
 
   // A form at the keyboard: its opening field typed over, its Tab and
-  // Shift+Tab rounds.
+  // Shift+Tab rounds, its lists' keys.
   Walk walkForm(const std::string& name, int request, std::vector<std::string>* faults) {
     Walker walker;
+    walker.listKeys = true;
     return walk(name, request, walker, faults);
   }
 
@@ -418,7 +614,7 @@ class KeyboardTest : public WindowsTest {
 
 // Opened to add a record: what is typed over the opening field is what it
 // holds, Tab from there runs round through OK and Cancel and Shift+Tab the
-// same way back.
+// same way back, and the keys of its lists press their buttons.
 TEST_F(KeyboardTest, EveryNewRecordsFormTakesTypingOverItsOpeningFieldAndTabsRoundToOkAndCancel) {
   std::vector<std::string> faults;
   int forms = 0, typedOver = 0;
@@ -438,22 +634,24 @@ TEST_F(KeyboardTest, EveryNewRecordsFormTakesTypingOverItsOpeningFieldAndTabsRou
 
 // Opened to change a record: its shown values, typed over the opening field,
 // are what it holds, every form showing one there; Tab and Shift+Tab run
-// round as for a new record.
+// round as for a new record, and the keys of its lists press their buttons.
 TEST_F(KeyboardTest, EveryFormOpenedForAChangeTakesTypingOverItsOpeningFieldAndTabsRound) {
   std::vector<std::string> faults;
-  int forms = 0;
+  int forms = 0, lists = 0;
   for (const std::string& name : rt::registeredProcedures()) {
     if (!isForm(name)) continue;
     restoreRows();
     Walk walk = walkForm(name, cl::ChangeRecord, &faults);
     if (!walk.opened) continue;  // a form that takes no change
     ++forms;
+    if (walk.withLists) ++lists;
     if (walk.opening.empty()) faults.push_back(name + ": opens with the focus nowhere");
     if (walk.typable && !walk.typed)
       faults.push_back(name + ": shows nothing at " + walk.opening + " to type over");
     judge(name, walk, &faults);
   }
   EXPECT_GT(forms, 55);
+  EXPECT_GT(lists, 10);
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << lines(faults);
 }
 
@@ -493,160 +691,12 @@ TEST_F(KeyboardTest, EveryOtherWindowTakesTypingOverItsOpeningFieldAndTabsRound)
 // ---------------------------------------------------------------------------
 // Lists
 
-// The record button a list key presses: Insert, Ctrl+Enter, Delete and
-// Shift+Enter press the insert, change, delete and view buttons.
-struct ListKey {
-  int key;
-  const char* buttons[2];  // the ids the button's own begins with
-};
-const ListKey kListKeys[] = {
-    {rt::KeyInsert, {"?INSERT", nullptr}},
-    {rt::KeyCtrlEnter, {"?CHANGE", nullptr}},
-    {rt::KeyDelete, {"?DELETE", nullptr}},
-    {rt::KeyShiftEnter, {"?VIEW", "?VER"}},
-};
-
-bool buttonOf(const rt::Window& w, int c, const ListKey& k) {
-  if (w.kind(c) != rt::ControlKind::Button) return false;
-  std::string id = rt::toUpper(w.controlId(c));
-  id = id.substr(0, id.find(':'));
-  for (const char* b : k.buttons)
-    if (b && id == b) return true;
-  return false;
-}
-
-// What each key did on each list of a window.
-struct ListWalk {
-  bool opened = false;
-  std::vector<std::string> faults;
-};
-
-// Presses each list key on each list of the first window a procedure
-// opens, noting the buttons each one pressed; the windows they open are
-// closed at once.
-class ListWalker : public rt::WindowObserver {
- public:
-  std::set<int> keysOff;  // the keys its own rule switches off
-  ListWalk walk;
-  std::chrono::steady_clock::time_point until;
-
-  bool idle(rt::Window& w) override {
-    if (std::chrono::steady_clock::now() > until) {
-      if (walk.faults.empty()) walk.faults.push_back("did not finish in time");
-      return false;
-    }
-    if (!w.openHandled()) return false;
-    if (!list_) {
-      list_ = &w;
-      walk.opened = true;
-      plan(w);
-    }
-    if (&w != list_) {
-      w.close();  // what a key or button opened
-      return false;
-    }
-    settle(w);
-    if (w.cellEditorOpen()) {
-      // The change of a list that edits in place: Esc ends the editing.
-      w.screen()->sendKey(rt::KeyEsc);
-      return true;
-    }
-    if (next_ >= steps_.size()) {
-      conclude(w);
-      // Enter on its leaving button closes the list.
-      int leave = w.control("?Close");
-      if (entered_ || !leave || w.isHidden(leave) || w.isDisabled(leave)) {
-        if (entered_) walk.faults.push_back("Enter on " + w.controlId(leave) + " leaves it open");
-        w.close();
-        return false;
-      }
-      entered_ = true;
-      w.select(leave);
-      w.screen()->sendKey(rt::KeyEnter);
-      return true;
-    }
-    Step& s = steps_[next_++];
-    // The button as it stands now (a list emptied disables its buttons).
-    s.button = 0;
-    for (int c = 1; c <= w.controlCount(); ++c)
-      if (buttonOf(w, c, *s.key) && !w.isDisabled(c)) s.button = c;
-    pressed_.clear();
-    current_ = &s;
-    if (w.focus() != s.list) w.select(s.list);
-    w.screen()->sendKey(s.key->key);
-    return true;
-  }
-  void event(rt::Window& w, const rt::Event& e) override {
-    if (&w == list_ && current_ && e.event == rt::EventAccepted && w.valid(e.control) &&
-        w.kind(e.control) == rt::ControlKind::Button)
-      pressed_.push_back(e.control);
-  }
-  bool aborting() const override { return std::chrono::steady_clock::now() > until; }
-
- private:
-  struct Step {
-    int list;
-    const ListKey* key;
-    int button;  // the enabled record button it should press; 0: none
-  };
-
-  void plan(rt::Window& w) {
-    for (int l = 1; l <= w.controlCount(); ++l) {
-      QWidget* widget = rt::qtControlWidget(w, l);
-      if (w.kind(l) != rt::ControlKind::List || !widget || !widget->isVisible() || w.isDisabled(l))
-        continue;
-      for (const ListKey& k : kListKeys) steps_.push_back({l, &k, 0});
-    }
-  }
-
-  // The outcome of the step before: its key pressed its record button on
-  // one of the lists (on every list of a window of one list), or nothing.
-  void settle(rt::Window& w) {
-    if (!current_) return;
-    const Step& s = *current_;
-    current_ = nullptr;
-    std::string what = rt::keyName(s.key->key) + " on " + w.controlId(s.list);
-    bool any = std::any_of(pressed_.begin(), pressed_.end(), [&](int c) {
-      return std::any_of(std::begin(kListKeys), std::end(kListKeys),
-                         [&](const ListKey& k) { return buttonOf(w, c, k); });
-    });
-    bool pressedOwn = std::find(pressed_.begin(), pressed_.end(), s.button) != pressed_.end();
-    if (keysOff.count(s.key->key) || !s.button) {
-      if (any) walk.faults.push_back(what + " presses " + w.controlId(pressed_.front()));
-      return;
-    }
-    if (pressedOwn) pressedBy_.push_back(s.button);
-    if (any && !pressedOwn)
-      walk.faults.push_back(what + " presses " + w.controlId(pressed_.front()) + ", not " +
-                            w.controlId(s.button));
-  }
-
-  // Every enabled record button pressed by its key on one of the lists.
-  void conclude(rt::Window& w) {
-    for (const Step& t : steps_)
-      if (t.button && !keysOff.count(t.key->key) &&
-          std::find(pressedBy_.begin(), pressedBy_.end(), t.button) == pressedBy_.end()) {
-        walk.faults.push_back(rt::keyName(t.key->key) + " presses " + w.controlId(t.button) +
-                              " on no list");
-        pressedBy_.push_back(t.button);
-      }
-  }
-
-  rt::Window* list_ = nullptr;
-  std::vector<Step> steps_;
-  std::size_t next_ = 0;
-  const Step* current_ = nullptr;
-  std::vector<int> pressed_;
-  std::vector<int> pressedBy_;
-  bool entered_ = false;  // Enter was pressed on the leaving button
-};
-
 // Every list with record buttons: on the list its buttons act on, Insert,
 // Ctrl+Enter, Delete and Shift+Enter press its insert, change, delete and
-// view buttons while they are enabled (hidden ones too); where a list's own
-// rule switches the keys off, and on the other lists of the window, they
-// press nothing. The forms' stop-over lists are among them. Enter on a
-// list's "Volver" closes it.
+// view buttons, each of them enabled with a row in every table (hidden ones
+// too); where a list's own rule switches a key off, and on the other lists
+// of the window, they press nothing. What is typed over the field a list
+// window opens on is what it holds; Enter on a list's "Volver" closes it.
 TEST_F(KeyboardTest, EveryListsKeysPressItsRecordButtonsUnlessItTakesNone) {
   const std::set<int> all = {rt::KeyInsert, rt::KeyCtrlEnter, rt::KeyDelete, rt::KeyShiftEnter};
   // The lists whose own rule gives the record buttons no keys, and the
@@ -671,31 +721,22 @@ TEST_F(KeyboardTest, EveryListsKeysPressItsRecordButtonsUnlessItTakesNone) {
       {"SELECTPERSONAS", {rt::KeyInsert, rt::KeyCtrlEnter, rt::KeyDelete}},
   };
   std::vector<std::string> faults;
-  int lists = 0;
-  std::vector<std::string> names;
-  for (const std::string& name : rt::registeredProcedures())
-    if (isList(name)) names.push_back(name);
-  for (const char* form : {"UpdateViajes", "Updatecalviajes"}) names.push_back(form);
-  for (const std::string& name : names) {
-    ListWalker walker;
-    if (auto it = keysOff.find(rt::toUpper(name)); it != keysOff.end()) walker.keysOff = it->second;
-    walker.until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    rt::WindowObserver* before = rt::setWindowObserver(&walker);
-    // Nothing is deleted; the forms the keys open close untouched.
-    auto answers = rt::setMessageResponder([](const rt::MessageRequest& r) -> unsigned {
-      if (r.text == "¿Desea Ud.cancelar?") return rt::ButtonYes;
-      for (unsigned b : {rt::ButtonNo, rt::ButtonCancel, rt::ButtonOk})
-        if (r.buttons & b) return b;
-      return rt::ButtonOk;
-    });
-    cl::OpenProcedures().clear();
-    rt::callProcedure(name, isForm(name) ? cl::InsertRecord : 0);
-    rt::setMessageResponder(answers);
-    rt::setWindowObserver(before);
-    if (walker.walk.opened) ++lists;
-    for (const std::string& f : walker.walk.faults) faults.push_back(name + ": " + f);
+  int windows = 0, pressed = 0;
+  for (const std::string& name : rt::registeredProcedures()) {
+    if (!isList(name)) continue;
+    Walker walker;
+    walker.tabbing = false;
+    walker.listKeys = walker.leaveWithEnter = true;
+    if (auto it = keysOff.find(rt::toUpper(name)); it != keysOff.end())
+      walker.keys.off = it->second;
+    walker.keys.requireEnabled = true;
+    Walk walk = this->walk(name, 0, walker, &faults);
+    if (walk.opened) ++windows;
+    pressed += walker.keys.pressedByKey;
+    judge(name, walk, &faults);
   }
-  EXPECT_GT(lists, 100);
+  EXPECT_GT(windows, 100);
+  EXPECT_GT(pressed, 190);
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << lines(faults);
 }
 
