@@ -2,8 +2,9 @@
 // opens on is what it holds, and Tab runs through its inputs to OK and
 // Cancel and round again, Shift+Tab the same way back; a list's keys press
 // what its buttons press, in the list windows and in the forms' own lists.
-// Every table holds one row, so that a form opened for a change shows
-// something in each field and every list has a row for its buttons.
+// The forms and lists are walked over one stored row in every table, so
+// that a form opened for a change shows something in each field and every
+// list has a row for its buttons.
 
 #include <QAbstractButton>
 #include <QWidget>
@@ -510,58 +511,9 @@ std::vector<std::string> chainFaults(const Walk& walk) {
   return out;
 }
 
-class KeyboardTest : public WindowsTest {
+// Walks windows one at a time and judges what each showed.
+class KeyboardWalk : public WindowsTest {
  protected:
-  // One row in every table but those of the first start (the user, the
-  // defaults, the colours, the code lists' and options' names), each field
-  // holding its sample, and one entry "A1" in every code list.
-  void SetUp() override {
-    WindowsTest::SetUp();
-    const std::set<const rt::TableDef*> kept = {&dict::usuarios, &dict::Lineas,  &dict::default_,
-                                                &dict::colorsis, &dict::mtablas, &dict::opciones};
-    for (rt::TableDef* t : dict::allTables()) {
-      if (t->isAlias() || kept.count(t)) continue;
-      cl::FileManager& fm = cl::access(*t);
-      ASSERT_EQ(fm.Open(), cl::LevelBenign) << t->label;
-      for (fm.SetRecordOrder(); fm.TryNext() == cl::LevelBenign; fm.SetRecordOrder())
-        ASSERT_EQ(fm.TryDelete(), cl::LevelBenign) << t->label;
-      fm.record().clear();
-      fm.PrimeFields();
-      for (rt::Field* f : fm.record().fields()) fillBlank(*f);
-      // The kind of company the creditors' queries list.
-      if (t == &dict::companias) dict::COM.TIPO = "ACREEDOR";
-      ASSERT_EQ(fm.Insert(), cl::LevelBenign) << t->label;
-      fm.Close();
-    }
-    std::vector<rt::Decimal> lists;
-    cl::FileManager& names = cl::access(dict::mtablas);
-    ASSERT_EQ(names.Open(), cl::LevelBenign);
-    for (names.SetRecordOrder(); names.TryNext() == cl::LevelBenign;)
-      lists.push_back(dict::MTA.TIPO.get());
-    names.Close();
-    ASSERT_GT(lists.size(), 30u);
-    for (const rt::Decimal& list : lists)
-      add(dict::chtablas, [&] {
-        dict::CHT.TIPO = list;
-        dict::CHT.CONCEPTO = "A1";
-      });
-    // Every buffer holds its table's row, as a list hands it to a form.
-    for (rt::TableDef* t : dict::allTables()) {
-      cl::FileManager& fm = cl::access(*t);
-      ASSERT_EQ(fm.Open(), cl::LevelBenign) << t->label;
-      fm.SetRecordOrder();
-      fm.TryNext();
-      fm.Close();
-      rows_.push_back(t->record->snapshot());
-    }
-  }
-
-  // The buffers as SetUp read them: the row a form opened for a change
-  // shows, whatever the windows before did with them.
-  void restoreRows() {
-    for (std::size_t i = 0; i < rows_.size(); ++i) dict::allTables()[i]->record->restore(rows_[i]);
-  }
-
   // Walks the first window the procedure opens. Where the walk is not of
   // a list, a message is a fault, answered so that the window closes and
   // nothing is stored; a form that refuses the request before it opens is
@@ -607,6 +559,63 @@ class KeyboardTest : public WindowsTest {
                         walk.afterTyping + "\"");
     if (walk.tabbed)
       for (const std::string& f : chainFaults(walk)) faults->push_back(name + ": " + f);
+  }
+};
+
+// The walks over stored rows.
+class KeyboardTest : public KeyboardWalk {
+ protected:
+  // One row in every table but those of the first start (the user, the
+  // defaults, the colours, the code lists' and options' names), each field
+  // holding its sample, and one entry "A1" in every code list.
+  void SetUp() override {
+    KeyboardWalk::SetUp();
+    const std::set<const rt::TableDef*> kept = {&dict::usuarios, &dict::Lineas,  &dict::default_,
+                                                &dict::colorsis, &dict::mtablas, &dict::opciones};
+    for (rt::TableDef* t : dict::allTables()) {
+      if (t->isAlias() || kept.count(t)) continue;
+      cl::FileManager& fm = cl::access(*t);
+      ASSERT_EQ(fm.Open(), cl::LevelBenign) << t->label;
+      for (fm.SetRecordOrder(); fm.TryNext() == cl::LevelBenign; fm.SetRecordOrder())
+        ASSERT_EQ(fm.TryDelete(), cl::LevelBenign) << t->label;
+      fm.record().clear();
+      fm.PrimeFields();
+      for (rt::Field* f : fm.record().fields()) fillBlank(*f);
+      // The kind of company the creditors' queries list.
+      if (t == &dict::companias) dict::COM.TIPO = "ACREEDOR";
+      ASSERT_EQ(fm.Insert(), cl::LevelBenign) << t->label;
+      fm.Close();
+    }
+    std::vector<rt::Decimal> lists;
+    cl::FileManager& names = cl::access(dict::mtablas);
+    ASSERT_EQ(names.Open(), cl::LevelBenign);
+    for (names.SetRecordOrder(); names.TryNext() == cl::LevelBenign;)
+      lists.push_back(dict::MTA.TIPO.get());
+    names.Close();
+    ASSERT_GT(lists.size(), 30u);
+    for (const rt::Decimal& list : lists)
+      add(dict::chtablas, [&] {
+        dict::CHT.TIPO = list;
+        dict::CHT.CONCEPTO = "A1";
+      });
+    // Every buffer holds its table's row, as a list hands it to a form: the
+    // one its insert left, or the first an alias or a kept table reads.
+    for (rt::TableDef* t : dict::allTables()) {
+      if (t->isAlias() || kept.count(t)) {
+        cl::FileManager& fm = cl::access(*t);
+        ASSERT_EQ(fm.Open(), cl::LevelBenign) << t->label;
+        fm.SetRecordOrder();
+        fm.TryNext();
+        fm.Close();
+      }
+      rows_.push_back(t->record->snapshot());
+    }
+  }
+
+  // The buffers as SetUp read them: the row a form opened for a change
+  // shows, whatever the windows before did with them.
+  void restoreRows() {
+    for (std::size_t i = 0; i < rows_.size(); ++i) dict::allTables()[i]->record->restore(rows_[i]);
   }
 
   std::vector<std::vector<rt::Value>> rows_;
@@ -665,14 +674,16 @@ bool isList(const std::string& procedure) {
 // a form, a list nor a printout: what is typed over the field each opens on
 // is what it holds; Tab runs round through every input, one stop per option
 // on its chosen radio, and Shift+Tab the same way back.
-TEST_F(KeyboardTest, EveryOtherWindowTakesTypingOverItsOpeningFieldAndTabsRound) {
+TEST_F(KeyboardWalk, EveryOtherWindowTakesTypingOverItsOpeningFieldAndTabsRound) {
   std::vector<std::string> faults;
   int windows = 0, typedOver = 0, options = 0;
   for (const std::string& name : rt::registeredProcedures()) {
     const std::string upper = rt::toUpper(name);
-    // The program's start and its login are the real X test's.
-    if (isForm(name) || isList(name) || upper.rfind("REPORT", 0) == 0 || upper == "PROGRAMMAIN" ||
-        upper == "INICIO" || upper == "LOGIN")
+    // The program's start and its login are the real X test's; the menus
+    // hold buttons only.
+    if (isForm(name) || isList(name) || upper.rfind("REPORT", 0) == 0 ||
+        upper.rfind("MENU", 0) == 0 || upper == "PROGRAMMAIN" || upper == "INICIO" ||
+        upper == "LOGIN")
       continue;
     Walker walker;
     Walk walk = this->walk(name, 0, walker, &faults);
