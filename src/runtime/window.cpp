@@ -1407,26 +1407,27 @@ void Window::display(int control) {
       if (!b.bound()) return;
       {
         // A field the focus reached with its text selected, and not typed
-        // into since, keeps the text it is now given selected.
+        // into since, keeps the text it is now given selected (also once a
+        // combo's row is chosen, which puts the caret after the text).
         bool whole = control == focus_ && selectsWholeText(focusReason_) && !modified(control);
         c.shown = formatValue(control, b.get());
         c.touched = false;
         screen_->setText(control, c.shown);
+        if (c.decl.kind == ControlKind::DropCombo || c.decl.kind == ControlKind::Combo) {
+          // The row that holds the value, when one does.
+          int found = c.source ? c.source->find(b.get()) : 0;
+          for (std::size_t i = 0; !c.source && i < c.rows.size() && !found; ++i) {
+            const std::string& v = c.values.empty()
+                                       ? (c.rows[i].empty() ? std::string() : c.rows[i][0].text)
+                                       : c.values[i];
+            if (compareText(v, c.shown) == 0) found = static_cast<int>(i) + 1;
+          }
+          if (found) {
+            c.selected = found;
+            screen_->setSelectedRow(control, found);
+          }
+        }
         if (whole) screen_->selectWholeText(control);
-      }
-      if (c.decl.kind == ControlKind::DropCombo || c.decl.kind == ControlKind::Combo) {
-        // The row that holds the value, when one does.
-        int found = c.source ? c.source->find(b.get()) : 0;
-        for (std::size_t i = 0; !c.source && i < c.rows.size() && !found; ++i) {
-          const std::string& v = c.values.empty()
-                                     ? (c.rows[i].empty() ? std::string() : c.rows[i][0].text)
-                                     : c.values[i];
-          if (compareText(v, c.shown) == 0) found = static_cast<int>(i) + 1;
-        }
-        if (found) {
-          c.selected = found;
-          screen_->setSelectedRow(control, found);
-        }
       }
       return;
     case ControlKind::String:

@@ -1,7 +1,8 @@
 // The chart menu by the user's chart rights, and the annual chart windows:
-// the default year, the twelve monthly amounts of a year, the redraw on the
-// year's arrows, the picture's name, the JPG file, the clipboard and the
-// printer; the value axis and the chart's room in its window.
+// the default year, a year typed as a chart opens, the twelve monthly
+// amounts of a year, the redraw on the year's arrows, the picture's name,
+// the JPG file, the clipboard and the printer; the value axis and the
+// chart's room in its window.
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,50 @@ TEST_F(ChartsTest, EmptyTableChartsYearZeroAndClaimsRedrawOnlyOnTheButton) {
       .check([](rt::Window&) { EXPECT_EQ(title(), "Siniestros 1"); })
       .close();
   ASSERT_TRUE(d.run(charts::GraficoSiniestrosAnual)) << d.error() << "\n" << d.transcriptText();
+}
+
+// The chart opens on its year with the year's text selected: a year typed
+// at once replaces the one shown, and the chart drawn is of that year.
+TEST_F(ChartsTest, AYearTypedAsAChartOpensIsTheYearItDraws) {
+  struct Chart {
+    const char* procedure;
+    void (*run)();
+    const char* draw;   // its button
+    const char* title;  // of the year typed
+  };
+  const Chart all[] = {
+      {"graficoAnualCargas", charts::graficoAnualCargas, "?OK",
+       "Consumo anual de combustible 2014"},
+      {"GraficoInfraccionesAnual", charts::GraficoInfraccionesAnual, "?BUTTON1",
+       "Infracciones 2014"},
+      {"GraficoSiniestrosAnual", charts::GraficoSiniestrosAnual, "?BUTTON1", "Siniestros 2014"},
+      {"graficoAnualSeguros", charts::graficoAnualSeguros, "?BUTTON1", "Pago de seguros 2014"},
+      {"graficoAnualImpuestos", charts::graficoAnualImpuestos, "?BUTTON1",
+       "Pago de impuestos 2014"},
+      {"graficoAnualGastosDiversos", charts::graficoAnualGastosDiversos, "?BUTTON1",
+       "Gastos diversos 2014"},
+      {"graficoAnualReparaciones", charts::graficoAnualReparaciones, "?BUTTON1",
+       "Costo anual de reparaciones 2014"},
+      {"graficoAnualAceites", charts::graficoAnualAceites, "?BUTTON1",
+       "Consumo anual de aceites y otros líquidos 2014"},
+      {"graficoAnualMontajes", charts::graficoAnualMontajes, "?BUTTON1",
+       "Costo anual de montajes de llantas 2014"},
+  };
+  // The expenses chart opens on 2013, the others on year 0.
+  expense(day(2013, 6, 1), "U01", "ACR01", "PEAJE", "5");
+  for (const Chart& c : all) {
+    SCOPED_TRACE(c.procedure);
+    rt::TestDriver d;
+    d.wait(c.procedure)
+        .expect("focus", "?LOC:ANO:2")
+        .type("2014")
+        .expect("value", "?LOC:ANO:2", "2014")
+        .press(c.draw)
+        .expect("value", "?LOC:ANO:2", "2014")
+        .check([&](rt::Window&) { EXPECT_EQ(title(), c.title); })
+        .close();
+    ASSERT_TRUE(d.run(c.run)) << d.error() << "\n" << d.transcriptText();
+  }
 }
 
 // The picture is 800 x 600 under the name chosen with ".jpg" appended; a

@@ -1,5 +1,6 @@
 // The purchase order's line forms on their own: the spare part's code and
-// picker, the amounts, the tyre boxes' defaults and the view.
+// picker, the amounts, the tyre boxes' defaults, a brand typed over and the
+// view.
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,29 @@ TEST_F(LineasOrdenTest, ABrandNoLongerListedIsClearedASizeOrTypeTakesTheFirstEnt
   ASSERT_TRUE(d.run(
       open(dict::llantasOC, LLO.KeyId, LLO.ID, 1, cl::ChangeRecord, purchasing::UpdateLlantaOrden)))
       << d.error();
+}
+
+// Opened for a change, the form's focus is on the brand with its text
+// selected: the brand typed over it is the one stored, not added to it.
+TEST_F(LineasOrdenTest, ABrandTypedOverTheOneAChangeOpensOnIsStoredAsTyped) {
+  ASSERT_TRUE(exec("chtablas.tps",
+                   "UPDATE chtablas SET CONCEPTO = 'MICHELIN' WHERE TIPO = 1800 "
+                   "AND CONCEPTO = 'Michelin'"));
+  tyreLine(folio_, "MICHELIN", "11R22.5", "2", "10.00", "20.00");
+  rt::TestDriver d;
+  d.wait("UpdateLlantaOrden")
+      .expect("focus", "?LLO:MARCA")
+      .expect("value", "?LLO:MARCA", "MICHELIN")
+      .type("MICHELIN")
+      .expect("value", "?LLO:MARCA", "MICHELIN")
+      .press("?OK");
+  ASSERT_TRUE(d.run(
+      open(dict::llantasOC, LLO.KeyId, LLO.ID, 1, cl::ChangeRecord, purchasing::UpdateLlantaOrden)))
+      << d.error() << "\n"
+      << d.transcriptText();
+  LLO.ID = 1;
+  ASSERT_TRUE(fetch(dict::llantasOC, LLO.KeyId));
+  EXPECT_EQ(LLO.MARCA.get(), "MICHELIN");
 }
 
 TEST_F(LineasOrdenTest, AViewWritesNothingAndOffersNoPicker) {

@@ -943,6 +943,11 @@ TEST(WindowKeys, TypingAfterAKeyboardMoveReplacesTheShownText) {
        [](rt::Field& f) {
          return rt::combo("?Q:PRECIO", "&Precio:", kPicture, f).withFrom("1.00|2.00");
        }},
+      // Its list holds what it shows: the row is chosen as it is shown.
+      {"drop combo on one of its rows",
+       [](rt::Field& f) {
+         return rt::dropCombo("?Q:PRECIO", "&Precio:", kPicture, f).withFrom("5.00|7.00");
+       }},
   };
   enum class Start { OnNota, OnPrecioFirst, OnPrecioChosen };
   struct Path {

@@ -1,5 +1,6 @@
 // The find window, alone and from a list: the expression it builds, what it
-// remembers, and the list's search with Ctrl+F and F3.
+// remembers, a value typed as it opens, and the list's search with Ctrl+F
+// and F3.
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,22 @@ TEST_F(VsFindTest, OpensOnTheRememberedColumnAndValue) {
       << d.error();
   EXPECT_EQ(result, "MATCH(CHO:Codigo,'*ruiz*',17)");
   EXPECT_EQ(column, "Código");
+}
+
+// The remembered value is selected as the window opens: a value typed at
+// once replaces it.
+TEST_F(VsFindTest, AValueTypedAsItOpensReplacesTheRememberedOne) {
+  std::string column = "Nombre", value = "ruiz", result;
+  int next = 0;
+  rt::TestDriver d;
+  d.wait("vsFind")
+      .expect("focus", "?Dato")
+      .type("garcia")
+      .expect("value", "?Dato", "garcia")
+      .press("?Encontrar");
+  ASSERT_TRUE(d.run([&] { result = shell::vsFind(kDescriptor, column, value, next); }))
+      << d.error();
+  EXPECT_EQ(result, "MATCH(CHO:Nombre,'*garcia*',17)");
 }
 
 TEST_F(VsFindTest, WithoutColumnsItAsksForOneAndStaysOpen) {
