@@ -8,10 +8,13 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSizeGrip>
+#include <QStatusBar>
 #include <QTreeWidget>
 #include <QWindow>
 #include <algorithm>
@@ -411,16 +414,32 @@ std::vector<std::string> layoutFaults(rt::Window& w) {
         out.push_back(std::string("the window's controls scroll ") +
                       (bar->orientation() == Qt::Vertical ? "up and down" : "sideways") + " by " +
                       std::to_string(bar->maximum()) + " pixels");
-  // One status line, a text line high, under everything else.
+  // Inside its own area one status line, a text line high, at the bottom
+  // under everything else: no status bar or size grip of the toolkit's.
   const QList<QLabel*> lines = top->findChildren<QLabel*>(QStringLiteral("statusText"));
-  if (lines.size() != 1 || !lines.front()->isVisibleTo(top))
+  int bars = 0;
+  for (QWidget* bar : top->findChildren<QStatusBar*>()) bars += bar->isVisibleTo(top);
+  for (QWidget* grip : top->findChildren<QSizeGrip*>()) bars += grip->isVisibleTo(top);
+  if (bars > 0) out.push_back("the window has " + std::to_string(bars) + " status bars or grips");
+  if (lines.size() != 1 || !lines.front()->isVisibleTo(top)) {
     out.push_back("the window has " + std::to_string(lines.size()) + " status lines, " +
                   (lines.isEmpty() || !lines.front()->isVisibleTo(top) ? "none" : "one") +
                   " shown");
-  else if (QLabel* line = lines.front(); line->height() < line->fontMetrics().height() ||
-                                         line->geometry().bottom() >= top->height())
-    out.push_back("its status line is " + describe(line->geometry()) + " in a window " +
-                  std::to_string(top->height()) + " high");
+  } else {
+    const QLabel* line = lines.front();
+    const QRect at = line->geometry();
+    const int margin = top->layout() ? top->layout()->contentsMargins().bottom() : 0;
+    const int text = line->fontMetrics().height();
+    if (at.height() < text || at.height() >= 2 * text || at.bottom() >= top->height() ||
+        top->height() - 1 - at.bottom() > margin)
+      out.push_back("its status line is " + describe(at) + " in a window " +
+                    std::to_string(top->height()) + " high, not one line at its bottom");
+    for (const QWidget* other : top->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      if (other != line && !other->isWindow() && other->isVisibleTo(top) &&
+          other->geometry().bottom() > at.top())
+        out.push_back(std::string(other->metaObject()->className()) + " at " +
+                      describe(other->geometry()) + " stands under the status line");
+  }
 
   struct Shown {
     QWidget* widget;
