@@ -19,6 +19,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 #include "app/registerall.h"
@@ -66,6 +67,23 @@ QString shownText(QString t) {
 }
 
 bool onX() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+// The size each window came on the screen with (laid out off it does not
+// count), from its first Show until it is hidden.
+class ShownSizes : public QObject {
+ public:
+  std::map<const QWidget*, QSize> sizes;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || !w->isWindow() || w->testAttribute(Qt::WA_DontShowOnScreen)) return false;
+    if (e->type() == QEvent::Show) sizes.emplace(w, w->size());
+    if (e->type() == QEvent::Hide) sizes.erase(w);
+    return false;
+  }
+};
+ShownSizes* shownSizes = nullptr;
 
 // Closes every window once it has been looked at and has taken its changes.
 class Closer : public rt::WindowObserver {
@@ -226,6 +244,10 @@ void WindowsTest::SetUp() {
   hooks_->printer = cl::setPrinterDialogResponder([](QPrinter&) { return false; });
   hooks_->popup = rt::setPopupResponder([](const std::vector<std::string>&) { return 0; });
   app::RegisterAllProcedures();
+  if (!shownSizes) {
+    shownSizes = new ShownSizes;
+    qApp->installEventFilter(shownSizes);
+  }
 }
 
 void WindowsTest::TearDown() {
@@ -357,6 +379,13 @@ std::vector<std::string> placeFaults(rt::Window& w) {
     out.push_back("it opens at " + describe(frame) + ", not centred over " +
                   (opener ? "the window it opened over, at " : "the screen ") + describe(over) +
                   " (" + std::to_string(x) + "," + std::to_string(y) + ")");
+  // Its size taken before it came on the screen.
+  if (shownSizes)
+    if (auto it = shownSizes->sizes.find(top);
+        it != shownSizes->sizes.end() && it->second != top->size())
+      out.push_back("it came on the screen " + std::to_string(it->second.width()) + "x" +
+                    std::to_string(it->second.height()) + " and then took " +
+                    std::to_string(top->width()) + "x" + std::to_string(top->height()));
   return out;
 }
 
