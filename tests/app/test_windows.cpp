@@ -210,6 +210,8 @@ TEST_F(WindowsTest, EveryWindowFitsTheScreenAndShowsEveryControlWholeInEveryStat
         for (const std::string& f : moves(w, opened[&w])) faults.push_back(state + f);
     };
     if (!visit(name, requestFor(name), look, changes, after)) faults.push_back(name + ": " + error);
+    for (const std::string& w : unseen)
+      faults.push_back(name + " / " + w + ": it came on the screen and closed unseen");
   }
   if (!folder.empty()) writeContactSheet(folder, {looked.begin(), looked.end()});
   for (const std::string& p : kPictured) EXPECT_TRUE(looked.count(p)) << p << " was not looked at";

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEventLoop>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -15,12 +16,14 @@
 #include <QScrollBar>
 #include <QSizeGrip>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "app/registerall.h"
 #include "classlib/filemanager.h"
@@ -93,6 +96,7 @@ class Closer : public rt::WindowObserver {
   AfterChange after;
   std::chrono::steady_clock::time_point until;
   std::string failure;
+  std::vector<std::string> unseen;
 
   bool idle(rt::Window& w) override {
     if (!failure.empty() || !w.openHandled()) return false;
@@ -100,12 +104,15 @@ class Closer : public rt::WindowObserver {
       failure = "the window of " + w.procedure() + " did not close in time";
       return false;
     }
+    onScreen_.insert(&w);
     auto it = std::find_if(seen_.begin(), seen_.end(), [&w](const Seen& s) { return s.w == &w; });
-    // Looked at only where the X server has it as the toolkit does.
-    if ((it == seen_.end() || it->made) && !settled(w)) return false;
+    // Looked at only where the X server has it as the toolkit does; till
+    // then the window's own timer waits (a report that would end at once).
+    if ((it == seen_.end() || it->made) && !settled(w)) return waitForTheServer();
     since_.reset();
     if (it == seen_.end()) {
       seen_.push_back(Seen{&w, {}, 0, false});
+      looked_.insert(&w);
       if (look) look(w);
       it = std::find_if(seen_.begin(), seen_.end(), [&w](const Seen& s) { return s.w == &w; });
       if (changes) it->changes = changes(w);
@@ -123,6 +130,9 @@ class Closer : public rt::WindowObserver {
     return false;
   }
   void closed(rt::Window& w) override {
+    if (onScreen_.count(&w) && !looked_.count(&w)) unseen.push_back(w.procedure());
+    onScreen_.erase(&w);
+    looked_.erase(&w);
     std::erase_if(seen_, [&w](const Seen& s) { return s.w == &w; });
   }
   bool aborting() const override { return !failure.empty(); }
@@ -144,6 +154,13 @@ class Closer : public rt::WindowObserver {
     return s && !s->extents.isNull() && s->extents == handle->frameMargins() &&
            s->client == top->geometry() && s->client == handle->geometry();
   }
+  // Lets the X server and the window manager answer for a moment.
+  static bool waitForTheServer() {
+    QEventLoop loop;
+    QTimer::singleShot(10, &loop, &QEventLoop::quit);
+    loop.exec();
+    return true;
+  }
   std::optional<std::chrono::steady_clock::time_point> since_;
 
   struct Seen {
@@ -153,6 +170,7 @@ class Closer : public rt::WindowObserver {
     bool made = false;
   };
   std::vector<Seen> seen_;
+  std::set<rt::Window*> onScreen_, looked_;
 };
 
 }  // namespace
@@ -279,6 +297,7 @@ bool WindowsTest::visit(const std::string& procedure, int request,
   rt::callProcedure(procedure, request);
   rt::setWindowObserver(before);
   error = closer.failure;
+  unseen = closer.unseen;
   return error.empty();
 }
 

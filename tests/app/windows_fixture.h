@@ -47,13 +47,16 @@ class WindowsTest : public testutil::FormTest {
   // closing each after. Given changes, a window then takes each change the
   // function gives for it, one at a time, and after() looks at it once the
   // window has handled it. On a real X server a window is looked at once
-  // the server has it where the toolkit put it. False when a window would
-  // not close in time.
+  // the server has it where the toolkit put it, its own timer held until
+  // then. False when a window would not close in time.
   bool visit(const std::string& procedure, int request,
              const std::function<void(rt::Window&)>& look, const Changes& changes = {},
              const AfterChange& after = {});
 
   std::string error;
+  // The windows of the last visit that came on the screen and closed
+  // before they were looked at.
+  std::vector<std::string> unseen;
 
  private:
   struct Hooks;
