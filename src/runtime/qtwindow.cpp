@@ -27,8 +27,10 @@
 #include <QTranslator>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "runtime/picture.h"
 #include "runtime/qtlayout.h"
@@ -75,6 +77,25 @@ void setUpScreen() {
 
 // ---------------------------------------------------------------------------
 
+namespace {
+// Calls back on each event of a type the object it watches takes.
+class Watch : public QObject {
+ public:
+  Watch(QObject* parent, QEvent::Type type, std::function<void(QEvent*)> call)
+      : QObject(parent), type_(type), call_(std::move(call)) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == type_) call_(e);
+    return false;
+  }
+
+ private:
+  QEvent::Type type_;
+  std::function<void(QEvent*)> call_;
+};
+}  // namespace
+
 QtWindow::QtWindow(Window& model) : model_(model) {
   ensureApplication();
   setUpScreen();
@@ -109,7 +130,12 @@ void QtWindow::build() {
   auto* top = new TopWidget(model_, d.dialog);
   top_ = top;
   top->moved = [this] { framed(); };
-  top->resized = [this] { resized(); };
+  // A message box or dialog over the window as it opens: the window comes
+  // on the screen first, under it.
+  top->installEventFilter(new Watch(this, QEvent::ChildPolished, [this](QEvent* e) {
+    auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(e)->child());
+    if (child && child->isWindow()) present();
+  }));
   top->setWindowModality(Qt::ApplicationModal);
   if (!d.systemMenu)
     top->setWindowFlags(top->windowFlags() & ~Qt::WindowCloseButtonHint &
@@ -575,40 +601,64 @@ void QtWindow::place(int c) {
 
 void QtWindow::show() {
   if (!top_) return;
+  if (onScreen()) {
+    top_->raise();
+    top_->activateWindow();
+    return;
+  }
+  // The window it opens over: the innermost one running as it opens (this
+  // one runs only once it is on the screen), which comes on the screen
+  // first.
+  if (Window* opener = Window::active(); opener && opener != &model_ && opener->screen()) {
+    opener_ = opener->screen();
+    opener_->present();
+  }
   if (!shownOnce_) {
     shownOnce_ = true;
     fit();
-    if (model_.decl().maximize) {
-      // The whole screen also where nothing maximises windows.
-      if (QScreen* s = QGuiApplication::primaryScreen()) top_->setGeometry(s->availableGeometry());
-      top_->setWindowState(top_->windowState() | Qt::WindowMaximized);
-    } else {
-      placeOverOpener();
-    }
   }
+  // Shown off the screen: laid out as it will be, and sized again as its
+  // controls change, with nothing asked of the window manager yet.
+  pending_ = true;
+  top_->setAttribute(Qt::WA_DontShowOnScreen, true);
+  top_->show();
+}
+
+bool QtWindow::onScreen() const { return top_ && top_->isVisible() && !pending_; }
+
+void QtWindow::present() {
+  if (!pending_ || !top_) return;
+  pending_ = false;
+  top_->hide();
+  top_->setAttribute(Qt::WA_DontShowOnScreen, false);
+  if (model_.decl().maximize && !placed_) {
+    // The whole screen also where nothing maximises windows.
+    if (QScreen* s = QGuiApplication::primaryScreen()) top_->setGeometry(s->availableGeometry());
+    top_->setWindowState(top_->windowState() | Qt::WindowMaximized);
+  } else if (!top_->isMaximized() && !top_->isMinimized() && !userPlaced_) {
+    placeOverOpener(top_->size());
+  }
+  placed_ = true;
   qApp->installEventFilter(this);
   top_->show();
+  if (QWindow* handle = top_->windowHandle(); handle && handle != watched_) {
+    watched_ = handle;
+    handle->installEventFilter(new Watch(this, QEvent::Expose, [this](QEvent*) { framed(); }));
+  }
   framed();
   top_->raise();
   top_->activateWindow();
 }
 
-void QtWindow::placeOverOpener() {
+void QtWindow::placeOverOpener(QSize size) {
   QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
   const QRect room = screen->availableGeometry();
-  // The window it opens over: the innermost one running as it opens (this
-  // one runs only once it is on screen).
-  if (!placed_) {
-    placed_ = true;
-    if (Window* opener = Window::active(); opener && opener != &model_ && opener->screen())
-      if (QWidget* w = opener->screen()->widget(); w && w->isVisible()) opener_ = w;
-  }
-  const QRect over = opener_ && opener_->isVisible() ? opener_->frameGeometry() : room;
+  const QRect over = opener_ && opener_->onScreen() ? opener_->frameOnScreen() : room;
   QMargins frame = frameMargins();
-  if (frame.isNull()) frame = frameSeen(fixedSize());
+  if (frame.isNull()) frame = frameSeen(!resizable());
   placedWith_ = frame;
-  const QSize whole = top_->size().grownBy(frame);
+  const QSize whole = size.grownBy(frame);
   QPoint at = over.center() - QPoint(whole.width() / 2, whole.height() / 2);
   at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - whole.width())));
   at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - whole.height())));
@@ -616,15 +666,20 @@ void QtWindow::placeOverOpener() {
   // it whether it has framed the window yet or not.
   const QPoint inside = at + QPoint(frame.left(), frame.top());
   placedAt_.push_back(inside);
-  top_->setGeometry(QRect(inside, top_->size()));
+  top_->setGeometry(QRect(inside, size));
 }
 
 QMargins QtWindow::frameMargins() const {
-  const QRect f = top_->frameGeometry(), g = top_->geometry();
-  return {g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom()};
+  QWindow* handle = top_->windowHandle();
+  return handle && onScreen() ? handle->frameMargins() : QMargins();
 }
 
-bool QtWindow::fixedSize() const { return top_->minimumSize() == top_->maximumSize(); }
+QRect QtWindow::frameOnScreen() const {
+  // Not yet framed: the frame it was placed for.
+  QMargins frame = frameMargins();
+  if (frame.isNull()) frame = placedWith_ ? *placedWith_ : frameSeen(!resizable());
+  return top_->geometry().marginsAdded(frame);
+}
 
 QMargins& QtWindow::frameSeen(bool fixed) {
   // Before any window is framed: a title bar and borders, and under a
@@ -633,19 +688,29 @@ QMargins& QtWindow::frameSeen(bool fixed) {
   return frame[fixed];
 }
 
+bool QtWindow::framedNow() const {
+  QWindow* handle = top_ ? top_->windowHandle() : nullptr;
+  return handle && onScreen() && handle->isExposed();
+}
+
 void QtWindow::framed() {
-  if (!top_ || !top_->isVisible() || top_->isMaximized()) return;
+  if (!framedNow() || top_->isMaximized() || top_->isMinimized()) return;
   // Moved elsewhere than the window put itself: the user's place.
   const QPoint now = top_->geometry().topLeft();
   if (placed_ && std::find(placedAt_.begin(), placedAt_.end(), now) == placedAt_.end())
     userPlaced_ = true;
-  resized();
+  if (waiting_) {
+    const QSize size = *waiting_;
+    waiting_.reset();
+    resizeTo(size);
+    return;
+  }
   if (!placedWith_) return;
   const QMargins frame = frameMargins();
-  if (frame.isNull()) return;  // not framed yet
-  frameSeen(fixedSize()) = frame;
+  if (frame.isNull()) return;  // no window manager
+  frameSeen(!resizable()) = frame;
   // Placed for another frame: once more for this one.
-  if (frame != *placedWith_ && !userPlaced_) placeOverOpener();
+  if (frame != *placedWith_ && !userPlaced_) placeOverOpener(top_->size());
   placedWith_.reset();
 }
 
@@ -776,18 +841,37 @@ bool QtWindow::flowed() const {
 }
 
 void QtWindow::resizeTo(QSize size) {
-  asked_ = size;
-  askedAt_.start();
-  askedAgain_ = 0;
   // A dialog frame, and a window with nothing that grows (no list, no
   // region), keeps the size the window gives it: the user does not resize
   // it, and the window manager draws it no handle.
-  if (!resizable())
-    top_->setFixedSize(size);
+  const bool fixed = !resizable();
+  if (!onScreen() || top_->isMaximized() || top_->isMinimized()) {
+    if (fixed)
+      top_->setFixedSize(size);
+    else
+      top_->resize(size);
+    return;
+  }
+  // A window manager still framing the window would answer later with the
+  // size and place it framed: the window waits for it.
+  if (!framedNow()) {
+    waiting_ = size;
+    return;
+  }
+  // A fixed size changes with no range of sizes ever offered to the window
+  // manager (one that resizes a window in such a range keeps its handle
+  // under it): the least size grows where the new one is larger, the
+  // largest takes the new one, then the least.
+  if (fixed) {
+    top_->setMinimumSize(top_->minimumSize().expandedTo(size));
+    top_->setMaximumSize(size);
+    top_->setMinimumSize(size);
+  }
+  // Its place for that size.
+  if (userPlaced_)
+    top_->setGeometry(QRect(top_->geometry().topLeft(), size));
   else
-    top_->resize(size);
-  // Another size where the window put itself: placed again for it.
-  if (top_->isVisible() && !top_->isMaximized() && placed_ && !userPlaced_) placeOverOpener();
+    placeOverOpener(size);
 }
 
 bool QtWindow::resizable() const {
@@ -797,23 +881,6 @@ bool QtWindow::resizable() const {
   for (int c = 1; c <= model_.controlCount(); ++c)
     if (model_.kind(c) == ControlKind::List || model_.kind(c) == ControlKind::Region) return true;
   return false;
-}
-
-void QtWindow::resized() {
-  // A window manager still framing the window may answer with a place and
-  // size asked before the last ones: the window asks again for its own.
-  if (!top_ || !top_->isVisible() || top_->isMaximized() || !askedAt_.isValid() ||
-      askedAt_.elapsed() > 1000 || askedAgain_ >= 3)
-    return;
-  const QSize want = asked_.expandedTo(top_->minimumSize()).boundedTo(top_->maximumSize());
-  const bool elsewhere = placed_ && !userPlaced_ && top_->geometry().topLeft() != placedAt_.back();
-  if (top_->size() == want && !elsewhere) return;
-  ++askedAgain_;
-  QTimer::singleShot(0, top_, [this, asked = asked_, want] {
-    if (!top_ || asked_ != asked) return;
-    if (top_->size() != want) top_->resize(want);
-    if (placed_ && !userPlaced_) placeOverOpener();
-  });
 }
 
 void QtWindow::evenRows() {
@@ -843,7 +910,7 @@ void QtWindow::refit() {
   if (!top_ || !shownOnce_) return;
   alignPrompts();
   if (top_->isMaximized() || top_->isMinimized()) return;
-  QSize now = top_->size();
+  const QSize now = waiting_ ? *waiting_ : top_->size();
   if (now == fitted_) {
     fit();
     return;
@@ -855,6 +922,8 @@ void QtWindow::refit() {
 }
 
 void QtWindow::hide() {
+  pending_ = false;
+  waiting_.reset();
   if (qApp) qApp->removeEventFilter(this);
   if (!top_) return;
   bool wasActive = top_->isActiveWindow();
@@ -866,6 +935,7 @@ void QtWindow::hide() {
 }
 
 void QtWindow::waitForInput(int ms) {
+  present();
   if (ms >= 0) idle_.start(ms);
   loop_.exec();
   idle_.stop();
@@ -876,6 +946,7 @@ void QtWindow::wake() {
 }
 
 void QtWindow::flush() {
+  present();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

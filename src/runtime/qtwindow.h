@@ -15,7 +15,6 @@
 // The platform layer may draw into a control through controlWidget() (a
 // chart in a region); everything else goes through rt::Window.
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMargins>
@@ -38,6 +37,7 @@ class QButtonGroup;
 class QTabWidget;
 class QScrollArea;
 class QStackedWidget;
+class QWindow;
 
 namespace rt {
 
@@ -64,6 +64,9 @@ class QtWindow : public QObject {
   ~QtWindow() override;
 
   void build();
+  // Shows the window: laid out at once, it comes on the screen once it
+  // waits for the user, at the size its controls then need, so that the
+  // window manager frames it once, where it was placed.
   void show();
   void hide();
   // Waits for something from the screen or for wake(); ms < 0: no time limit.
@@ -159,30 +162,39 @@ class QtWindow : public QObject {
   void place(int control);
   // A field that holds words (not a number, date or time).
   bool textual(int control) const;
+  // Puts a shown window on the screen where it was not yet.
+  void present();
+  // Shown, and on the screen rather than laid out off it.
+  bool onScreen() const;
   // Sizes the window to its controls within the screen: rows flow into
   // columns, lists shorten, and what still does not fit scrolls.
   void fit();
   // A hidden or shown control changes what the window needs.
   void refit();
+  // The window takes the size; on the screen, in one request with its
+  // place, and only once the window manager has framed it.
   void resizeTo(QSize size);
   // The user may resize it: a window that maximises, or a plain one with a
   // list or a region, which take the growth.
   bool resizable() const;
-  // The window took a size: its own, or one the window manager gave.
-  void resized();
   // Rows of a container flow into more than one column.
   bool flowed() const;
   // Centred over the window it opens from (the screen when none), within
-  // the screen.
-  void placeOverOpener();
+  // the screen, at the given size.
+  void placeOverOpener(QSize size);
   // The frame the window manager gave the last window it framed, of a
   // fixed size or not.
   static QMargins& frameSeen(bool fixed);
   // The frame around the window; none until the window manager frames it.
   QMargins frameMargins() const;
-  bool fixedSize() const;
-  // Once the window manager has framed the window: placed again if its
-  // frame is not the one it was placed for.
+  // Where the window and its frame are on the screen, or will be once framed.
+  QRect frameOnScreen() const;
+  // On the screen and exposed: the window manager has framed it (or there
+  // is none), and answers its requests in their order.
+  bool framedNow() const;
+  // Moved, activated or exposed: once framed, it takes the size it waited
+  // with, or is placed again where its frame is not the one it was placed
+  // for.
   void framed();
   // The width its caption needs in the window's title bar.
   int captionWidth() const;
@@ -209,9 +221,7 @@ class QtWindow : public QObject {
   std::vector<QHBoxLayout*> buttonRows_;  // rows of two buttons or more, the window's own first
   QSize rowHint_;                         // the window's row when fit() sized the window
   QSize fitted_;                          // the size fit() gave, while the window keeps it
-  QSize asked_;                           // the size it asked for last, and when
-  QElapsedTimer askedAt_;
-  int askedAgain_ = 0;
+  std::optional<QSize> waiting_;          // a size asked for before the window was framed
   Slot windowSlot_;
   std::vector<Slot> slots_;  // index = control - 1
   QEventLoop loop_;
@@ -220,9 +230,11 @@ class QtWindow : public QObject {
   double dluX_ = 1.5;
   double dluY_ = 1.625;
   bool shownOnce_ = false;
+  bool pending_ = false;  // shown off the screen, and on it once it waits for the user
   std::optional<QMargins> placedWith_;  // the frame it was placed for, until it is framed
+  QPointer<QWindow> watched_;           // the toolkit's window it watches the exposure of
   bool placed_ = false, userPlaced_ = false;
-  QPointer<QWidget> opener_;      // the window it opened over
+  QPointer<QtWindow> opener_;     // the window it opened over
   std::vector<QPoint> placedAt_;  // where it put itself
   int quiet_ = 0;                 // > 0 while the program changes widgets
   QMetaObject::Connection focusConnection_;

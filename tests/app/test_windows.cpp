@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
 #include <algorithm>
@@ -25,11 +27,13 @@
 #include "dictionary/people.h"
 #include "dictionary/vehicles.h"
 #include "runtime/datetime.h"
+#include "runtime/message.h"
 #include "runtime/picture.h"
 #include "runtime/qtwindow.h"
 #include "runtime/testdriver.h"
 #include "runtime/text.h"
 #include "shell/session.h"
+#include "testutil/qtapp.h"
 #include "windows_fixture.h"
 
 namespace apptest {
@@ -206,6 +210,8 @@ TEST_F(WindowsTest, EveryWindowFitsTheScreenAndShowsEveryControlWholeInEveryStat
         for (const std::string& f : moves(w, opened[&w])) faults.push_back(state + f);
     };
     if (!visit(name, requestFor(name), look, changes, after)) faults.push_back(name + ": " + error);
+    for (const std::string& w : unseen)
+      faults.push_back(name + " / " + w + ": it came on the screen and closed unseen");
   }
   if (!folder.empty()) writeContactSheet(folder, {looked.begin(), looked.end()});
   for (const std::string& p : kPictured) EXPECT_TRUE(looked.count(p)) << p << " was not looked at";
@@ -219,6 +225,37 @@ TEST_F(WindowsTest, EveryWindowFitsTheScreenAndShowsEveryControlWholeInEveryStat
   EXPECT_GT(states, 100u);
   EXPECT_TRUE(faults.empty()) << joined(faults);
   RecordProperty("states", static_cast<int>(states));
+}
+
+// A message a window gives as it opens shows over it, the window already
+// on the screen under it.
+TEST(WindowOnScreen, AMessageGivenAsAWindowOpensShowsOverItOnTheScreen) {
+  testutil::app();
+  rt::WindowDecl d;
+  d.procedure = "Aviso";
+  d.caption = "Cargas";
+  d.controls = {rt::button("?OK", "Aceptar")};
+  rt::Window w(d);
+  QWidget* under = nullptr;
+  bool onScreen = false;
+  w.setHandler([&](rt::Window& win, const rt::Event& e) {
+    if (e.event != rt::EventOpenWindow) return false;
+    rt::MessageResponder old = rt::setMessageResponder(nullptr);
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      under = box->parentWidget();
+      onScreen = under && under->isVisible() && !under->testAttribute(Qt::WA_DontShowOnScreen);
+      box->reject();
+    });
+    rt::message("No hay cargas registradas", "Cargas");
+    rt::setMessageResponder(std::move(old));
+    win.close();
+    return false;
+  });
+  w.run();
+  EXPECT_EQ(under, rt::qtWindowWidget(w));
+  EXPECT_TRUE(onScreen);
 }
 
 // Whether the rows' texts in a column run in order, read through the

@@ -1,19 +1,29 @@
 #include "windows_fixture.h"
 
+#include <xcb/xcb.h>
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEventLoop>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSizeGrip>
+#include <QStatusBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <set>
 
 #include "app/registerall.h"
 #include "classlib/filemanager.h"
@@ -59,6 +69,25 @@ QString shownText(QString t) {
   return t;
 }
 
+bool onX() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+// The size each window came on the screen with (laid out off it does not
+// count), from its first Show until it is hidden.
+class ShownSizes : public QObject {
+ public:
+  std::map<const QWidget*, QSize> sizes;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || !w->isWindow() || w->testAttribute(Qt::WA_DontShowOnScreen)) return false;
+    if (e->type() == QEvent::Show) sizes.emplace(w, w->size());
+    if (e->type() == QEvent::Hide) sizes.erase(w);
+    return false;
+  }
+};
+ShownSizes* shownSizes = nullptr;
+
 // Closes every window once it has been looked at and has taken its changes.
 class Closer : public rt::WindowObserver {
  public:
@@ -67,6 +96,7 @@ class Closer : public rt::WindowObserver {
   AfterChange after;
   std::chrono::steady_clock::time_point until;
   std::string failure;
+  std::vector<std::string> unseen;
 
   bool idle(rt::Window& w) override {
     if (!failure.empty() || !w.openHandled()) return false;
@@ -74,10 +104,15 @@ class Closer : public rt::WindowObserver {
       failure = "the window of " + w.procedure() + " did not close in time";
       return false;
     }
+    onScreen_.insert(&w);
     auto it = std::find_if(seen_.begin(), seen_.end(), [&w](const Seen& s) { return s.w == &w; });
-    if (it == seen_.end() && !settled(w)) return false;
+    // Looked at only where the X server has it as the toolkit does; till
+    // then the window's own timer waits (a report that would end at once).
+    if ((it == seen_.end() || it->made) && !settled(w)) return waitForTheServer();
+    since_.reset();
     if (it == seen_.end()) {
       seen_.push_back(Seen{&w, {}, 0, false});
+      looked_.insert(&w);
       if (look) look(w);
       it = std::find_if(seen_.begin(), seen_.end(), [&w](const Seen& s) { return s.w == &w; });
       if (changes) it->changes = changes(w);
@@ -95,33 +130,38 @@ class Closer : public rt::WindowObserver {
     return false;
   }
   void closed(rt::Window& w) override {
+    if (onScreen_.count(&w) && !looked_.count(&w)) unseen.push_back(w.procedure());
+    onScreen_.erase(&w);
+    looked_.erase(&w);
     std::erase_if(seen_, [&w](const Seen& s) { return s.w == &w; });
   }
   bool aborting() const override { return !failure.empty(); }
 
  private:
-  // On a real X server the window is looked at once the window manager has
-  // framed it, it is drawn and its place and size have held for a tenth
-  // of a second.
+  // On a real X server: the window is exposed and framed, and the X server
+  // has it where the toolkit has it, which it has asked for. A window
+  // that is still elsewhere after a few seconds is looked at as it is, for
+  // its faults to show.
   bool settled(rt::Window& w) {
-    if (QGuiApplication::platformName() != QLatin1String("xcb")) return true;
-    QWidget* top = rt::qtWindowWidget(w);
-    if (!top || !top->windowHandle() || !top->windowHandle()->isExposed()) return false;
-    const QRect frame = top->frameGeometry();
-    if (frame == top->geometry() && !top->isMaximized()) return false;
+    if (!onX()) return true;
     const auto now = std::chrono::steady_clock::now();
-    if (frame != lastFrame_ || top->geometry() != lastPlace_ || top != lastTop_) {
-      lastFrame_ = frame;
-      lastPlace_ = top->geometry();
-      lastTop_ = top;
-      since_ = now;
-      return false;
-    }
-    return now - since_ >= std::chrono::milliseconds(100);
+    if (!since_) since_ = now;
+    if (now - *since_ > std::chrono::seconds(3)) return true;
+    QWidget* top = rt::qtWindowWidget(w);
+    QWindow* handle = top ? top->windowHandle() : nullptr;
+    if (!handle || !handle->isExposed()) return false;
+    const std::optional<OnServer> s = onServer(top);
+    return s && !s->extents.isNull() && s->extents == handle->frameMargins() &&
+           s->client == top->geometry() && s->client == handle->geometry();
   }
-  QRect lastFrame_, lastPlace_;
-  QWidget* lastTop_ = nullptr;
-  std::chrono::steady_clock::time_point since_;
+  // Lets the X server and the window manager answer for a moment.
+  static bool waitForTheServer() {
+    QEventLoop loop;
+    QTimer::singleShot(10, &loop, &QEventLoop::quit);
+    loop.exec();
+    return true;
+  }
+  std::optional<std::chrono::steady_clock::time_point> since_;
 
   struct Seen {
     rt::Window* w;
@@ -130,6 +170,7 @@ class Closer : public rt::WindowObserver {
     bool made = false;
   };
   std::vector<Seen> seen_;
+  std::set<rt::Window*> onScreen_, looked_;
 };
 
 }  // namespace
@@ -221,6 +262,10 @@ void WindowsTest::SetUp() {
   hooks_->printer = cl::setPrinterDialogResponder([](QPrinter&) { return false; });
   hooks_->popup = rt::setPopupResponder([](const std::vector<std::string>&) { return 0; });
   app::RegisterAllProcedures();
+  if (!shownSizes) {
+    shownSizes = new ShownSizes;
+    qApp->installEventFilter(shownSizes);
+  }
 }
 
 void WindowsTest::TearDown() {
@@ -252,6 +297,7 @@ bool WindowsTest::visit(const std::string& procedure, int request,
   rt::callProcedure(procedure, request);
   rt::setWindowObserver(before);
   error = closer.failure;
+  unseen = closer.unseen;
   return error.empty();
 }
 
@@ -262,24 +308,103 @@ bool picture(rt::Window& w, const std::string& png) {
   return screen && screen->grabWindow(0).save(QString::fromStdString(png), "PNG");
 }
 
+namespace {
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
+template <typename T>
+Reply<T> reply(T* r) {
+  return Reply<T>(r, &std::free);
+}
+
+xcb_connection_t* xConnection() {
+  auto* x = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x ? x->connection() : nullptr;
+}
+
+// The frame of a window on the screen: the X server's where there is one.
+QRect frameOnScreen(const QWidget* top) {
+  if (std::optional<OnServer> s = onServer(top)) return s->frame;
+  return top->frameGeometry();
+}
+}  // namespace
+
+std::optional<OnServer> onServer(const QWidget* top) {
+  xcb_connection_t* c = xConnection();
+  if (!c || !top || !top->windowHandle() || !top->testAttribute(Qt::WA_WState_Created))
+    return std::nullopt;
+  const auto window = static_cast<xcb_window_t>(top->winId());
+  auto tree = reply(xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr));
+  auto geometry = reply(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+  if (!tree || !geometry) return std::nullopt;
+  const xcb_window_t root = tree->root;
+  auto at = reply(xcb_translate_coordinates_reply(
+      c, xcb_translate_coordinates(c, window, root, 0, 0), nullptr));
+  if (!at) return std::nullopt;
+  OnServer out;
+  out.client = QRect(at->dst_x, at->dst_y, geometry->width, geometry->height);
+  // The frame: the window's ancestor just under the root.
+  xcb_window_t frame = window;
+  for (xcb_window_t parent = tree->parent; parent && parent != root;) {
+    frame = parent;
+    auto up = reply(xcb_query_tree_reply(c, xcb_query_tree(c, parent), nullptr));
+    parent = up ? up->parent : 0;
+  }
+  auto outer = reply(xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr));
+  if (!outer) return std::nullopt;
+  out.frame = QRect(outer->x, outer->y, outer->width + 2 * outer->border_width,
+                    outer->height + 2 * outer->border_width);
+  static const xcb_atom_t extents = [c] {
+    const char name[] = "_NET_FRAME_EXTENTS";
+    auto a = reply(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr));
+    return a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
+  }();
+  auto property = reply(xcb_get_property_reply(
+      c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+  if (property && property->format == 32 && xcb_get_property_value_length(property.get()) == 16) {
+    // left, right, top, bottom
+    const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(property.get()));
+    out.extents = QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                           static_cast<int>(v[3]));
+  }
+  return out;
+}
+
 std::vector<std::string> placeFaults(rt::Window& w) {
   std::vector<std::string> out;
   QWidget* top = rt::qtWindowWidget(w);
   QScreen* screen = QGuiApplication::primaryScreen();
   if (!top || !screen || top->isMaximized()) return out;
-  for (QWidget* other : QApplication::topLevelWidgets())
-    if (other != top && other->isVisible() && other->isWindow() &&
-        (other->windowType() == Qt::Window || other->windowType() == Qt::Dialog))
-      return out;  // opened over another window
-  // Centred on the screen, as far as the screen has room for it.
-  const QRect frame = top->frameGeometry(), room = screen->availableGeometry();
-  const int dx = frame.width() >= room.width() ? frame.left() - room.left()
-                                               : frame.center().x() - room.center().x();
-  const int dy = frame.height() >= room.height() ? frame.top() - room.top()
-                                                 : frame.center().y() - room.center().y();
-  if (std::abs(dx) > 2 || std::abs(dy) > 2)
-    out.push_back("it opens at " + describe(frame) + ", not centred on the screen " +
-                  describe(room));
+  const QRect room = screen->availableGeometry();
+  // The window it opened over: the one under it that is on the screen.
+  const QWidget* opener = nullptr;
+  const std::vector<rt::Window*>& stack = rt::Window::stack();
+  for (auto it = std::find(stack.begin(), stack.end(), &w); it != stack.begin() && !opener;) {
+    QWidget* under = rt::qtWindowWidget(**--it);
+    if (under && under->isVisible()) opener = under;
+  }
+  const std::optional<OnServer> server = onServer(top);
+  if (onX() && !server) out.push_back("the X server does not have it");
+  if (server && server->client != top->geometry())
+    out.push_back("the X server has it at " + describe(server->client) + ", the toolkit at " +
+                  describe(top->geometry()));
+  // Centred over it, as far as the screen has room for it.
+  const QRect frame = frameOnScreen(top), over = opener ? frameOnScreen(opener) : room;
+  auto centred = [](int centre, int size, int low, int high) {
+    return std::clamp(centre - size / 2, low, std::max(low, high + 1 - size));
+  };
+  const int x = centred(over.center().x(), frame.width(), room.left(), room.right());
+  const int y = centred(over.center().y(), frame.height(), room.top(), room.bottom());
+  if (std::abs(frame.x() - x) > 2 || std::abs(frame.y() - y) > 2)
+    out.push_back("it opens at " + describe(frame) + ", not centred over " +
+                  (opener ? "the window it opened over, at " : "the screen ") + describe(over) +
+                  " (" + std::to_string(x) + "," + std::to_string(y) + ")");
+  // Its size taken before it came on the screen.
+  if (shownSizes)
+    if (auto it = shownSizes->sizes.find(top);
+        it != shownSizes->sizes.end() && it->second != top->size())
+      out.push_back("it came on the screen " + std::to_string(it->second.width()) + "x" +
+                    std::to_string(it->second.height()) + " and then took " +
+                    std::to_string(top->width()) + "x" + std::to_string(top->height()));
   return out;
 }
 
@@ -293,16 +418,25 @@ std::vector<std::string> layoutFaults(rt::Window& w) {
     out.push_back("the window is " + describe(top->rect()) + ", more than the screen's " +
                   std::to_string(room.width()) + "x" + std::to_string(room.height()));
 
-  // Its frame on the screen; on a real desktop, a window of fixed size has
-  // no resize handle under it (a strip like a second status line).
-  const QRect frame = top->frameGeometry(), inside = top->geometry();
+  // Its frame on the screen. The window manager draws the frame outside
+  // the window's own area, and under a window the user may resize, a
+  // handle (a strip like a second status line); a window of fixed size
+  // has none: its frame is as deep under it as at its sides.
+  const std::optional<OnServer> server = onServer(top);
+  const QRect frame = server ? server->frame : top->frameGeometry(), inside = top->geometry();
   if (QScreen* screen = QGuiApplication::primaryScreen();
       screen && !top->isMaximized() && !screen->availableGeometry().contains(frame))
     out.push_back("its frame " + describe(frame) + " passes the screen's edge");
-  const int side = inside.left() - frame.left(), under = frame.bottom() - inside.bottom();
-  if (top->minimumSize() == top->maximumSize() && under > side)
-    out.push_back("a window of fixed size has a strip of " + std::to_string(under - side) +
-                  " pixels under it");
+  const QMargins extents =
+      server ? server->extents
+             : QMargins(inside.left() - frame.left(), inside.top() - frame.top(),
+                        frame.right() - inside.right(), frame.bottom() - inside.bottom());
+  if (top->minimumSize() == top->maximumSize() && extents.bottom() > extents.left())
+    out.push_back("a window of fixed size has a strip of " +
+                  std::to_string(extents.bottom() - extents.left()) + " pixels under it");
+  if (server && server->client.size() != top->size())
+    out.push_back("the X server shows " + describe(server->client) + " of a window " +
+                  describe(top->geometry()));
   // Only a window that holds what grows with it (a list, a chart) has a
   // size of the user's, and the window manager's handle for it.
   bool grows = !top->findChildren<QTreeWidget*>().isEmpty();
@@ -328,16 +462,32 @@ std::vector<std::string> layoutFaults(rt::Window& w) {
         out.push_back(std::string("the window's controls scroll ") +
                       (bar->orientation() == Qt::Vertical ? "up and down" : "sideways") + " by " +
                       std::to_string(bar->maximum()) + " pixels");
-  // One status line, a text line high, under everything else.
+  // Inside its own area one status line, a text line high, at the bottom
+  // under everything else: no status bar or size grip of the toolkit's.
   const QList<QLabel*> lines = top->findChildren<QLabel*>(QStringLiteral("statusText"));
-  if (lines.size() != 1 || !lines.front()->isVisibleTo(top))
+  int bars = 0;
+  for (QWidget* bar : top->findChildren<QStatusBar*>()) bars += bar->isVisibleTo(top);
+  for (QWidget* grip : top->findChildren<QSizeGrip*>()) bars += grip->isVisibleTo(top);
+  if (bars > 0) out.push_back("the window has " + std::to_string(bars) + " status bars or grips");
+  if (lines.size() != 1 || !lines.front()->isVisibleTo(top)) {
     out.push_back("the window has " + std::to_string(lines.size()) + " status lines, " +
                   (lines.isEmpty() || !lines.front()->isVisibleTo(top) ? "none" : "one") +
                   " shown");
-  else if (QLabel* line = lines.front(); line->height() < line->fontMetrics().height() ||
-                                         line->geometry().bottom() >= top->height())
-    out.push_back("its status line is " + describe(line->geometry()) + " in a window " +
-                  std::to_string(top->height()) + " high");
+  } else {
+    const QLabel* line = lines.front();
+    const QRect at = line->geometry();
+    const int margin = top->layout() ? top->layout()->contentsMargins().bottom() : 0;
+    const int text = line->fontMetrics().height();
+    if (at.height() < text || at.height() >= 2 * text || at.bottom() >= top->height() ||
+        top->height() - 1 - at.bottom() > margin)
+      out.push_back("its status line is " + describe(at) + " in a window " +
+                    std::to_string(top->height()) + " high, not one line at its bottom");
+    for (const QWidget* other : top->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+      if (other != line && !other->isWindow() && other->isVisibleTo(top) &&
+          other->geometry().bottom() > at.top())
+        out.push_back(std::string(other->metaObject()->className()) + " at " +
+                      describe(other->geometry()) + " stands under the status line");
+  }
 
   struct Shown {
     QWidget* widget;

@@ -7,14 +7,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QMargins>
+#include <QRect>
 #include <QSize>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "runtime/window.h"
 #include "testutil/formtest.h"
+
+class QWidget;
 
 namespace apptest {
 
@@ -41,24 +46,44 @@ class WindowsTest : public testutil::FormTest {
   // Calls the procedure and looks at every window it opens with look(),
   // closing each after. Given changes, a window then takes each change the
   // function gives for it, one at a time, and after() looks at it once the
-  // window has handled it. False when a window would not close in time.
+  // window has handled it. On a real X server a window is looked at once
+  // the server has it where the toolkit put it, its own timer held until
+  // then. False when a window would not close in time.
   bool visit(const std::string& procedure, int request,
              const std::function<void(rt::Window&)>& look, const Changes& changes = {},
              const AfterChange& after = {});
 
   std::string error;
+  // The windows of the last visit that came on the screen and closed
+  // before they were looked at.
+  std::vector<std::string> unseen;
 
  private:
   struct Hooks;
   Hooks* hooks_ = nullptr;
 };
 
+// Where the X server has a window, on a real X server (nothing elsewhere):
+// the window's own area, the window manager's frame around it and the
+// frame's extents the window manager announced (_NET_FRAME_EXTENTS, null
+// before it frames the window).
+struct OnServer {
+  QRect client, frame;
+  QMargins extents;
+};
+std::optional<OnServer> onServer(const QWidget* top);
+
 // The faults of a window as it stands: larger than the screen, a control
 // outside what the window shows or over another, a prompt, caption or
 // heading cut, a list narrower than its columns in a window narrower than
-// the screen.
+// the screen, a status line that is not the client area's one line at its
+// bottom, a frame past the screen's edge or, around a window of a fixed
+// size, with a resize handle.
 std::vector<std::string> layoutFaults(rt::Window& w);
-// A window opened over no other not centred on the screen.
+// The faults of where a window opened: its frame not centred over the
+// window it opened over (the screen when none) as far as the screen has
+// room, the toolkit's place not the X server's, another size than the one
+// it came on the screen with.
 std::vector<std::string> placeFaults(rt::Window& w);
 // The faults of its lists (look_lists.cpp): a heading cut where the rows
 // show, a sideways bar while the columns fit, an empty strip after them.
