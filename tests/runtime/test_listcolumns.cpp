@@ -15,12 +15,17 @@
 
 namespace {
 
-TEST(ListColumns, ShareTheListsWidthAsTheWindowIsResized) {
-  testutil::app();
+// A plain window of one list and its close button.
+rt::WindowDecl aListWindow() {
   rt::WindowDecl d;
   d.dialog = false;
   d.controls = {rt::list("?List"), rt::button("?Close", "Volver")};
-  rt::Window w(d);
+  return d;
+}
+
+TEST(ListColumns, ShareTheListsWidthAsTheWindowIsResized) {
+  testutil::app();
+  rt::Window w(aListWindow());
   const int list = w.control("?List");
   w.setListColumns(list, {{"Folio", 45, "@n_5", 'R'},
                           {"Descripción", 200, "@s40"},
@@ -69,10 +74,7 @@ TEST(ListColumns, ShareTheListsWidthAsTheWindowIsResized) {
 // picture writes is widened to show it whole.
 TEST(ListColumns, ANumberDateOrTimeColumnShowsItsWidestValueWhole) {
   testutil::app();
-  rt::WindowDecl d;
-  d.dialog = false;
-  d.controls = {rt::list("?List"), rt::button("?Close", "Volver")};
-  rt::Window w(d);
+  rt::Window w(aListWindow());
   const int list = w.control("?List");
   struct Case {
     rt::ListColumn column;
@@ -103,10 +105,7 @@ TEST(ListColumns, ANumberDateOrTimeColumnShowsItsWidestValueWhole) {
 // when they come.
 TEST(ListColumns, TheSortArrowStaysOnItsHeadingWhenTheColumnsAreSet) {
   testutil::app();
-  rt::WindowDecl d;
-  d.dialog = false;
-  d.controls = {rt::list("?List"), rt::button("?Close", "Volver")};
-  rt::Window w(d);
+  rt::Window w(aListWindow());
   const int list = w.control("?List");
   w.open();
   w.setSortMark(list, 2, false);
