@@ -78,7 +78,7 @@ class TopWidget : public QWidget {
   QString focusText;
   // Called as it moves on the screen or becomes active (the window manager
   // has framed it), and as it takes a new size.
-  std::function<void()> moved, resized;
+  std::function<void()> moved;
 
  protected:
   bool event(QEvent* e) override {
@@ -100,7 +100,6 @@ class TopWidget : public QWidget {
   }
   void resizeEvent(QResizeEvent* e) override {
     QWidget::resizeEvent(e);
-    if (resized) resized();
     model_.screenResized();
   }
 
