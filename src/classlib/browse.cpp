@@ -1048,9 +1048,11 @@ int BrowseManager::SearchFromSelected() {
   rt::View* v = view_->view();
   if (!v) return LevelNotify;
   v->resetTo(pos);
-  v->setPageSize(kSearchPage);
+  // The selected row alone; the search's pages come after it.
+  v->setPageSize(1);
   searchRow_.clear();
   int rc = readRow(true, searchRow_);
+  v->setPageSize(kSearchPage);
   if (rc == kRead && searchRow_.back().position != pos) pending_ = true;  // no longer in the view
   if (rc == kHeld) return LevelFatal;  // the search ends, the window stays
   if (rc == LevelFatal) {

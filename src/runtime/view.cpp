@@ -164,8 +164,9 @@ struct View::State {
     std::string linkColumn;   // the primary's index column of the link
     std::string distinct[2];  // the primary's first link value, the one after ?1
     // A group's rows: the page queries with the group's link values (a
-    // JSON array, the first extra parameter) through the link's index.
-    Pages pages;
+    // JSON array, the first extra parameter) through the link's index, and
+    // with its one link value.
+    Pages pages, one;
     // The joined file's queries, for the file they were made for.
     const SqlFile* joined = nullptr;
     std::string joinedSchema;
@@ -432,6 +433,12 @@ void View::clearRange() {
 void View::setPageSize(int rows) {
   pageSize_ = rows < 1 ? 1 : rows;
   state_->dropPage();
+}
+
+void View::setIndexWalk(bool on) {
+  if (indexWalk_ == on) return;
+  indexWalk_ = on;
+  invalidate();
 }
 
 void View::setPassReading(bool on) {
@@ -1227,17 +1234,19 @@ bool View::build() {
     s.walk = State::Walk{};
     auto extraParam = [&](std::size_t k) { return param(s.extraBase + k); };
     if (!through && !served && !passReading_ && !rangeKey_ && s.joinParts.size() == 1 &&
-        !s.walkRefused && setUpWalk()) {
+        indexWalk_ && !s.walkRefused && setUpWalk()) {
       State::Walk& w = s.walk;
-      std::vector<std::string> terms = where;
-      terms.push_back(w.linkColumn + " IN (SELECT value FROM json_each(" + extraParam(0) + "))");
       int k = -1;
       for (std::size_t i = 0; i < f.keys().size(); ++i)
         if (f.keys()[i].column == w.linkColumn && f.keys()[i].blankTest.empty())
           k = static_cast<int>(i);
       const std::string from = " FROM " + f.qualified() + " INDEXED BY " +
                                f.keys()[static_cast<std::size_t>(k)].indexName;
+      std::vector<std::string> terms = where;
+      terms.push_back(w.linkColumn + " IN (SELECT value FROM json_each(" + extraParam(0) + "))");
       makePages(from, terms, w.pages);
+      terms.back() = w.linkColumn + " = " + extraParam(0);
+      makePages(from, terms, w.one);
       const std::string t =
           f.qualified() + " INDEXED BY " + f.keys()[static_cast<std::size_t>(k)].indexName;
       const std::string& l = w.linkColumn;
@@ -1955,12 +1964,22 @@ int View::readWalk(bool forward, std::size_t limit, bool& full, long long versio
     return true;
   };
   // The group's rows by one of the walk's page queries.
-  auto runGroup = [&](const Cell& g, const std::string& sql, std::size_t want, bool& groupFull) {
+  enum class Page { Start, Eq, EqAt, Beyond };
+  auto runGroup = [&](const Cell& g, Page page, std::size_t want, bool& groupFull) {
     groupFull = false;
     if (!membersOf(g)) return false;
     if (codes.empty()) return true;
     if (s.extra.empty()) s.extra.resize(1);
-    s.extra[0] = jsonArray(codes);
+    const bool one = codes.size() == 1 && codes[0].type != SQLITE_FLOAT;
+    if (one)
+      s.extra[0] = codes[0].type == SQLITE_INTEGER ? std::to_string(codes[0].i) : codes[0].s;
+    else
+      s.extra[0] = jsonArray(codes);
+    const State::Pages& p = one ? w.one : w.pages;
+    const std::string& sql = page == Page::Start  ? p.start[fw]
+                             : page == Page::Eq   ? p.eq[fw]
+                             : page == Page::EqAt ? p.eqAt[fw]
+                                                  : p.beyond[fw];
     const std::size_t from = s.count;
     rc = runPage(sql, want, groupFull);
     for (std::size_t r = from; r < s.count; ++r) {
@@ -1984,9 +2003,8 @@ int View::readWalk(bool forward, std::size_t limit, bool& full, long long versio
       // The rest of the anchor's group, then the groups after it.
       g = s.value.size() > m ? s.value[m] : w.blank;
       const bool at = s.anchor == State::Anchor::At;
-      if (!runGroup(g, at ? w.pages.eqAt[fw] : w.pages.eq[fw], limit, groupFull)) return rc;
-      if (!groupFull && m > 0 && !runGroup(g, w.pages.beyond[fw], limit - s.count, groupFull))
-        return rc;
+      if (!runGroup(g, at ? Page::EqAt : Page::Eq, limit, groupFull)) return rc;
+      if (!groupFull && m > 0 && !runGroup(g, Page::Beyond, limit - s.count, groupFull)) return rc;
       have = false;
       if (s.count < limit) {
         const Cell after = g;
@@ -1995,7 +2013,7 @@ int View::readWalk(bool forward, std::size_t limit, bool& full, long long versio
     }
   }
   while (have && s.count < limit) {
-    if (!runGroup(g, w.pages.start[fw], limit - s.count, groupFull)) return rc;
+    if (!runGroup(g, Page::Start, limit - s.count, groupFull)) return rc;
     if (s.count >= limit) break;
     const Cell after = g;
     if (!nextGroup(&after, false, g, have)) return rc;

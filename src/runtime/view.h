@@ -101,6 +101,14 @@ class View {
   // put in the joined values' order in memory (a stable sort: ties stay in
   // the primary's order), and read page by page from that list, which is
   // made again when a file it reads changes.
+  //
+  // Where the order is led by one joined field, its joined record found
+  // through a unique key from a field of the primary that an index of the
+  // primary holds, the joined records are ranked instead (in memory, or
+  // through an index of the field when there are many) and each group of
+  // equal values reads its rows through that index: no page reads the
+  // whole table. setIndexWalk(false) lists such rows whole too.
+  void setIndexWalk(bool on);
   void setOrder(const Key& key, bool descending = false);
   void setOrder(const Field& field, bool descending = false);
   void appendOrder(const Field& field, bool descending = false);
@@ -259,6 +267,7 @@ class View {
   const Field* rangeLink_ = nullptr;
   int pageSize_ = 64;
   bool passReading_ = false;
+  bool indexWalk_ = true;
   long long rowsFetched_ = 0;
   Position position_ = 0;
   FileStatus status_;

@@ -611,40 +611,43 @@ TEST_F(ViewJoinedOrderTest, ReadsGroupByGroupInTheOrderOfTheFullListing) {
   rt::View v(loads);
   v.addJoin(units, uni.KeyCodigo, car.UNIDAD);
   const std::vector<const rt::Field*> fields = {&uni.NOMBRE, &uni.IMPORTE};
-  for (const rt::Field* by : fields)
-    for (bool descending : {false, true})
-      for (int above : {0, 200}) {
-        SCOPED_TRACE(by->name() + (descending ? " descending" : " ascending") + " above " +
-                     std::to_string(above));
-        v.setOrder(*by, descending);
-        v.appendOrder(car.FOLIO);
-        ASSERT_TRUE(v.setFilter(above ? "CAR:IMPORTE > " + std::to_string(above) : ""));
-        const std::vector<int> want = expected(*by, descending, above);
-        for (int page : {1, 7, 500}) {
-          v.setPageSize(page);
-          v.restart();
-          EXPECT_EQ(read(v, true), want) << page;
-          v.restart();
-          EXPECT_EQ(read(v, false), std::vector<int>(want.rbegin(), want.rend())) << page;
+  for (bool walk : {true, false})
+    for (const rt::Field* by : fields)
+      for (bool descending : {false, true})
+        for (int above : {0, 200}) {
+          SCOPED_TRACE(by->name() + (descending ? " descending" : " ascending") + " above " +
+                       std::to_string(above) + (walk ? ", group by group" : ", listed whole"));
+          v.setIndexWalk(walk);
+          v.setOrder(*by, descending);
+          v.appendOrder(car.FOLIO);
+          ASSERT_TRUE(v.setFilter(above ? "CAR:IMPORTE > " + std::to_string(above) : ""));
+          const std::vector<int> want = expected(*by, descending, above);
+          for (int page : {1, 7, 500}) {
+            v.setPageSize(page);
+            v.restart();
+            EXPECT_EQ(read(v, true), want) << page;
+            v.restart();
+            EXPECT_EQ(read(v, false), std::vector<int>(want.rbegin(), want.rend())) << page;
+          }
+          // From rows of every group, both ways.
+          v.setPageSize(5);
+          for (std::size_t at = 0; at < want.size(); at += 23) {
+            car.FOLIO = want[at];
+            ASSERT_TRUE(loads.fetch(car.KeyFolio));
+            const rt::Position pos = loads.position();
+            v.resetTo(pos);
+            EXPECT_EQ(read(v, true),
+                      std::vector<int>(want.begin() + static_cast<long>(at), want.end()))
+                << "from " << want[at];
+            v.resetTo(pos);
+            EXPECT_EQ(read(v, false),
+                      std::vector<int>(want.rend() - static_cast<long>(at) - 1, want.rend()))
+                << "back from " << want[at];
+          }
         }
-        // From rows of every group, both ways.
-        v.setPageSize(5);
-        for (std::size_t at = 0; at < want.size(); at += 23) {
-          car.FOLIO = want[at];
-          ASSERT_TRUE(loads.fetch(car.KeyFolio));
-          const rt::Position pos = loads.position();
-          v.resetTo(pos);
-          EXPECT_EQ(read(v, true),
-                    std::vector<int>(want.begin() + static_cast<long>(at), want.end()))
-              << "from " << want[at];
-          v.resetTo(pos);
-          EXPECT_EQ(read(v, false),
-                    std::vector<int>(want.rend() - static_cast<long>(at) - 1, want.rend()))
-              << "back from " << want[at];
-        }
-      }
   // The first page reads a few groups, never the whole table.
   ASSERT_TRUE(v.setFilter(""));
+  v.setIndexWalk(true);
   v.setOrder(uni.NOMBRE);
   v.appendOrder(car.FOLIO);
   v.setPageSize(10);
@@ -710,4 +713,51 @@ TEST_F(ViewJoinedOrderTest, SeeksTheFirstRowAtOrPastAValueOfTheFirstPart) {
   ASSERT_TRUE(v.seek(rt::Value("150.5")));
   ASSERT_TRUE(v.next());
   EXPECT_EQ(car.IMPORTE.get().toString(), "150.00");
+}
+
+// Another program's writes between two pages: the reading goes on after
+// the row read last in the order as it now stands, group by group as when
+// the rows are listed whole.
+TEST_F(ViewJoinedOrderTest, AnotherProgramsWritesMidReadGiveTheSameRowsBothWays) {
+  rt::View walked(loads), listed(loads);
+  for (rt::View* v : {&walked, &listed}) {
+    v->addJoin(units, uni.KeyCodigo, car.UNIDAD);
+    v->setIndexWalk(v == &walked);
+    v->setOrder(uni.NOMBRE);
+    v->appendOrder(car.FOLIO);
+    v->setPageSize(6);
+    v->restart();
+  }
+  std::vector<int> rows[2];
+  auto readSome = [&](int most) {
+    for (int w = 0; w < 2; ++w) {
+      rt::View& v = w ? listed : walked;
+      for (int i = 0; i < most && v.next(); ++i) rows[w].push_back(car.FOLIO);
+    }
+  };
+  readSome(100);
+  ASSERT_EQ(rows[0], rows[1]);
+  {
+    // A unit ahead of the row read last renamed to the end, a load added,
+    // the one after it removed.
+    tftest::RawDb other(pathOf("mq000064.tps"));
+    ASSERT_EQ(other.exec("UPDATE unidades SET NOMBRE = 'Zz', \"NOMBRE$key\" = 'ZZ'"
+                         " WHERE \"CODIGO$key\" = 'U0'"),
+              SQLITE_OK);
+    tftest::RawDb file(pathOf("mq000010.tps"));
+    ASSERT_EQ(file.exec("INSERT INTO cargas(FOLIO, UNIDAD, \"UNIDAD$key\", IMPORTE)"
+                        " VALUES(999, 'U3', 'U3', 100)"),
+              SQLITE_OK);
+    ASSERT_EQ(file.exec("DELETE FROM cargas WHERE FOLIO = " + std::to_string(rows[0].back() + 1)),
+              SQLITE_OK);
+  }
+  readSome(1000);
+  EXPECT_EQ(rows[0], rows[1]);
+  // No row twice, none missing: every load but the one removed, and the
+  // new one.
+  std::vector<int> sorted = rows[0];
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+  EXPECT_EQ(sorted.size(), static_cast<std::size_t>(kLoads));
+  EXPECT_EQ(sorted.back(), 999);
 }
