@@ -207,6 +207,7 @@ struct View::State {
     std::string column;    // Budgeted, Scan: the text's column; Joined: the link's
     int keyIndex = -1;     // Budgeted: the key whose index holds the text's key text
     std::string pattern;   // as the find wrote it
+    std::size_t page = 1;  // the rows a page query reads (more while rows are refused)
     long long budget = 0;  // Budgeted: the rows it tests before the index is read
     bool sql() const {
       return plan == Plan::Budgeted || plan == Plan::Scan || plan == Plan::Joined ||
@@ -1143,6 +1144,22 @@ bool View::build() {
       default:
         break;
     }
+    // While a search reads in SQL, the filter's texts too (the ranges of a
+    // filter window), compared as keys compare them; the extra parameters
+    // after the search's.
+    if (s.search.on && s.search.sql()) {
+      std::size_t k = 2;
+      for (const FieldCondition& c : conditions) {
+        if (!c.isText || c.field->owner() != &rec ||
+            std::find(s.fields.begin(), s.fields.end(), c.field->index()) == s.fields.end() ||
+            f.columns()[static_cast<std::size_t>(c.field->index())].kind != detail::ColKind::Text)
+          continue;
+        where.push_back("+" + orderExpr(f, c.field->index()) + sqlOperator(c.op) +
+                        param(s.extraBase + k));
+        if (s.extra.size() <= k) s.extra.resize(k + 1);
+        s.extra[k++] = keyText(c.text);
+      }
+    }
     std::string sel = "SELECT rowid";
     for (int i : s.fields) sel += ", " + f.columns()[static_cast<std::size_t>(i)].name;
     for (const std::string& e : exprs) sel += ", " + e;
@@ -1347,7 +1364,9 @@ bool View::read(bool forward) {
       const std::size_t limit =
           s.search.on && s.search.sql()
               ? std::min<std::size_t>(static_cast<std::size_t>(pageSize_),
-                                      s.search.plan == Plan::Listed ? kListedSearchPage : 1)
+                                      s.search.plan == Plan::Listed
+                                          ? std::max(kListedSearchPage, s.search.page)
+                                          : s.search.page)
               : static_cast<std::size_t>(pageSize_);
       bool full = false;
       int rc = SQLITE_OK;
@@ -1437,8 +1456,13 @@ bool View::read(bool forward) {
     primary_.position_ = r.rowid;
     for (std::size_t ji = 0; ji < joins_.size(); ++ji)
       if (joinRead(ji)) putJoined(ji, s.joined[at * joins_.size() + ji]);
-    if (!filter_.empty() && !filter_.test()) continue;
-    if (s.search.on && !s.search.expr.test()) continue;
+    if ((!filter_.empty() && !filter_.test()) || (s.search.on && !s.search.expr.test())) {
+      // A search's SQL that passes rows the filter refuses reads more at once.
+      if (s.search.on)
+        s.search.page =
+            std::min<std::size_t>(2 * s.search.page, static_cast<std::size_t>(pageSize_));
+      continue;
+    }
     status_ = FileStatus{};
     return true;
   }

@@ -612,35 +612,47 @@ TEST_F(BrowseTest, FindsAnswerAlikeThroughTheFilesAndRowByRow) {
       {"joined column, blank text", "MATCH(UNI:Descripcion,'**',17)", 5000, 5001},
       {"joined column, none past the last", "MATCH(UNI:Descripcion,'*camioneta*',17)", 5000, 0},
   };
-  ProbeList p(load, veh, *car, *uni);
-  rt::TestDriver d;
-  d.wait("BrowseProbe").check([&](rt::Window&) {
-    for (const Case& c : cases)
-      for (bool inFiles : {true, false}) {
-        SCOPED_TRACE(std::string(c.what) + (inFiles ? ", in the files" : ", row by row"));
-        cl::BrowseManager& b = p.brw;
-        b.searchInFiles = inFiles;
-        if (c.after) {
-          ASSERT_EQ(b.Locate(std::to_string(c.after)), cl::LevelBenign);
-          ASSERT_EQ(b.valueOf(b.selected(), load.FOLIO).toInt(), c.after);
+  // Within a filter's text range too (its rows read in SQL with the find).
+  const Case filtered[] = {
+      {"own column within the filter", "MATCH(CAR:Nota,'nota 1*',17)", 0, 11},
+      {"own indexed column within the filter", "MATCH(CAR:Unidad,'*1',17)", 4001, 4004},
+      {"joined column outside the filter", "MATCH(UNI:Descripcion,'*ñandú*',17)", 0, 0},
+      {"joined column within the filter", "MATCH(UNI:Descripcion,'camioneta',17)", 4997, 5000},
+  };
+  auto finds = [&](const std::string& filter, const Case* from, const Case* to) {
+    ProbeList p(load, veh, *car, *uni);
+    p.filter = filter;
+    rt::TestDriver d;
+    d.wait("BrowseProbe").check([&](rt::Window&) {
+      for (const Case* c = from; c != to; ++c)
+        for (bool inFiles : {true, false}) {
+          SCOPED_TRACE(std::string(c->what) + (inFiles ? ", in the files" : ", row by row"));
+          cl::BrowseManager& b = p.brw;
+          b.searchInFiles = inFiles;
+          if (c->after) {
+            ASSERT_EQ(b.Locate(std::to_string(c->after)), cl::LevelBenign);
+            ASSERT_EQ(b.valueOf(b.selected(), load.FOLIO).toInt(), c->after);
+          }
+          rt::ExprResult e = rt::Expression::compile(c->expression, b.SearchBindings());
+          ASSERT_TRUE(e) << e.error().message;
+          const long long before = b.view().view()->rowsFetched();
+          const int rc = b.Search(e.expression(), c->after != 0);
+          const long long read = b.view().view()->rowsFetched() - before;
+          if (!c->found) {
+            EXPECT_EQ(rc, cl::LevelNotify);
+          } else {
+            ASSERT_EQ(rc, cl::LevelBenign);
+            EXPECT_EQ(b.valueOf(b.selected(), load.FOLIO).toInt(), c->found);
+          }
+          // The files pass over the rows that cannot match.
+          if (inFiles && !c->found) EXPECT_LT(read, 50);
         }
-        rt::ExprResult e = rt::Expression::compile(c.expression, b.SearchBindings());
-        ASSERT_TRUE(e) << e.error().message;
-        const long long before = b.view().view()->rowsFetched();
-        const int rc = b.Search(e.expression(), c.after != 0);
-        const long long read = b.view().view()->rowsFetched() - before;
-        if (!c.found) {
-          EXPECT_EQ(rc, cl::LevelNotify);
-        } else {
-          ASSERT_EQ(rc, cl::LevelBenign);
-          EXPECT_EQ(b.valueOf(b.selected(), load.FOLIO).toInt(), c.found);
-        }
-        // The files pass over the rows that cannot match.
-        if (inFiles && !c.found) EXPECT_LT(read, 50);
-      }
-  });
-  d.press("?Close");
-  ASSERT_TRUE(run(d, p)) << d.error();
+    });
+    d.press("?Close");
+    ASSERT_TRUE(run(d, p)) << d.error();
+  };
+  finds("", std::begin(cases), std::end(cases));
+  finds("CAR:UNIDAD = 'B1'", std::begin(filtered), std::end(filtered));
 }
 
 TEST_F(BrowseTest, FormRequestsAndTheRefreshAfterThem) {
