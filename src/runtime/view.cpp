@@ -80,7 +80,7 @@ struct View::State {
       version = -1;
     }
   };
-  static constexpr std::size_t kJoinCacheSize = 1024;
+  static constexpr std::size_t kJoinCacheSize = 256;
   std::vector<JoinCache> joinCache;
   // For each row of the page and each join: the joined record found, or
   // nullptr (its buffer cleared).
@@ -192,7 +192,7 @@ struct View::State {
     std::uint64_t serial = 0;
     long long version = 0;
     std::vector<std::pair<Cell, Cell>> entries;  // (value, link value), by value
-    std::unordered_map<std::string, std::size_t> byLink;
+    std::vector<std::uint32_t> byLink;           // the entries by link value
   } joinedOrder;
   // A find's expression the reads pass rows through (setSearch()), and what
   // the files answer of it: a match of a text of the primary tested in SQL
@@ -1773,7 +1773,11 @@ int View::walkList(long long joinedVersion) {
     const int v = compareCells(a.first, b.first);
     return v ? v < 0 : compareCells(a.second, b.second) < 0;
   });
-  for (std::size_t i = 0; i < o.entries.size(); ++i) o.byLink[cellKey(o.entries[i].second)] = i;
+  o.byLink.resize(o.entries.size());
+  for (std::size_t i = 0; i < o.entries.size(); ++i) o.byLink[i] = static_cast<std::uint32_t>(i);
+  std::sort(o.byLink.begin(), o.byLink.end(), [&o](std::uint32_t a, std::uint32_t b) {
+    return compareCells(o.entries[a].second, o.entries[b].second) < 0;
+  });
   o.valid = true;
   o.sql = w.list;
   o.file = &jf;
@@ -1833,8 +1837,13 @@ int View::walkGroupOf(const Cell& link, Cell& group) {
   int rc = walkList(scope.begun() ? scope.dataVersion() : -2);
   if (rc != SQLITE_OK) return rc;
   if (!s.joinedOrder.tooMany) {
-    auto it = s.joinedOrder.byLink.find(cellKey(link));
-    group = it == s.joinedOrder.byLink.end() ? w.blank : s.joinedOrder.entries[it->second].first;
+    const State::JoinedOrder& o = s.joinedOrder;
+    auto it = std::lower_bound(
+        o.byLink.begin(), o.byLink.end(), link,
+        [&o](std::uint32_t e, const Cell& v) { return compareCells(o.entries[e].second, v) < 0; });
+    group = it != o.byLink.end() && compareCells(o.entries[*it].second, link) == 0
+                ? o.entries[*it].first
+                : w.blank;
     return SQLITE_OK;
   }
   if (!w.fieldKey) return SQLITE_MISUSE;
