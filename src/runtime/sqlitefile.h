@@ -189,6 +189,11 @@ class SqlFile {
   bool checkPending() const { return checkPending_; }
   // The check found damage: the status it gave.
   const FileStatus* failedCheck() const { return failedCheck_ ? &checkStatus_ : nullptr; }
+  // The file the connection reads: its device and inode ({0, 0} unknown).
+  std::pair<std::uint64_t, std::uint64_t> fileId() const {
+    return poolable_ ? std::pair{opened_.dev, opened_.ino}
+                     : std::pair<std::uint64_t, std::uint64_t>{};
+  }
 
   // The inode, mode, size and status change time of a file.
   struct Stamp {
