@@ -260,7 +260,11 @@ std::uint64_t rowsSeen();
 // not at all for a file (when given) found held in the user's step.
 void installBusyWait(sqlite3* db, const SqlFile* file);
 
-// The status a failed SQLite call gives (Locked, Damaged, NoAccess, ...).
+// What a result code of SQLite's means, in the user's words (the driver's
+// own texts are English).
+const char* driverText(int rc);
+// The status a failed SQLite call gives (Locked, Damaged, NoAccess, ...),
+// its text saying the condition.
 FileStatus sqlStatus(int rc, sqlite3* db);
 // The same for an operation on f: a lock names f's table and marks f held
 // for the rest of the user's step.
