@@ -92,8 +92,15 @@ const std::set<std::string> kPictured = {
 
 // The lists of a window on each of its tabs, with each group the data
 // shows (one of those sharing a place at a time): each shows whole, its
-// own buttons directly under it.
+// own buttons directly under it; its drop lists dropped down, those of
+// each group with it.
 void lookAtEveryList(rt::Window& w, std::vector<std::string>& faults) {
+  std::set<int> dropped;
+  auto drop = [&] {
+    for (const std::string& f : dropFaults(w, dropped, gallery()))
+      faults.push_back(w.procedure() + ": " + f);
+  };
+  drop();
   auto onEveryTab = [&](const std::string& state) {
     auto add = [&](const std::string& tab) {
       for (const std::string& f : ownButtonFaults(w))
@@ -128,6 +135,7 @@ void lookAtEveryList(rt::Window& w, std::vector<std::string>& faults) {
     for (int o : partners) w.hide(o);
     w.unhide(g);
     onEveryTab(" with " + w.controlId(g));
+    drop();
     if (!gallery().empty())
       picture(w, gallery() + "/" + w.procedure() + "-" + w.controlId(g).substr(1) + ".png");
     w.hide(g);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,14 @@ std::vector<std::string> placeFaults(rt::Window& w);
 // The faults of its lists (look_lists.cpp): a heading cut where the rows
 // show, a sideways bar while the columns fit, an empty strip after them.
 std::vector<std::string> listFaults(rt::Window& w);
+
+// Its drop lists of several columns, dropped down one at a time (those
+// shown and enabled that are not in `dropped`, which takes them in): the
+// list wider than the screen, a column scrolled out of sight or narrower
+// than its heading, its widest value or the widest text its picture writes
+// (look_drops.cpp). With a folder, a picture of each there.
+std::vector<std::string> dropFaults(rt::Window& w, std::set<int>& dropped,
+                                    const std::string& pictures = {});
 
 // One field column per tab, a sum's prompt beside it; no empty box
 // (look_fields.cpp).
