@@ -3,14 +3,18 @@
 // and one contact sheet of them all (scripts/gallery.sh).
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <compare>
 #include <cstdlib>
 #include <filesystem>
@@ -264,6 +268,92 @@ TEST(WindowOnScreen, AMessageGivenAsAWindowOpensShowsOverItOnTheScreen) {
   w.run();
   EXPECT_EQ(under, rt::qtWindowWidget(w));
   EXPECT_TRUE(onScreen);
+}
+
+// A message box is a modal dialog of the window it stands over, titled by
+// its caption only: on X the window manager showed the program's file
+// name over "El recorrido actual debe ser mayor al anterior", and a
+// minimize and a maximize button beside the close box. On a real X server
+// what the window manager shows and allows is read from the server.
+TEST(WindowOnScreen, AMessageBoxIsADialogOfItsWindowTitledByItsCaptionWithOnlyACloseBox) {
+  testutil::app();
+  struct Case {
+    const char* text;
+    const char* caption;
+    const char* picture;
+  };
+  const Case cases[] = {
+      {"El recorrido actual debe ser mayor al anterior", "", "mensaje-sin-titulo.png"},
+      {"Proceso terminado", "", nullptr},
+      {"No hay cargas registradas", "Cargas", nullptr},
+  };
+  const bool onX = QGuiApplication::platformName() == QLatin1String("xcb");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    rt::WindowDecl d;
+    d.procedure = "Aviso";
+    d.caption = "Altas";
+    d.controls = {rt::button("?OK", "Aceptar")};
+    rt::Window w(d);
+    std::vector<std::string> faults;
+    auto fault = [&faults](std::string f) { faults.push_back(std::move(f)); };
+    auto look = [&](QMessageBox* box) {
+      QWidget* over = rt::qtWindowWidget(w);
+      if (box->windowTitle() != QString::fromUtf8(c.caption))
+        fault("titled \"" + box->windowTitle().toStdString() + "\"");
+      if (box->parentWidget() != over) fault("not a dialog of the window under it");
+      if (!box->isModal()) fault("not modal");
+      const Qt::WindowFlags flags = box->windowFlags();
+      if ((flags & Qt::WindowType_Mask) != Qt::Dialog) fault("not a dialog");
+      if (flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
+        fault("it asks for a minimize or a maximize button");
+      if (!onX) return;
+      // Once the window manager has framed it: what it shows and allows.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (std::chrono::steady_clock::now() < until &&
+             !(apptest::xProperty(box, "_NET_FRAME_EXTENTS") &&
+               apptest::xProperty(box, "_NET_WM_VISIBLE_NAME"))) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+      }
+      const std::string shown = apptest::xProperty(box, "_NET_WM_VISIBLE_NAME").value_or("(none)");
+      if (shown != c.caption) fault("the window manager shows the title \"" + shown + "\"");
+      if (apptest::xWindow(box, "WM_TRANSIENT_FOR") != static_cast<unsigned>(over->winId()))
+        fault("the X server has it for no window or another");
+      const std::vector<std::string> allowed = apptest::xAtoms(box, "_NET_WM_ALLOWED_ACTIONS");
+      auto allows = [&allowed](const char* a) {
+        return std::find(allowed.begin(), allowed.end(), a) != allowed.end();
+      };
+      if (!allows("_NET_WM_ACTION_CLOSE")) fault("no close box");
+      for (const char* a : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                            "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"})
+        if (allows(a)) fault(std::string("the window manager allows ") + a);
+      if (c.picture && !gallery().empty()) {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        screen->grabWindow(0).save(QString::fromStdString(gallery() + "/" + c.picture), "PNG");
+      }
+    };
+    bool seen = false;
+    w.setHandler([&](rt::Window& win, const rt::Event& e) {
+      if (e.event != rt::EventOpenWindow) return false;
+      rt::MessageResponder old = rt::setMessageResponder(nullptr);
+      QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        seen = true;
+        look(box);
+        box->reject();
+      });
+      rt::message(c.text, c.caption);
+      rt::setMessageResponder(std::move(old));
+      win.close();
+      return false;
+    });
+    w.run();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(faults.empty()) << joined(faults);
+  }
 }
 
 // Whether the rows' texts in a column run in order, read through the

@@ -73,6 +73,12 @@ struct OnServer {
   QMargins extents;
 };
 std::optional<OnServer> onServer(const QWidget* top);
+// A property of a window on a real X server: its bytes, or nothing where
+// the window has none (or there is no X server). The names of the atoms
+// a property of atoms holds; the window a property of one window names.
+std::optional<std::string> xProperty(const QWidget* top, const char* name);
+std::vector<std::string> xAtoms(const QWidget* top, const char* name);
+std::optional<unsigned> xWindow(const QWidget* top, const char* name);
 
 // The faults of a window as it stands: larger than the screen, a control
 // outside what the window shows or over another, a prompt, caption or
