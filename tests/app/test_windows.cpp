@@ -172,6 +172,31 @@ void lookAtTheListsTabs(rt::Window& w, std::vector<std::string>& faults) {
   }
 }
 
+// Groups that take turns share one place: a group that came into sight
+// as another of its box left it stands where that one stood.
+std::vector<std::string> sharedPlaceFaults(rt::Window& w, const Places& before) {
+  std::vector<std::string> out;
+  const Places now = places(w);
+  auto shown = [](const Places& p, int c) {
+    return p.controls[static_cast<std::size_t>(c - 1)].width > 0;
+  };
+  for (int in = 1; in <= w.controlCount(); ++in) {
+    if (w.kind(in) != rt::ControlKind::Group || shown(before, in) || !shown(now, in)) continue;
+    for (int out_ = 1; out_ <= w.controlCount(); ++out_) {
+      if (w.kind(out_) != rt::ControlKind::Group || w.parentOf(out_) != w.parentOf(in) ||
+          !shown(before, out_) || shown(now, out_))
+        continue;
+      const rt::Window::Rect& was = before.controls[static_cast<std::size_t>(out_ - 1)];
+      const rt::Window::Rect& is = now.controls[static_cast<std::size_t>(in - 1)];
+      if (was.x != is.x || was.y != is.y)
+        out.push_back(w.controlId(in) + " shows at " + std::to_string(is.x) + "," +
+                      std::to_string(is.y) + ", not in the place of " + w.controlId(out_) + " at " +
+                      std::to_string(was.x) + "," + std::to_string(was.y));
+    }
+  }
+  return out;
+}
+
 // One walk over every window of the program: each as it opens (fitting
 // the screen, every control whole, its buttons' texts), its lists on each
 // tab and with each group shown, and through every change its data brings,
@@ -180,7 +205,7 @@ TEST_F(WindowsTest, EveryWindowFitsTheScreenAndShowsEveryControlWholeInEveryStat
   const std::string folder = gallery();
   std::vector<std::string> faults;
   std::set<std::string> looked;
-  std::map<rt::Window*, Places> opened;
+  std::map<rt::Window*, Places> opened, previous;
   std::size_t states = 0;
   // Registered names come upper-cased; windows keep their procedure's.
   for (const std::string& name : rt::registeredProcedures()) {
@@ -204,7 +229,7 @@ TEST_F(WindowsTest, EveryWindowFitsTheScreenAndShowsEveryControlWholeInEveryStat
     };
     auto changes = [&](rt::Window& w) {
       if (!first) return std::vector<Change>();
-      opened[&w] = places(w);
+      opened[&w] = previous[&w] = places(w);
       return dataChanges(w);
     };
     auto after = [&](rt::Window& w, const Change& c) {
@@ -218,8 +243,11 @@ TEST_F(WindowsTest, EveryWindowFitsTheScreenAndShowsEveryControlWholeInEveryStat
             [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '-');
         picture(w, folder + "/" + file + ".png");
       }
-      if (w.decl().layout.steady)
+      if (w.decl().layout.steady) {
         for (const std::string& f : moves(w, opened[&w])) faults.push_back(state + f);
+        for (const std::string& f : sharedPlaceFaults(w, previous[&w])) faults.push_back(state + f);
+        previous[&w] = places(w);
+      }
     };
     if (!visit(name, requestFor(name), look, changes, after)) faults.push_back(name + ": " + error);
     for (const std::string& w : unseen)
