@@ -36,6 +36,7 @@
 #include "runtime/qtwindow.h"
 #include "runtime/testdriver.h"
 #include "runtime/text.h"
+#include "shell/filterwindow.h"
 #include "shell/session.h"
 #include "testutil/qtapp.h"
 #include "windows_fixture.h"
@@ -598,6 +599,92 @@ TEST_F(WindowsTest, EveryListSortsItsRowsByTheHeadingClickedAndShowsItsArrow) {
   EXPECT_GE(ordered, 100);
   EXPECT_TRUE(faults.empty()) << joined(faults);
   RecordProperty("lists", static_cast<int>(lists.size()));
+}
+
+// Each filter window through every value of each of its criteria, one
+// criterion after the other, then with every criterion on "Rango": it
+// keeps its size and, on a real X server, its place on the screen;
+// nothing in it moves, a group shown stands where the one it replaces
+// stood, and every state fits. filtroCargas grew from about 230 to 520
+// pixels as its criteria took "Rango", centred again each time, and
+// "Orden:" moved down under the groups shown.
+TEST_F(WindowsTest, FilterWindowsKeepOneShapeThroughEveryCriterion) {
+  std::vector<std::string> faults;
+  int windows = 0, states = 0;
+  for (const std::string& name : rt::registeredProcedures()) {
+    std::string lower = name;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (lower.rfind("filtro", 0) != 0) continue;
+    Places opened, previous;
+    std::optional<QRect> frame;
+    bool mine = false;
+    auto look = [&](rt::Window& w) { mine = rt::equalsIgnoreCase(w.procedure(), name); };
+    auto changes = [&](rt::Window& w) {
+      std::vector<Change> out;
+      if (!mine) return out;
+      ++windows;
+      opened = previous = places(w);
+      if (std::optional<OnServer> s = onServer(rt::qtWindowWidget(w))) frame = s->frame;
+      // Its criteria: the drop lists and options that offer "Rango".
+      std::vector<Change> onRange;
+      for (int c = 1; c <= w.controlCount(); ++c) {
+        const std::string id = w.controlId(c);
+        if (w.kind(c) == rt::ControlKind::DropList) {
+          const std::vector<rt::ListRow>& rows = w.listRows(c);
+          int range = 0;
+          for (std::size_t r = 0; r < rows.size(); ++r)
+            if (!rows[r].empty() && rt::clipRight(rows[r][0].text) == shell::kRango)
+              range = static_cast<int>(r) + 1;
+          if (!range) continue;
+          for (int r = 1; r <= static_cast<int>(rows.size()); ++r)
+            out.push_back({id + " " + rows[static_cast<std::size_t>(r - 1)][0].text,
+                           [c, r](rt::Window& win) { win.choose(c, r); }});
+          onRange.push_back({id + " Rango", [c, range](rt::Window& win) { win.choose(c, range); }});
+        } else if (w.kind(c) == rt::ControlKind::Option) {
+          std::vector<int> radios;
+          int range = 0;
+          for (int r = c + 1; r <= w.controlCount(); ++r)
+            if (w.parentOf(r) == c && w.kind(r) == rt::ControlKind::Radio) {
+              radios.push_back(r);
+              if (w.prop(r, rt::Prop::Text).toText().find(shell::kRango) != std::string::npos)
+                range = r;
+            }
+          if (!range) continue;
+          for (int r : radios)
+            out.push_back({id + " " + w.prop(r, rt::Prop::Text).toText(),
+                           [r](rt::Window& win) { win.click(r); }});
+          onRange.push_back({id + " Rango", [range](rt::Window& win) { win.click(range); }});
+        }
+      }
+      for (Change& c : onRange) out.push_back(std::move(c));
+      return out;
+    };
+    auto after = [&](rt::Window& w, const Change& c) {
+      ++states;
+      const std::string state = w.procedure() + " after " + c.name + ": ";
+      for (const std::string& f : layoutFaults(w)) faults.push_back(state + f);
+      for (const std::string& f : moves(w, opened)) faults.push_back(state + f);
+      for (const std::string& f : sharedPlaceFaults(w, previous)) faults.push_back(state + f);
+      previous = places(w);
+      if (std::optional<OnServer> s = onServer(rt::qtWindowWidget(w));
+          s && frame && s->frame != *frame)
+        faults.push_back(state + "its frame went from " + std::to_string(frame->x()) + "," +
+                         std::to_string(frame->y()) + " to " + std::to_string(s->frame.x()) + "," +
+                         std::to_string(s->frame.y()) + " on the screen");
+      if (!gallery().empty()) {
+        std::string file = w.procedure() + "-" + c.name;
+        std::replace_if(
+            file.begin(), file.end(),
+            [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '-');
+        picture(w, gallery() + "/" + file + ".png");
+      }
+    };
+    if (!visit(name, 0, look, changes, after)) faults.push_back(name + ": " + error);
+  }
+  EXPECT_GE(windows, 20);
+  EXPECT_GE(states, 150);
+  EXPECT_TRUE(faults.empty()) << joined(faults);
+  RecordProperty("states", states);
 }
 
 // Filter windows with their range and single-value groups shown.
