@@ -3,7 +3,10 @@
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
+#include <QThread>
 #include <QWidget>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -51,7 +54,62 @@ std::string windowManager(xcb_connection_t* c) {
                      static_cast<std::size_t>(xcb_get_property_value_length(name.get())));
 }
 
+xcb_window_t rootOf(xcb_connection_t* c) {
+  xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+  return screens.rem ? screens.data->root : 0;
+}
+
+// Whether the window manager says it supports a hint (_NET_SUPPORTED).
+bool supported(xcb_connection_t* c, const char* hint) {
+  const xcb_atom_t wanted = atom(c, hint);
+  auto list = reply(xcb_get_property_reply(
+      c, xcb_get_property(c, 0, rootOf(c), atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096),
+      nullptr));
+  if (!list || list->format != 32) return false;
+  const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(list.get()));
+  for (int i = 0; i < xcb_get_property_value_length(list.get()) / 4; ++i)
+    if (atoms[i] == wanted) return true;
+  return false;
+}
+
+std::optional<QMargins> extentsOf(xcb_connection_t* c, xcb_window_t window, xcb_atom_t extents) {
+  auto p = reply(xcb_get_property_reply(
+      c, xcb_get_property(c, 0, window, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+  if (!p || p->format != 32 || xcb_get_property_value_length(p.get()) != 16) return std::nullopt;
+  // left, right, top, bottom
+  const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(p.get()));
+  return QMargins(static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                  static_cast<int>(v[3]));
+}
+
 }  // namespace
+
+std::optional<QMargins> frameToCome(QWidget* top) {
+  xcb_connection_t* c = connection();
+  if (!c || !top) return std::nullopt;
+  static const bool answers = supported(c, "_NET_REQUEST_FRAME_EXTENTS");
+  if (!answers) return std::nullopt;
+  const auto window = static_cast<xcb_window_t>(top->winId());
+  const xcb_atom_t extents = atom(c, "_NET_FRAME_EXTENTS");
+  // The answer of an earlier request (or of an earlier framing) would be
+  // stale: the window manager writes it anew.
+  xcb_delete_property(c, window, extents);
+  xcb_client_message_event_t ask = {};
+  ask.response_type = XCB_CLIENT_MESSAGE;
+  ask.format = 32;
+  ask.window = window;
+  ask.type = atom(c, "_NET_REQUEST_FRAME_EXTENTS");
+  xcb_send_event(c, 0, rootOf(c),
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&ask));
+  xcb_flush(c);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+  for (;;) {
+    if (std::optional<QMargins> m = extentsOf(c, window, extents)) return m;
+    if (std::chrono::steady_clock::now() >= until) return std::nullopt;
+    QThread::usleep(500);
+  }
+}
 
 void declareMessageBox(QWidget* box, bool titled) {
   xcb_connection_t* c = connection();

@@ -268,6 +268,29 @@ TEST_F(WindowsTest, EveryWindowFitsTheScreenAndShowsEveryControlWholeInEveryStat
   RecordProperty("states", static_cast<int>(states));
 }
 
+// On a real X server every window opens where it belongs each time it
+// opens, whatever the window manager's timing: centred over the window it
+// opened over, where it came on the screen. (About one run in ten,
+// UpdateViajes opened at the screen's corner and consultaOTUnidad over the
+// main window's menu.) The walk above opens each once; this once more.
+TEST_F(WindowsTest, OnADesktopEveryWindowOpensWhereItBelongsEveryTime) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "placement by a window manager is seen on a real X server only";
+  std::vector<std::string> faults;
+  int windows = 0;
+  for (const std::string& name : rt::registeredProcedures()) {
+    if (kSkipped.count(name)) continue;
+    auto look = [&](rt::Window& w) {
+      ++windows;
+      for (const std::string& f : placeFaults(w))
+        faults.push_back(name + " / " + w.procedure() + ", again: " + f);
+    };
+    if (!visit(name, requestFor(name), look)) faults.push_back(name + ": " + error);
+  }
+  EXPECT_GT(windows, 200);
+  EXPECT_TRUE(faults.empty()) << joined(faults);
+}
+
 // A message a window gives as it opens shows over it, the window already
 // on the screen under it.
 TEST(WindowOnScreen, AMessageGivenAsAWindowOpensShowsOverItOnTheScreen) {

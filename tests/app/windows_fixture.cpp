@@ -73,17 +73,27 @@ QString shownText(QString t) {
 bool onX() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
 // The size each window came on the screen with (laid out off it does not
-// count), from its first Show until it is hidden.
+// count), from its first Show until it is hidden; on a real X server, where
+// it stood as the X server first showed it.
 class ShownSizes : public QObject {
  public:
   std::map<const QWidget*, QSize> sizes;
+  std::map<const QWidget*, QPoint> places;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
+    if (auto* win = qobject_cast<QWindow*>(watched);
+        win && e->type() == QEvent::Expose && win->isExposed() && onX())
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == win && sizes.count(top) && !places.count(top))
+          if (std::optional<OnServer> s = onServer(top)) places.emplace(top, s->client.topLeft());
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || !w->isWindow() || w->testAttribute(Qt::WA_DontShowOnScreen)) return false;
     if (e->type() == QEvent::Show) sizes.emplace(w, w->size());
-    if (e->type() == QEvent::Hide) sizes.erase(w);
+    if (e->type() == QEvent::Hide) {
+      sizes.erase(w);
+      places.erase(w);
+    }
     return false;
   }
 };
@@ -445,6 +455,13 @@ std::vector<std::string> placeFaults(rt::Window& w) {
     out.push_back("it opens at " + describe(frame) + ", not centred over " +
                   (opener ? "the window it opened over, at " : "the screen ") + describe(over) +
                   " (" + std::to_string(x) + "," + std::to_string(y) + ")");
+  // Placed once, where it stays: no move once the X server showed it.
+  if (shownSizes && server)
+    if (auto it = shownSizes->places.find(top);
+        it != shownSizes->places.end() && it->second != server->client.topLeft())
+      out.push_back("it came on the screen at " + std::to_string(it->second.x()) + "," +
+                    std::to_string(it->second.y()) + " and then moved to " +
+                    std::to_string(server->client.x()) + "," + std::to_string(server->client.y()));
   // Its size taken before it came on the screen.
   if (shownSizes)
     if (auto it = shownSizes->sizes.find(top);

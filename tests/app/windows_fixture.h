@@ -89,8 +89,8 @@ std::optional<unsigned> xWindow(const QWidget* top, const char* name);
 std::vector<std::string> layoutFaults(rt::Window& w);
 // The faults of where a window opened: its frame not centred over the
 // window it opened over (the screen when none) as far as the screen has
-// room, the toolkit's place not the X server's, another size than the one
-// it came on the screen with.
+// room, the toolkit's place not the X server's, another place (on a real X
+// server) or size than the one it came on the screen with.
 std::vector<std::string> placeFaults(rt::Window& w);
 // The faults of its lists (look_lists.cpp): a heading cut where the rows
 // show, a sideways bar while the columns fit, an empty strip after them.
