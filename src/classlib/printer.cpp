@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
 #include <algorithm>
 
 #include "runtime/testdriver.h"
@@ -18,11 +19,22 @@ PrinterDialogResponder& responder() {
   return r;
 }
 
+PrinterDialogWatcher& watcher() {
+  static PrinterDialogWatcher w;
+  return w;
+}
+
 }  // namespace
 
 PrinterDialogResponder setPrinterDialogResponder(PrinterDialogResponder r) {
   PrinterDialogResponder old = std::move(responder());
   responder() = std::move(r);
+  return old;
+}
+
+PrinterDialogWatcher setPrinterDialogWatcher(PrinterDialogWatcher w) {
+  PrinterDialogWatcher old = std::move(watcher());
+  watcher() = std::move(w);
   return old;
 }
 
@@ -41,12 +53,14 @@ PrintResult printDocument(const ReportDocument& doc, QWidget* parent, std::strin
   rt::DialogAnswer scripted;
   if (responder()) {
     if (!responder()(printer)) return PrintResult::Cancelled;
-  } else if (rt::driverAnswers({rt::DialogRequest::Kind::Printer, doc.jobName}, &scripted)) {
+  } else if (!watcher() &&
+             rt::driverAnswers({rt::DialogRequest::Kind::Printer, doc.jobName}, &scripted)) {
     // A script can only cancel the printer dialog.
     return PrintResult::Cancelled;
   } else {
     QPrintDialog dialog(&printer, parent);
     dialog.setMinMax(1, static_cast<int>(doc.pages.size()));
+    if (watcher()) QTimer::singleShot(0, &dialog, [&dialog] { watcher()(dialog); });
     if (dialog.exec() != QDialog::Accepted) return PrintResult::Cancelled;
   }
   int from = 1, last = static_cast<int>(doc.pages.size());
