@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTimer>
 #include <algorithm>
 
@@ -22,6 +23,24 @@ PrinterDialogResponder& responder() {
 PrinterDialogWatcher& watcher() {
   static PrinterDialogWatcher w;
   return w;
+}
+
+// The dialog hands a queue its own default paper in place of the one the
+// pages were laid out on, whether or not the user looked at the paper.
+// The pages' paper comes back, unless another one than the queue's default
+// was chosen or the queue has no such paper.
+void keepPaper(QPrinter& printer, const QPageSize& paper) {
+  if (printer.outputFormat() != QPrinter::NativeFormat) return;
+  const QPageSize chosen = printer.pageLayout().pageSize();
+  const QPrinterInfo queue(printer);
+  if (chosen.isEquivalentTo(paper) || !chosen.isEquivalentTo(queue.defaultPageSize())) return;
+  const QList<QPageSize> sizes = queue.supportedPageSizes();
+  auto same = std::find_if(sizes.begin(), sizes.end(),
+                           [&](const QPageSize& s) { return s.id() == paper.id(); });
+  if (same == sizes.end())
+    same = std::find_if(sizes.begin(), sizes.end(),
+                        [&](const QPageSize& s) { return s.isEquivalentTo(paper); });
+  if (same != sizes.end()) printer.setPageSize(*same);
 }
 
 }  // namespace
@@ -44,9 +63,10 @@ PrintResult printDocument(const ReportDocument& doc, QWidget* parent, std::strin
   printer.setDocName(QString::fromStdString(doc.jobName));
   // The paper the pages were laid out on (letter), as held in portrait.
   const ReportPage first = doc.pages.front();
-  QSizeF paper(std::min(first.width, first.height) / 1000.0,
-               std::max(first.width, first.height) / 1000.0);
-  printer.setPageSize(QPageSize(paper, QPageSize::Inch));
+  const QPageSize paper(QSizeF(std::min(first.width, first.height) / 1000.0,
+                               std::max(first.width, first.height) / 1000.0),
+                        QPageSize::Inch);
+  printer.setPageSize(paper);
   printer.setPageOrientation(doc.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
   printer.setFullPage(true);
   printer.setFromTo(1, static_cast<int>(doc.pages.size()));
@@ -63,6 +83,7 @@ PrintResult printDocument(const ReportDocument& doc, QWidget* parent, std::strin
     if (watcher()) QTimer::singleShot(0, &dialog, [&dialog] { watcher()(dialog); });
     if (dialog.exec() != QDialog::Accepted) return PrintResult::Cancelled;
   }
+  keepPaper(printer, paper);
   int from = 1, last = static_cast<int>(doc.pages.size());
   if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
     from = std::max(1, printer.fromPage());

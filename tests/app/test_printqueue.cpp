@@ -1,6 +1,9 @@
 // Printing to a real print queue: a private CUPS scheduler with a PDF
 // printer (testutil/printscheduler.h), reached through the toolkit's own
-// printer dialog as a user reaches it.
+// printer dialog as a user reaches it. The dialog offers the queue; a
+// one-document printout, a report of three pages and a range of its pages
+// come out of the queue with the pages, the paper and the texts of the
+// preview's own PDF.
 //
 // These tests run together in one program (the ctest entry print_queue),
 // which starts one scheduler for all of them.
@@ -23,7 +26,6 @@
 #include <string>
 #include <vector>
 
-#include "charts/graficos.h"
 #include "classlib/inimanager.h"
 #include "classlib/printer.h"
 #include "classlib/printqueue.h"
@@ -97,6 +99,34 @@ struct DialogUser {
   }
 };
 
+// What a PDF holds, page by page: its paper in points and its text, each
+// line's words one blank apart.
+struct PdfPage {
+  std::string size;
+  std::string text;
+};
+
+std::vector<PdfPage> pagesOf(const std::string& pdf) {
+  std::vector<PdfPage> pages;
+  const std::string info = command("pdfinfo -f 1 -l 9999 '" + pdf + "' 2>/dev/null");
+  const std::regex size(R"(Page +(\d+) size: +([\d.]+ x [\d.]+) pts)");
+  for (auto m = std::sregex_iterator(info.begin(), info.end(), size); m != std::sregex_iterator();
+       ++m) {
+    const int n = std::stoi((*m)[1]);
+    std::string text;
+    std::istringstream lines(command("pdftotext -layout -f " + std::to_string(n) + " -l " +
+                                     std::to_string(n) + " '" + pdf + "' - 2>/dev/null"));
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream words(line);
+      std::string w, joined;
+      while (words >> w) joined += (joined.empty() ? "" : " ") + w;
+      if (!joined.empty()) text += joined + "\n";
+    }
+    pages.push_back({(*m)[2], text});
+  }
+  return pages;
+}
+
 class PrintQueue : public testutil::FormTest {
  protected:
   void SetUp() override {
@@ -151,6 +181,55 @@ class PrintQueue : public testutil::FormTest {
       });
   }
 
+  // A work order with lines and a note that runs over several lines.
+  void workOrder() {
+    add(otparent, [] {
+      OTP.ID = 1;
+      OTP.FOLIO = 1;
+      OTP.UNIDAD = "U01";
+      OTP.DESCRIPCION = "Servicio de frenos";
+      OTP.PRIORIDAD = "Alta";
+      OTP.TOTAL = *Decimal::parse("3480.00");
+      std::string note;
+      for (int i = 1; note.size() < 900; ++i)
+        note += (i % 9 == 0 ? "\n" : i > 1 ? " " : "") + std::string("nota") + std::to_string(i);
+      OTP.NOTAS = note;
+    });
+    const char* concepts[] = {"Balatas delanteras", "Rectificado de discos", "Líquido de frenos",
+                              "Mano de obra"};
+    for (const char* c : concepts)
+      add(datosot, [c] {
+        DOT.OT = 1;
+        DOT.CONCEPTO = c;
+        DOT.CANTIDAD = Decimal(2);
+        DOT.UM = "PZA";
+        DOT.PRECIO = *Decimal::parse("435.00");
+        DOT.IMPORTE = *Decimal::parse("870.00");
+      });
+  }
+
+  // The preview's own PDF output of the report.
+  std::string previewPdf(const std::function<void()>& report, const std::string& file) {
+    out_ = file;
+    rt::TestDriver d;
+    d.wait("PrintPreview").set("?Output", "PDF").press("?Print");
+    EXPECT_TRUE(d.run(report)) << d.error() << "\n" << d.transcriptText();
+    return path(file);
+  }
+
+  // Prints the report from its preview to the queue the user picks in the
+  // dialog; the number of the job that arrived, 0 for none.
+  int printToQueue(const std::function<void()>& report) {
+    const int before = cl::lastJob(scheduler_->queue);
+    rt::TestDriver d;
+    d.wait("PrintPreview").press("?Print");
+    EXPECT_TRUE(d.run(report)) << d.error() << "\n" << d.transcriptText();
+    EXPECT_TRUE(user_.shown) << "the printer dialog did not open";
+    EXPECT_EQ(user_.trouble, "");
+    const int job = cl::lastJob(scheduler_->queue);
+    return job > before ? job : 0;
+  }
+
   testutil::PrintScheduler* scheduler_ = nullptr;
   DialogUser user_;
   std::string out_ = "vista.pdf";
@@ -180,6 +259,90 @@ TEST_F(PrintQueue, TheDialogOffersTheQueueAndCancelSendsNothing) {
   EXPECT_EQ(user_.chosen, scheduler_->queue);
   EXPECT_TRUE(d.messages().empty());
   EXPECT_EQ(cl::lastJob(scheduler_->queue), before);
+}
+
+struct Job {
+  const char* name;
+  std::function<void()> report;
+  int from, to;                    // the pages asked for in the dialog; 0: all
+  int pages;                       // the pages the preview holds
+  std::vector<std::string> shows;  // texts the printed pages hold
+};
+
+// Each job comes out of the queue, completed, with the pages the dialog
+// asked for, each on the preview's paper with the preview's text. The
+// dialog used to put the queue's default paper (A4) in place of the
+// report's letter paper, and the queue printed the page shrunk onto it.
+TEST_F(PrintQueue, EachJobComesOutAsThePreviewsPdf) {
+  if (!scheduler_->writesPdf())
+    GTEST_SKIP() << "cups-pdf writes its PDF files only under a scheduler started as root";
+  loads(110);
+  workOrder();
+  const Job jobs[] = {
+      {"the printout of a fuel load",
+       [] {
+         CAR.FOLIO = 1;
+         cl::RequestCode = cl::ProcessRecord;
+         fuel::reporteFormaCarga();
+       },
+       0,
+       0,
+       1,
+       {"Carga de combustible", "FAC-100", "Camión U01", "Gasolinera Centro"}},
+      {"the printout of a work order",
+       [] {
+         OTP.ID = 1;
+         workorders::reporteFormaOT("Taller Central");
+       },
+       0,
+       0,
+       1,
+       {"Orden de trabajo", "Taller Central", "Rectificado de discos", "nota1", "nota90"}},
+      {"the fuel report by vehicle",
+       [] { fuel::ReporteCargasUnidad(""); },
+       0,
+       0,
+       3,
+       {"Cargas de combustible por unidad", "Camión U02", "Sumas totales:"}},
+      {"pages 2-3 of it", [] { fuel::ReporteCargasUnidad(""); }, 2, 3, 3, {"Sumas totales:"}},
+  };
+  int n = 0;
+  for (const Job& j : jobs) {
+    SCOPED_TRACE(j.name);
+    const std::vector<PdfPage> shown =
+        pagesOf(previewPdf(j.report, "vista" + std::to_string(++n) + ".pdf"));
+    ASSERT_EQ(static_cast<int>(shown.size()), j.pages);
+    user_ = DialogUser();
+    user_.queue = scheduler_->queue;
+    user_.from = j.from;
+    user_.to = j.to;
+    const auto start = std::chrono::steady_clock::now();
+    const int job = printToQueue(j.report);
+    ASSERT_NE(job, 0) << "no job arrived";
+    ASSERT_EQ(scheduler_->waitJob(job), IPP_JSTATE_COMPLETED);
+    const std::string out = scheduler_->output(job);
+    ASSERT_FALSE(out.empty()) << "no PDF for job " << job << " in "
+                              << testutil::PrintScheduler::outputFolder();
+    const std::vector<PdfPage> printed = pagesOf(out);
+    std::filesystem::remove(out);
+    std::printf("  %s: job %d printed in %lld ms\n", j.name, job,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - start)
+                                           .count()));
+    const int from = j.from ? j.from : 1, to = j.to ? j.to : j.pages;
+    ASSERT_EQ(static_cast<int>(printed.size()), to - from + 1);
+    std::string all;
+    for (const PdfPage& p : printed) all += p.text;
+    for (const std::string& t : j.shows)
+      EXPECT_NE(all.find(t), std::string::npos) << t << "\n" << all;
+    for (int p = from; p <= to; ++p) {
+      SCOPED_TRACE("page " + std::to_string(p));
+      const PdfPage& want = shown[static_cast<std::size_t>(p - 1)];
+      const PdfPage& got = printed[static_cast<std::size_t>(p - from)];
+      EXPECT_EQ(got.size, want.size);
+      EXPECT_EQ(got.text, want.text);
+    }
+  }
 }
 
 }  // namespace
