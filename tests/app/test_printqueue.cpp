@@ -3,7 +3,8 @@
 // printer dialog as a user reaches it. The dialog offers the queue; a
 // one-document printout, a report of three pages and a range of its pages
 // come out of the queue with the pages, the paper and the texts of the
-// preview's own PDF.
+// preview's own PDF; a queue that cannot take the job and a print system
+// that is gone say so in a message and leave the preview open.
 //
 // These tests run together in one program (the ctest entry print_queue),
 // which starts one scheduler for all of them.
@@ -26,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "charts/graficos.h"
 #include "classlib/inimanager.h"
 #include "classlib/printer.h"
 #include "classlib/printqueue.h"
@@ -343,6 +345,100 @@ TEST_F(PrintQueue, EachJobComesOutAsThePreviewsPdf) {
       EXPECT_EQ(got.text, want.text);
     }
   }
+}
+
+// A queue that cannot take the job: the message says why, the preview
+// stays open to print elsewhere, and no job arrives. The toolkit hands a
+// refused job to the print system and ends as if it had printed: the
+// preview used to close as printed.
+TEST_F(PrintQueue, AQueueThatCannotTakeTheJobSaysSoAndThePreviewStays) {
+  loads(3);
+  using Command = std::vector<std::string>;
+  const std::string q = scheduler_->queue;
+  struct Case {
+    const char* name;
+    Command breakIt, mendIt;
+    std::string says;
+  } cases[] = {
+      {"stopped",
+       {"cupsdisable", "-r", "Sin papel", q},
+       {"cupsenable", q},
+       "La impresora \"vzpdf\" está detenida (Sin papel). No se envió nada a imprimir."},
+      {"rejecting jobs",
+       {"cupsreject", "-r", "En mantenimiento", q},
+       {"cupsaccept", q},
+       "La impresora \"vzpdf\" no acepta trabajos (En mantenimiento). No se envió nada a "
+       "imprimir."},
+      // The queue's policy takes no job: the print system refuses the job
+      // as the toolkit sends it.
+      {"refusing the job",
+       {"lpadmin", "-p", q, "-o", "printer-op-policy=nojobs"},
+       {"lpadmin", "-p", q, "-o", "printer-op-policy=default"},
+       "La impresora \"vzpdf\" no recibió el trabajo (Forbidden). No se imprimió nada."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(scheduler_->run(c.breakIt));
+    const int before = cl::lastJob(q);
+    user_ = DialogUser();
+    user_.queue = q;
+    rt::TestDriver d;
+    d.wait("PrintPreview")
+        .press("?Print")
+        .answer("Aceptar", c.says, "Error")
+        .expect("caption", "Vista previa - Cargas de combustible por unidad")
+        .press("?Close");
+    const bool ran = d.run([] { fuel::ReporteCargasUnidad(""); });
+    EXPECT_EQ(cl::lastJob(q), before) << "a job arrived";
+    // A job held by the stopped queue would print once it runs again.
+    scheduler_->run({"cancel", "-a", q});
+    EXPECT_TRUE(scheduler_->run(c.mendIt));
+    ASSERT_TRUE(ran) << d.error() << "\n" << d.transcriptText() << user_.trouble;
+    EXPECT_TRUE(user_.shown);
+    EXPECT_EQ(user_.chosen, q);
+    EXPECT_EQ(user_.trouble, "");
+  }
+}
+
+// The print system goes away while the dialog is open: the message says
+// so and the preview stays.
+TEST_F(PrintQueue, APrintSystemThatIsGoneSaysSoAndThePreviewStays) {
+  loads(3);
+  testutil::PrintScheduler gone;
+  ASSERT_TRUE(gone.running()) << gone.why();
+  gone.use();
+  user_.queue = gone.queue;
+  user_.beforePrint = [&gone] { gone.stop(); };
+  rt::TestDriver d;
+  d.wait("PrintPreview")
+      .press("?Print")
+      .answer("Aceptar", "El sistema de impresión no responde", "Error")
+      .expect("caption", "Vista previa - Cargas de combustible por unidad")
+      .press("?Close");
+  const bool ran = d.run([] { fuel::ReporteCargasUnidad(""); });
+  scheduler_->use();
+  ASSERT_TRUE(ran) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(user_.chosen, gone.queue);
+  EXPECT_EQ(user_.trouble, "");
+}
+
+// The chart's print button goes the same way: it used to show nothing when
+// the chart did not print.
+TEST_F(PrintQueue, AChartPrintedToAStoppedQueueSaysSo) {
+  const std::string q = scheduler_->queue;
+  ASSERT_TRUE(scheduler_->run({"cupsdisable", q}));
+  const int before = cl::lastJob(q);
+  rt::TestDriver d;
+  d.wait("graficoAnualCargas")
+      .press("?IMPRIMIR")
+      .answer("Aceptar", "La impresora \"vzpdf\" está detenida", "Error")
+      .expect("caption", "Consumo general de combustible")
+      .close();
+  const bool ran = d.run(charts::graficoAnualCargas);
+  EXPECT_TRUE(scheduler_->run({"cupsenable", q}));
+  ASSERT_TRUE(ran) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(user_.chosen, q);
+  EXPECT_EQ(cl::lastJob(q), before);
 }
 
 }  // namespace
