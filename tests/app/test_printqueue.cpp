@@ -17,12 +17,12 @@
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QSpinBox>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -110,21 +110,25 @@ struct PdfPage {
 
 std::vector<PdfPage> pagesOf(const std::string& pdf) {
   std::vector<PdfPage> pages;
-  const std::string info = command("pdfinfo -f 1 -l 9999 '" + pdf + "' 2>/dev/null");
-  const std::regex size(R"(Page +(\d+) size: +([\d.]+ x [\d.]+) pts)");
-  for (auto m = std::sregex_iterator(info.begin(), info.end(), size); m != std::sregex_iterator();
-       ++m) {
-    const int n = std::stoi((*m)[1]);
-    std::string text;
-    std::istringstream lines(command("pdftotext -layout -f " + std::to_string(n) + " -l " +
-                                     std::to_string(n) + " '" + pdf + "' - 2>/dev/null"));
-    for (std::string line; std::getline(lines, line);) {
-      std::istringstream words(line);
-      std::string w, joined;
-      while (words >> w) joined += (joined.empty() ? "" : " ") + w;
-      if (!joined.empty()) text += joined + "\n";
-    }
-    pages.push_back({(*m)[2], text});
+  std::istringstream info(command("pdfinfo -f 1 -l 9999 '" + pdf + "' 2>/dev/null"));
+  for (std::string line; std::getline(info, line);) {
+    // "Page    1 size: 612 x 792 pts (letter)"
+    std::istringstream words(line);
+    std::string page, size, w, x, h;
+    int n = 0;
+    if (words >> page >> n >> size >> w >> x >> h && page == "Page" && size == "size:")
+      pages.push_back({w + " x " + h, {}});
+  }
+  // pdftotext ends each page with a form feed.
+  const std::string text = command("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+  std::size_t page = 0;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line) && page < pages.size();) {
+    for (std::size_t ff; (ff = line.find('\f')) != std::string::npos; line.erase(0, ff + 1)) ++page;
+    std::istringstream words(line);
+    std::string w, joined;
+    while (words >> w) joined += (joined.empty() ? "" : " ") + w;
+    if (!joined.empty() && page < pages.size()) pages[page].text += joined + "\n";
   }
   return pages;
 }
