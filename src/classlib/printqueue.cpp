@@ -80,11 +80,22 @@ SentJob jobAfter(const std::string& name, const std::string& title, int after) {
       cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queueOf(name).c_str(), 1, CUPS_WHICHJOBS_ALL);
   SentJob job;
   if (n < 0) job.detail = lastPrintSystemError();
+  // The newest one of that title; where none has it (the print system
+  // named a job without a title its own way), the newest one.
+  const cups_job_t* found = nullptr;
+  bool titled = false;
   for (int i = 0; i < n; ++i) {
     const cups_job_t& j = jobs[i];
-    if (j.id <= after || j.id < job.id || !j.title || title != j.title) continue;
-    job.id = j.id;
-    job.ended = j.state == IPP_JSTATE_CANCELED || j.state == IPP_JSTATE_ABORTED;
+    if (j.id <= after) continue;
+    const bool same = j.title && title == j.title;
+    if (!found || (same && !titled) || (same == titled && j.id > found->id)) {
+      found = &j;
+      titled = same;
+    }
+  }
+  if (found) {
+    job.id = found->id;
+    job.ended = found->state == IPP_JSTATE_CANCELED || found->state == IPP_JSTATE_ABORTED;
   }
   cupsFreeJobs(n > 0 ? n : 0, jobs);
   return job;

@@ -41,7 +41,7 @@ struct SentJob {
 };
 
 // This user's newest job titled `title` on the queue, numbered above
-// `after`.
+// `after` (the newest one above it where none has that title).
 SentJob jobAfter(const std::string& queue, const std::string& title, int after);
 
 // The print system's answer to the last request made to it on this thread,

@@ -244,8 +244,8 @@ class PrintQueue : public testutil::FormTest {
   bool hooked_ = false;
 };
 
-// The dialog offers the private queue, chosen already as the print
-// system's default; cancelling it sends nothing and the preview stays.
+// The dialog offers the private queue among the printers a user can
+// choose; cancelling it sends nothing and the preview stays.
 TEST_F(PrintQueue, TheDialogOffersTheQueueAndCancelSendsNothing) {
   loads(3);
   const int before = cl::lastJob(scheduler_->queue);
