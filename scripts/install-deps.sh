@@ -6,7 +6,8 @@ set -euo pipefail
 
 # Qt Charts' CMake package looks for Qt OpenGL's (libqt6opengl6-dev). The
 # tests on a real X server type with xdotool under openbox and read pictures
-# with ImageMagick; the window test reads the X server's own answer through
+# with ImageMagick; the program tells the window manager what the toolkit does
+# not and the window test reads the X server's own answer, both through
 # libxcb. The print tests run a private CUPS scheduler with its PDF printer;
 # the program asks libcups for a queue's state and a job's result.
 PACKAGES=(
