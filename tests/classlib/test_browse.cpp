@@ -645,7 +645,9 @@ TEST_F(BrowseTest, FindsAnswerAlikeThroughTheFilesAndRowByRow) {
             EXPECT_EQ(b.valueOf(b.selected(), load.FOLIO).toInt(), c->found);
           }
           // The files pass over the rows that cannot match.
-          if (inFiles && !c->found) EXPECT_LT(read, 50);
+          if (inFiles && !c->found) {
+            EXPECT_LT(read, 50);
+          }
         }
     });
     d.press("?Close");
