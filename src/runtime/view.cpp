@@ -80,7 +80,7 @@ struct View::State {
       version = -1;
     }
   };
-  static constexpr std::size_t kJoinCacheSize = 256;
+  static constexpr std::size_t kJoinCacheSize = 1024;
   std::vector<JoinCache> joinCache;
   // For each row of the page and each join: the joined record found, or
   // nullptr (its buffer cleared).
@@ -2476,6 +2476,18 @@ bool View::readJoins() {
       c.version = version;
     };
     if (!c.found.empty() || !c.missing.empty()) open();
+    // The records not kept yet are looked up together, as fetchRow() would
+    // find each: by the key's value, the first in record order.
+    const int jki = j.file->keyIndex(*j.key);
+    if (jki < 0) {
+      status_ = FileStatus{FileError::Invalid, "clave de otra tabla", {}};
+      return false;
+    }
+    const KeyInfo& jk = jf->keys()[static_cast<std::size_t>(jki)];
+    const Column& keyColumn = jf->columns()[static_cast<std::size_t>(jk.field)];
+    std::vector<std::pair<std::size_t, std::string>> waiting;          // (row, its key)
+    std::unordered_map<std::string, std::vector<std::string>> byCell;  // key cell: keys
+    std::vector<Cell> cells;
     for (std::size_t r = 0; r < s.count; ++r) {
       if (linkCell >= 0) {
         detail::load(s.loaders[static_cast<std::size_t>(linkCell)],
@@ -2497,18 +2509,70 @@ bool View::readJoins() {
         continue;
       }
       if (c.missing.count(key)) continue;
-      open();
-      Row found;
-      if (j.file->fetchRow(*j.key, found)) {
-        s.joined[r * nj + ji] = &c.found.emplace(std::move(key), std::move(found)).first->second;
+      // A blank value of an optional key finds nothing.
+      if (!jk.blankTest.empty() && comp.isBlank()) {
+        c.missing.insert(std::move(key));
         continue;
       }
-      if (j.file->error() != FileError::NotFound) {
-        status_ = j.file->status();
+      Cell cell;
+      if (jk.normalised) {
+        cell.type = SQLITE_TEXT;
+        cell.s = keyText(comp.value().toText());
+      } else {
+        cell = detail::fieldCell(comp, keyColumn);
+      }
+      std::vector<std::string>& keys = byCell[cellKey(cell)];
+      if (keys.empty()) cells.push_back(cell);
+      if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+      waiting.emplace_back(r, std::move(key));
+    }
+    if (waiting.empty()) continue;
+    open();
+    std::string sql = "SELECT rowid, " + jf->fieldList() + ", " + jk.column + " FROM " +
+                      jf->qualified() + " WHERE " + jk.column +
+                      " IN (SELECT value FROM json_each(?1))";
+    if (!jk.blankTest.empty()) sql += " AND " + jk.blankTest;
+    if (!jf->visibleTest().empty()) sql += " AND " + jf->visibleTest();
+    sql += " ORDER BY rowid";
+    int rc;
+    sqlite3_stmt* st = jf->statement(sql, rc);
+    if (!st) {
+      status_ = detail::sqlStatus(rc, *jf);
+      return false;
+    }
+    const std::size_t nc = jf->columns().size();
+    constexpr std::size_t kChunk = 256;
+    for (std::size_t from = 0; from < cells.size(); from += kChunk) {
+      const std::string list = jsonArray(std::vector<Cell>(
+          cells.begin() + static_cast<long>(from),
+          cells.begin() + static_cast<long>(std::min(cells.size(), from + kChunk))));
+      StmtScope stmt(st);
+      sqlite3_bind_text(st, 1, list.data(), static_cast<int>(list.size()), SQLITE_TRANSIENT);
+      Cell got;
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        detail::readCell(st, static_cast<int>(nc + 1), got);
+        auto keys = byCell.find(cellKey(got));
+        if (keys == byCell.end()) continue;
+        Row row;
+        row.rowid = sqlite3_column_int64(st, 0);
+        row.cells.resize(nc);
+        for (std::size_t i = 0; i < nc; ++i)
+          detail::readCell(st, static_cast<int>(i + 1), row.cells[i]);
+        // The first record of the key's value (in record order) is its own.
+        for (std::size_t k = 0; k + 1 < keys->second.size(); ++k)
+          c.found.emplace(keys->second[k], row);
+        c.found.emplace(keys->second.back(), std::move(row));
+        byCell.erase(keys);
+      }
+      if (rc != SQLITE_DONE) {
+        status_ = detail::sqlStatus(rc, *jf);
         return false;
       }
-      c.missing.insert(std::move(key));
     }
+    for (auto& [cell, keys] : byCell)
+      for (std::string& k : keys) c.missing.insert(std::move(k));
+    for (const auto& [r, k] : waiting)
+      if (auto hit = c.found.find(k); hit != c.found.end()) s.joined[r * nj + ji] = &hit->second;
   }
   return true;
 }
