@@ -35,6 +35,9 @@ struct View::State {
   // from a value of the first order part on (seek()).
   struct Pages {
     std::string start[2], eq[2], eqAt[2], beyond[2], from[2];
+    // Past the anchor (from it) in one query: for rows listed by their
+    // record numbers, which each query reads again.
+    std::string past[2], pastAt[2];
   };
   Pages pages;
   std::string positionSql;
@@ -1210,6 +1213,16 @@ bool View::build() {
         out.beyond[fw] =
             m ? head + whereOf(terms, "(" + ors + ")") + " ORDER BY " + orderBy + " LIMIT " + pLimit
               : "";
+        std::string eqs;
+        for (std::size_t j = 0; j < m; ++j) eqs += exprs[j] + " = " + param(j + 1) + " AND ";
+        for (int at = 0; at < 2; ++at) {
+          const std::string op = std::string(rowDesc ? "<" : ">") + (at ? "=" : "");
+          (at ? out.pastAt : out.past)[fw] =
+              head +
+              whereOf(terms, "(" + ors + (ors.empty() ? "(" : " OR (") + eqs + "rowid " + op + " " +
+                                 pRow + "))") +
+              " ORDER BY " + orderBy + " LIMIT " + pLimit;
+        }
         // Forward from the value on, backward before it.
         out.from[fw] = m ? head +
                                whereOf(terms, exprs[0] + (isDesc(desc[0]) ? " <" : " >") +
@@ -1399,6 +1412,9 @@ bool View::read(bool forward) {
           rc = runPage(s.pages.start[fw], limit, full);
         } else if (s.anchor == State::Anchor::Value) {
           rc = runPage(s.pages.from[fw], limit, full);
+        } else if (s.search.on && s.search.plan == Plan::Listed) {
+          rc = runPage(s.anchor == State::Anchor::At ? s.pages.pastAt[fw] : s.pages.past[fw], limit,
+                       full);
         } else {
           rc = runPage(s.anchor == State::Anchor::At ? s.pages.eqAt[fw] : s.pages.eq[fw], limit,
                        full);
