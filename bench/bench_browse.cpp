@@ -539,14 +539,16 @@ void find(benchmark::State& state, Find what) {
   if (!nothing) report(std::string(name) + ", the next one", n, next, 2, true);
 }
 
+// SQLite's plans over a load's column take up to 0.1 s a run at the largest
+// size: the finds run longer, for medians of enough runs.
 void BM_BrowseFindNothingJoined(benchmark::State& state) { find(state, Find::NothingJoined); }
-BENCHMARK(BM_BrowseFindNothingJoined) BROWSE_SIZES;
+BENCHMARK(BM_BrowseFindNothingJoined) BROWSE_SIZES->MinTime(3);
 void BM_BrowseFindNothingOwn(benchmark::State& state) { find(state, Find::NothingOwn); }
-BENCHMARK(BM_BrowseFindNothingOwn) BROWSE_SIZES;
+BENCHMARK(BM_BrowseFindNothingOwn) BROWSE_SIZES->MinTime(3);
 void BM_BrowseFindVehicleJoined(benchmark::State& state) { find(state, Find::VehicleJoined); }
-BENCHMARK(BM_BrowseFindVehicleJoined) BROWSE_SIZES;
+BENCHMARK(BM_BrowseFindVehicleJoined) BROWSE_SIZES->MinTime(3);
 void BM_BrowseFindVehicleOwn(benchmark::State& state) { find(state, Find::VehicleOwn); }
-BENCHMARK(BM_BrowseFindVehicleOwn) BROWSE_SIZES;
+BENCHMARK(BM_BrowseFindVehicleOwn) BROWSE_SIZES->MinTime(3);
 
 // A click on a heading, ascending then descending, the first page shown;
 // then a page down in that order.
