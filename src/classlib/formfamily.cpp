@@ -58,6 +58,7 @@ int FormWindow::Init() {
   if (!settings.firstField.empty()) firstField = control(settings.firstField);
   focusColour = settings.focusColour;
   enterPressesButtons = settings.enterPressesButtons;
+  enterLeavesLists = true;
   enterButtons = ids(settings.enterButtons);
 
   // History key and the controls it serves.

@@ -50,7 +50,8 @@ struct FormSettings {
   // before its defaults (Cancel then asks on an untouched new record).
   bool defaultsAreChanges = false;
   // Enter presses OK and Cancel (and these buttons) when they have the
-  // focus; false: Enter always moves on.
+  // focus; false: Enter always moves on. Elsewhere, on the form's own
+  // lists too, it moves on as Tab does.
   bool enterPressesButtons = true;
   std::vector<std::string> enterButtons;
   // Requests the form refuses before its window opens (messages 41, 14).

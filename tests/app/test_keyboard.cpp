@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dictionary/codelists.h"
@@ -296,9 +297,11 @@ void noteInputs(rt::Window& w, Walk& walk) {
 class Walker : public rt::WindowObserver {
  public:
   Walk walk;
-  bool tabbing = true;          // its Tab and Shift+Tab rounds are walked
-  bool listKeys = false;        // its lists' keys are pressed
-  bool leaveWithEnter = false;  // Enter on its "?Close" must close it
+  bool tabbing = true;                 // its Tab and Shift+Tab rounds are walked
+  bool listKeys = false;               // its lists' keys are pressed
+  bool leaveWithEnter = false;         // Enter on its "?Close" must close it
+  bool entering = false;               // Enter is pressed from where Tab started up to OK
+  std::set<std::string> enterPresses;  // the buttons Enter presses (upper-case ids)
   ListKeys keys;
   std::vector<std::string> faults;
   std::chrono::steady_clock::time_point until;
@@ -320,16 +323,27 @@ class Walker : public rt::WindowObserver {
   }
   void event(rt::Window& w, const rt::Event& e) override {
     if (&w == window_ && phase_ == Phase::Keys) keys.event(w, e);
+    if (&w == window_ && phase_ == Phase::Enter && e.event == rt::EventAccepted && e.control &&
+        e.control == enteredOn_)
+      pressed_ = true;
   }
   bool aborting() const override {
     return std::chrono::steady_clock::now() > until ||
-           (phase_ == Phase::Keys && window_ && ListKeys::pressing(*window_));
+           (phase_ == Phase::Keys && window_ && ListKeys::pressing(*window_)) ||
+           (phase_ == Phase::Enter && window_ && window_->current().event == rt::EventAccepted &&
+            window_->valid(window_->current().control) &&
+            window_->kind(window_->current().control) == rt::ControlKind::Button);
   }
-  // The list keys are being pressed: their questions are no fault.
-  bool pressingKeys() const { return phase_ == Phase::Keys; }
+  // Keys that press a list's buttons are being pressed (its keys, or Enter
+  // on the buttons Enter presses): their questions are no fault.
+  bool pressingKeys() const {
+    return phase_ == Phase::Keys ||
+           (phase_ == Phase::Enter && window_ && window_->valid(enteredOn_) &&
+            enterPresses.count(rt::toUpper(window_->controlId(enteredOn_))));
+  }
 
  private:
-  enum class Phase { Start, Typing, Choose, Tab, Backtab, Keys, Leave, Done };
+  enum class Phase { Start, Typing, Choose, Tab, Backtab, Enter, Keys, Leave, Done };
 
   bool step(rt::Window& w) {
     rt::QtWindow* screen = w.screen();
@@ -387,6 +401,11 @@ class Walker : public rt::WindowObserver {
           screen->sendKey(rt::KeyBacktab);
           return true;
         }
+        if (!entering || !walk.closed || !walk.backClosed || !walk.ok) return next(w, Phase::Keys);
+        phase_ = Phase::Enter;
+        return step(w);
+      case Phase::Enter:
+        if (enter(w)) return true;
         return next(w, Phase::Keys);
       case Phase::Keys:
         if (keys.step(w)) return true;
@@ -409,6 +428,62 @@ class Walker : public rt::WindowObserver {
     phase_ = Phase::Done;
     w.close();
     return false;
+  }
+
+  // Enter from where Tab started: on every control Tab reaches it moves
+  // to the next as Tab does, up to OK, except in a multi-line text, where
+  // it breaks the line (Tab then leaves it), and on the buttons it presses
+  // (enterPresses), which are left with Tab. False once the round ended.
+  bool enter(rt::Window& w) {
+    const int f = w.focus();
+    const auto id = [&](int c) { return c ? w.controlId(c) : std::string("nothing"); };
+    if (const int from = std::exchange(enteredOn_, 0)) {
+      const bool presses = enterPresses.count(rt::toUpper(w.controlId(from))) > 0;
+      auto at = std::find(walk.chain.begin(), walk.chain.end(), from);
+      const int after =
+          at == walk.chain.end() || at + 1 == walk.chain.end() ? walk.chain.front() : *(at + 1);
+      giveBackNumbers();
+      if (leftWithTab_) {
+        leftWithTab_ = false;
+      } else if (w.kind(from) == rt::ControlKind::Text) {
+        if (f != from || w.screenText(from) != text_ + "\n") {
+          faults.push_back("Enter in " + id(from) +
+                           " does not break its line, the focus going to " + id(f));
+          return false;
+        }
+        // The line break taken back, Tab leaves it.
+        enteredOn_ = from;
+        leftWithTab_ = true;
+        w.screen()->sendKey(rt::KeyBackspace);
+        w.screen()->sendKey(rt::KeyTab);
+        return true;
+      } else if (presses) {
+        if (!pressed_) faults.push_back("Enter on " + id(from) + " does not press it");
+        // Tab leaves it, wherever the list it acts on took the focus.
+        if (w.focus() != from) w.select(from);
+        enteredOn_ = from;
+        leftWithTab_ = true;
+        w.screen()->sendKey(rt::KeyTab);
+        return true;
+      } else {
+        if (pressed_) faults.push_back("Enter on " + id(from) + " presses it");
+        if (f != after) {
+          faults.push_back("Enter on " + id(from) + " goes to " + id(f) + ", not to " + id(after) +
+                           " as Tab does");
+          return false;
+        }
+      }
+    }
+    if (f == walk.ok || f == walk.cancel) return false;
+    if (++enters_ > walk.chain.size()) {
+      faults.push_back("Enter from " + id(walk.chain.front()) + " never reaches " + id(walk.ok));
+      return false;
+    }
+    enteredOn_ = f;
+    pressed_ = false;
+    text_ = w.screenText(f);
+    w.screen()->sendKey(rt::KeyEnter);
+    return true;
   }
 
   // Chooses the last radio shown and enabled of each option that has
@@ -457,6 +532,13 @@ class Walker : public rt::WindowObserver {
   Phase phase_ = Phase::Start;
   std::vector<std::string> pending_;
   bool entered_ = false;  // Enter was pressed on the leaving button
+  // The Enter round: the control Enter was pressed on, whether it pressed
+  // that button, whether Tab left it afterwards, how many Enters.
+  int enteredOn_ = 0;
+  bool pressed_ = false;
+  bool leftWithTab_ = false;
+  std::string text_;  // what the control showed before Enter
+  std::size_t enters_ = 0;
 };
 
 // The faults of a Tab chain: it comes back to where it started, with no
@@ -511,6 +593,14 @@ std::vector<std::string> chainFaults(const Walk& walk) {
   return out;
 }
 
+// The forms whose Enter presses their lists' buttons, as it presses OK and
+// Cancel; on every other button it moves on.
+const std::map<std::string, std::set<std::string>> kEnterPresses = {
+    {"UPDATEORDENCOMPRA", {"?INSERTREFACCION", "?CHANGEREFACCION", "?DELETEREFACCION"}},
+    {"UPDATEPROGRAMACIONREPARACIONES", {"?INSERT", "?CHANGE", "?DELETE"}},
+    {"UPDATEPOLIZAS", {"?INSERTCOBERTURA", "?CHANGECOBERTURA", "?DELETECOBERTURA"}},
+};
+
 // Walks windows one at a time and judges what each showed.
 class KeyboardWalk : public WindowsTest {
  protected:
@@ -544,10 +634,14 @@ class KeyboardWalk : public WindowsTest {
   }
 
   // A form at the keyboard: its opening field typed over, its Tab and
-  // Shift+Tab rounds, its lists' keys.
-  Walk walkForm(const std::string& name, int request, std::vector<std::string>* faults) {
+  // Shift+Tab rounds, with `entering` its Enter round, its lists' keys.
+  Walk walkForm(const std::string& name, int request, std::vector<std::string>* faults,
+                bool entering = false) {
     Walker walker;
     walker.listKeys = true;
+    walker.entering = entering;
+    if (auto it = kEnterPresses.find(rt::toUpper(name)); it != kEnterPresses.end())
+      walker.enterPresses = it->second;
     return walk(name, request, walker, faults);
   }
 
@@ -623,13 +717,16 @@ class KeyboardTest : public KeyboardWalk {
 
 // Opened to add a record: what is typed over the opening field is what it
 // holds, Tab from there runs round through OK and Cancel and Shift+Tab the
-// same way back, and the keys of its lists press their buttons.
+// same way back, Enter from there moves on as Tab does up to OK (a form's
+// own lists included, where Enter left the focus and what was typed next
+// went into the list's search), and the keys of its lists press their
+// buttons.
 TEST_F(KeyboardTest, EveryNewRecordsFormTakesTypingOverItsOpeningFieldAndTabsRoundToOkAndCancel) {
   std::vector<std::string> faults;
   int forms = 0, typedOver = 0;
   for (const std::string& name : rt::registeredProcedures()) {
     if (!isForm(name)) continue;
-    Walk walk = walkForm(name, cl::InsertRecord, &faults);
+    Walk walk = walkForm(name, cl::InsertRecord, &faults, true);
     if (!walk.opened) continue;
     ++forms;
     if (walk.typed) ++typedOver;
