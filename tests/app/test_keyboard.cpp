@@ -58,26 +58,26 @@ std::string lines(const std::vector<std::string>& faults) {
 
 // A sample for a blank field: texts "A1", numbers 15 and dates 14/03/2014,
 // so that every stored row's links (a code, an id) reach the other tables'
-// rows.
-void fillBlank(rt::Field& f) {
+// rows; a second row: "B2", 16 and 15/03/2014.
+void fillBlank(rt::Field& f, bool second = false) {
   if (!f.isBlank()) return;
   switch (f.type()) {
     case rt::FieldType::Date:
-      f.assign(rt::Value(*rt::dateFromYmd(2014, 3, 14)));
+      f.assign(rt::Value(*rt::dateFromYmd(2014, 3, second ? 15 : 14)));
       break;
     case rt::FieldType::Time:
-      f.assign(rt::Value(10 * 360000 + 1));
+      f.assign(rt::Value((second ? 11 : 10) * 360000 + 1));
       break;
     case rt::FieldType::String:
     case rt::FieldType::CString:
     case rt::FieldType::PString:
     case rt::FieldType::Memo:
-      f.assign(rt::Value("A1"));
+      f.assign(rt::Value(second ? "B2" : "A1"));
       break;
     case rt::FieldType::Blob:
       break;
     default:
-      f.assign(rt::Value(15));
+      f.assign(rt::Value(second ? 16 : 15));
       break;
   }
 }
@@ -302,6 +302,8 @@ class Walker : public rt::WindowObserver {
   bool leaveWithEnter = false;         // Enter on its "?Close" must close it
   bool entering = false;               // Enter is pressed from where Tab started up to OK
   std::set<std::string> enterPresses;  // the buttons Enter presses (upper-case ids)
+  bool locating = false;               // a code typed into each locator entry, then Enter
+  int located = 0;                     // locators that took their code
   ListKeys keys;
   std::vector<std::string> faults;
   std::chrono::steady_clock::time_point until;
@@ -343,7 +345,7 @@ class Walker : public rt::WindowObserver {
   }
 
  private:
-  enum class Phase { Start, Typing, Choose, Tab, Backtab, Enter, Keys, Leave, Done };
+  enum class Phase { Start, Typing, Choose, Tab, Backtab, Enter, Locate, Keys, Leave, Done };
 
   bool step(rt::Window& w) {
     rt::QtWindow* screen = w.screen();
@@ -406,6 +408,9 @@ class Walker : public rt::WindowObserver {
         return step(w);
       case Phase::Enter:
         if (enter(w)) return true;
+        return next(w, Phase::Keys);
+      case Phase::Locate:
+        if (locate(w)) return true;
         return next(w, Phase::Keys);
       case Phase::Keys:
         if (keys.step(w)) return true;
@@ -486,6 +491,74 @@ class Walker : public rt::WindowObserver {
     return true;
   }
 
+  // Each locator entry of a list window: the code of a row the list does
+  // not stand on typed into it, then Enter, which must move the focus on
+  // and the list to that row. False once every locator was tried.
+  bool locate(rt::Window& w) {
+    if (!typing_.empty()) {
+      const std::string ch = typing_.front();
+      typing_.erase(typing_.begin());
+      if (ch.empty())
+        w.screen()->sendKey(rt::KeyEnter);
+      else
+        w.screen()->sendKey(rt::keyOfCharacter(ch), ch);
+      return true;
+    }
+    const int list = listOf(w);
+    if (const int e = std::exchange(locator_, 0)) {
+      const int row = w.selectedRow(list);
+      const std::string where = "\"" + code_ + "\" and Enter in " + w.controlId(e);
+      if (w.focus() == e)
+        faults.push_back(where + " leave the focus there");
+      else if (row != target_)
+        faults.push_back(where + " leave " + w.controlId(list) + " on row " + std::to_string(row) +
+                         ", not on row " + std::to_string(target_));
+      else
+        ++located;
+    }
+    while (list && nextLocator_ < locators_.size()) {
+      const int e = locators_[nextLocator_++];
+      // The code of another row, in the column the entry's picture fits.
+      const bool number = rt::toUpper(w.controlDecl(e).picture).rfind("@N", 0) == 0;
+      code_.clear();
+      const int rows = w.listRowCount(list);
+      for (int r = 1; r <= rows && code_.empty(); ++r) {
+        if (r == w.selectedRow(list)) continue;
+        for (const rt::ListCell& cell : w.listRows(list)[static_cast<std::size_t>(r - 1)]) {
+          const std::string text(rt::clipRight(cell.text));
+          const bool digits =
+              !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+          if (!text.empty() && digits == number) {
+            code_ = text.substr(text.find_first_not_of(' '));
+            target_ = r;
+            break;
+          }
+        }
+      }
+      if (code_.empty()) {
+        faults.push_back(w.controlId(list) + " shows no other row to locate with " +
+                         w.controlId(e));
+        continue;
+      }
+      if (!w.select(e)) {
+        faults.push_back("the focus does not reach " + w.controlId(e));
+        continue;
+      }
+      locator_ = e;
+      typing_ = characters(code_);
+      typing_.push_back("");  // Enter
+      return locate(w);
+    }
+    return false;
+  }
+
+  // The list a list window shows first.
+  static int listOf(rt::Window& w) {
+    for (int c = 1; c <= w.controlCount(); ++c)
+      if (w.kind(c) == rt::ControlKind::List && shownAndEnabled(w, c)) return c;
+    return 0;
+  }
+
   // Chooses the last radio shown and enabled of each option that has
   // several; false when there is none.
   static bool chooseLast(rt::Window& w) {
@@ -504,6 +577,14 @@ class Walker : public rt::WindowObserver {
 
   // Goes on to the phase given, or past it where the walk takes none.
   bool next(rt::Window& w, Phase p) {
+    if (p == Phase::Keys && locating && phase_ != Phase::Locate) {
+      for (int c = 1; c <= w.controlCount(); ++c)
+        if (w.kind(c) == rt::ControlKind::Entry && shownAndEnabled(w, c) &&
+            !w.prop(c, rt::Prop::ReadOnly).toInt() && !w.prop(c, rt::Prop::Skip).toInt())
+          locators_.push_back(c);
+      phase_ = Phase::Locate;
+      return step(w);
+    }
     if (p == Phase::Keys && listKeys) {
       keys.plan(w);
       walk.withLists = keys.lists();
@@ -539,6 +620,14 @@ class Walker : public rt::WindowObserver {
   bool leftWithTab_ = false;
   std::string text_;  // what the control showed before Enter
   std::size_t enters_ = 0;
+  // The locators: the entries, the next one, the one typed into, its code
+  // and the row it stands for, the keys still to press.
+  std::vector<int> locators_;
+  std::size_t nextLocator_ = 0;
+  int locator_ = 0;
+  std::string code_;
+  int target_ = 0;
+  std::vector<std::string> typing_;
 };
 
 // The faults of a Tab chain: it comes back to where it started, with no
@@ -664,10 +753,8 @@ class KeyboardTest : public KeyboardWalk {
   // holding its sample, and one entry "A1" in every code list.
   void SetUp() override {
     KeyboardWalk::SetUp();
-    const std::set<const rt::TableDef*> kept = {&dict::usuarios, &dict::Lineas,  &dict::default_,
-                                                &dict::colorsis, &dict::mtablas, &dict::opciones};
     for (rt::TableDef* t : dict::allTables()) {
-      if (t->isAlias() || kept.count(t)) continue;
+      if (t->isAlias() || kept_.count(t)) continue;
       cl::FileManager& fm = cl::access(*t);
       ASSERT_EQ(fm.Open(), cl::LevelBenign) << t->label;
       for (fm.SetRecordOrder(); fm.TryNext() == cl::LevelBenign; fm.SetRecordOrder())
@@ -695,7 +782,7 @@ class KeyboardTest : public KeyboardWalk {
     // Every buffer holds its table's row, as a list hands it to a form: the
     // one its insert left, or the first an alias or a kept table reads.
     for (rt::TableDef* t : dict::allTables()) {
-      if (t->isAlias() || kept.count(t)) {
+      if (t->isAlias() || kept_.count(t)) {
         cl::FileManager& fm = cl::access(*t);
         ASSERT_EQ(fm.Open(), cl::LevelBenign) << t->label;
         fm.SetRecordOrder();
@@ -706,6 +793,23 @@ class KeyboardTest : public KeyboardWalk {
     }
   }
 
+  // A second row in every table SetUp filled but the code lists, after the
+  // first in every order: "B2", 16 and 15/03/2014 where the first holds
+  // "A1", 15 and 14/03/2014, and the next numbers.
+  void addSecondRows() {
+    for (rt::TableDef* t : dict::allTables()) {
+      if (t->isAlias() || kept_.count(t) || t == &dict::chtablas) continue;
+      cl::FileManager& fm = cl::access(*t);
+      ASSERT_EQ(fm.Open(), cl::LevelBenign) << t->label;
+      fm.record().clear();
+      fm.PrimeFields();
+      for (rt::Field* f : fm.record().fields()) fillBlank(*f, true);
+      if (t == &dict::companias) dict::COM.TIPO = "ACREEDOR";
+      ASSERT_EQ(fm.Insert(), cl::LevelBenign) << t->label;
+      fm.Close();
+    }
+  }
+
   // The buffers as SetUp read them: the row a form opened for a change
   // shows, whatever the windows before did with them.
   void restoreRows() {
@@ -713,6 +817,8 @@ class KeyboardTest : public KeyboardWalk {
   }
 
   std::vector<std::vector<rt::Value>> rows_;
+  const std::set<const rt::TableDef*> kept_ = {&dict::usuarios, &dict::Lineas,  &dict::default_,
+                                               &dict::colorsis, &dict::mtablas, &dict::opciones};
 };
 
 // Opened to add a record: what is typed over the opening field is what it
@@ -804,8 +910,12 @@ TEST_F(KeyboardWalk, EveryOtherWindowTakesTypingOverItsOpeningFieldAndTabsRound)
 // view buttons, each of them enabled with a row in every table (hidden ones
 // too); where a list's own rule switches a key off, and on the other lists
 // of the window, they press nothing. What is typed over the field a list
-// window opens on is what it holds; Enter on a list's "Volver" closes it.
+// window opens on is what it holds; a code typed into a locator's entry
+// and Enter move the list to its row and the focus on (Enter left both
+// where they were); Enter on a list's "Volver" closes it. Every table holds
+// two rows.
 TEST_F(KeyboardTest, EveryListsKeysPressItsRecordButtonsUnlessItTakesNone) {
+  addSecondRows();
   const std::set<int> all = {rt::KeyInsert, rt::KeyCtrlEnter, rt::KeyDelete, rt::KeyShiftEnter};
   // The lists whose own rule gives the record buttons no keys, and the
   // staff lookup, whose insert, change and delete are not attached.
@@ -829,22 +939,24 @@ TEST_F(KeyboardTest, EveryListsKeysPressItsRecordButtonsUnlessItTakesNone) {
       {"SELECTPERSONAS", {rt::KeyInsert, rt::KeyCtrlEnter, rt::KeyDelete}},
   };
   std::vector<std::string> faults;
-  int windows = 0, pressed = 0;
+  int windows = 0, pressed = 0, located = 0;
   for (const std::string& name : rt::registeredProcedures()) {
     if (!isList(name)) continue;
     Walker walker;
     walker.tabbing = false;
-    walker.listKeys = walker.leaveWithEnter = true;
+    walker.listKeys = walker.leaveWithEnter = walker.locating = true;
     if (auto it = keysOff.find(rt::toUpper(name)); it != keysOff.end())
       walker.keys.off = it->second;
     walker.keys.requireEnabled = true;
     Walk walk = this->walk(name, 0, walker, &faults);
     if (walk.opened) ++windows;
     pressed += walker.keys.pressedByKey;
+    located += walker.located;
     judge(name, walk, &faults);
   }
   EXPECT_GT(windows, 100);
   EXPECT_GT(pressed, 190);
+  EXPECT_GE(located, 10);
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << lines(faults);
 }
 
