@@ -191,10 +191,7 @@ int ProcedureWindow::TakeEnterKey() {
     }
     return LevelNotify;
   }
-  if (k == rt::ControlKind::Button)
-    w.post(rt::EventAccepted, f);
-  else if (okButton)
-    w.post(rt::EventAccepted, okButton);
+  w.pressButton(k == rt::ControlKind::Button ? f : okButton);
   return LevelBenign;
 }
 

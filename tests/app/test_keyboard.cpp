@@ -9,7 +9,9 @@
 #include <QAbstractButton>
 #include <QWidget>
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -25,6 +27,7 @@
 #include "runtime/qtwindow.h"
 #include "runtime/testdriver.h"
 #include "runtime/text.h"
+#include "shell/vsfind.h"
 #include "windows_fixture.h"
 
 namespace apptest {
@@ -903,6 +906,194 @@ TEST_F(KeyboardWalk, EveryOtherWindowTakesTypingOverItsOpeningFieldAndTabsRound)
 }
 
 // ---------------------------------------------------------------------------
+// Access keys
+
+// A value the entry does not show, typed as a person would: a date, a
+// time, a number or a text by the entry's picture (its field's kind
+// without one).
+std::string newValue(rt::Window& w, int entry) {
+  const std::string picture = rt::toUpper(w.controlDecl(entry).picture);
+  const rt::Field* f = w.controlDecl(entry).bind.field();
+  const rt::FieldType type = f ? f->type() : rt::FieldType::String;
+  const auto kind = [&](const char* prefix, bool typed) {
+    return picture.empty() ? typed : picture.rfind(prefix, 0) == 0;
+  };
+  std::vector<const char*> values = {"A1", "B2"};
+  if (kind("@D", type == rt::FieldType::Date))
+    values = {"14/03/2014", "15/03/2014"};
+  else if (kind("@T", type == rt::FieldType::Time))
+    values = {"10:00", "11:00"};
+  else if (kind("@N", f && !f->isText() && type != rt::FieldType::Date))
+    values = {"15", "16"};
+  const std::string shown(rt::clipRight(w.screenText(entry)));
+  for (const char* v : values)
+    if (shown != v) return v;
+  return values.back();
+}
+
+// The letter of a button's access key ("&Encontrar": 'E'); 0 without one.
+char accessKey(const std::string& text) {
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ? c : 0;
+  }
+  return 0;
+}
+
+// Presses each button of a window that has an access key by that key,
+// right after a new value was typed into the entry before it (the last one
+// that takes typing): the entry must be accepted before the button is, so
+// that the button acts on the new value. What the buttons open is left
+// unbuilt; a press that closes the window leaves the buttons after it to
+// the next opening (from `first`).
+class AccessKeys : public rt::WindowObserver {
+ public:
+  std::size_t first = 0;
+  std::size_t pairs = 0;  // the window's buttons with an entry before them
+  int pressed = 0;        // buttons pressed after their entry was accepted
+  bool opened = false;
+  std::vector<std::string> faults;
+  std::chrono::steady_clock::time_point until;
+
+  bool idle(rt::Window& w) override {
+    if (std::chrono::steady_clock::now() > until) {
+      if (faults.empty()) faults.push_back(w.procedure() + " did not finish in time");
+      return false;
+    }
+    if (!w.openHandled()) return false;
+    if (!window_) {
+      window_ = &w;
+      opened = true;
+      plan(w);
+      next_ = first;
+    }
+    if (&w != window_) {
+      w.close();
+      return false;
+    }
+    return step(w);
+  }
+  void closed(rt::Window& w) override {
+    if (&w != window_) return;
+    window_ = nullptr;
+    ended_ = true;
+  }
+  void event(rt::Window& w, const rt::Event& e) override {
+    if (&w != window_ || !current_ || e.event != rt::EventAccepted) return;
+    if (e.control == current_->entry) entryAccepted_ = true;
+    if (e.control != current_->button || buttonPressed_) return;
+    buttonPressed_ = true;
+    if (entryAccepted_)
+      ++pressed;
+    else
+      faults.push_back(what(w) + " press " + w.controlId(current_->button) + " before " +
+                       w.controlId(current_->entry) + " takes it");
+  }
+  bool aborting() const override {
+    if (std::chrono::steady_clock::now() > until) return true;
+    if (!window_ || !current_ || ended_) return false;
+    const rt::Event& e = window_->current();
+    return e.event == rt::EventAccepted &&
+           (e.control == current_->button || e.control == current_->entry);
+  }
+  // The pairs tried by this opening and those before it.
+  std::size_t tried() const { return next_; }
+
+ private:
+  struct Pair {
+    int entry, button;
+    char key;
+  };
+
+  void plan(rt::Window& w) {
+    for (int b = 1; b <= w.controlCount(); ++b) {
+      if (w.kind(b) != rt::ControlKind::Button || !shownAndEnabled(w, b)) continue;
+      const std::string id = rt::toUpper(w.controlId(b));
+      if (id == "?OK" || id == "?CANCEL" || id == "?CLOSE") continue;
+      const char key = accessKey(w.prop(b, rt::Prop::Text).toText());
+      if (!key || shared(w, b, key)) continue;
+      for (int e = b - 1; e >= 1; --e) {
+        const rt::ControlKind k = w.kind(e);
+        if (k != rt::ControlKind::Entry && k != rt::ControlKind::Spin &&
+            k != rt::ControlKind::DropCombo && k != rt::ControlKind::Combo)
+          continue;
+        if (!shownAndEnabled(w, e) || w.prop(e, rt::Prop::ReadOnly).toInt() ||
+            w.prop(e, rt::Prop::Skip).toInt())
+          continue;
+        pairs_.push_back({e, b, key});
+        break;
+      }
+    }
+    pairs = pairs_.size();
+  }
+
+  // Another control shown takes the same access key: the toolkit then moves
+  // the focus between them and presses nothing.
+  static bool shared(rt::Window& w, int button, char key) {
+    for (int c = 1; c <= w.controlCount(); ++c) {
+      const rt::ControlKind k = w.kind(c);
+      if (c == button || (k != rt::ControlKind::Button && k != rt::ControlKind::Check &&
+                          k != rt::ControlKind::Radio && k != rt::ControlKind::Prompt &&
+                          k != rt::ControlKind::Group && k != rt::ControlKind::Option &&
+                          k != rt::ControlKind::Tab))
+        continue;
+      if ((k == rt::ControlKind::Tab || shownAndEnabled(w, c)) &&
+          accessKey(w.prop(c, rt::Prop::Text).toText()) == key)
+        return true;
+    }
+    return false;
+  }
+
+  std::string what(rt::Window& w) const {
+    return "\"" + value_ + "\" typed into " + w.controlId(current_->entry) + " and Alt+" +
+           current_->key;
+  }
+
+  bool step(rt::Window& w) {
+    if (!typing_.empty()) {
+      const std::string ch = typing_.front();
+      typing_.erase(typing_.begin());
+      if (ch.empty())
+        w.screen()->sendKey(rt::KeyAlt + current_->key);
+      else
+        w.screen()->sendKey(rt::keyOfCharacter(ch), ch);
+      return true;
+    }
+    if (current_ && !buttonPressed_)
+      faults.push_back(what(w) + " do not press " + w.controlId(current_->button));
+    current_ = nullptr;
+    giveBackNumbers();
+    while (next_ < pairs_.size()) {
+      const Pair& p = pairs_[next_++];
+      if (!shownAndEnabled(w, p.entry) || !shownAndEnabled(w, p.button) || !w.select(p.entry))
+        continue;
+      current_ = &p;
+      entryAccepted_ = buttonPressed_ = false;
+      value_ = newValue(w, p.entry);
+      typing_ = characters(value_);
+      typing_.push_back("");  // the access key
+      return step(w);
+    }
+    w.close();
+    return false;
+  }
+
+  rt::Window* window_ = nullptr;
+  bool ended_ = false;
+  std::vector<Pair> pairs_;
+  std::size_t next_ = 0;
+  const Pair* current_ = nullptr;
+  std::string value_;
+  std::vector<std::string> typing_;
+  bool entryAccepted_ = false, buttonPressed_ = false;
+};
+
+// ---------------------------------------------------------------------------
 // Lists
 
 // Every list with record buttons: on the list its buttons act on, Insert,
@@ -957,6 +1148,57 @@ TEST_F(KeyboardTest, EveryListsKeysPressItsRecordButtonsUnlessItTakesNone) {
   EXPECT_GT(windows, 100);
   EXPECT_GT(pressed, 190);
   EXPECT_GE(located, 10);
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << lines(faults);
+}
+
+// Every window with a button that has an access key after an entry (the
+// find window, the filter windows, the purge windows, the forms' list
+// buttons): a new value typed into the entry and the button's access key at
+// once press the button on that value. (Pressed by its access key, a button
+// acted on what the entry held before: the find window searched for the
+// text searched last, or said there was no match for a row that exists.)
+TEST_F(KeyboardWalk, EveryButtonPressedByItsAccessKeyActsOnTheValueJustTyped) {
+  std::vector<std::string> faults;
+  int windows = 0, pressed = 0;
+  auto walkWindow = [&](const std::string& name, const std::function<void()>& open) {
+    for (std::size_t first = 0;;) {
+      AccessKeys keys;
+      keys.first = first;
+      keys.until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      rt::WindowObserver* before = rt::setWindowObserver(&keys);
+      auto answers = rt::setMessageResponder([](const rt::MessageRequest& r) -> unsigned {
+        if (r.text == "¿Desea Ud.cancelar?") return rt::ButtonYes;
+        for (unsigned b : {rt::ButtonNo, rt::ButtonCancel, rt::ButtonOk})
+          if (r.buttons & b) return b;
+        return rt::ButtonOk;
+      });
+      cl::OpenProcedures().clear();
+      open();
+      giveBackNumbers();
+      rt::setMessageResponder(answers);
+      rt::setWindowObserver(before);
+      for (const std::string& f : keys.faults) faults.push_back(name + ": " + f);
+      pressed += keys.pressed;
+      if (!keys.opened || !keys.pairs) return;
+      if (!first) ++windows;
+      if (keys.tried() >= keys.pairs || keys.tried() <= first) return;
+      first = keys.tried();
+    }
+  };
+  for (const std::string& name : rt::registeredProcedures()) {
+    const std::string upper = rt::toUpper(name);
+    if (isList(name) || upper.rfind("REPORT", 0) == 0 || upper.rfind("MENU", 0) == 0 ||
+        upper == "PROGRAMMAIN" || upper == "INICIO" || upper == "LOGIN")
+      continue;
+    walkWindow(name, [&] { rt::callProcedure(name, isForm(name) ? cl::InsertRecord : 0); });
+  }
+  walkWindow("vsFind", [] {
+    std::string column, value;
+    int next = 0;
+    shell::vsFind("Código|@s10|uni:Codigo|Descripción|@s30|uni:Descripcion|", column, value, next);
+  });
+  EXPECT_GT(windows, 20);
+  EXPECT_GT(pressed, 40);
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << lines(faults);
 }
 
