@@ -191,7 +191,9 @@ void FormWindow::refuseAmount(int control) {
 int FormWindow::TakeAccepted() {
   int c = field();
   if (request == ViewRecord && c && c == okButton) {
+    // The record viewed is what the history key brings back next.
     Update();
+    SaveHistory();
     SetResponse(RequestCancelled);
     return LevelBenign;
   }

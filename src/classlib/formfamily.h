@@ -95,7 +95,8 @@ class FormWindow : public ProcedureWindow {
   void WindowOpened() override;
   // Once the window has opened, a new record's copy for Cancel is taken.
   int TakeEvent() override;
-  // OK in a view closes (response 2); calendar buttons.
+  // OK in a view closes (response 2), the record kept for the history key;
+  // calendar buttons.
   int TakeAccepted() override;
   // An amount the form works out (a field of its record, or one a control
   // shows) that does not fit its field refuses the entry whose acceptance

@@ -1202,5 +1202,131 @@ TEST_F(KeyboardWalk, EveryButtonPressedByItsAccessKeyActsOnTheValueJustTyped) {
   EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << lines(faults);
 }
 
+// ---------------------------------------------------------------------------
+// The history key
+
+// A form viewed and closed with OK, then opened for a new record: its
+// history key (Ctrl+H or Ctrl+') in each input that shows another value
+// than the view did brings back the viewed one or nothing.
+class HistoryWalk : public rt::WindowObserver {
+ public:
+  bool viewing = true;
+  bool opened = false;
+  int tried = 0;     // inputs that showed another value than the view
+  int restored = 0;  // those that took the viewed value back
+  std::vector<std::string> faults;
+  std::map<std::string, std::string> viewed;  // what the view showed, by control
+  std::chrono::steady_clock::time_point until;
+
+  bool idle(rt::Window& w) override {
+    if (std::chrono::steady_clock::now() > until) {
+      if (faults.empty()) faults.push_back(w.procedure() + " did not finish in time");
+      return false;
+    }
+    if (!w.openHandled()) return false;
+    if (!window_) window_ = &w;
+    if (&w != window_) {
+      w.close();
+      return false;
+    }
+    opened = true;
+    return viewing ? view(w) : insert(w);
+  }
+  bool aborting() const override { return std::chrono::steady_clock::now() > until; }
+  // The new record's form comes next.
+  void toInsert() {
+    viewing = opened = false;
+    window_ = nullptr;
+    until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  }
+
+ private:
+  static bool input(rt::Window& w, int c) {
+    const rt::ControlKind k = w.kind(c);
+    return (k == rt::ControlKind::Entry || k == rt::ControlKind::Spin ||
+            k == rt::ControlKind::DropCombo || k == rt::ControlKind::Combo) &&
+           shownAndEnabled(w, c) && !w.prop(c, rt::Prop::ReadOnly).toInt();
+  }
+
+  // Notes what the view shows and closes it with OK.
+  bool view(rt::Window& w) {
+    for (int c = 1; c <= w.controlCount(); ++c)
+      if (rt::takesInput(w.kind(c))) viewed[w.controlId(c)] = w.screenText(c);
+    const int ok = w.control("?OK");
+    if (ok && shownAndEnabled(w, ok) && w.click(ok)) return true;
+    w.close();
+    return false;
+  }
+
+  bool insert(rt::Window& w) {
+    const int key = w.alerted(0, rt::KeyCtrlQuote) ? rt::KeyCtrlQuote : rt::KeyCtrlH;
+    if (const int c = std::exchange(pressed_, 0)) {
+      const std::string now = w.screenText(c), was = viewed[w.controlId(c)];
+      if (now == was)
+        ++restored;
+      else if (now != before_)
+        faults.push_back(rt::keyName(key) + " in " + w.controlId(c) + " shows \"" + now +
+                         "\", not what the view showed, \"" + was + "\"");
+    }
+    while (next_ < w.controlCount()) {
+      const int c = ++next_;
+      auto it = viewed.find(w.controlId(c));
+      if (!input(w, c) || it == viewed.end() || rt::clipRight(it->second).empty() ||
+          w.screenText(c) == it->second || !w.select(c))
+        continue;
+      pressed_ = c;
+      ++tried;
+      before_ = w.screenText(c);
+      w.screen()->sendKey(key);
+      return true;
+    }
+    w.close();
+    return false;
+  }
+
+  rt::Window* window_ = nullptr;
+  int next_ = 0;
+  int pressed_ = 0;
+  std::string before_;
+};
+
+// Every form viewed and closed with OK gives the next new record's history
+// key the record viewed (it gave back the record inserted last, or nothing).
+TEST_F(KeyboardTest, EveryFormsHistoryKeyBringsBackTheRecordViewedAndClosedWithOk) {
+  std::vector<std::string> faults;
+  int forms = 0;
+  for (const std::string& name : rt::registeredProcedures()) {
+    if (!isForm(name)) continue;
+    HistoryWalk walk;
+    walk.until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    rt::WindowObserver* before = rt::setWindowObserver(&walk);
+    auto answers = rt::setMessageResponder([](const rt::MessageRequest& r) -> unsigned {
+      if (r.text == "¿Desea Ud.cancelar?") return rt::ButtonYes;
+      for (unsigned b : {rt::ButtonNo, rt::ButtonCancel, rt::ButtonOk})
+        if (r.buttons & b) return b;
+      return rt::ButtonOk;
+    });
+    restoreRows();
+    cl::OpenProcedures().clear();
+    rt::callProcedure(name, cl::ViewRecord);
+    const bool viewed = walk.opened;
+    walk.toInsert();
+    if (viewed) {
+      cl::OpenProcedures().clear();
+      rt::callProcedure(name, cl::InsertRecord);
+    }
+    giveBackNumbers();
+    rt::setMessageResponder(answers);
+    rt::setWindowObserver(before);
+    if (!viewed || !walk.opened) continue;
+    ++forms;
+    for (const std::string& f : walk.faults) faults.push_back(name + ": " + f);
+    if (walk.tried && !walk.restored)
+      faults.push_back(name + ": the history key brings back nothing viewed");
+  }
+  EXPECT_GT(forms, 50);
+  EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << lines(faults);
+}
+
 }  // namespace
 }  // namespace apptest
