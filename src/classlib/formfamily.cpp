@@ -6,6 +6,7 @@
 #include "classlib/calendar.h"
 #include "classlib/registry.h"
 #include "classlib/relationmanager.h"
+#include "classlib/storedwrite.h"
 #include "runtime/message.h"
 #include "runtime/tablefile.h"
 
@@ -227,33 +228,19 @@ void FormWindow::StoreTotals(const std::function<void()>& compute) {
 
 bool FormWindow::writeTotals(bool show) {
   const FileManager::Snapshot screen = table_.SaveBuffer();
-  if (table_.position() != storedAt_) table_.TryReget(storedAt_);
-  bool written = false;
-  bool changedElsewhere = false;
-  for (;;) {
-    table_.RestoreBuffer(stored_);
+  OverStored w{table_, storedAt_, errs()};
+  w.make = [this] {
     totals_();
-    if (table_.EqualBuffer(stored_) || table_.Update() == LevelBenign) {
-      stored_ = table_.SaveBuffer();
-      written = true;
-      break;
-    }
-    if (table_.lastStatus().code == rt::FileError::Changed) {
-      // Reported; the stored record is in the buffer: once more over it.
-      if (changedElsewhere) break;
-      changedElsewhere = true;
-      stored_ = table_.SaveBuffer();
-      continue;
-    }
-    if (errs().throwMessage(msg::RetrySave) != LevelBenign) break;
-    rt::retryHeldFiles();
-  }
-  // Another station's change, once reported, is what the form shows.
-  table_.RestoreBuffer(changedElsewhere ? stored_ : screen);
+    return true;
+  };
+  const Stored outcome = WriteOverStored(w, stored_);
+  // Another station's change, once said, is what the form shows.
+  table_.RestoreBuffer(w.changeSaid ? stored_ : screen);
   totals_();
   if (show) window().display();
-  if (written) totalsPending_ = false;
-  return written;
+  // A record gone has no totals left to keep in step.
+  if (outcome == Stored::Written || outcome == Stored::Gone) totalsPending_ = false;
+  return outcome == Stored::Written;
 }
 
 void FormWindow::KeepTotals(std::vector<int> lines, std::function<bool()> totals) {
@@ -385,23 +372,26 @@ bool FormWindow::WriteLines(const std::vector<FileManager*>& lines,
 FormWindow::LineTotals FormWindow::writeLineTotals() {
   shown_ = table_.SaveBuffer();
   changedElsewhere_ = false;
-  if (table_.position() != storedAt_ && table_.TryReget(storedAt_) != LevelBenign) {
-    table_.errors().throwFile(msg::ChangedByOther, table_.label());
-    return LineTotals::Failed;
-  }
-  FileManager::Snapshot base = stored_;
-  for (;;) {
-    table_.RestoreBuffer(base);
-    if (!lineTotals_()) return LineTotals::Failed;
-    if (amountTooLarge()) return LineTotals::TooLarge;
-    if (table_.EqualBuffer(base) || table_.Update() == LevelBenign) break;
-    // Another station's change, reported: the totals go over it, once.
-    if (changedElsewhere_ || table_.lastStatus().code != rt::FileError::Changed)
+  bool tooLarge = false;
+  OverStored w{table_, storedAt_, errs()};
+  w.askRetry = false;
+  w.make = [this, &tooLarge] {
+    tooLarge = false;
+    if (!lineTotals_()) return false;
+    tooLarge = amountTooLarge();
+    return !tooLarge;
+  };
+  FileManager::Snapshot written = stored_;
+  switch (WriteOverStored(w, written)) {
+    case Stored::Written:
+      break;
+    case Stored::Refused:
+      return tooLarge ? LineTotals::TooLarge : LineTotals::Failed;
+    default:
       return LineTotals::Failed;
-    changedElsewhere_ = true;
-    base = table_.SaveBuffer();
   }
-  written_ = table_.SaveBuffer();
+  changedElsewhere_ = w.changeSaid;
+  written_ = std::move(written);
   // What the form shows is saved later with the same lines.
   table_.RestoreBuffer(changedElsewhere_ ? written_ : shown_);
   if (!lineTotals_()) return LineTotals::Failed;
