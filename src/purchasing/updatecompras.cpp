@@ -1,5 +1,6 @@
 #include "purchasing/updatecompras.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -68,6 +69,13 @@ rt::ControlDecl amount(rt::DecimalField& f, const char* prompt, const char* tip,
   return rt::entry("?" + f.qualifiedName(), prompt, picture, f).in("?Tab:1").withTip(tip);
 }
 
+// The computed amounts only show what the lines and the formula give.
+const std::vector<std::string>& computed() {
+  static const std::vector<std::string> ids = {"?COMP:SUMAREFACCIONES", "?COMP:SUMALLANTAS",
+                                               "?COMP:SUBTOTAL", "?COMP:IMPUESTOS", "?COMP:TOTAL"};
+  return ids;
+}
+
 rt::WindowDecl declaration() {
   rt::WindowDecl d;
   d.procedure = "UpdateCompras";
@@ -117,14 +125,11 @@ rt::WindowDecl declaration() {
       rt::button("?OK", "Aceptar"),
       rt::button("?CANCEL", "Ignorar").beside(),
   });
+  // Display only in every request.
+  for (rt::ControlDecl& c : d.controls)
+    if (std::find(computed().begin(), computed().end(), c.id) != computed().end())
+      c.readOnly().skip();
   return d;
-}
-
-// The computed amounts only show what the lines and the formula give.
-const std::vector<std::string>& computed() {
-  static const std::vector<std::string> ids = {"?COMP:SUMAREFACCIONES", "?COMP:SUMALLANTAS",
-                                               "?COMP:SUBTOTAL", "?COMP:IMPUESTOS", "?COMP:TOTAL"};
-  return ids;
 }
 
 cl::FormSettings formSettings() {
@@ -138,7 +143,6 @@ cl::FormSettings formSettings() {
   s.refuseDelete = true;
   s.viewLock = cl::FormSettings::ViewLock::Listed;
   s.viewReadOnly = {"?COMP:FECHA", "?COM:NOMBRE", "?COMP:DESCUENTO", "?COMP:PORCIMPUESTOS"};
-  for (const std::string& id : computed()) s.viewReadOnly.push_back(id);
   s.viewDisabled = {"?CALENDAR", "?COMP:ORDENCOMPRA", "?COMP:ACREEDOR"};
   return s;
 }
@@ -221,8 +225,6 @@ class ComprasForm : private Locals, public shell::DocumentForm {
     acreedor_.AddUpdateField(COM.CODIGO, COMP.ACREEDOR);
 
     setupLists();
-    if (request == cl::ViewRecord)
-      for (const std::string& id : computed()) window().setProp(control(id), rt::Prop::Skip, 1);
   }
 
   int TakeAccepted() override {
