@@ -15,6 +15,13 @@ namespace {
 // The procedure numbers of the line forms (the member's own come before).
 constexpr int kFirstLineForm = 100;
 
+// Whether another station deleted the record at `at` (read inside the
+// transaction).
+bool goneAt(cl::FileManager& f, cl::FileManager::Position at) {
+  rt::TableFile* h = f.handle();
+  return h && at && !h->unchanged(at, {}) && h->error() == rt::FileError::NotFound;
+}
+
 bool blank(const rt::Field& f) {
   return f.isText() ? rt::clipRight(f.value().toText()).empty() : f.isBlank();
 }
@@ -64,6 +71,11 @@ void LineList::SumsStored() {
 }
 
 void LineList::ResetAfterAsk(int request, int response) {
+  if (document_.gone_) {
+    // Said by the line form: the document closes without storing.
+    document_.CloseUnsaved();
+    return;
+  }
   ListBrowse::ResetAfterAsk(request, response);
   document_.linesWritten_ = false;
   document_.LineReturned(*this, response);
@@ -188,6 +200,9 @@ DocumentForm::Totals DocumentForm::writeTotals() {
       break;
     case cl::Stored::Refused:
       return tooLarge ? Totals::TooLarge : Totals::Failed;
+    case cl::Stored::Gone:
+      gone_ = true;
+      return Totals::Gone;
     default:
       return Totals::Failed;
   }
@@ -217,13 +232,21 @@ void DocumentForm::reportCommitFailed() {
   errs().throwFile(cl::msg::PutFailed, st.table.empty() ? table().label() : st.table, st.text);
 }
 
-DocumentForm::LineWrite DocumentForm::WriteLine(cl::FileManager& line,
+DocumentForm::LineWrite DocumentForm::WriteLine(cl::FileManager& line, bool stored,
                                                 const std::function<int()>& write) {
   Totals totals = Totals::Failed;
   bool committed = false;
   {
     cl::Transaction tx({&line, &table()});
-    if (tx.status() == cl::LevelBenign && write() == cl::LevelBenign) {
+    if (tx.status() != cl::LevelBenign) {
+    } else if (goneAt(table(), storedAt())) {
+      cl::SayGone(table());
+      gone_ = true;
+      totals = Totals::Gone;
+    } else if (stored && goneAt(line, line.position())) {
+      cl::SayGone(line);
+      totals = Totals::Gone;
+    } else if (write() == cl::LevelBenign) {
       const cl::FileManager::Snapshot written = line.SaveBuffer();
       totals = writeTotals();
       line.RestoreBuffer(written);
@@ -238,7 +261,14 @@ DocumentForm::LineWrite DocumentForm::WriteLine(cl::FileManager& line,
     linesWritten_ = true;
     return LineWrite::Written;
   }
-  return totals == Totals::TooLarge ? LineWrite::TooLarge : LineWrite::Failed;
+  switch (totals) {
+    case Totals::TooLarge:
+      return LineWrite::TooLarge;
+    case Totals::Gone:
+      return LineWrite::Gone;
+    default:
+      return LineWrite::Failed;
+  }
 }
 
 bool DocumentForm::WriteLines(const std::vector<cl::FileManager*>& lines,
@@ -262,6 +292,11 @@ bool DocumentForm::WriteLines(const std::vector<cl::FileManager*>& lines,
   if (totals) totalsEnded(committed);
   if (committed) return true;
   table().RestoreBuffer(typed);
+  if (outcome == Totals::Gone) {
+    // Said: the document closes without storing.
+    CloseUnsaved();
+    return false;
+  }
   window().display();
   if (outcome == Totals::TooLarge)
     refuseAmount(entry);
@@ -294,8 +329,9 @@ int LineForm::PrimeUpdate() {
     return FormWindow::PrimeUpdate();
   // The delete, asked before the window opens, goes with the totals.
   int response = cl::RequestCancelled;
-  if (errs().throwMessage(cl::msg::ConfirmDelete) == cl::LevelBenign &&
-      writeLine([this] { return primary() ? primary()->Delete(false) : updateFile()->Delete(); }))
+  if (errs().throwMessage(cl::msg::ConfirmDelete) == cl::LevelBenign && writeLine(true, [this] {
+        return primary() ? primary()->Delete(false) : updateFile()->Delete();
+      }))
     response = cl::RequestCompleted;
   SetResponse(response);
   return cl::LevelNotify;
@@ -303,7 +339,7 @@ int LineForm::PrimeUpdate() {
 
 int LineForm::CompleteInsert() {
   if (!withTotals()) return FormWindow::CompleteInsert();
-  if (!writeLine([this] { return updateFile()->Insert(); })) return cl::LevelNotify;
+  if (!writeLine(false, [this] { return updateFile()->Insert(); })) return cl::LevelNotify;
   Completed();
   return cl::LevelBenign;
 }
@@ -316,10 +352,12 @@ int LineForm::CompleteChange() {
   }
   cl::FileManager& line = *updateFile();
   const cl::FileManager::Position pos = line.position();
-  if (writeLine([this] { return primary() ? primary()->Update() : updateFile()->Update(); })) {
+  if (writeLine(true,
+                [this] { return primary() ? primary()->Update() : updateFile()->Update(); })) {
     Completed();
     return cl::LevelBenign;
   }
+  if (gone_) return cl::LevelNotify;
   // Another station changed (or removed) the line: the form shows it as
   // stored, and compares with it from now on.
   const rt::FileError why = line.lastStatus().code;
@@ -331,12 +369,19 @@ int LineForm::CompleteChange() {
   return cl::LevelNotify;
 }
 
-bool LineForm::writeLine(const std::function<int()>& write) {
+bool LineForm::writeLine(bool stored, const std::function<int()>& write) {
   cl::FileManager& line = *updateFile();
   const cl::FileManager::Snapshot typed = line.SaveBuffer();
-  const DocumentForm::LineWrite outcome = document_->WriteLine(line, write);
+  const DocumentForm::LineWrite outcome = document_->WriteLine(line, stored, write);
   if (outcome == DocumentForm::LineWrite::Written) return true;
   line.RestoreBuffer(typed);
+  if (outcome == DocumentForm::LineWrite::Gone) {
+    // Said once: the form closes without storing (a delete, asked before
+    // the window opens, ends cancelled).
+    gone_ = true;
+    if (opened()) CloseUnsaved();
+    return false;
+  }
   const bool tooLarge = outcome == DocumentForm::LineWrite::TooLarge;
   if (!opened()) {
     // A delete, asked before the window opens.

@@ -127,13 +127,16 @@ class DocumentForm : public cl::FormWindow {
   // Whether a line is written with the totals: not in a view, nor before
   // the record has its place in its file.
   bool KeepsTotals() const;
-  enum class LineWrite { Written, TooLarge, Failed };
+  enum class LineWrite { Written, TooLarge, Failed, Gone };
   // `write` (a line's insert, change or delete in `line`) and the
   // document's totals, added up from the stored lines, in one transaction.
   // The totals go over the document as stored (another station's change is
   // kept, and shown when it touched more than the totals); totals that do
-  // not fit their fields refuse the line (TooLarge, nothing stored).
-  LineWrite WriteLine(cl::FileManager& line, const std::function<int()>& write);
+  // not fit their fields refuse the line (TooLarge, nothing stored). A
+  // document another station deleted, or a line of `stored` (a change, a
+  // delete) that it deleted, is said to be gone (Gone, nothing stored):
+  // the line form closes, and a document gone closes once it returns.
+  LineWrite WriteLine(cl::FileManager& line, bool stored, const std::function<int()>& write);
 
   // Lines the form itself writes into the document (copied from another
   // document), as its line forms do: `write` writes them into `lines`
@@ -161,7 +164,7 @@ class DocumentForm : public cl::FormWindow {
 
  private:
   friend class LineList;
-  enum class Totals { Written, TooLarge, Failed };
+  enum class Totals { Written, TooLarge, Failed, Gone };
   // Inside the line's transaction: the totals over the document as stored.
   Totals writeTotals();
   bool addUpStoredLines(const rt::Value& link);
@@ -178,6 +181,8 @@ class DocumentForm : public cl::FormWindow {
   // The totals were written with a line: the list that shows it again adds
   // nothing up.
   bool linesWritten_ = false;
+  // Another station deleted the document (said by a line form).
+  bool gone_ = false;
 };
 
 // The form of one line of a document. A new line that nobody prepared
@@ -203,12 +208,14 @@ class LineForm : public cl::FormWindow {
  private:
   // The line's write with the document's totals; false when nothing was
   // written (the form's buffer is then as before).
-  bool writeLine(const std::function<int()>& write);
+  bool writeLine(bool stored, const std::function<int()>& write);
   bool withTotals();
 
   rt::Field& link_;
   const rt::Field& key_;
   DocumentForm* document_;
+  // Another station deleted the line or its document (said).
+  bool gone_ = false;
 };
 
 }  // namespace shell
