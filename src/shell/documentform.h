@@ -10,15 +10,18 @@
 // (its range on the document, its buttons by request, dressed in every
 // request, its sum, its find and its line form):
 //
-//   const shell::DocumentLines kLines[] = {
-//       {"?ListManoObra", "ManoObra", &dict::ordenManoObra, &OMO.KeyOrden,
-//        {&OMO.IMPORTE, &LOC.SUMAMANOOBRA}, linked::UpdateManoObraOrden,
-//        "Descripción|@s50|omo:Descripcion|Importe|@n14.2|omo:Importe|"},
-//   };
-//   class Orden : public shell::DocumentForm {
+//   shell::DocumentSettings documentSettings(LocRecord& LOC) {
+//     shell::DocumentSettings s;
+//     s.link = &OTP.ID;  // what the lines hold of the order
+//     s.lines = {{"?ListManoObra", "ManoObra", &dict::ordenManoObra, &OMO.KeyOrden,
+//                 {&OMO.IMPORTE, &LOC.SUMAMANOOBRA}, linked::UpdateManoObraOrden,
+//                 "Descripción|@s50|omo:Descripcion|Importe|@n14.2|omo:Importe|"}};
+//     return s;
+//   }
+//   class Orden : private Locals, public shell::DocumentForm {
 //    public:
-//     Orden() : DocumentForm("updateOT", declaration(), cl::access(dict::otparent), history(),
-//                            formSettings(), {&OTP.ID, {std::begin(kLines), std::end(kLines)}}) {}
+//     Orden() : DocumentForm("updateOT", declaration(LOC), cl::access(dict::otparent),
+//                            history(), formSettings(), documentSettings(LOC)) {}
 //    protected:
 //     void SetupControls() override {
 //       SetupLines();
