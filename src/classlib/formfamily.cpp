@@ -163,6 +163,12 @@ int FormWindow::TakeCompleted() {
     refuseAmount(tooLargeAt_);
     return LevelNotify;
   }
+  if (!completing() && followPlaceholder() == FileManager::Placeholder::Renumbered) {
+    // Its lines are to be entered again under the new number.
+    Reset(true);
+    FocusFirstField();
+    return LevelNotify;
+  }
   return ProcedureWindow::TakeCompleted();
 }
 
@@ -223,7 +229,24 @@ void FormWindow::StoreTotals(const std::function<void()>& compute) {
   writeTotals(true);
 }
 
+FileManager::Placeholder FormWindow::followPlaceholder(FileManager* line) {
+  if (request != InsertRecord || !table_.hasPlaceholder()) return FileManager::Placeholder::Held;
+  const FileManager::Placeholder p = table_.FollowPlaceholder();
+  if (p == FileManager::Placeholder::Held || p == FileManager::Placeholder::Failed) return p;
+  storedAt_ = table_.placeholder();
+  stored_ = table_.SaveBuffer();
+  if (p == FileManager::Placeholder::Renumbered) {
+    table_.reportRenumbered();
+    if (RelationManager* rm = findRelate(&table_.table()); rm && line) rm->LinkChild(*line);
+  }
+  return p;
+}
+
 bool FormWindow::writeTotals(bool show) {
+  if (followPlaceholder() == FileManager::Placeholder::Failed) {
+    table_.errors().throwFile(msg::PutFailed, table_.label(), table_.errorText());
+    return false;
+  }
   const FileManager::Snapshot screen = table_.SaveBuffer();
   OverStored w{table_, storedAt_, errs()};
   w.make = [this] {

@@ -149,6 +149,11 @@ class FormWindow : public ProcedureWindow {
   void refuseAmount(int control);
   // The last entry of an amount of the record (the focus after a refusal).
   int amountEntry() const;
+  // A new record's placeholder followed into the file its table's name
+  // gives now (another program may have replaced it): the record is stored
+  // there from then on. Renumbered where other tables' rows link to it
+  // (said; a line being written takes the new numbers).
+  FileManager::Placeholder followPlaceholder(FileManager* line = nullptr);
 
  private:
   void lockForChange();

@@ -239,6 +239,8 @@ DocumentForm::LineWrite DocumentForm::WriteLine(cl::FileManager& line, bool stor
   {
     cl::Transaction tx({&line, &table()});
     if (tx.status() != cl::LevelBenign) {
+    } else if (followPlaceholder(&line) == cl::FileManager::Placeholder::Failed) {
+      table().errors().throwFile(cl::msg::PutFailed, table().label(), table().errorText());
     } else if (goneAt(table(), storedAt())) {
       cl::SayGone(table());
       gone_ = true;
@@ -281,7 +283,10 @@ bool DocumentForm::WriteLines(const std::vector<cl::FileManager*>& lines,
   bool committed = false;
   {
     cl::Transaction tx(files);
-    if (tx.status() == cl::LevelBenign && write()) {
+    if (tx.status() == cl::LevelBenign && totals &&
+        followPlaceholder() == cl::FileManager::Placeholder::Failed)
+      table().errors().throwFile(cl::msg::PutFailed, table().label(), table().errorText());
+    else if (tx.status() == cl::LevelBenign && write()) {
       outcome = totals ? writeTotals() : Totals::Written;
       if (outcome == Totals::Written) {
         committed = tx.Commit() == cl::LevelBenign;
