@@ -523,6 +523,25 @@ void QtWindow::place(int c) {
   QLabel* label = nullptr;
   if (int p = model_.promptOf(c)) label = slots_[p - 1].label;
   bool isButton = d.kind == ControlKind::Button;
+  // A list's record buttons stand in one row directly under it.
+  if (isButton && (d.flags & FlagUnderList)) {
+    const int list = model_.control(model_.decl().layout.recordList);
+    QWidget* under = list > 0 ? slots_[list - 1].widget : nullptr;
+    if (!underListRow_) {
+      underListRow_ = new QHBoxLayout;
+      underListRow_->setContentsMargins(0, 0, 0, 0);
+      underListRow_->addWidget(w);
+      underListRow_->addStretch(1);
+      FlowForm::RowKind kind;
+      kind.buttons = true;
+      box.form->addRowUnder(under, underListRow_, kind);
+    } else {
+      underListRow_->insertWidget(underListRow_->count() - 1, w);
+      if (std::find(buttonRows_.begin(), buttonRows_.end(), underListRow_) == buttonRows_.end())
+        buttonRows_.push_back(underListRow_);
+    }
+    return;
+  }
   // The window's own buttons stand in a row at the bottom, each group of
   // buttons side by side a little apart from the group before.
   if (isButton && !parent && ((d.flags & FlagRow) || !(d.flags & FlagBeside) || lastInButtonRow_)) {
@@ -894,6 +913,8 @@ void QtWindow::evenRows() {
       buttons.push_back(b);
       if (!b->isHidden()) size = size.expandedTo(b->sizeHint());
     }
+    // A row of hidden buttons keeps them as they are.
+    if (!size.isValid()) continue;
     for (QPushButton* b : buttons) {
       b->setMinimumWidth(size.width());
       if (b->maximumHeight() == QWIDGETSIZE_MAX) b->setMinimumHeight(size.height());

@@ -98,8 +98,9 @@ std::vector<std::string> fieldFaults(rt::Window& w);
 // none, one size (look_buttons.cpp).
 std::vector<std::string> buttonRowFaults(rt::Window& w);
 
-// A list's own buttons not directly under it, in its column
-// (look_ownbuttons.cpp).
+// A list's own buttons not directly under it from its left edge, in its
+// column; a record button in the window's row of buttons, and a list
+// window's own button outside it (look_ownbuttons.cpp).
 std::vector<std::string> ownButtonFaults(rt::Window& w);
 
 // Every button shows the caption, access key and tip its window declares,
