@@ -794,8 +794,13 @@ void QtWindow::apply(int c, Prop p) {
       }
       break;
     case Prop::Progress:
-      if (auto* b = qobject_cast<QProgressBar*>(w))
+      // Painted with the window's other changes (its percentage's text), not
+      // at once as the bar would by itself.
+      if (auto* b = qobject_cast<QProgressBar*>(w)) {
+        b->setUpdatesEnabled(false);
         b->setValue(std::clamp(static_cast<int>(v.toInt()), b->minimum(), b->maximum()));
+        b->setUpdatesEnabled(true);
+      }
       break;
     default:
       break;
