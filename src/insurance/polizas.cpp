@@ -235,13 +235,13 @@ class PolicyForm : private Locals, public cl::FormWindow {
     b.AddSortOrder(nullptr, &COB.KeyPoliza);
     b.AddRange(COB.KeyPoliza, POL.NUMERO);
     b.AddField(COB.COBERTURA, {"Cobertura", 95, "@s20", 'L', 2});
-    b.AddField(COB.DEDUCIBLE, {"Deducible", 40, "@n5.2", 'R', 2});
+    b.AddField(COB.DEDUCIBLE, {"Deducible", 40, "@n6.2", 'R', 2});
     b.AddField(COB.LIMITEMAXIMO, {"Límite máximo", 60, "@n-15.2", 'R', 2});
     b.AddField(COB.PRIMA, {"Prima", 60, "@n-15.2", 'R', 2});
     b.AddField(COB.ID);
     b.AddSum({&COB.PRIMA, &LOC.SUMA});
     b.findDescriptor =
-        "Cobertura|@s20|Cob:Cobertura|Deducible|@n5.2|Cob:Deducible|Límite máximo|@n-15.2|"
+        "Cobertura|@s20|Cob:Cobertura|Deducible|@n6.2|Cob:Deducible|Límite máximo|@n-15.2|"
         "Cob:LimiteMaximo|Prima|@n-15.2|Cob:Prima|";
     b.oddBackground = cl::kStripeColour;
     if (request != cl::ViewRecord) {
@@ -342,7 +342,7 @@ rt::WindowDecl coverageDeclaration() {
       rt::dropCombo("?COB:COBERTURA", "&Cobertura:", "@s40", COB.COBERTURA)
           .in("?Tab:1")
           .withTip("Descripción de la cobertura"),
-      rt::entry("?COB:DEDUCIBLE", "&Deducible:", "@n5.2", COB.DEDUCIBLE)
+      rt::entry("?COB:DEDUCIBLE", "&Deducible:", "@n6.2", COB.DEDUCIBLE)
           .in("?Tab:1")
           .withTip("Porcentaje deducible"),
       rt::entry("?COB:LIMITEMAXIMO", "&Límite máximo:", "@n-15.2", COB.LIMITEMAXIMO)

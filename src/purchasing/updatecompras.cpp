@@ -262,14 +262,14 @@ class ComprasForm : private Locals, public cl::FormWindow {
   void setupLists() {
     lineList(refacciones_, "Refacciones", dict::comprasChild, COCH.KeyCompra, kRefaccion,
              {&COCH.IMPORTE, &LOC.SUMAREFACCIONES},
-             "Código|@s16|coch:Refaccion|Descripción|@s40|ref:Descripcion|Cantidad|@n13.2|"
-             "coch:Cantidad|Costo|@n13.2|coch:PrecioUnitario|Importe|@n13.2|coch:Importe|");
+             "Código|@s16|coch:Refaccion|Descripción|@s40|ref:Descripcion|Cantidad|@n14.2|"
+             "coch:Cantidad|Costo|@n14.2|coch:PrecioUnitario|Importe|@n14.2|coch:Importe|");
     refacciones_.AddJoin(cl::access(dict::refacciones), REF.KeyCodigo, COCH.REFACCION);
     refacciones_.AddField(COCH.REFACCION, {"Código", 67, "@s16", 'L', 2, true, "Refacción"});
     refacciones_.AddField(REF.DESCRIPCION, {"Descripción", 164, "@s40", 'L', 2, true, "Refacción"});
-    refacciones_.AddField(COCH.CANTIDAD, {"Cantidad", 52, "@n13.2", 'R', 2});
-    refacciones_.AddField(COCH.PRECIOUNITARIO, {"Costo", 54, "@n13.2", 'R', 2});
-    refacciones_.AddField(COCH.IMPORTE, {"Importe", 52, "@n13.2", 'R', 2});
+    refacciones_.AddField(COCH.CANTIDAD, {"Cantidad", 52, "@n14.2", 'R', 2});
+    refacciones_.AddField(COCH.PRECIOUNITARIO, {"Costo", 54, "@n14.2", 'R', 2});
+    refacciones_.AddField(COCH.IMPORTE, {"Importe", 52, "@n14.2", 'R', 2});
     refacciones_.AddField(COCH.ID);
     refacciones_.AddField(COCH.COMPRA);
     refacciones_.AddField(REF.CODIGO);
@@ -278,12 +278,12 @@ class ComprasForm : private Locals, public cl::FormWindow {
     lineList(llantas_, "Llantas", dict::llantasCompra, LLC.KeyCompra, kLlanta,
              {&LLC.COSTO, &LOC.SUMALLANTAS},
              "Serie|@n_10|llc:Serie|Marca|@s40|llc:Marca|Medida|@s40|llc:Medida|Tipo|@s40|"
-             "llc:Tipo|Costo|@n10.2|llc:Costo|");
+             "llc:Tipo|Costo|@n12.2|llc:Costo|");
     llantas_.AddField(LLC.SERIE, {"Serie", 45, "@n_10", 'R', 2, true, "Llanta"});
     llantas_.AddField(LLC.MARCA, {"Marca", 86, "@s40", 'L', 2, true, "Llanta"});
     llantas_.AddField(LLC.MEDIDA, {"Medida", 86, "@s40", 'L', 2, true, "Llanta"});
     llantas_.AddField(LLC.TIPO, {"Tipo", 86, "@s40", 'L', 2, true, "Llanta"});
-    llantas_.AddField(LLC.COSTO, {"Costo", 42, "@n10.2", 'R', 2});
+    llantas_.AddField(LLC.COSTO, {"Costo", 42, "@n12.2", 'R', 2});
     llantas_.AddField(LLC.ID);
     llantas_.AddField(LLC.COMPRA);
 

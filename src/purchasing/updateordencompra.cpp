@@ -250,12 +250,12 @@ class OrdenForm : public cl::FormWindow {
     const Line lines[] = {
         {refacciones_, "?ListRefacciones", dict::ordComChild, ORR.KeyOrden,
          shell::ListSum{&ORR.IMPORTE, &LOC.SUMAREFACCIONES}, "Refaccion", kRefacciones,
-         "Código|@s16|orr:Refaccion|Descripción|@s40|ref:Descripcion|Cantidad|@n13.2|"
-         "orr:Cantidad|Costo|@n13.2|orr:PrecioUnitario|Importe|@n13.2|orr:Importe|"},
+         "Código|@s16|orr:Refaccion|Descripción|@s40|ref:Descripcion|Cantidad|@n14.2|"
+         "orr:Cantidad|Costo|@n14.2|orr:PrecioUnitario|Importe|@n14.2|orr:Importe|"},
         {llantas_, "?ListLlantas", dict::llantasOC, LLO.KeyOrden,
          shell::ListSum{&LLO.IMPORTE, &LOC.SUMALLANTAS}, "Llanta", kLlantas,
-         "Marca|@s40|llo:Marca|Medida|@s40|llo:Medida|Tipo|@s40|llo:Tipo|Cantidad|@n10|"
-         "llo:Cantidad|Costo|@n10.2|llo:Costo|Importe|@n10.2|llo:Importe|"},
+         "Marca|@s40|llo:Marca|Medida|@s40|llo:Medida|Tipo|@s40|llo:Tipo|Cantidad|@n11|"
+         "llo:Cantidad|Costo|@n12.2|llo:Costo|Importe|@n10.2|llo:Importe|"},
     };
     for (const Line& l : lines) {
       LineList& b = l.list;
@@ -280,9 +280,9 @@ class OrdenForm : public cl::FormWindow {
     refacciones_.AddJoin(cl::access(dict::refacciones), REF.KeyCodigo, ORR.REFACCION);
     refacciones_.AddField(ORR.REFACCION, {"Código", 67, "@s16", 'L', 2, true, "Refacción"});
     refacciones_.AddField(REF.DESCRIPCION, {"Descripción", 164, "@s40", 'L', 2, true, "Refacción"});
-    refacciones_.AddField(ORR.CANTIDAD, {"Cantidad", 52, "@n13.2", 'R', 2});
-    refacciones_.AddField(ORR.PRECIOUNITARIO, {"Costo", 54, "@n13.2", 'R', 2});
-    refacciones_.AddField(ORR.IMPORTE, {"Importe", 52, "@n13.2", 'R', 2});
+    refacciones_.AddField(ORR.CANTIDAD, {"Cantidad", 52, "@n14.2", 'R', 2});
+    refacciones_.AddField(ORR.PRECIOUNITARIO, {"Costo", 54, "@n14.2", 'R', 2});
+    refacciones_.AddField(ORR.IMPORTE, {"Importe", 52, "@n14.2", 'R', 2});
     refacciones_.AddField(ORR.ID);
     refacciones_.AddField(ORR.ORDEN);
     refacciones_.AddField(REF.CODIGO);
@@ -290,8 +290,8 @@ class OrdenForm : public cl::FormWindow {
     llantas_.AddField(LLO.MARCA, {"Marca", 86, "@s40", 'L', 2, true, "Llanta"});
     llantas_.AddField(LLO.MEDIDA, {"Medida", 86, "@s40", 'L', 2, true, "Llanta"});
     llantas_.AddField(LLO.TIPO, {"Tipo", 86, "@s40", 'L', 2, true, "Llanta"});
-    llantas_.AddField(LLO.CANTIDAD, {"Cantidad", 44, "@n10", 'R', 2});
-    llantas_.AddField(LLO.COSTO, {"Costo", 44, "@n10.2", 'R', 2});
+    llantas_.AddField(LLO.CANTIDAD, {"Cantidad", 44, "@n11", 'R', 2});
+    llantas_.AddField(LLO.COSTO, {"Costo", 44, "@n12.2", 'R', 2});
     llantas_.AddField(LLO.IMPORTE, {"Importe", 44, "@n10.2", 'R', 2});
     llantas_.AddField(LLO.ID);
     llantas_.AddField(LLO.FOLIOORDEN);

@@ -182,7 +182,7 @@ rt::WindowDecl declaration() {
           .in("?Tab:1")
           .beside()
           .withTip("Cargo extra"),
-      rt::entry("?REP:PORCENTAJEIMPUESTO", "&Tasa:", "@N5.2", REP.PORCENTAJEIMPUESTO)
+      rt::entry("?REP:PORCENTAJEIMPUESTO", "&Tasa:", "@N6.2", REP.PORCENTAJEIMPUESTO)
           .in("?Tab:1")
           .withTip("Porcentaje de impuesto"),
       amount(REP.IMPUESTOS, "&Impuestos:", "Importe de impuestos"),
@@ -454,35 +454,35 @@ class ReparacionesForm : private Locals, public cl::FormWindow {
 
     lineList(refacciones_, "Refacciones", dict::refRepara, RERE.KeyReparacion, kRefaccion,
              {&LOC.IMPORTEREFACCION, &LOC.SUMAREFACCIONES, true},
-             "Codigo|@s16|rere:Codigo|Descripción|@s40|ref:Descripcion|Cantidad|@n7.2|"
-             "rere:Cantidad|Costo|@n10.2|rere:Precio|Importe|@n12.2|loc:ImporteRefaccion|");
+             "Codigo|@s16|rere:Codigo|Descripción|@s40|ref:Descripcion|Cantidad|@n12.2|"
+             "rere:Cantidad|Costo|@n12.2|rere:Precio|Importe|@n12.2|loc:ImporteRefaccion|");
     refacciones_.AddJoin(cl::access(dict::refacciones), REF.KeyCodigo, RERE.CODIGO);
     refacciones_.view().bindings().bindRecord(LOC);
     refacciones_.AddField(RERE.CODIGO, {"Codigo", 69, "@s16", 'L', 2});
     refacciones_.AddField(REF.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
-    refacciones_.AddField(RERE.CANTIDAD, {"Cantidad", 32, "@n7.2", 'R', 2});
-    refacciones_.AddField(RERE.PRECIO, {"Costo", 44, "@n10.2", 'R', 2});
+    refacciones_.AddField(RERE.CANTIDAD, {"Cantidad", 32, "@n12.2", 'R', 2});
+    refacciones_.AddField(RERE.PRECIO, {"Costo", 44, "@n12.2", 'R', 2});
     refacciones_.AddField(LOC.IMPORTEREFACCION, {"Importe", 52, "@n12.2", 'R', 2});
     refacciones_.AddField(RERE.ID);
 
     lineList(partes_, "Partes", dict::parRepara, PARE.KeyReparacion, kParte,
              {&LOC.IMPORTEPARTE, &LOC.SUMAPARTES, true},
-             "Codigo|@N_10|pare:Codigo|Descripción|@s40|pts:Descripcion|Cantidad|@n10.2|"
+             "Codigo|@N_10|pare:Codigo|Descripción|@s40|pts:Descripcion|Cantidad|@n12.2|"
              "pare:Cantidad|Precio|@n12.2|pare:Precio|Importe|@n12.2|loc:ImporteParte|");
     partes_.AddJoin(cl::access(dict::partes), PTS.KeyCodigo, PARE.CODIGO);
     partes_.view().bindings().bindRecord(LOC);
     partes_.AddField(PARE.CODIGO, {"Codigo", 44, "@N_10", 'R', 2});
     partes_.AddField(PTS.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
-    partes_.AddField(PARE.CANTIDAD, {"Cantidad", 44, "@n10.2", 'R', 2});
+    partes_.AddField(PARE.CANTIDAD, {"Cantidad", 44, "@n12.2", 'R', 2});
     partes_.AddField(PARE.PRECIO, {"Precio", 52, "@n12.2", 'R', 2});
     partes_.AddField(LOC.IMPORTEPARTE, {"Importe", 52, "@n12.2", 'R', 2});
     partes_.AddField(PARE.ID);
 
     lineList(manoObra_, "ManoObra", dict::moRepara, MOR.KeyReparacion, kManoObra,
              {&MOR.IMPORTE, &LOC.SUMAMANOOBRA},
-             "Descripción|@s50|mor:Descripcion|Importe|@n12.2|mor:Importe|");
+             "Descripción|@s50|mor:Descripcion|Importe|@n14.2|mor:Importe|");
     manoObra_.AddField(MOR.DESCRIPCION, {"Descripción", 200, "@s50", 'L', 2});
-    manoObra_.AddField(MOR.IMPORTE, {"Importe", 52, "@n12.2", 'R', 2});
+    manoObra_.AddField(MOR.IMPORTE, {"Importe", 52, "@n14.2", 'R', 2});
     manoObra_.AddField(MOR.ID);
 
     lineList(servicios_, "Servicios", dict::spRepara, SPR.KeyReparacion, kServicio,

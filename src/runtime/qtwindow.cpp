@@ -821,7 +821,7 @@ void QtWindow::fit() {
       int excess = want.width() - room.width();
       for (ListBox* l : lists) {
         int w = l->sizeHint().width();
-        l->widthLimit = std::max(150, w - excess * w / std::max(1, all) - 4);
+        l->widthLimit = std::max({150, l->leastWidth(), w - excess * w / std::max(1, all) - 4});
       }
     }
     // Twelve rows, eight, five; fewer only where the window is still too

@@ -1,7 +1,8 @@
 #pragma once
 // Every registered procedure's window, opened over a small set of data on a
 // 1280 x 720 screen: each window that opens is looked at once it is ready,
-// then closed (message boxes answered "Sí" or "Aceptar", dialogs
+// then closed (message boxes answered "Sí" or "Aceptar", whether to save
+// what a change made "No", dialogs
 // cancelled, files "opened" by a hook). The same pass checks the windows and
 // writes the gallery's pictures.
 
@@ -53,6 +54,12 @@ class WindowsTest : public testutil::FormTest {
              const std::function<void(rt::Window&)>& look, const Changes& changes = {},
              const AfterChange& after = {});
 
+  // The data of the walk over every window: the fixture's rows give way
+  // to one row in every table but those of the first start, each field
+  // holding its widest value (widestValue()), and one entry in every code
+  // list as long as its text may be.
+  void holdTheWidestValues();
+
   std::string error;
   // The windows of the last visit that came on the screen and closed
   // before they were looked at.
@@ -62,6 +69,14 @@ class WindowsTest : public testutil::FormTest {
   struct Hooks;
   Hooks* hooks_ = nullptr;
 };
+
+// The widest value a field of a table holds: a text of upper-case words
+// to its full length (the same for every field of one length, so that
+// codes and the links to them match), an amount or a quantity at the most
+// its digits hold (a reading without places, as an odometer's, at no more
+// than the distances worked out from it hold: 999,999,999); numbers that
+// number or link rows, and flags, 15; one date and one time.
+rt::Value widestValue(const rt::Field& f);
 
 // Where the X server has a window, on a real X server (nothing elsewhere):
 // the window's own area, the window manager's frame around it and the
