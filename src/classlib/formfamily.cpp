@@ -170,6 +170,12 @@ int FormWindow::TakeCompleted() {
     refuseAmount(tooLargeAt_);
     return LevelNotify;
   }
+  if (!completing() && followPlaceholder() == FileManager::Placeholder::Renumbered) {
+    // Its lines are to be entered again under the new number.
+    Reset(true);
+    FocusFirstField();
+    return LevelNotify;
+  }
   return ProcedureWindow::TakeCompleted();
 }
 
@@ -225,7 +231,24 @@ void FormWindow::StoreTotals(const std::function<void()>& compute) {
   writeTotals(true);
 }
 
+FileManager::Placeholder FormWindow::followPlaceholder(FileManager* line) {
+  if (request != InsertRecord || !table_.hasPlaceholder()) return FileManager::Placeholder::Held;
+  const FileManager::Placeholder p = table_.FollowPlaceholder();
+  if (p == FileManager::Placeholder::Held || p == FileManager::Placeholder::Failed) return p;
+  storedAt_ = table_.placeholder();
+  stored_ = table_.SaveBuffer();
+  if (p == FileManager::Placeholder::Renumbered) {
+    table_.reportRenumbered();
+    if (RelationManager* rm = findRelate(&table_.table()); rm && line) rm->LinkChild(*line);
+  }
+  return p;
+}
+
 bool FormWindow::writeTotals(bool show) {
+  if (followPlaceholder() == FileManager::Placeholder::Failed) {
+    table_.errors().throwFile(msg::PutFailed, table_.label(), table_.errorText());
+    return false;
+  }
   const FileManager::Snapshot screen = table_.SaveBuffer();
   if (table_.position() != storedAt_) table_.TryReget(storedAt_);
   bool written = false;
@@ -321,7 +344,10 @@ bool FormWindow::writeLine(const std::function<int()>& write) {
   bool committed = false;
   {
     Transaction tx({&line, &doc.table()});
-    if (tx.status() == LevelBenign && write() == LevelBenign) {
+    if (tx.status() == LevelBenign &&
+        doc.followPlaceholder(&line) == FileManager::Placeholder::Failed)
+      doc.table().errors().throwFile(msg::PutFailed, doc.table().label(), doc.table().errorText());
+    else if (tx.status() == LevelBenign && write() == LevelBenign) {
       // Adding the lines up reads them into the buffers.
       const FileManager::Snapshot written = line.SaveBuffer();
       totals = doc.writeLineTotals();
@@ -363,7 +389,10 @@ bool FormWindow::WriteLines(const std::vector<FileManager*>& lines,
   bool committed = false;
   {
     Transaction tx(files);
-    if (tx.status() == LevelBenign && write()) {
+    if (tx.status() == LevelBenign && totals &&
+        followPlaceholder() == FileManager::Placeholder::Failed)
+      table_.errors().throwFile(msg::PutFailed, table_.label(), table_.errorText());
+    else if (tx.status() == LevelBenign && write()) {
       outcome = totals ? writeLineTotals() : LineTotals::Written;
       if (outcome == LineTotals::Written) {
         committed = tx.Commit() == LevelBenign;

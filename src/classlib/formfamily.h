@@ -179,6 +179,11 @@ class FormWindow : public ProcedureWindow {
   bool recordStored() const;
   // Writes the totals over the stored record; false when they could not be.
   bool writeTotals(bool show);
+  // A new record's placeholder followed into the file its table's name
+  // gives now (another program may have replaced it): the record is stored
+  // there from then on. Renumbered where other tables' rows link to it
+  // (said; a line being written takes the new numbers).
+  FileManager::Placeholder followPlaceholder(FileManager* line = nullptr);
 
   // The line form's side: `write` (the line's insert, change or delete)
   // and the document's totals in one transaction. False when nothing was

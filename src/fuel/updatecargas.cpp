@@ -155,6 +155,8 @@ class CargasWindow : private LocalVariables, public cl::FormWindow {
   }
 
   void SetupControls() override {
+    AddCalendar("?CALENDAR", CAR.FECHA, "?CAR:FECHA");
+
     unidad_.Init(*this, control("?CAR:UNIDAD"), CAR.UNIDAD, cl::access(dict::unidades));
     unidad_.AddSortOrder(UNI.KeyCodigo);
     unidad_.AddField(UNI.CODIGO, "Código", "@s10", 45);

@@ -1,5 +1,7 @@
 #include "shell/filterwindow.h"
 
+#include <algorithm>
+
 #include "classlib/calendar.h"
 #include "classlib/registry.h"
 #include "classlib/viewmanager.h"
@@ -22,6 +24,7 @@ std::string quotedAt(std::string_view text, int width) {
 }
 
 void appendCondition(std::string& filter, std::string_view condition) {
+  if (condition.empty()) return;
   if (!filter.empty()) filter += " and ";
   filter += condition;
 }
@@ -40,6 +43,63 @@ std::string orderField(std::string_view choice,
 }
 
 bool blankText(std::string_view text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+// --- A filter's conditions ---------------------------------------------------------
+
+ConditionField::ConditionField(const char* name) : ConditionField(std::string(name)) {}
+
+ConditionField::ConditionField(const std::string& name)
+    : from(name + " >="),
+      to(name.substr(std::min(name.find_first_not_of(' '), name.size())) + " <="),
+      equal(name + " =") {}
+
+namespace {
+
+// The condition of a criterion whose values are already written as the
+// filter writes them.
+std::string rangeCondition(const ConditionField& field, const Choice& choice,
+                           const std::string& first, const std::string& last,
+                           const std::string& one) {
+  if (chosen(choice.value, kRango))
+    return field.from + " " + first + " and " + field.to + " " + last;
+  const bool specific =
+      choice.specific ? chosen(choice.value, choice.specific)
+                      : chosen(choice.value, kEspecifica) || chosen(choice.value, kEspecifico);
+  return specific ? field.equal + " " + one : std::string();
+}
+
+}  // namespace
+
+std::string dateCondition(const ConditionField& field, Choice choice, rt::DayNumber first,
+                          rt::DayNumber last, rt::DayNumber one) {
+  return rangeCondition(field, choice, dayText(first), dayText(last), dayText(one));
+}
+
+std::string dateCondition(const ConditionField& field, const DateChoice& dates) {
+  return dateCondition(field, {dates.choice, kAnySpecific}, dates.first, dates.last, dates.one);
+}
+
+std::string codeCondition(const ConditionField& field, Choice choice, std::string_view first,
+                          std::string_view last, std::string_view one, int width) {
+  return rangeCondition(field, choice, quotedAt(first, width), quotedAt(last, width),
+                        quotedAt(one, width));
+}
+
+std::string codeCondition(const ConditionField& field, const CodeChoice& codes, int width) {
+  return codeCondition(field, {codes.choice, kAnySpecific}, codes.first, codes.last, codes.one,
+                       width);
+}
+
+std::string numberCondition(const ConditionField& field, Choice choice, long long first,
+                            long long last, long long one) {
+  return rangeCondition(field, choice, std::to_string(first), std::to_string(last),
+                        std::to_string(one));
+}
+
+std::string valueCondition(std::string_view field, std::string_view value, int width) {
+  if (blankText(value)) return {};
+  return std::string(field) + " = " + quotedAt(value, width);
+}
 
 // --- The worksheet ---------------------------------------------------------------
 
@@ -252,10 +312,14 @@ std::string buttonId(const CriterionGroups& g, const GroupEntry& e, const rt::Fi
   return g.buttonSuffix.empty() ? e.button : entryId(g, e, field) + g.buttonSuffix;
 }
 
+// A group, hidden until its criterion shows it; in the place of the group
+// before it where the two are shown one at a time.
 void addGroup(std::vector<rt::ControlDecl>& out, const CriterionGroups& g, const std::string& id,
               const std::string& caption,
-              std::initializer_list<std::pair<const GroupEntry*, rt::Field*>> entries) {
+              std::initializer_list<std::pair<const GroupEntry*, rt::Field*>> entries,
+              bool samePlace = false) {
   out.push_back(rt::group(id, caption).in(g.tab).hidden());
+  if (samePlace) out.back().samePlace();
   for (const auto& [e, field] : entries) {
     const std::string entry = entryId(g, *e, *field);
     rt::ControlDecl c =
@@ -281,7 +345,7 @@ std::vector<rt::ControlDecl> criterionGroups(const CriterionGroups& groups, rt::
   std::vector<rt::ControlDecl> out;
   addGroup(out, groups, groups.range, groups.rangeCaption,
            {{&groups.first, &first}, {&groups.last, &last}});
-  addGroup(out, groups, groups.specific, groups.specificCaption, {{&groups.one, &one}});
+  addGroup(out, groups, groups.specific, groups.specificCaption, {{&groups.one, &one}}, true);
   return out;
 }
 
@@ -315,8 +379,17 @@ void add(std::vector<rt::ControlDecl>& controls, std::vector<rt::ControlDecl> mo
 
 // --- The window ------------------------------------------------------------------
 
+namespace {
+// Laid out once with the room of every group a criterion may show, so
+// that a group shown moves nothing and the window keeps its size.
+rt::WindowDecl steady(rt::WindowDecl decl) {
+  decl.layout.steady = true;
+  return decl;
+}
+}  // namespace
+
 FilterWindow::FilterWindow(std::string name, rt::WindowDecl decl, int option)
-    : ProcedureWindow(std::move(name), std::move(decl)), option_(option) {}
+    : ProcedureWindow(std::move(name), steady(std::move(decl))), option_(option) {}
 
 int FilterWindow::Init() {
   int rc = ProcedureWindow::Init();
