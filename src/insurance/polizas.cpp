@@ -165,7 +165,7 @@ shell::DocumentSettings policyLines(LocRecord& LOC) {
               &COB.KeyPoliza,
               {&COB.PRIMA, &LOC.SUMA},
               UpdateCoberturasOf,
-              "Cobertura|@s20|Cob:Cobertura|Deducible|@n5.2|Cob:Deducible|Límite máximo|@n-15.2|"
+              "Cobertura|@s20|Cob:Cobertura|Deducible|@n6.2|Cob:Deducible|Límite máximo|@n-15.2|"
               "Cob:LimiteMaximo|Prima|@n-15.2|Cob:Prima|"}};
   return s;
 }
@@ -226,7 +226,7 @@ class PolicyForm : private Locals, public shell::DocumentForm {
     SetupLines();
     shell::LineList& b = lines(0);
     b.AddField(COB.COBERTURA, {"Cobertura", 95, "@s20", 'L', 2});
-    b.AddField(COB.DEDUCIBLE, {"Deducible", 40, "@n5.2", 'R', 2});
+    b.AddField(COB.DEDUCIBLE, {"Deducible", 40, "@n6.2", 'R', 2});
     b.AddField(COB.LIMITEMAXIMO, {"Límite máximo", 60, "@n-15.2", 'R', 2});
     b.AddField(COB.PRIMA, {"Prima", 60, "@n-15.2", 'R', 2});
     b.AddField(COB.ID);
@@ -315,7 +315,7 @@ rt::WindowDecl coverageDeclaration() {
       rt::dropCombo("?COB:COBERTURA", "&Cobertura:", "@s40", COB.COBERTURA)
           .in("?Tab:1")
           .withTip("Descripción de la cobertura"),
-      rt::entry("?COB:DEDUCIBLE", "&Deducible:", "@n5.2", COB.DEDUCIBLE)
+      rt::entry("?COB:DEDUCIBLE", "&Deducible:", "@n6.2", COB.DEDUCIBLE)
           .in("?Tab:1")
           .withTip("Porcentaje deducible"),
       rt::entry("?COB:LIMITEMAXIMO", "&Límite máximo:", "@n-15.2", COB.LIMITEMAXIMO)

@@ -53,15 +53,15 @@ rt::WindowDecl refaccionDeclaration() {
            .readOnly()
            .skip()
            .withTip("Descripción de la refacción"),
-       rt::spin("?COCH:CANTIDAD", "C&antidad:", "@n13.2", COCH.CANTIDAD)
+       rt::spin("?COCH:CANTIDAD", "C&antidad:", "@n14.2", COCH.CANTIDAD)
            .in("?Tab:1")
            .withRange(0, 999999, "1")
            .positive()
            .withTip("Cantidad solicitada"),
-       rt::entry("?COCH:PRECIOUNITARIO", "C&osto:", "@n13.2", COCH.PRECIOUNITARIO)
+       rt::entry("?COCH:PRECIOUNITARIO", "C&osto:", "@n14.2", COCH.PRECIOUNITARIO)
            .in("?Tab:1")
            .withTip("Precio unitario"),
-       rt::entry("?COCH:IMPORTE", "Importe:", "@n13.2", COCH.IMPORTE)
+       rt::entry("?COCH:IMPORTE", "Importe:", "@n14.2", COCH.IMPORTE)
            .in("?Tab:1")
            .readOnly()
            .skip()
@@ -128,7 +128,7 @@ rt::WindowDecl llantaDeclaration() {
                                        rt::dropCombo("?LLC:TIPO", "&Tipo:", "@s40", LLC.TIPO)
                                            .in("?Tab:1")
                                            .withTip("Tipo de llanta"),
-                                       rt::entry("?LLC:COSTO", "&Costo:", "@n10.2", LLC.COSTO)
+                                       rt::entry("?LLC:COSTO", "&Costo:", "@n12.2", LLC.COSTO)
                                            .in("?Tab:1")
                                            .withTip("Costo unitario")});
   closing(d);

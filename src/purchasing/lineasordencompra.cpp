@@ -56,13 +56,13 @@ rt::WindowDecl refaccionDeclaration() {
            .readOnly()
            .skip()
            .withTip("Descripción de la refacción"),
-       rt::spin("?ORR:CANTIDAD", "Ca&ntidad:", "@n13.2", ORR.CANTIDAD)
+       rt::spin("?ORR:CANTIDAD", "Ca&ntidad:", "@n14.2", ORR.CANTIDAD)
            .withRange(0, 99999999)
            .positive()
            .withTip("Cantidad solicitada"),
-       rt::entry("?ORR:PRECIOUNITARIO", "Co&sto:", "@n13.2", ORR.PRECIOUNITARIO)
+       rt::entry("?ORR:PRECIOUNITARIO", "Co&sto:", "@n14.2", ORR.PRECIOUNITARIO)
            .withTip("Precio unitario"),
-       rt::entry("?ORR:IMPORTE", "Importe:", "@n13.2", ORR.IMPORTE)
+       rt::entry("?ORR:IMPORTE", "Importe:", "@n14.2", ORR.IMPORTE)
            .readOnly()
            .skip()
            .withTip("Importe total")});
@@ -106,11 +106,11 @@ rt::WindowDecl llantaDeclaration() {
       {rt::dropCombo("?LLO:MARCA", "&Marca:", "@s40", LLO.MARCA).withTip("Marca de la llanta"),
        rt::dropCombo("?LLO:MEDIDA", "M&edida:", "@s40", LLO.MEDIDA).withTip("Medida de la llanta"),
        rt::dropCombo("?LLO:TIPO", "&Tipo:", "@s40", LLO.TIPO).withTip("Tipo de llanta"),
-       rt::spin("?LLO:CANTIDAD", "&Cantidad:", "@n10", LLO.CANTIDAD)
+       rt::spin("?LLO:CANTIDAD", "&Cantidad:", "@n11", LLO.CANTIDAD)
            .withRange(0, 99999)
            .positive()
            .withTip("Cantidad de llantas ordenadas"),
-       rt::entry("?LLO:COSTO", "&Costo:", "@n10.2", LLO.COSTO).withTip("Costo unitario"),
+       rt::entry("?LLO:COSTO", "&Costo:", "@n12.2", LLO.COSTO).withTip("Costo unitario"),
        rt::entry("?LLO:IMPORTE", "Importe:", "@n10.2", LLO.IMPORTE).readOnly().skip()});
 }
 

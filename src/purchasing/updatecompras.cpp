@@ -163,8 +163,8 @@ shell::DocumentSettings documentSettings(LocRecord& LOC) {
        &COCH.KeyCompra,
        {&COCH.IMPORTE, &LOC.SUMAREFACCIONES},
        linked::UpdateRefaccionCompra,
-       "Código|@s16|coch:Refaccion|Descripción|@s40|ref:Descripcion|Cantidad|@n13.2|"
-       "coch:Cantidad|Costo|@n13.2|coch:PrecioUnitario|Importe|@n13.2|coch:Importe|"},
+       "Código|@s16|coch:Refaccion|Descripción|@s40|ref:Descripcion|Cantidad|@n14.2|"
+       "coch:Cantidad|Costo|@n14.2|coch:PrecioUnitario|Importe|@n14.2|coch:Importe|"},
       {"?ListLlantas",
        "Llantas",
        &dict::llantasCompra,
@@ -172,7 +172,7 @@ shell::DocumentSettings documentSettings(LocRecord& LOC) {
        {&LLC.COSTO, &LOC.SUMALLANTAS},
        linked::UpdateLlantasCompra,
        "Serie|@n_10|llc:Serie|Marca|@s40|llc:Marca|Medida|@s40|llc:Medida|Tipo|@s40|"
-       "llc:Tipo|Costo|@n10.2|llc:Costo|"},
+       "llc:Tipo|Costo|@n12.2|llc:Costo|"},
   };
   return s;
 }
@@ -273,9 +273,9 @@ class ComprasForm : private Locals, public shell::DocumentForm {
     refacciones.AddJoin(cl::access(dict::refacciones), REF.KeyCodigo, COCH.REFACCION);
     refacciones.AddField(COCH.REFACCION, {"Código", 67, "@s16", 'L', 2, true, "Refacción"});
     refacciones.AddField(REF.DESCRIPCION, {"Descripción", 164, "@s40", 'L', 2, true, "Refacción"});
-    refacciones.AddField(COCH.CANTIDAD, {"Cantidad", 52, "@n13.2", 'R', 2});
-    refacciones.AddField(COCH.PRECIOUNITARIO, {"Costo", 54, "@n13.2", 'R', 2});
-    refacciones.AddField(COCH.IMPORTE, {"Importe", 52, "@n13.2", 'R', 2});
+    refacciones.AddField(COCH.CANTIDAD, {"Cantidad", 52, "@n14.2", 'R', 2});
+    refacciones.AddField(COCH.PRECIOUNITARIO, {"Costo", 54, "@n14.2", 'R', 2});
+    refacciones.AddField(COCH.IMPORTE, {"Importe", 52, "@n14.2", 'R', 2});
     refacciones.AddField(COCH.ID);
     refacciones.AddField(COCH.COMPRA);
     refacciones.AddField(REF.CODIGO);
@@ -285,7 +285,7 @@ class ComprasForm : private Locals, public shell::DocumentForm {
     llantas.AddField(LLC.MARCA, {"Marca", 86, "@s40", 'L', 2, true, "Llanta"});
     llantas.AddField(LLC.MEDIDA, {"Medida", 86, "@s40", 'L', 2, true, "Llanta"});
     llantas.AddField(LLC.TIPO, {"Tipo", 86, "@s40", 'L', 2, true, "Llanta"});
-    llantas.AddField(LLC.COSTO, {"Costo", 42, "@n10.2", 'R', 2});
+    llantas.AddField(LLC.COSTO, {"Costo", 42, "@n12.2", 'R', 2});
     llantas.AddField(LLC.ID);
     llantas.AddField(LLC.COMPRA);
 

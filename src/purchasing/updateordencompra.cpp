@@ -167,16 +167,16 @@ shell::DocumentSettings documentSettings(LocRecord& LOC) {
        &ORR.KeyOrden,
        {&ORR.IMPORTE, &LOC.SUMAREFACCIONES},
        linked::UpdateRefaccionOrden,
-       "Código|@s16|orr:Refaccion|Descripción|@s40|ref:Descripcion|Cantidad|@n13.2|"
-       "orr:Cantidad|Costo|@n13.2|orr:PrecioUnitario|Importe|@n13.2|orr:Importe|"},
+       "Código|@s16|orr:Refaccion|Descripción|@s40|ref:Descripcion|Cantidad|@n14.2|"
+       "orr:Cantidad|Costo|@n14.2|orr:PrecioUnitario|Importe|@n14.2|orr:Importe|"},
       {"?ListLlantas",
        "Llanta",
        &dict::llantasOC,
        &LLO.KeyOrden,
        {&LLO.IMPORTE, &LOC.SUMALLANTAS},
        linked::UpdateLlantaOrden,
-       "Marca|@s40|llo:Marca|Medida|@s40|llo:Medida|Tipo|@s40|llo:Tipo|Cantidad|@n10|"
-       "llo:Cantidad|Costo|@n10.2|llo:Costo|Importe|@n10.2|llo:Importe|"},
+       "Marca|@s40|llo:Marca|Medida|@s40|llo:Medida|Tipo|@s40|llo:Tipo|Cantidad|@n11|"
+       "llo:Cantidad|Costo|@n12.2|llo:Costo|Importe|@n10.2|llo:Importe|"},
   };
   return s;
 }
@@ -261,9 +261,9 @@ class OrdenForm : private Locals, public shell::DocumentForm {
     refacciones.AddJoin(cl::access(dict::refacciones), REF.KeyCodigo, ORR.REFACCION);
     refacciones.AddField(ORR.REFACCION, {"Código", 67, "@s16", 'L', 2, true, "Refacción"});
     refacciones.AddField(REF.DESCRIPCION, {"Descripción", 164, "@s40", 'L', 2, true, "Refacción"});
-    refacciones.AddField(ORR.CANTIDAD, {"Cantidad", 52, "@n13.2", 'R', 2});
-    refacciones.AddField(ORR.PRECIOUNITARIO, {"Costo", 54, "@n13.2", 'R', 2});
-    refacciones.AddField(ORR.IMPORTE, {"Importe", 52, "@n13.2", 'R', 2});
+    refacciones.AddField(ORR.CANTIDAD, {"Cantidad", 52, "@n14.2", 'R', 2});
+    refacciones.AddField(ORR.PRECIOUNITARIO, {"Costo", 54, "@n14.2", 'R', 2});
+    refacciones.AddField(ORR.IMPORTE, {"Importe", 52, "@n14.2", 'R', 2});
     refacciones.AddField(ORR.ID);
     refacciones.AddField(ORR.ORDEN);
     refacciones.AddField(REF.CODIGO);
@@ -272,8 +272,8 @@ class OrdenForm : private Locals, public shell::DocumentForm {
     llantas.AddField(LLO.MARCA, {"Marca", 86, "@s40", 'L', 2, true, "Llanta"});
     llantas.AddField(LLO.MEDIDA, {"Medida", 86, "@s40", 'L', 2, true, "Llanta"});
     llantas.AddField(LLO.TIPO, {"Tipo", 86, "@s40", 'L', 2, true, "Llanta"});
-    llantas.AddField(LLO.CANTIDAD, {"Cantidad", 44, "@n10", 'R', 2});
-    llantas.AddField(LLO.COSTO, {"Costo", 44, "@n10.2", 'R', 2});
+    llantas.AddField(LLO.CANTIDAD, {"Cantidad", 44, "@n11", 'R', 2});
+    llantas.AddField(LLO.COSTO, {"Costo", 44, "@n12.2", 'R', 2});
     llantas.AddField(LLO.IMPORTE, {"Importe", 44, "@n10.2", 'R', 2});
     llantas.AddField(LLO.ID);
     llantas.AddField(LLO.FOLIOORDEN);

@@ -75,7 +75,7 @@ std::vector<rt::ControlDecl> amounts(rt::DecimalField& quantity, const char* qua
                                      const char* pricePrompt, const char* amountPicture,
                                      LocRecord& LOC, bool fromStock) {
   rt::ControlDecl spin =
-      rt::spin("?" + quantity.qualifiedName(), quantityPrompt, "@n10.2", quantity)
+      rt::spin("?" + quantity.qualifiedName(), quantityPrompt, "@n12.2", quantity)
           .in("?Tab:1")
           .withTip(quantityTip);
   if (fromStock) spin.positive();

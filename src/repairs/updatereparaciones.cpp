@@ -180,7 +180,7 @@ rt::WindowDecl declaration() {
           .in("?Tab:1")
           .beside()
           .withTip("Cargo extra"),
-      rt::entry("?REP:PORCENTAJEIMPUESTO", "&Tasa:", "@N5.2", REP.PORCENTAJEIMPUESTO)
+      rt::entry("?REP:PORCENTAJEIMPUESTO", "&Tasa:", "@N6.2", REP.PORCENTAJEIMPUESTO)
           .in("?Tab:1")
           .withTip("Porcentaje de impuesto"),
       amount(REP.IMPUESTOS, "&Impuestos:", "Importe de impuestos"),
@@ -257,8 +257,8 @@ shell::DocumentSettings documentSettings(LocRecord& LOC) {
        &RERE.KeyReparacion,
        {&LOC.IMPORTEREFACCION, &LOC.SUMAREFACCIONES},
        linked::UpdateRefaccionReparacion,
-       "Codigo|@s16|rere:Codigo|Descripción|@s40|ref:Descripcion|Cantidad|@n7.2|"
-       "rere:Cantidad|Costo|@n10.2|rere:Precio|Importe|@n12.2|loc:ImporteRefaccion|",
+       "Codigo|@s16|rere:Codigo|Descripción|@s40|ref:Descripcion|Cantidad|@n12.2|"
+       "rere:Cantidad|Costo|@n12.2|rere:Precio|Importe|@n12.2|loc:ImporteRefaccion|",
        &RERE.CANTIDAD,
        &RERE.PRECIO},
       {"?ListPartes",
@@ -267,7 +267,7 @@ shell::DocumentSettings documentSettings(LocRecord& LOC) {
        &PARE.KeyReparacion,
        {&LOC.IMPORTEPARTE, &LOC.SUMAPARTES},
        linked::UpdateParteAutoReparacion,
-       "Codigo|@N_10|pare:Codigo|Descripción|@s40|pts:Descripcion|Cantidad|@n10.2|"
+       "Codigo|@N_10|pare:Codigo|Descripción|@s40|pts:Descripcion|Cantidad|@n12.2|"
        "pare:Cantidad|Precio|@n12.2|pare:Precio|Importe|@n12.2|loc:ImporteParte|",
        &PARE.CANTIDAD,
        &PARE.PRECIO},
@@ -277,7 +277,7 @@ shell::DocumentSettings documentSettings(LocRecord& LOC) {
        &MOR.KeyReparacion,
        {&MOR.IMPORTE, &LOC.SUMAMANOOBRA},
        linked::UpdateManoObraReparacion,
-       "Descripción|@s50|mor:Descripcion|Importe|@n12.2|mor:Importe|"},
+       "Descripción|@s50|mor:Descripcion|Importe|@n14.2|mor:Importe|"},
       {"?ListServicios",
        "Servicios",
        &dict::spRepara,
@@ -447,8 +447,8 @@ class ReparacionesForm : private Locals, public shell::DocumentForm {
     refacciones.AddJoin(cl::access(dict::refacciones), REF.KeyCodigo, RERE.CODIGO);
     refacciones.AddField(RERE.CODIGO, {"Codigo", 69, "@s16", 'L', 2});
     refacciones.AddField(REF.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
-    refacciones.AddField(RERE.CANTIDAD, {"Cantidad", 32, "@n7.2", 'R', 2});
-    refacciones.AddField(RERE.PRECIO, {"Costo", 44, "@n10.2", 'R', 2});
+    refacciones.AddField(RERE.CANTIDAD, {"Cantidad", 32, "@n12.2", 'R', 2});
+    refacciones.AddField(RERE.PRECIO, {"Costo", 44, "@n12.2", 'R', 2});
     refacciones.AddField(LOC.IMPORTEREFACCION, {"Importe", 52, "@n12.2", 'R', 2});
     refacciones.AddField(RERE.ID);
 
@@ -456,14 +456,14 @@ class ReparacionesForm : private Locals, public shell::DocumentForm {
     partes.AddJoin(cl::access(dict::partes), PTS.KeyCodigo, PARE.CODIGO);
     partes.AddField(PARE.CODIGO, {"Codigo", 44, "@N_10", 'R', 2});
     partes.AddField(PTS.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
-    partes.AddField(PARE.CANTIDAD, {"Cantidad", 44, "@n10.2", 'R', 2});
+    partes.AddField(PARE.CANTIDAD, {"Cantidad", 44, "@n12.2", 'R', 2});
     partes.AddField(PARE.PRECIO, {"Precio", 52, "@n12.2", 'R', 2});
     partes.AddField(LOC.IMPORTEPARTE, {"Importe", 52, "@n12.2", 'R', 2});
     partes.AddField(PARE.ID);
 
     shell::LineList& manoObra = lines(kManoObra);
     manoObra.AddField(MOR.DESCRIPCION, {"Descripción", 200, "@s50", 'L', 2});
-    manoObra.AddField(MOR.IMPORTE, {"Importe", 52, "@n12.2", 'R', 2});
+    manoObra.AddField(MOR.IMPORTE, {"Importe", 52, "@n14.2", 'R', 2});
     manoObra.AddField(MOR.ID);
 
     shell::LineList& servicios = lines(kServicios);

@@ -133,7 +133,8 @@ enum ControlFlag : unsigned {
   FlagFullWidth = 1u << 11,  // takes the whole row (lists, sheets and groups always do)
   FlagPositive = 1u << 12,   // a number above zero: anything else is refused, also by OK's pass
   FlagRow = 1u << 13,        // button: in the window's own row at the bottom, wherever declared
-  FlagSamePlace = 1u << 14   // in the place of the control before it, shown one at a time
+  FlagSamePlace = 1u << 14,  // in the place of the control before it, shown one at a time
+  FlagUnderList = 1u << 15   // button: in the row directly under its list, wherever declared
 };
 
 // What a control shows and where typed values go: a field of a record (a
@@ -283,6 +284,13 @@ struct LayoutRules {
   // several (the list's orders) show it over whichever is current. A list
   // declared on a tab has those controls there with it.
   std::string listOnTabs, sheet;
+  // Lists and queries: the record buttons (ids) of the list `recordList`
+  // stand in one row directly under it and its sums, from its left edge,
+  // in the row's order (as buttonRow's), wherever they are declared. They
+  // trade places among themselves only, so Tab still reaches a locator
+  // declared before them first.
+  std::string recordList;
+  std::vector<std::string> recordButtons;
 };
 
 struct WindowDecl {

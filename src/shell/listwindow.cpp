@@ -236,10 +236,19 @@ void ListBrowse::search(bool fromSelected) {
 // --- The family's window --------------------------------------------------------
 
 namespace {
-// The list stands on the tabs of the sheet beside it.
+// The list stands on the tabs of the sheet beside it, its record buttons
+// directly under it, the window's printing and closing in its row.
 rt::WindowDecl onItsTabs(rt::WindowDecl d, const ListSettings& s) {
   d.layout.listOnTabs = s.list;
   d.layout.sheet = s.sheet;
+  d.layout.recordList = s.list;
+  for (const std::string* b :
+       {&s.selectButton, &s.viewButton, &s.insertButton, &s.changeButton, &s.deleteButton})
+    if (!b->empty()) d.layout.recordButtons.push_back(*b);
+  for (rt::ControlDecl& c : d.controls)
+    if (c.kind == rt::ControlKind::Button &&
+        (rt::equalsIgnoreCase(c.id, s.printButton) || rt::equalsIgnoreCase(c.id, s.closeButton)))
+      c.parent.clear();
   return d;
 }
 }  // namespace

@@ -201,12 +201,12 @@ const LineMember& refaccion() {
                  .readOnly()
                  .skip()
                  .withTip("Descripción de la refacción"),
-             rt::spin("?OTR:CANTIDAD", "Can&tidad:", "@n10.2", OTR.CANTIDAD)
+             rt::spin("?OTR:CANTIDAD", "Can&tidad:", "@n12.2", OTR.CANTIDAD)
                  .withTip("Cantidad de refacciones"),
-             rt::entry("?OTR:PRECIO", "&Precio:", "@n10.2", OTR.PRECIO)
+             rt::entry("?OTR:PRECIO", "&Precio:", "@n12.2", OTR.PRECIO)
                  .required()
                  .withTip("Precio unitario"),
-             rt::entry("?OTR:IMPORTE", "Importe:", "@n10.2", OTR.IMPORTE)
+             rt::entry("?OTR:IMPORTE", "Importe:", "@n12.2", OTR.IMPORTE)
                  .readOnly()
                  .skip()
                  .withTip("Importe total")});
@@ -251,7 +251,7 @@ const LineMember& parte() {
                  .readOnly()
                  .skip()
                  .withTip("Unidad de medida"),
-             rt::spin("?XPA1:CANTIDAD", "&Cantidad:", "@n10.2", XPA1.CANTIDAD)
+             rt::spin("?XPA1:CANTIDAD", "&Cantidad:", "@n12.2", XPA1.CANTIDAD)
                  .withTip("Cantidad de partes"),
              rt::entry("?XPA1:PRECIO", "&Precio:", "@n12.2", XPA1.PRECIO)
                  .withTip("Precio unitario"),

@@ -102,7 +102,7 @@ rt::WindowDecl declaration(LocRecord& LOC) {
           .in("?Tab:1")
           .withTip("Fecha de término"),
       rt::button("?CALENDAR:3", "...").in("?Tab:1").beside().withTip("Buscar fecha"),
-      rt::entry("?OTP:KILOMETRAJE", "Recorrido:", "@n10", OTP.KILOMETRAJE)
+      rt::entry("?OTP:KILOMETRAJE", "Recorrido:", "@n11", OTP.KILOMETRAJE)
           .in("?Tab:1")
           .readOnly()
           .skip()
@@ -179,9 +179,9 @@ rt::WindowDecl declaration(LocRecord& LOC) {
         Amount{"?OTP:TOTALMANOOBRA", "Mano de obra:", "@n-14.2", OTP.TOTALMANOOBRA, false},
         Amount{"?OTP:TOTALSERVICIOS", "Servicios:", "@n-14.2", OTP.TOTALSERVICIOS, false},
         Amount{"?OTP:LLANTAS", "Llantas:", "@n-14.2", OTP.LLANTAS, false},
-        Amount{"?OTP:SUBTOTAL", "Subtotal:", "@n12.2", OTP.SUBTOTAL, false},
-        Amount{"?OTP:OTROSCARGOS", "Ot&ros cargos:", "@n12.2", OTP.OTROSCARGOS, true},
-        Amount{"?OTP:DESCUENTO", "Desc&uento:", "@n12.2", OTP.DESCUENTO, true},
+        Amount{"?OTP:SUBTOTAL", "Subtotal:", "@n14.2", OTP.SUBTOTAL, false},
+        Amount{"?OTP:OTROSCARGOS", "Ot&ros cargos:", "@n14.2", OTP.OTROSCARGOS, true},
+        Amount{"?OTP:DESCUENTO", "Desc&uento:", "@n14.2", OTP.DESCUENTO, true},
         Amount{"?OTP:IMPUESTOS", "Impuestos:", "@n-14.2", OTP.IMPUESTOS, false}}) {
     rt::ControlDecl c = rt::entry(a.id, a.prompt, a.picture, a.field).in("?GROUPTOTALES");
     if (!a.typed) c.readOnly().skip();
@@ -192,7 +192,7 @@ rt::WindowDecl declaration(LocRecord& LOC) {
                            .beside()
                            .withTip("Tasa de impuestos"));
   d.controls.push_back(
-      rt::entry("?OTP:TOTAL", "Total:", "@n12.2", OTP.TOTAL).in("?GROUPTOTALES").readOnly().skip());
+      rt::entry("?OTP:TOTAL", "Total:", "@n14.2", OTP.TOTAL).in("?GROUPTOTALES").readOnly().skip());
   d.controls.push_back(rt::button("?OK", "Aceptar").defaultButton());
   d.controls.push_back(rt::button("?CANCEL", "Ignorar"));
   return d;
@@ -222,15 +222,15 @@ shell::DocumentSettings documentSettings(LocRecord& LOC) {
        &OTR.KeyOrden,
        {&OTR.IMPORTE, &LOC.SUMAREFACCIONES},
        linked::updateRefaccionesOT,
-       "Refaccion|@s16|otr:Refaccion|Descripción|@s40|ref:Descripcion|Cantidad|@n10.2|"
-       "otr:Cantidad|Precio|@n10.2|otr:Precio|Importe|@n10.2|otr:Importe|"},
+       "Refaccion|@s16|otr:Refaccion|Descripción|@s40|ref:Descripcion|Cantidad|@n12.2|"
+       "otr:Cantidad|Precio|@n12.2|otr:Precio|Importe|@n12.2|otr:Importe|"},
       {"?ListPartes",
        "Parte",
        &dict::otpartes,
        &XPA1.KeyOrden,
        {&LOC.importeParte, &LOC.SUMAPARTES},
        linked::UpdatePartesOT,
-       "Codigo|@n_10|xpa1:Codigo|Descripción|@s40|pts:Descripcion|Cantidad|@n10.2|"
+       "Codigo|@n_10|xpa1:Codigo|Descripción|@s40|pts:Descripcion|Cantidad|@n12.2|"
        "xpa1:Cantidad|Precio|@n12.2|xpa1:Precio|Importe|@n-14.2|loc:importeParte|",
        &XPA1.CANTIDAD,
        &XPA1.PRECIO},
@@ -390,16 +390,16 @@ class OrdenForm : private Locals, public shell::DocumentForm {
     refacciones.AddJoin(cl::access(dict::refacciones), REF.KeyCodigo, OTR.REFACCION);
     refacciones.AddField(OTR.REFACCION, {"Refaccion", 69, "@s16", 'L', 2});
     refacciones.AddField(REF.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
-    refacciones.AddField(OTR.CANTIDAD, {"Cantidad", 44, "@n10.2", 'R', 2});
-    refacciones.AddField(OTR.PRECIO, {"Precio", 44, "@n10.2", 'R', 2});
-    refacciones.AddField(OTR.IMPORTE, {"Importe", 44, "@n10.2", 'R', 2});
+    refacciones.AddField(OTR.CANTIDAD, {"Cantidad", 44, "@n12.2", 'R', 2});
+    refacciones.AddField(OTR.PRECIO, {"Precio", 44, "@n12.2", 'R', 2});
+    refacciones.AddField(OTR.IMPORTE, {"Importe", 44, "@n12.2", 'R', 2});
     refacciones.AddField(OTR.ID);
 
     shell::LineList& partes = lines(kPartes);
     partes.AddJoin(cl::access(dict::partes), PTS.KeyCodigo, XPA1.CODIGO);
     partes.AddField(XPA1.CODIGO, {"Codigo", 45, "@n_10", 'R', 2});
     partes.AddField(PTS.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
-    partes.AddField(XPA1.CANTIDAD, {"Cantidad", 44, "@n10.2", 'R', 2});
+    partes.AddField(XPA1.CANTIDAD, {"Cantidad", 44, "@n12.2", 'R', 2});
     partes.AddField(XPA1.PRECIO, {"Precio", 52, "@n12.2", 'R', 2});
     partes.AddField(LOC.importeParte, {"Importe", 60, "@n-14.2", 'R', 2});
     partes.AddField(XPA1.ID);
