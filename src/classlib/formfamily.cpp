@@ -51,6 +51,7 @@ int FormWindow::Init() {
   if (!settings.firstField.empty()) firstField = control(settings.firstField);
   focusColour = settings.focusColour;
   enterPressesButtons = settings.enterPressesButtons;
+  enterLeavesLists = true;
   enterButtons = ids(settings.enterButtons);
 
   // History key and the controls it serves.
@@ -189,7 +190,9 @@ void FormWindow::refuseAmount(int control) {
 int FormWindow::TakeAccepted() {
   int c = field();
   if (request == ViewRecord && c && c == okButton) {
+    // The record viewed is what the history key brings back next.
     Update();
+    SaveHistory();
     SetResponse(RequestCancelled);
     return LevelBenign;
   }

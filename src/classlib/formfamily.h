@@ -50,7 +50,8 @@ struct FormSettings {
   // before its defaults (Cancel then asks on an untouched new record).
   bool defaultsAreChanges = false;
   // Enter presses OK and Cancel (and these buttons) when they have the
-  // focus; false: Enter always moves on.
+  // focus; false: Enter always moves on. Elsewhere, on the form's own
+  // lists too, it moves on as Tab does.
   bool enterPressesButtons = true;
   std::vector<std::string> enterButtons;
   // Requests the form refuses before its window opens (messages 41, 14).
@@ -94,7 +95,8 @@ class FormWindow : public ProcedureWindow {
   void WindowOpened() override;
   // Once the window has opened, a new record's copy for Cancel is taken.
   int TakeEvent() override;
-  // OK in a view closes (response 2); calendar buttons.
+  // OK in a view closes (response 2), the record kept for the history key;
+  // calendar buttons.
   int TakeAccepted() override;
   // An amount the form works out (a field of its record, or one a control
   // shows) that does not fit its field refuses the entry whose acceptance

@@ -369,7 +369,10 @@ void WindowManager::AddProcedure(int number, std::function<void()> procedure) {
 }
 
 void WindowManager::AddResponseButton(int control, int response) {
-  if (control) responseButtons_.emplace_back(control, response);
+  if (!control) return;
+  responseButtons_.emplace_back(control, response);
+  // It ends the window whatever a field holds.
+  window_->leavesUnread(control);
 }
 
 void WindowManager::AddResponseButton(std::string_view controlId, int response) {

@@ -205,7 +205,8 @@ class WindowManager {
   virtual int RunProcedure(int number, int request);
   void AddProcedure(int number, std::function<void()> procedure);
 
-  // A button that ends the window with a response.
+  // A button that ends the window with a response, pressed also while a
+  // field refuses its value.
   void AddResponseButton(int control, int response);
   void AddResponseButton(std::string_view controlId, int response);
   // Stores the response and asks the window to close.

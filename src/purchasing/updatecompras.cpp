@@ -109,11 +109,7 @@ rt::WindowDecl declaration() {
           .skip()
           .withTip("Nombre de la compañía"),
   });
-  add(lineList("Refacciones", "Refacciones de la compra:", "Refacciones de la compra",
-               "Agregar refacción a la compra", "Modificar la refacción",
-               "Eliminar la refacción de la compra"));
-  add(lineList("Llantas", "Llantas de la compra:", "Llantas de la compra",
-               "Agregar llanta a la compra", "Modificar llanta", "Eliminar llanta de la compra"));
+  // The amounts come before the lines, in the window's order.
   add({
       amount(COMP.SUMAREFACCIONES, "Suma refacciones:", "Suma de refacciones"),
       amount(COMP.SUMALLANTAS, "Suma llantas:", "Suma de llantas"),
@@ -122,6 +118,13 @@ rt::WindowDecl declaration() {
       amount(COMP.PORCIMPUESTOS, "% Impuestos:", "Porcentaje de impuestos", "@n-7.2"),
       amount(COMP.IMPUESTOS, "Impuestos:", "Importe de impuestos"),
       amount(COMP.TOTAL, "Total:", "Importe total"),
+  });
+  add(lineList("Refacciones", "Refacciones de la compra:", "Refacciones de la compra",
+               "Agregar refacción a la compra", "Modificar la refacción",
+               "Eliminar la refacción de la compra"));
+  add(lineList("Llantas", "Llantas de la compra:", "Llantas de la compra",
+               "Agregar llanta a la compra", "Modificar llanta", "Eliminar llanta de la compra"));
+  add({
       rt::button("?OK", "Aceptar"),
       rt::button("?CANCEL", "Ignorar").beside(),
   });

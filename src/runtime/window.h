@@ -473,6 +473,16 @@ class Window {
   // breaks a line in a multi-line text, Esc closes, characters are typed into
   // the focused entry.
   void pressKey(int keyCode, std::string character = {});
+  // A button pressed in any way (a click, its access key, Space, Enter):
+  // the control with the focus is completed first, so that the button acts
+  // on what was typed there; a value it refuses keeps the focus and the
+  // button is not pressed (false), unless the button leaves the window
+  // without reading its values (leavesUnread).
+  bool pressButton(int control);
+  // A button that leaves without reading the window's values (a cancel
+  // button): pressed without completing the control with the focus, also
+  // while it refuses what it shows.
+  void leavesUnread(int control);
   // The key of the last key event (alert keys, list clicks); 0 after
   // setKeyCode(0).
   int keyCode() const { return keyCode_; }
@@ -687,6 +697,8 @@ class Window {
   // Completes a control: reads what it shows into its binding. Returns false
   // when the value was refused (EventRejected is then posted).
   bool complete(int control, bool force);
+  // A refused value waits for the focus to go back to it.
+  bool refusing() const;
   bool modified(int control) const;
   bool readScreen(int control, std::string* error);
   void stepAcceptAll();
@@ -701,6 +713,7 @@ class Window {
   std::string procedure_;
   std::vector<std::unique_ptr<Control>> controls_;
   std::vector<int> windowAlerts_;
+  std::vector<int> leavesUnread_;
   std::vector<Item> queue_;
   std::size_t queueHead_ = 0;
   std::unique_ptr<QtWindow> screen_;

@@ -263,7 +263,10 @@ ListWindow::ListWindow(std::string name, rt::WindowDecl decl, cl::RelationManage
 int ListWindow::Init() {
   int rc = ProcedureWindow::Init();
   if (rc != cl::LevelBenign) return rc;
+  // Enter presses the focused button, does nothing on the list and moves
+  // on from a locator's entry, which positions the list.
   enterAsTab = false;
+  enterLeavesEntries = true;
   const ListSettings& s = settings_;
   auto id = [this](const std::string& name) { return name.empty() ? 0 : control(name); };
   const int close = id(s.closeButton);

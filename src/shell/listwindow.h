@@ -23,7 +23,8 @@
 // close button (response 2), the list's table through its relation manager,
 // the browse with its buttons (view always; insert, change and delete
 // unless the window runs with request 6; select in a lookup), the window,
-// the colours (the list white), Enter alerted (and given no meaning), the
+// the colours (the list white), Enter alerted (it presses the focused
+// button, does nothing on the list and moves on from a locator), the
 // member's orders and fields, the resizer, the alerts, the sort header.
 
 #include <cstdint>

@@ -409,3 +409,26 @@ TEST_F(UpdateComprasTest, APostingTouchesItsOwnPurchasesLinesOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tab runs through the header, the amounts (the worked-out ones skipped),
+// then each list with its buttons (those of an empty list disabled), OK and
+// Cancel, as the window orders them (it ran through the lists before the
+// amounts).
+TEST_F(UpdateComprasTest, TabRunsThroughTheHeaderTheAmountsThenTheLists) {
+  std::vector<std::string> chain;
+  rt::TestDriver d;
+  d.wait("UpdateCompras");
+  auto note = [&chain](rt::Window& w) { chain.push_back(w.controlId(w.focus())); };
+  d.check(note);
+  for (int i = 0; i < 11; ++i) d.key(rt::KeyTab).check(note);
+  d.close();
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(chain, (std::vector<std::string>{
+                       "?COMP:ORDENCOMPRA", "?COMP:FECHA", "?CALENDAR", "?COMP:ACREEDOR",
+                       "?COMP:DESCUENTO", "?COMP:PORCIMPUESTOS", "?ListRefacciones",
+                       "?InsertRefacciones", "?ListLlantas", "?InsertLlantas", "?OK", "?CANCEL"}));
+}
+
+}  // namespace
