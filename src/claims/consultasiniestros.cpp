@@ -176,9 +176,9 @@ void frame(const shell::TwoLevelMember& m, shell::ListBrowse& b) {
   b.AddField(SIN.HORA, {"Hora", 25, "@t1", 'R', 2});
   m.lowerColumns(b);
   b.AddField(SIN.LUGAR, {"Lugar", 164, "@s60", 'L', 2});
-  b.AddField(SIN.MONTODANOS, {"Daños", 44, "@n-11.2", 'R', 2});
-  b.AddField(SIN.MONTOCUBIERTO, {"Cubierto", 44, "@n-11.2", 'R', 2});
-  b.AddField(SIN.MONTODEDUCIBLE, {"Deducible", 44, "@n-11.2", 'R', 2});
+  b.AddField(SIN.MONTODANOS, {"Daños", 44, "@n-13.2", 'R', 2});
+  b.AddField(SIN.MONTOCUBIERTO, {"Cubierto", 44, "@n-13.2", 'R', 2});
+  b.AddField(SIN.MONTODEDUCIBLE, {"Deducible", 44, "@n-13.2", 'R', 2});
   b.AddField(SIN.DESCRIPCION);
   b.AddField(COM.NOMBRE);
   b.AddField(SIN.ID);
@@ -190,8 +190,8 @@ void joinInsurer(shell::ListBrowse& b) {
 }
 
 constexpr const char* kAmountsFind =
-    "Lugar|@s60|sin:Lugar|Daños|@n-11.2|sin:MontoDanos|Cubierto|@n-11.2|sin:MontoCubierto|"
-    "Deducible|@n-11.2|sin:MontoDeducible|";
+    "Lugar|@s60|sin:Lugar|Daños|@n-13.2|sin:MontoDanos|Cubierto|@n-13.2|sin:MontoCubierto|"
+    "Deducible|@n-13.2|sin:MontoDeducible|";
 
 const shell::TwoLevelMember& byVehicle() {
   static const std::string find =

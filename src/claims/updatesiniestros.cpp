@@ -83,13 +83,13 @@ rt::WindowDecl declaration() {
           .in("?Tab:1")
           .withTip("Agente que atendió el siniestro"),
       rt::group("?GROUP4", "Montos:").in("?Tab:1"),
-      rt::entry("?SIN:MONTODANOS", "Da&ños:", "@n-11.2", SIN.MONTODANOS)
+      rt::entry("?SIN:MONTODANOS", "Da&ños:", "@n-13.2", SIN.MONTODANOS)
           .in("?GROUP4")
           .withTip("Monto de daños materiales"),
-      rt::entry("?SIN:MONTOCUBIERTO", "C&ubierto:", "@n-11.2", SIN.MONTOCUBIERTO)
+      rt::entry("?SIN:MONTOCUBIERTO", "C&ubierto:", "@n-13.2", SIN.MONTOCUBIERTO)
           .in("?GROUP4")
           .withTip("Importe cubierto por la aseguradora"),
-      rt::entry("?SIN:MONTODEDUCIBLE", "Deducib&le:", "@n-11.2", SIN.MONTODEDUCIBLE)
+      rt::entry("?SIN:MONTODEDUCIBLE", "Deducib&le:", "@n-13.2", SIN.MONTODEDUCIBLE)
           .in("?GROUP4")
           .withTip("Importe del monto deducible"),
       rt::textBox("?SIN:DESCRIPCION", "&Descripcion:", SIN.DESCRIPCION)

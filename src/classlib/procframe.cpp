@@ -168,17 +168,22 @@ int ProcedureWindow::TakeWindowEvent() {
   return WindowManager::TakeWindowEvent();
 }
 
-// Enter: on a list nothing; as Tab unless it stands on the OK or cancel
-// button (or one of enterButtons); else the focused button, or OK.
+// Enter: as Tab unless it stands on the OK or cancel button (or one of
+// enterButtons), a line break in a multi-line text; on a list box nothing
+// unless enterLeavesLists; where it is no Tab, the focused button or OK,
+// or Tab from an entry where enterLeavesEntries says so.
 int ProcedureWindow::TakeEnterKey() {
   rt::Window& w = window();
   int f = w.focus();
-  if (w.valid(f) && w.kind(f) == rt::ControlKind::List) return LevelNotify;
+  const rt::ControlKind k = w.valid(f) ? w.kind(f) : rt::ControlKind::String;
+  if (k == rt::ControlKind::List && !enterLeavesLists) return LevelNotify;
   bool onButton =
       f && (f == okButton || f == cancelButton ||
             std::find(enterButtons.begin(), enterButtons.end(), f) != enterButtons.end());
-  if (enterAsTab && !(enterPressesButtons && onButton)) {
-    if (w.valid(f) && w.kind(f) == rt::ControlKind::Text) {
+  const bool entry = k == rt::ControlKind::Entry || k == rt::ControlKind::Spin ||
+                     k == rt::ControlKind::Combo || k == rt::ControlKind::DropCombo;
+  if (enterAsTab ? !(enterPressesButtons && onButton) : (enterLeavesEntries && entry)) {
+    if (k == rt::ControlKind::Text) {
       w.pressKey(rt::KeyShiftEnter);
       w.pressKey(rt::KeyShiftAlone);
     } else {
@@ -186,10 +191,7 @@ int ProcedureWindow::TakeEnterKey() {
     }
     return LevelNotify;
   }
-  if (w.valid(f) && w.kind(f) == rt::ControlKind::Button)
-    w.post(rt::EventAccepted, f);
-  else if (okButton)
-    w.post(rt::EventAccepted, okButton);
+  w.pressButton(k == rt::ControlKind::Button ? f : okButton);
   return LevelBenign;
 }
 

@@ -99,6 +99,12 @@ class ProcedureWindow : public WindowManager {
   // --- Settings --------------------------------------------------------------
   // Enter moves to the next control (a line break in a multi-line text).
   bool enterAsTab = true;
+  // Enter on a list box moves on too (a form's own lists); false: it does
+  // nothing there (a list window's list).
+  bool enterLeavesLists = false;
+  // Where Enter is no Tab, it still moves on from an entry as Tab does,
+  // which accepts it (a list window's locator).
+  bool enterLeavesEntries = false;
   // Enter on the OK or cancel button (or one of enterButtons) presses it;
   // false: Enter always moves on.
   bool enterPressesButtons = true;

@@ -327,8 +327,23 @@ std::string ReportEngine::shown(const ReportControl& c, int totalIndex) const {
       return {};
   }
   if (c.picture.empty()) return v.toText();
-  return rt::format(
+  std::string text = rt::format(
       v, c.kind == ReportControl::Kind::Sum || c.whole ? sumPicture(c.picture) : c.picture);
+  // A number prints whole, through its picture widened as far as it needs.
+  if (text.find('#') != std::string::npos && numberPicture(c.picture))
+    if (auto p = rt::Picture::parse(c.picture); p && p->kind() == rt::Picture::Kind::Number) {
+      const std::string& pic = p->text();
+      std::size_t digits = 2;
+      while (digits < pic.size() && (pic[digits] == '-' || pic[digits] == '_')) ++digits;
+      std::size_t end = digits;
+      while (end < pic.size() && pic[end] >= '0' && pic[end] <= '9') ++end;
+      for (int width = p->width() + 1; width <= 40; ++width) {
+        std::string wider =
+            rt::format(v, pic.substr(0, digits) + std::to_string(width) + pic.substr(end));
+        if (wider.find('#') == std::string::npos) return wider;
+      }
+    }
+  return text;
 }
 
 void ReportEngine::printAt(const BandInfo& info, int bx, int by, ReportPage& page,

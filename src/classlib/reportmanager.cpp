@@ -15,7 +15,8 @@ rt::WindowDecl progressWindow(std::string procedure) {
   d.controls = {
       rt::progress("?PROGRESS:THERMOMETER").withRange(0, 100).withSize(111, 12),
       rt::staticText("?PROGRESS:USERSTRING", ""),
-      rt::staticText("?PROGRESS:PCTTEXT", ""),
+      // Room for its widest text, "100% Completo".
+      rt::staticText("?PROGRESS:PCTTEXT", "", "@s13"),
       rt::button("?PROGRESS:CANCEL", "Cancelar")
           .withIcon("cancelar.ico")
           .withTip("Cancela el reporte")

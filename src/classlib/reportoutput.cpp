@@ -3,6 +3,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <utility>
 
 #include "runtime/text.h"
 
@@ -74,10 +75,25 @@ void rulesOffTextLines(ReportPage& page, const TextOptions& o) {
   }
 }
 
+WrittenDocumentObserver& writtenObserver() {
+  static WrittenDocumentObserver observer;
+  return observer;
+}
+
+void written(const ReportDocument& doc) {
+  if (writtenObserver()) writtenObserver()(doc);
+}
+
 }  // namespace
+
+WrittenDocumentObserver setWrittenDocumentObserver(WrittenDocumentObserver observer) {
+  std::swap(writtenObserver(), observer);
+  return observer;
+}
 
 bool HtmlGenerator::write(ReportDocument& doc, const std::string& path, std::string* error) {
   SetupHook();
+  written(doc);
   return writeHtml(doc, path, options, error);
 }
 
@@ -89,11 +105,13 @@ bool PdfGenerator::write(ReportDocument& doc, const std::string& path, std::stri
   doc.subject = subject;
   doc.author = author;
   doc.keywords = keywords;
+  written(doc);
   return writePdf(doc, path, error);
 }
 
 bool TxtGenerator::write(ReportDocument& doc, const std::string& path, std::string* error) {
   SetupHook();
+  written(doc);
   return writeText(doc, path, options, error,
                    [this](ReportPage& page) { rulesOffTextLines(page, options); });
 }

@@ -9,6 +9,7 @@
 //   cl::OutputTargetSelector targets;
 //   targets.AddGenerator(html); targets.AddGenerator(pdf); targets.AddGenerator(text);
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,11 @@ class TxtGenerator : public OutputGenerator {
   std::string filterName() const override { return "Texto"; }
   bool write(ReportDocument& doc, const std::string& path, std::string* error) override;
 };
+
+// Sees every document a generator writes, as it begins to (for tests:
+// the pages a report laid out); gives back the one it replaces.
+using WrittenDocumentObserver = std::function<void(const ReportDocument&)>;
+WrittenDocumentObserver setWrittenDocumentObserver(WrittenDocumentObserver observer);
 
 // The generators offered, in the order added; each may be switched off.
 class OutputTargetSelector {

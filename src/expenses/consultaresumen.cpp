@@ -193,22 +193,23 @@ cl::ReportStructure reportStructure() {
   // row's sum, worked out when the band prints.
   static LocRecord heading;
   std::vector<Column> cols = {{"Unidad", &UNI.DESCRIPCION, "@s30", 50, 2100}};
-  int x = 2200;
+  int x = 2120;
   for (const Sum& sum : sums()) {
     cols.push_back({sum.heading, sum.field, kPicture, x, 0});
-    x += 820;
+    x += 800;
   }
-  // A row's total adds nine amounts: its column shows what they can reach.
-  cols.push_back({"Total", &heading.TOTAL, "@n-17.2", x, 0});
+  // A row's total adds nine amounts: its column shows what they can reach,
+  // at the right edge.
+  cols.push_back({"Total", &heading.TOTAL, "@n-17.2", kWidth - numberWidth("@n-17.2"), 0});
   const HeaderAt at{0, kWidth, 8700, 9150, 8700, 9300, 520, 740, 0, false};
   s.pageHeader = pageHeader({250, 250, kWidth, 800}, at, s.title.c_str(), cols);
   std::vector<Span> spans;
   std::vector<cl::ReportControl> texts = {labelAt(1400, 0, "Total:")};
   for (std::size_t i = 1; i < cols.size(); ++i) {
     const int left = cols[i].x;
-    const int width = numberWidth(kPicture);
+    const int width = numberWidth(cols[i].picture);
     spans.push_back({left, width});
-    cl::ReportControl t = sumAt(left, kPicture, *cols[i].field, "?Total");
+    cl::ReportControl t = sumAt(left, cols[i].picture, *cols[i].field, "?Total");
     if (i + 1 == cols.size()) t.value = totalOfRow();
     texts.push_back(t);
   }

@@ -74,7 +74,7 @@ shell::FlatQuerySettings flatSettings(LocRecord& LOC) {
   s.findDescriptor =
       "Fecha|@d6|gdi:Fecha|Código|@s10|gdi:Unidad|Descripción|@s30|UNI:Descripcion|Código|@s10|"
       "gdi:Acreedor|Nombre|@s60|com:Nombre|Factura|@s10|gdi:Factura|Concepto|@s60|gdi:Concepto|"
-      "Tipo|@s40|gdi:Tipo|Importe|@n10.2|gdi:Importe|";
+      "Tipo|@s40|gdi:Tipo|Importe|@n12.2|gdi:Importe|";
   s.sums = {{&GDI.IMPORTE, &LOC.TOTAL}};
   s.form = Updategasdiv;
   s.option = kExpenseOption;
@@ -114,7 +114,7 @@ class Flat : private Locals, public shell::FlatQuery {
     b.AddField(GDI.FACTURA, {"Factura", 44, "@s10", 'L', 2});
     b.AddField(GDI.CONCEPTO, {"Concepto", 80, "@s60", 'L', 2});
     b.AddField(GDI.TIPO, {"Tipo", 80, "@s40", 'L', 2});
-    b.AddField(GDI.IMPORTE, {"Importe", 44, "@n10.2", 'R', 2});
+    b.AddField(GDI.IMPORTE, {"Importe", 44, "@n12.2", 'R', 2});
     b.AddField(GDI.ID);
     b.AddField(COM.CODIGO);
     b.AddField(UNI.CODIGO);
@@ -177,7 +177,7 @@ void vehicleDescriptionColumns(shell::ListBrowse& b, rt::Field& link) {
   b.AddField(GDI.FECHA, {"Fecha", 45, "@d6", 'R', 2});
   b.AddField(GDI.CONCEPTO, {"Concepto", 240, "@s60", 'L', 2});
   b.AddField(UNI.DESCRIPCION, {"Unidad", 120, "@s30", 'L', 2});
-  b.AddField(GDI.IMPORTE, {"Importe", 40, "@n10.2", 'R', 2});
+  b.AddField(GDI.IMPORTE, {"Importe", 40, "@n12.2", 'R', 2});
   b.AddField(GDI.ID);
   b.AddField(link);
   b.AddField(GDI.UNIDAD);
@@ -185,7 +185,7 @@ void vehicleDescriptionColumns(shell::ListBrowse& b, rt::Field& link) {
 }
 
 constexpr const char* kDescriptionFind =
-    "Fecha|@d6|gdi:Fecha|Concepto|@s60|gdi:Concepto|Unidad|@s30|UNI:Descripcion|Importe|@n10.2|"
+    "Fecha|@d6|gdi:Fecha|Concepto|@s60|gdi:Concepto|Unidad|@s30|UNI:Descripcion|Importe|@n12.2|"
     "gdi:Importe|";
 
 const shell::TwoLevelMember kByType{
@@ -234,7 +234,7 @@ const shell::TwoLevelMember kByVehicle{
     .lowerKey = &GDI.KeyUnidad,
     .upperFind = shell::kVehicleFind,
     .lowerFind =
-        "Fecha|@d6|gdi:Fecha|Concepto|@s60|gdi:Concepto|Acreedor|@s60|com:Nombre|Importe|@n10.2|"
+        "Fecha|@d6|gdi:Fecha|Concepto|@s60|gdi:Concepto|Acreedor|@s60|com:Nombre|Importe|@n12.2|"
         "gdi:Importe|",
     .upperColumns = shell::vehicleColumns(45, 120),
     .lowerColumns =
@@ -243,7 +243,7 @@ const shell::TwoLevelMember kByVehicle{
           b.AddField(GDI.FECHA, {"Fecha", 45, "@d6", 'R', 2});
           b.AddField(GDI.CONCEPTO, {"Concepto", 171, "@s60", 'L', 2});
           b.AddField(COM.NOMBRE, {"Acreedor", 191, "@s60", 'L', 2});
-          b.AddField(GDI.IMPORTE, {"Importe", 40, "@n10.2", 'R', 2});
+          b.AddField(GDI.IMPORTE, {"Importe", 40, "@n12.2", 'R', 2});
           b.AddField(GDI.ID);
           b.AddField(GDI.UNIDAD);
           b.AddField(GDI.ACREEDOR);

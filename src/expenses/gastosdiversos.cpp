@@ -33,7 +33,7 @@ void columns(shell::ListBrowse& b) {
   b.AddField(COM.NOMBRE, {"Nombre", 240, "@s60", 'L', 2, true, "Acreedor"});
   b.AddField(GDI.CONCEPTO, {"Concepto", 127, "@s60", 'L', 2});
   b.AddField(GDI.TIPO, {"Tipo", 44, "@s10", 'L', 2});
-  b.AddField(GDI.IMPORTE, {"Importe", 44, "@n10.2", 'R', 2});
+  b.AddField(GDI.IMPORTE, {"Importe", 44, "@n12.2", 'R', 2});
   b.AddField(GDI.ID);
   b.AddField(UNI.CODIGO);
   b.AddField(COM.CODIGO);
@@ -88,7 +88,7 @@ rt::WindowDecl formDeclaration() {
           .in("?Tab:1")
           .withTip("Concepto del gasto"),
       rt::dropCombo("?GDI:TIPO", "&Tipo:", "@s40", GDI.TIPO).in("?Tab:1").withTip("Tipo de gasto"),
-      rt::entry("?GDI:IMPORTE", "&Importe:", "@n10.2", GDI.IMPORTE)
+      rt::entry("?GDI:IMPORTE", "&Importe:", "@n12.2", GDI.IMPORTE)
           .in("?Tab:1")
           .withTip("Monto del gasto"),
       rt::textBox("?GDI:NOTAS", "&Notas:", GDI.NOTAS).in("?Tab:1").withTip("Notas adicionales"),
@@ -179,7 +179,7 @@ cl::ReportStructure printoutStructure() {
                                           {"Acreedor:", &COM.NOMBRE, "@s60"},
                                           {"Concepto:", &GDI.CONCEPTO, "@s60"},
                                           {"Tipo:", &GDI.TIPO, "@s40"},
-                                          {"Importe:", &GDI.IMPORTE, "@n10.2"}},
+                                          {"Importe:", &GDI.IMPORTE, "@n12.2"}},
                                          true});
 }
 
@@ -192,7 +192,7 @@ void BrowseGastosDiversos() {
           frame::recordListSettings(
               "Fecha|@d6|gdi:Fecha|Código|@s10|gdi:Unidad|Descripción|@s40|UNI:Descripcion|"
               "Factura|@s10|gdi:Factura|Código|@s10|gdi:Acreedor|Nombre|@s60|com:Nombre|Concepto|"
-              "@s60|gdi:Concepto|Tipo|@s10|gdi:Tipo|Importe|@n10.2|gdi:Importe|",
+              "@s60|gdi:Concepto|Tipo|@s10|gdi:Tipo|Importe|@n12.2|gdi:Importe|",
               Updategasdiv, reporteFormaGD),
           {&GDI.KeyFecha,
            &GDI.FECHA,

@@ -42,7 +42,7 @@ struct Member {
   std::vector<ReportControl> header;  // none: no group header
 };
 
-Column text(rt::Field& f, const char* picture, int x) { return {nullptr, &f, picture, x, 2500}; }
+Column text(rt::Field& f, const char* picture, int x) { return {nullptr, &f, picture, x, 2330}; }
 
 // The payment state: any value but 0 is paid, so that every paid fine
 // falls in one group whatever its flag holds.
@@ -119,7 +119,7 @@ cl::ReportStructure structure(const Member& m) {
   std::vector<Column> columns{{nullptr, &INF.FECHA, "@d6", 42, 625},
                               {nullptr, &INF.DOCUMENTO, "@s10", 708, 0}};
   columns.insert(columns.end(), m.columns.begin(), m.columns.end());
-  columns.push_back({nullptr, &INF.IMPORTE, "@n10.2", 9188, 0});
+  columns.push_back({nullptr, &INF.IMPORTE, "@n14.2", 8941, 0});
   cl::ReportBand detail = detailBand(columns, s.area.width, 177);
   detail.controls.front().right();
   // The paid marker, set anew for every fine.

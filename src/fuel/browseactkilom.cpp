@@ -43,7 +43,7 @@ shell::ListSettings listSettings() {
   s.changeButton = "?Change";
   s.closeButton = "?Close";
   s.findDescriptor =
-      "Código|@s10|UNI:Codigo|Descripción|@s40|UNI:Descripcion|Recorrido|@n11.0|"
+      "Código|@s10|UNI:Codigo|Descripción|@s40|UNI:Descripcion|Recorrido|@n14.0|"
       "UNI:Kilometraje|";
   s.noMatchIcon = rt::MessageIcon::Information;
   s.evenBackground = cl::kWhite;
@@ -68,7 +68,7 @@ class ActKilomList : public shell::ListWindow {
     b.AddLocator(&descriptionLocator_);
     b.AddField(UNI.CODIGO, {"Código", 44, "@s10", 'L', 2});
     b.AddField(UNI.DESCRIPCION, {"Descripción", 167, "@s40", 'L', 2});
-    b.AddField(UNI.KILOMETRAJE, {"Recorrido", 44, "@n11.0", 'R', 2});
+    b.AddField(UNI.KILOMETRAJE, {"Recorrido", 44, "@n14.0", 'R', 2});
     b.AddField(UNI.MEDICION, {"", 54, "@s10", 'L', 2});
     b.AddField(UNI.ID);
     // Only the reading is edited; the arrows save and go on in its column.

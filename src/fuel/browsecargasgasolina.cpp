@@ -52,8 +52,8 @@ shell::ListSettings listSettings() {
   s.findDescriptor =
       "Folio|@n_10|CAR:Folio|Fecha|@d6|CAR:Fecha|Código|@s10|CAR:Unidad|Descripción|@s30|"
       "UNI:Descripcion|Código|@s10|CAR:Estacion|Nombre|@s60|com:Nombre|Combustible|@s20|"
-      "CAR:Combustible|Cantidad|@n10.2|CAR:Cantidad|Precio unitario|@n10.2|CAR:Precio_Unitario|"
-      "Importe|@n-11.2|CAR:Importe|";
+      "CAR:Combustible|Cantidad|@n12.2|CAR:Cantidad|Precio unitario|@n12.2|CAR:Precio_Unitario|"
+      "Importe|@n-13.2|CAR:Importe|";
   s.noMatchIcon = rt::MessageIcon::Information;
   s.evenBackground = cl::kWhite;
   s.forceOpen = false;
@@ -90,9 +90,9 @@ class CargasList : public shell::ListWindow {
     b.AddField(CAR.ESTACION, {"Código", 44, "@s10", 'L', 2, true, "Estación"});
     b.AddField(COM.NOMBRE, {"Nombre", 245, "@s60", 'L', 2, true, "Estación"});
     b.AddField(CAR.COMBUSTIBLE, {"Combustible", 83, "@s20", 'L', 0});
-    b.AddField(CAR.CANTIDAD, {"Cantidad", 44, "@n10.2", 'R', 2});
-    b.AddField(CAR.PRECIO_UNITARIO, {"Precio unitario", 51, "@n10.2", 'R', 2});
-    b.AddField(CAR.IMPORTE, {"Importe", 44, "@n-11.2", 'R', 2});
+    b.AddField(CAR.CANTIDAD, {"Cantidad", 44, "@n12.2", 'R', 2});
+    b.AddField(CAR.PRECIO_UNITARIO, {"Precio unitario", 51, "@n12.2", 'R', 2});
+    b.AddField(CAR.IMPORTE, {"Importe", 44, "@n-13.2", 'R', 2});
     b.AddField(UNI.CODIGO);
   }
 

@@ -134,8 +134,8 @@ const FlatKind kCargas{
     nullptr,
     "Fecha|@d6|CAR:Fecha|Folio|@n_10|CAR:Folio|Referencia|@s20|CAR:Referencia|Código|@s10|"
     "CAR:Unidad|Descripción|@s30|UNI:Descripcion|Código|@s10|CAR:Estacion|Nombre|@s60|"
-    "com:Nombre|Combustible|@s40|CAR:Combustible|Cantidad|@n10.2|CAR:Cantidad|Precio "
-    "unitario|@n10.2|CAR:Precio_Unitario|Importe|@n-11.2|CAR:Importe|",
+    "com:Nombre|Combustible|@s40|CAR:Combustible|Cantidad|@n12.2|CAR:Cantidad|Precio "
+    "unitario|@n12.2|CAR:Precio_Unitario|Importe|@n-13.2|CAR:Importe|",
     [](shell::ListBrowse& b) {
       b.AddField(CAR.FECHA, {"Fecha", 48, "@d6", 'R', 2});
       b.AddField(CAR.FOLIO, {"Folio", 45, "@n_10", 'R', 2});
@@ -145,9 +145,9 @@ const FlatKind kCargas{
       b.AddField(CAR.ESTACION, {"Código", 44, "@s10", 'L', 2, true, "Estación"});
       b.AddField(COM.NOMBRE, {"Nombre", 179, "@s60", 'L', 2, true, "Estación"});
       b.AddField(CAR.COMBUSTIBLE, {"Combustible", 80, "@s40", 'L', 2});
-      b.AddField(CAR.CANTIDAD, {"Cantidad", 44, "@n10.2", 'R', 2, true, {}, 'C'});
-      b.AddField(CAR.PRECIO_UNITARIO, {"Precio unitario", 49, "@n10.2", 'R', 2});
-      b.AddField(CAR.IMPORTE, {"Importe", 52, "@n-11.2", 'R', 2});
+      b.AddField(CAR.CANTIDAD, {"Cantidad", 44, "@n12.2", 'R', 2, true, {}, 'C'});
+      b.AddField(CAR.PRECIO_UNITARIO, {"Precio unitario", 49, "@n12.2", 'R', 2});
+      b.AddField(CAR.IMPORTE, {"Importe", 52, "@n-13.2", 'R', 2});
     }};
 
 const FlatKind kRendimiento{
@@ -158,8 +158,8 @@ const FlatKind kRendimiento{
     "Control F: Buscar",
     "Fecha|@d6|CAR:Fecha|Folio|@n_10|CAR:Folio|Código|@s10|CAR:Unidad|Descripción|@s30|"
     "UNI:Descripcion|Referencia|@s20|CAR:Referencia|Combustible|@s40|CAR:Combustible|"
-    "Rendimiento|@n12.2|CAR:Rendimiento|Cantidad|@n10.2|CAR:Cantidad|Precio|@n10.2|"
-    "CAR:Precio_Unitario|Importe|@n-11.2|CAR:Importe|Código|@s10|CAR:Estacion|Nombre|@s60|"
+    "Rendimiento|@n14.2|CAR:Rendimiento|Cantidad|@n12.2|CAR:Cantidad|Precio|@n12.2|"
+    "CAR:Precio_Unitario|Importe|@n-13.2|CAR:Importe|Código|@s10|CAR:Estacion|Nombre|@s60|"
     "com:Nombre|",
     [](shell::ListBrowse& b) {
       b.AddField(CAR.FECHA, {"Fecha", 48, "@d6", 'R', 2});
@@ -168,10 +168,10 @@ const FlatKind kRendimiento{
       b.AddField(UNI.DESCRIPCION, {"Descripción", 125, "@s30", 'L', 2, true, "Unidad"});
       b.AddField(CAR.REFERENCIA, {"Referencia", 85, "@s20", 'L', 2});
       b.AddField(CAR.COMBUSTIBLE, {"Combustible", 86, "@s40", 'L', 2});
-      b.AddField(CAR.RENDIMIENTO, {"Rendimiento", 48, "@n12.2", 'R', 2});
-      b.AddField(CAR.CANTIDAD, {"Cantidad", 44, "@n10.2", 'R', 2});
-      b.AddField(CAR.PRECIO_UNITARIO, {"Precio", 45, "@n10.2", 'R', 2});
-      b.AddField(CAR.IMPORTE, {"Importe", 52, "@n-11.2", 'R', 2});
+      b.AddField(CAR.RENDIMIENTO, {"Rendimiento", 48, "@n14.2", 'R', 2});
+      b.AddField(CAR.CANTIDAD, {"Cantidad", 44, "@n12.2", 'R', 2});
+      b.AddField(CAR.PRECIO_UNITARIO, {"Precio", 45, "@n12.2", 'R', 2});
+      b.AddField(CAR.IMPORTE, {"Importe", 52, "@n-13.2", 'R', 2});
       b.AddField(CAR.ESTACION, {"Código", 44, "@s10", 'L', 2, true, "Estación"});
       b.AddField(COM.NOMBRE, {"Nombre", 240, "@s60", 'L', 2, true, "Estación"});
     }};

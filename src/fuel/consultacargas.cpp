@@ -60,11 +60,11 @@ void vehicleLoads(shell::ListBrowse& b, bool amounts) {
   b.AddField(CAR.COMBUSTIBLE, {"Combustible", 84, "@s20", 'L', 2});
   b.AddField(COM.NOMBRE, {"Estación", 240, "@s60", 'L', 2});
   if (amounts) {
-    b.AddField(CAR.CANTIDAD, {"Cantidad", 44, "@n10.2", 'R', 2});
-    b.AddField(CAR.PRECIO_UNITARIO, {"Precio", 42, "@n10.2", 'R', 2});
-    b.AddField(CAR.IMPORTE, {"Importe", 44, "@n-11.2", 'R', 2});
+    b.AddField(CAR.CANTIDAD, {"Cantidad", 44, "@n12.2", 'R', 2});
+    b.AddField(CAR.PRECIO_UNITARIO, {"Precio", 42, "@n12.2", 'R', 2});
+    b.AddField(CAR.IMPORTE, {"Importe", 44, "@n-13.2", 'R', 2});
   }
-  b.AddField(CAR.RENDIMIENTO, {"Rendimiento", 48, "@n12.2", 'R', 2});
+  b.AddField(CAR.RENDIMIENTO, {"Rendimiento", 48, "@n14.2", 'R', 2});
   b.AddField(CAR.UNIDAD);
 }
 
@@ -75,11 +75,11 @@ void stationLoads(shell::ListBrowse& b, bool amounts) {
   b.AddField(UNI.DESCRIPCION, {"Unidad", 125, "@s30", 'L', 2});
   b.AddField(CAR.COMBUSTIBLE, {"Combustible", 87, "@s20", 'L', 2});
   if (amounts) {
-    b.AddField(CAR.CANTIDAD, {"Cantidad", 41, "@n10.2", 'R', 2});
-    b.AddField(CAR.PRECIO_UNITARIO, {"Precio", 41, "@n10.2", 'R', 2});
-    b.AddField(CAR.IMPORTE, {"Importe", 44, "@n-11.2", 'R', 2});
+    b.AddField(CAR.CANTIDAD, {"Cantidad", 41, "@n12.2", 'R', 2});
+    b.AddField(CAR.PRECIO_UNITARIO, {"Precio", 41, "@n12.2", 'R', 2});
+    b.AddField(CAR.IMPORTE, {"Importe", 44, "@n-13.2", 'R', 2});
   }
-  b.AddField(CAR.RENDIMIENTO, {"Rendimiento", 48, "@n12.2", 'R', 2});
+  b.AddField(CAR.RENDIMIENTO, {"Rendimiento", 48, "@n14.2", 'R', 2});
   b.AddField(CAR.ESTACION);
   b.AddField(UNI.CODIGO);
 }
@@ -90,11 +90,11 @@ void fuelLoads(shell::ListBrowse& b, bool amounts) {
   b.AddField(CAR.FECHA, {"Fecha", 49, "@d6", 'R', 2});
   b.AddField(UNI.DESCRIPCION, {"Unidad", 125, "@s30", 'L', 2});
   if (amounts) {
-    b.AddField(CAR.CANTIDAD, {"Cantidad", 40, "@n10.2", 'R', 2});
-    b.AddField(CAR.PRECIO_UNITARIO, {"Precio", 44, "@n10.2", 'R', 2});
-    b.AddField(CAR.IMPORTE, {"Importe", 44, "@n-11.2", 'R', 2});
+    b.AddField(CAR.CANTIDAD, {"Cantidad", 40, "@n12.2", 'R', 2});
+    b.AddField(CAR.PRECIO_UNITARIO, {"Precio", 44, "@n12.2", 'R', 2});
+    b.AddField(CAR.IMPORTE, {"Importe", 44, "@n-13.2", 'R', 2});
   }
-  b.AddField(CAR.RENDIMIENTO, {"Rendimiento", 48, "@n12.2", 'R', 2});
+  b.AddField(CAR.RENDIMIENTO, {"Rendimiento", 48, "@n14.2", 'R', 2});
   b.AddField(CAR.COMBUSTIBLE);
   b.AddField(UNI.CODIGO);
 }
@@ -110,8 +110,8 @@ const shell::TwoLevelMember kByVehicle{
     .upperFind = shell::kVehicleFind,
     .lowerFind =
         "Folio|@n_10|CAR:Folio|Fecha|@d6|CAR:Fecha|Combustible|@s20|CAR:Combustible|Estación|"
-        "@s60|com:Nombre|Cantidad|@n10.2|CAR:Cantidad|Precio|@n10.2|CAR:Precio_Unitario|Importe|"
-        "@n-11.2|CAR:Importe|Rendimiento|@n12.2|CAR:Rendimiento|",
+        "@s60|com:Nombre|Cantidad|@n12.2|CAR:Cantidad|Precio|@n12.2|CAR:Precio_Unitario|Importe|"
+        "@n-13.2|CAR:Importe|Rendimiento|@n14.2|CAR:Rendimiento|",
     .upperColumns = shell::vehicleColumns(45, 80),
     .lowerColumns = [](shell::ListBrowse& b) { vehicleLoads(b, true); },
     .tables = {&dict::companias},
@@ -129,8 +129,8 @@ const shell::TwoLevelMember kByStation{
     .upperFind = "Código|@s10|com:Codigo|Nombre|@s60|com:Nombre|",
     .lowerFind =
         "Folio|@n_10|CAR:Folio|Fecha|@d6|CAR:Fecha|Unidad|@s30|UNI:Descripcion|Combustible|@s20|"
-        "CAR:Combustible|Cantidad|@n10.2|CAR:Cantidad|Precio|@n10.2|CAR:Precio_Unitario|Importe|"
-        "@n-11.2|CAR:Importe|Rendimiento|@n12.2|CAR:Rendimiento|",
+        "CAR:Combustible|Cantidad|@n12.2|CAR:Cantidad|Precio|@n12.2|CAR:Precio_Unitario|Importe|"
+        "@n-13.2|CAR:Importe|Rendimiento|@n14.2|CAR:Rendimiento|",
     .upperColumns =
         [](shell::ListBrowse& b) {
           b.AddField(COM.CODIGO, {"Código", 44, "@s10", 'L', 2});
@@ -155,9 +155,9 @@ const shell::TwoLevelMember kByFuel{
     .lowerKey = &CAR.KeyCombustible,
     .upperFind = "Combustible|@s40|TIP2:Concepto|",
     .lowerFind =
-        "Folio|@n_10|CAR:Folio|Fecha|@d6|CAR:Fecha|Unidad|@s30|UNI:Descripcion|Cantidad|@n10.2|"
-        "CAR:Cantidad|Precio|@n10.2|CAR:Precio_Unitario|Importe|@n-11.2|CAR:Importe|Rendimiento|"
-        "@n12.2|CAR:Rendimiento|",
+        "Folio|@n_10|CAR:Folio|Fecha|@d6|CAR:Fecha|Unidad|@s30|UNI:Descripcion|Cantidad|@n12.2|"
+        "CAR:Cantidad|Precio|@n12.2|CAR:Precio_Unitario|Importe|@n-13.2|CAR:Importe|Rendimiento|"
+        "@n14.2|CAR:Rendimiento|",
     .upperColumns =
         [](shell::ListBrowse& b) {
           b.AddField(TIP2.CONCEPTO, {"Combustible", 80, "@s40", 'L', 2});
@@ -188,19 +188,19 @@ const shell::TwoLevelMember kEfficiencyByVehicle = efficiency(
     kByVehicle, "consultaRendimientoUnidad", "Rendimientos de combustible",
     "Rendimientos de combustible",
     "Folio|@n_10|CAR:Folio|Fecha|@d6|CAR:Fecha|Combustible|@s20|CAR:Combustible|Estación|@s60|"
-    "com:Nombre|Rendimiento|@n12.2|CAR:Rendimiento|",
+    "com:Nombre|Rendimiento|@n14.2|CAR:Rendimiento|",
     [](shell::ListBrowse& b) { vehicleLoads(b, false); });
 
 const shell::TwoLevelMember kEfficiencyByStation = efficiency(
     kByStation, "consultaRendimientoEstacion", "Rendimiento de combustible",
     "Cargas de combustible",
     "Folio|@n_10|CAR:Folio|Fecha|@d6|CAR:Fecha|Unidad|@s30|UNI:Descripcion|Combustible|@s20|"
-    "CAR:Combustible|Rendimiento|@n12.2|CAR:Rendimiento|",
+    "CAR:Combustible|Rendimiento|@n14.2|CAR:Rendimiento|",
     [](shell::ListBrowse& b) { stationLoads(b, false); });
 
 const shell::TwoLevelMember kEfficiencyByFuel = efficiency(
     kByFuel, "consultaRendimientoCombustible", "Rendimientos", "Rendimientos de combustible",
-    "Folio|@n_10|CAR:Folio|Fecha|@d6|CAR:Fecha|Unidad|@s30|UNI:Descripcion|Rendimiento|@n12.2|"
+    "Folio|@n_10|CAR:Folio|Fecha|@d6|CAR:Fecha|Unidad|@s30|UNI:Descripcion|Rendimiento|@n14.2|"
     "CAR:Rendimiento|",
     [](shell::ListBrowse& b) { fuelLoads(b, false); });
 

@@ -29,13 +29,14 @@ struct Member {
   const char* footerLabel;
 };
 
-// The columns every member ends with.
-std::vector<Column> withFigures(std::vector<Column> columns, int amountX) {
-  columns.insert(columns.end(), {{"Cantidad", &CAR.CANTIDAD, "@n8.2", 4167, 0},
-                                 {"P Unitario", &CAR.PRECIO_UNITARIO, "@n10.2", 4760, 0},
-                                 {"Importe", &CAR.IMPORTE, "@n11.2", amountX, 0},
-                                 {"Kilometraje", &CAR.KILOMETRAJE_ACTUAL, "@n8.0", 6385, 0},
-                                 {"Rendimiento", &CAR.RENDIMIENTO, "@n8.2", 6990, 0}});
+// The columns every member ends with, each as wide as its field's largest
+// value.
+std::vector<Column> withFigures(std::vector<Column> columns) {
+  columns.insert(columns.end(), {{"Cantidad", &CAR.CANTIDAD, "@n12.2", 3924, 0},
+                                 {"P Unitario", &CAR.PRECIO_UNITARIO, "@n12.2", 4633, 0},
+                                 {"Importe", &CAR.IMPORTE, "@n12.2", 5342, 0},
+                                 {"Kilometraje", &CAR.KILOMETRAJE_ACTUAL, "@n14.0", 6052, 0},
+                                 {"Rendimiento", &CAR.RENDIMIENTO, "@n14.2", 6885, 0}});
   return columns;
 }
 
@@ -46,31 +47,31 @@ std::vector<Member> members() {
        &CAR.FECHA,
        {labelAt(104, 125, "Fecha:"), valueAt(500, 125, "@d6", CAR.FECHA)},
        withFigures({{"Unidad:", &CAR.UNIDAD, "@s10", 104, 677},
-                    {nullptr, &UNI.DESCRIPCION, "@s40", 833, 2604},
-                    {"Combustible", &CAR.COMBUSTIBLE, "@s10", 3448, 677}}, 5490),
+                    {nullptr, &UNI.DESCRIPCION, "@s40", 833, 2350},
+                    {"Combustible", &CAR.COMBUSTIBLE, "@s10", 3220, 677}}),
        "Sub total por fecha:"},
       {"ReporteRendimientoUnidad", "Rendimientos de combustible por unidad automotriz",
        &CAR.KeyUnidad, &CAR.UNIDAD,
        {labelAt(104, 125, "Unidad:"), valueAt(521, 125, "@s10", CAR.UNIDAD),
          valueAt(1229, 125, "@s40", UNI.DESCRIPCION).width(2604)},
        withFigures({{"Fecha", &CAR.FECHA, "@d6", 31, 0},
-                    {"Estación", &COM.NOMBRE, "@s60", 729, 2604},
-                    {"Combustible", &CAR.COMBUSTIBLE, "@s10", 3448, 677}}, 5510),
+                    {"Estación", &COM.NOMBRE, "@s60", 729, 2450},
+                    {"Combustible", &CAR.COMBUSTIBLE, "@s10", 3220, 677}}),
        "Sub total por unidad:"},
       {"ReporteRendimientoEstacion", "Rendimientos de combustible por estación de combustible",
        &CAR.KeyEstacion, &CAR.ESTACION,
        {labelAt(104, 125, "Estación:"), valueAt(573, 125, "@s10", CAR.ESTACION),
          valueAt(1260, 125, "@s60", COM.NOMBRE).width(2604)},
        withFigures({{"Fecha", &CAR.FECHA, "@d6", 31, 0},
-                    {"Unidad", &UNI.DESCRIPCION, "@s40", 792, 2604},
-                    {"Combustible", &CAR.COMBUSTIBLE, "@s10", 3448, 677}}, 5490),
+                    {"Unidad", &UNI.DESCRIPCION, "@s40", 792, 2390},
+                    {"Combustible", &CAR.COMBUSTIBLE, "@s10", 3220, 677}}),
        "Sub total por estación:"},
       {"ReporteRendimientoCombustible", "Rendimientos de combustible por tipo de combustible",
        &CAR.KeyCombustible, &CAR.COMBUSTIBLE,
        {labelAt(104, 125, "Combustible:"),
          valueAt(792, 125, "@s40", CAR.COMBUSTIBLE).width(2708)},
        withFigures({{"Fecha", &CAR.FECHA, "@d6", 31, 0},
-                    {"Unidad", &UNI.DESCRIPCION, "@s40", 792, 2604}}, 5490),
+                    {"Unidad", &UNI.DESCRIPCION, "@s40", 792, 2604}}),
        "Sub total por combustible:"},
   };
 }
@@ -85,9 +86,9 @@ constexpr int kGroupHeader = 406, kGroupFooter = 271, kClosing = 323, kDetail = 
 // band, under rules over the quantity and the amount columns.
 cl::ReportBand sums(const char* id, int height, int rules, cl::ReportControl label,
                     const char* group) {
-  return totalsBand(id, kArea.width, height, rules, {{3969, 729}, {5469, 729}},
-                    {std::move(label), sumAt(4042, "@n10.2", CAR.CANTIDAD, group).bold(),
-                     sumAt(5490, "@n11.2", CAR.IMPORTE, group).bold()});
+  return totalsBand(id, kArea.width, height, rules, {{3924, 742}, {5342, 742}},
+                    {std::move(label), sumAt(4048, "@n10.2", CAR.CANTIDAD, group).bold(),
+                     sumAt(5404, "@n11.2", CAR.IMPORTE, group).bold()});
 }
 
 cl::ReportStructure structure(const Member& m) {
@@ -97,7 +98,7 @@ cl::ReportStructure structure(const Member& m) {
   s.pageHeader = pageHeader(kHeader, kAt, m.title, m.columns);
   s.groups = {
       {"?Group", cl::valueOf(*m.group), groupHeader(m.groupHeader, kArea.width, kGroupHeader),
-       sums("?GroupFooter", kGroupFooter, 1, labelAt(2667, 0, m.footerLabel).bold(), "?Group")}};
+       sums("?GroupFooter", kGroupFooter, 1, labelAt(2450, 0, m.footerLabel).bold(), "?Group")}};
   s.details = {detailBand(m.columns, kArea.width, kDetail)};
   // Printed once after the last group footer, with the report's sums.
   s.closing = sums("?Totals", kClosing, 2, labelAt(3531, 0, "Total:").bold(), "");

@@ -72,37 +72,37 @@ rt::WindowDecl declaration(LocRecord& LOC) {
       rt::dropCombo("?CAR:COMBUSTIBLE", "Co&mbustible:", "@s40", CAR.COMBUSTIBLE)
           .in("?Tab:1")
           .withTip("Tipo de combustible cargado"),
-      rt::spin("?CAR:CANTIDAD", "C&antidad:", "@n10.2", CAR.CANTIDAD)
+      rt::spin("?CAR:CANTIDAD", "C&antidad:", "@n12.2", CAR.CANTIDAD)
           .in("?Tab:1")
           .required()
           .withTip("Cantidad cargada de combustible"),
       rt::check("?CAR:TANQUELLENO", "&Tanque lleno", CAR.TANQUELLENO)
           .in("?Tab:1")
           .withTip("Indique si la carga llenó el tanque de la unidad"),
-      rt::entry("?CAR:PRECIO_UNITARIO", "&Precio unitario:", "@n10.2", CAR.PRECIO_UNITARIO)
+      rt::entry("?CAR:PRECIO_UNITARIO", "&Precio unitario:", "@n12.2", CAR.PRECIO_UNITARIO)
           .in("?Tab:1")
           .withTip("Precio unitario"),
-      rt::entry("?CAR:IMPORTE", "Importe:", "@n-11.2", CAR.IMPORTE)
+      rt::entry("?CAR:IMPORTE", "Importe:", "@n-13.2", CAR.IMPORTE)
           .in("?Tab:1")
           .readOnly()
           .skip()
           .withTip("Importe total"),
       rt::group("?GROUP1", "").in("?Tab:1"),
-      rt::entry("?CAR:KILOMETRAJE_ANTERIOR", "Anterior:", "@n10b", CAR.KILOMETRAJE_ANTERIOR)
+      rt::entry("?CAR:KILOMETRAJE_ANTERIOR", "Anterior:", "@n14b", CAR.KILOMETRAJE_ANTERIOR)
           .in("?GROUP1")
           .readOnly()
           .skip()
           .withTip("Kilómetros recorridos"),
-      rt::entry("?CAR:KILOMETRAJE_ACTUAL", "Act&ual:", "@n10b", CAR.KILOMETRAJE_ACTUAL)
+      rt::entry("?CAR:KILOMETRAJE_ACTUAL", "Act&ual:", "@n14b", CAR.KILOMETRAJE_ACTUAL)
           .in("?GROUP1")
           .required()
           .withTip("Kilometraje de la unidad en la carga actual"),
-      rt::entry("?CAR:RECORRIDO", "Recorrido:", "@n10b", CAR.RECORRIDO)
+      rt::entry("?CAR:RECORRIDO", "Recorrido:", "@n14b", CAR.RECORRIDO)
           .in("?GROUP1")
           .readOnly()
           .skip()
           .withTip("Distancia recorrida"),
-      rt::entry("?CAR:RENDIMIENTO", "Rendimiento:", "@n12.2", CAR.RENDIMIENTO)
+      rt::entry("?CAR:RENDIMIENTO", "Rendimiento:", "@n14.2", CAR.RENDIMIENTO)
           .in("?GROUP1")
           .readOnly()
           .skip()

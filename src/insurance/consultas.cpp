@@ -155,13 +155,13 @@ const Flat kImpuestosFecha{
     &PIM.UNIDAD,
     &PIM.IMPORTE,
     "Fecha|@d6|pim:Fecha|Unidad|@s10|pim:Unidad|Descripción|@s30|UNI:Descripcion|Tipo|@s40|"
-    "pim:Tipo|Importe|@n10.2|pim:Importe|",
+    "pim:Tipo|Importe|@n12.2|pim:Importe|",
     [](shell::ListBrowse& b) {
       b.AddField(PIM.FECHA, {"Fecha", 49, "@d6", 'R', 2});
       b.AddField(PIM.UNIDAD, {"Unidad", 46, "@s10", 'L', 2, true, "Unidad"});
       b.AddField(UNI.DESCRIPCION, {"Descripción", 125, "@s30", 'L', 2, true, "Unidad"});
       b.AddField(PIM.TIPO, {"Tipo", 165, "@s40", 'L', 2});
-      b.AddField(PIM.IMPORTE, {"Importe", 44, "@n10.2", 'R', 2});
+      b.AddField(PIM.IMPORTE, {"Importe", 44, "@n12.2", 'R', 2});
       b.AddField(PIM.ID);
       b.AddField(UNI.CODIGO);
     }};
@@ -256,13 +256,13 @@ const shell::TwoLevelMember kImpuestosUnidad{
     .upperLink = &UNI.CODIGO,
     .lowerKey = &PIM.keyUnidad,
     .upperFind = shell::kVehicleFind,
-    .lowerFind = "Fecha|@d6|pim:Fecha|Tipo|@s40|pim:Tipo|Importe|@n10.2|pim:Importe|",
+    .lowerFind = "Fecha|@d6|pim:Fecha|Tipo|@s40|pim:Tipo|Importe|@n12.2|pim:Importe|",
     .upperColumns = shell::vehicleColumns(45, 80),
     .lowerColumns =
         [](shell::ListBrowse& b) {
           b.AddField(PIM.FECHA, {"Fecha", 47, "@d6", 'R', 2});
           b.AddField(PIM.TIPO, {"Tipo", 166, "@s40", 'L', 2});
-          b.AddField(PIM.IMPORTE, {"Importe", 40, "@n10.2", 'R', 2});
+          b.AddField(PIM.IMPORTE, {"Importe", 40, "@n12.2", 'R', 2});
           b.AddField(PIM.ID);
           b.AddField(PIM.UNIDAD);
         },

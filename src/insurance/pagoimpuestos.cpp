@@ -28,7 +28,7 @@ void columns(shell::ListBrowse& b) {
   b.AddField(PIM.UNIDAD, {"Código", 44, "@s10", 'L', 2, true, "Unidad"});
   b.AddField(UNI.DESCRIPCION, {"Descripción", 126, "@s30", 'L', 2, true, "Unidad"});
   b.AddField(PIM.TIPO, {"Tipo", 165, "@s40", 'L', 2});
-  b.AddField(PIM.IMPORTE, {"Importe", 44, "@n10.2", 'R', 2});
+  b.AddField(PIM.IMPORTE, {"Importe", 44, "@n12.2", 'R', 2});
   b.AddField(PIM.ID);
   b.AddField(UNI.CODIGO);
 }
@@ -60,7 +60,7 @@ rt::WindowDecl formDeclaration() {
       rt::dropCombo("?PIM:TIPO", "&Tipo:", "@s40", PIM.TIPO)
           .in("?Tab:1")
           .withTip("Tipo de impuesto"),
-      rt::entry("?PIM:IMPORTE", "&Importe:", "@n10.2", PIM.IMPORTE)
+      rt::entry("?PIM:IMPORTE", "&Importe:", "@n12.2", PIM.IMPORTE)
           .in("?Tab:1")
           .withTip("Importe pagado"),
       rt::textBox("?PIM:NOTAS", "&Notas:", PIM.NOTAS).in("?Tab:1").withTip("Comentarios"),
@@ -122,7 +122,7 @@ cl::ReportStructure printoutStructure() {
                                          {{"Fecha:", &PIM.FECHA, "@d6"},
                                           {"Unidad:", &UNI.DESCRIPCION, "@s30"},
                                           {"Tipo:", &PIM.TIPO, "@s40"},
-                                          {"Importe:", &PIM.IMPORTE, "@n10.2"},
+                                          {"Importe:", &PIM.IMPORTE, "@n12.2"},
                                           {"Notas", &PIM.NOTAS, "@s255", nullptr, nullptr, true}},
                                          true});
 }
@@ -135,7 +135,7 @@ void browsePagoImpuestos() {
        "Imprime los datos del pago"},
       dict::pagoImpuestos,
       frame::recordListSettings("Fecha|@d6|pim:Fecha|Código|@s10|pim:Unidad|Descripción|@s30|"
-                                "UNI:Descripcion|Tipo|@s40|pim:Tipo|Importe|@n10.2|pim:Importe|",
+                                "UNI:Descripcion|Tipo|@s40|pim:Tipo|Importe|@n12.2|pim:Importe|",
                                 UpdatepagoImpuestos, reporteFormaPI),
       {&PIM.keyFecha, &PIM.FECHA, {{&dict::unidades, &UNI.KeyCodigo, &PIM.UNIDAD}}, columns});
   cl::ResponseCode = w.Run();

@@ -79,7 +79,7 @@ class AceitesList : public shell::ListWindow {
     b.AddField(ACE.TIPO, {"Tipo", 165, "@s40", 'L', 2});
     b.AddField(ACE.UNIDAD, {"Código", 44, "@s10", 'L', 2, true, "Unidad"});
     b.AddField(UNI.DESCRIPCION, {"Descripción", 165, "@s40", 'L', 2, true, "Unidad"});
-    b.AddField(ACE.KILOMETRAJE, {"", 48, "@n_10.0", 'R', 2, true, "Recorrido"});
+    b.AddField(ACE.KILOMETRAJE, {"", 48, "@n_11.0", 'R', 2, true, "Recorrido"});
     b.AddField(UNI.MEDICION, {"", 54, "@s10", 'L', 2, true, "Recorrido"});
     b.AddField(ACE.IMPORTE, {"Importe", 64, "@n-14.2", 'R', 2});
     b.AddField(ACE.ID);

@@ -76,7 +76,7 @@ class ByDate : private Locals, public shell::FlatQuery {
     b.AddField(ACE.FECHA, {"Fecha", 48, "@d6", 'R', 2});
     b.AddField(ACE.CONCEPTO, {"Concepto", 125, "@s30", 'L', 2});
     b.AddField(UNI.DESCRIPCION, {"Unidad", 125, "@s30", 'L', 2});
-    b.AddField(ACE.KILOMETRAJE, {"Recorrido", 45, "@n_10.0", 'R', 2});
+    b.AddField(ACE.KILOMETRAJE, {"Recorrido", 45, "@n_11.0", 'R', 2});
     b.AddField(UNI.MEDICION, {"", 54, "@s10", 'L', 2});
     b.AddField(REF.DESCRIPCION, {"Aceite", 160, "@s40", 'L', 2});
     b.AddField(ACE.CANTIDAD, {"Cantidad", 41, "@n-10.2", 'R', 2});

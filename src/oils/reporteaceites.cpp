@@ -34,18 +34,18 @@ std::vector<Column> columns(Grouping g) {
   switch (g) {
     case Grouping::None:
       c.push_back({"Unidad", &UNI.DESCRIPCION, "@s30", 729, 1950});
-      c.push_back({"Aceite", &REF.DESCRIPCION, "@s40", 2708, 2650});
+      c.push_back({"Aceite", &REF.DESCRIPCION, "@s40", 2708, 2250});
       break;
     case Grouping::Vehicle:
       c.push_back({"Concepto", &ACE.CONCEPTO, "@s30", 719, 1950});
-      c.push_back({"Aceite", &REF.DESCRIPCION, "@s40", 2708, 2650});
+      c.push_back({"Aceite", &REF.DESCRIPCION, "@s40", 2708, 2250});
       break;
     case Grouping::Oil:
       c.push_back({"Unidad:", &UNI.DESCRIPCION, "@s30", 729, 1950});
-      c.push_back({"Concepto", &ACE.CONCEPTO, "@s30", 2719, 2650});
+      c.push_back({"Concepto", &ACE.CONCEPTO, "@s30", 2719, 2250});
       break;
   }
-  c.push_back({"Recorrido", &ACE.KILOMETRAJE, "@n10.2", 5417, 0});
+  c.push_back({"Recorrido", &ACE.KILOMETRAJE, "@n17.2", 4985, 0});
   c.push_back({nullptr, &UNI.MEDICION, "@s10", 6250, 700});
   c.push_back({"Cantidad", &ACE.CANTIDAD, "@n-10.2", 6979, 0});
   c.push_back({"U.M.", &ACE.UM, "@s20", 7708, 1300});

@@ -61,17 +61,17 @@ rt::WindowDecl formDeclaration() {
       rt::dropCombo("?REF:UBICACION", "&Ubicación:", "@s40", REF.UBICACION)
           .in("?Tab:1")
           .withTip("Ubicación de la refacción"),
-      rt::entry("?REF:COSTO", "C&osto:", "@n13.2", REF.COSTO)
+      rt::entry("?REF:COSTO", "C&osto:", "@n14.2", REF.COSTO)
           .in("?Tab:1")
           .withTip("Precio de compra"),
       rt::group("?GroupStocks", "Stocks:").in("?Tab:1"),
-      rt::spin("?REF:MINIMO", "Mín&imo:", "@n10.2", REF.MINIMO)
+      rt::spin("?REF:MINIMO", "Mín&imo:", "@n12.2", REF.MINIMO)
           .in("?GroupStocks")
           .withTip("Stock mínimo"),
-      rt::spin("?REF:MAXIMO", "Má&ximo:", "@n10.2", REF.MAXIMO)
+      rt::spin("?REF:MAXIMO", "Má&ximo:", "@n12.2", REF.MAXIMO)
           .in("?GroupStocks")
           .withTip("Stock máximo"),
-      rt::spin("?REF:REORDEN", "&Reorden:", "@n10.2", REF.REORDEN)
+      rt::spin("?REF:REORDEN", "&Reorden:", "@n12.2", REF.REORDEN)
           .in("?GroupStocks")
           .withTip("Punto de reorden"),
       rt::check("?REF:ACEITE", "&Es aceite u otro líquido", REF.ACEITE)

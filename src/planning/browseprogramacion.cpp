@@ -37,7 +37,7 @@ rt::WindowDecl declaration() {
       rt::tab("?Tab:1", "Por fecha").in("?CurrentTab"),
       rt::list("?Browse:1").in("?Tab:1").immediate().withTip("Reparaciones programadas"),
       lines,
-      rt::button("?Print", "&Imprimir").in("?Tab:1").withTip("Imprimir la programación"),
+      rt::button("?Print", "&Imprimir").withTip("Imprimir la programación"),
       rt::staticText("?String1", "Control - F: Buscar"),
       rt::button("?View", "&Ver").withTip("Consultar registro"),
       rt::button("?Insert", "&Agregar").beside().withTip("Agregar registro"),

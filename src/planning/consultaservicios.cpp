@@ -48,7 +48,7 @@ shell::FlatQuerySettings byDateSettings() {
   s.closeButton = "?Close";
   s.findDescriptor =
       "Código|@s10|SER:Codigo|Descripción|@s40|SER:Descripcion|Código|@s10|SER:Unidad|"
-      "Descripción|@s40|UNI:Descripcion|Fecha|@d17|SER:ProximaFecha|Distancia|@n_10|"
+      "Descripción|@s40|UNI:Descripcion|Fecha|@d17|SER:ProximaFecha|Distancia|@n_11|"
       "SER:ProximaDistancia|Tipo|@s40|sep:Tipo|Prioridad|@s6|SER:Prioridad|";
   s.tab = "?Tab:1";
   s.orders = {{"Unidad", "SER:Unidad"}, {"Fecha", "SER:ProximaFecha"}, {"Tipo", "ser:tipo"}};
@@ -72,7 +72,7 @@ class ByDate : public shell::FlatQuery {
     b.AddField(SER.UNIDAD, {"Código", 40, "@s10", 'L', 2, true, "Unidad"});
     b.AddField(UNI.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2, true, "Unidad"});
     b.AddField(SER.PROXIMAFECHA, {"Fecha", 53, "@d17", 'R', 2, true, kNext});
-    b.AddField(SER.PROXIMADISTANCIA, {"Distancia", 46, "@n_10", 'R', 2, true, kNext});
+    b.AddField(SER.PROXIMADISTANCIA, {"Distancia", 46, "@n_11", 'R', 2, true, kNext});
     b.AddField(SER.UNIDADDISTANCIA, {"", 54, "@s10", 'L', 2, true, kNext});
     b.AddField(SEP.TIPO, {"Tipo", 115, "@s40", 'L', 2});
     b.AddField(SER.PRIORIDAD, {"Prioridad", 38, "@s6", 'L', 2});
@@ -112,7 +112,7 @@ const shell::TwoLevelMember kByVehicle{
     .lowerKey = &SER.KeyUnidad,
     .upperFind = shell::kVehicleFind,
     .lowerFind =
-        "Descripcion|@s40|SER:Descripcion|Fecha|@d17|SER:ProximaFecha|Distancia|@n_10|"
+        "Descripcion|@s40|SER:Descripcion|Fecha|@d17|SER:ProximaFecha|Distancia|@n_11|"
         "SER:ProximaDistancia|Tipo|@s20|SER:Tipo|Prioridad|@s6|SER:Prioridad|",
     .upperColumns = shell::vehicleColumns(45, 80),
     .lowerColumns =
@@ -120,7 +120,7 @@ const shell::TwoLevelMember kByVehicle{
           b.AddJoin(cl::access(dict::Unidades2), UNI2.KeyCodigo, SER.UNIDAD);
           b.AddField(SER.DESCRIPCION, {"Descripcion", 165, "@s40", 'L', 2});
           b.AddField(SER.PROXIMAFECHA, {"Fecha", 50, "@d17", 'L', 2, true, kNext});
-          b.AddField(SER.PROXIMADISTANCIA, {"Distancia", 40, "@n_10", 'R', 2, true, kNext});
+          b.AddField(SER.PROXIMADISTANCIA, {"Distancia", 40, "@n_11", 'R', 2, true, kNext});
           b.AddField(UNI2.MEDICION, {"", 54, "@s10", 'L', 2, true, kNext});
           b.AddField(SER.TIPO, {"Tipo", 85, "@s20", 'L', 2});
           b.AddField(SER.PRIORIDAD, {"Prioridad", 38, "@s6", 'L', 2});
@@ -139,7 +139,7 @@ const shell::TwoLevelMember kByType{
     .lowerKey = &SER.KeyTipo,
     .upperFind = "Tipo de servicio|@s40|tis:Concepto|",
     .lowerFind =
-        "Descripción|@s40|SER:Descripcion|Fecha|@d17|SER:ProximaFecha|Distancia|@n10.2|"
+        "Descripción|@s40|SER:Descripcion|Fecha|@d17|SER:ProximaFecha|Distancia|@n17.2|"
         "SER:ProximaDistancia|Tipo|@s20|SER:Tipo|Prioridad|@s6|SER:Prioridad|",
     .upperColumns =
         [](shell::ListBrowse& b) {
@@ -151,7 +151,7 @@ const shell::TwoLevelMember kByType{
           b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, SER.UNIDAD);
           b.AddField(SER.DESCRIPCION, {"Descripción", 165, "@s40", 'L', 2});
           b.AddField(SER.PROXIMAFECHA, {"Fecha", 51, "@d17", 'L', 2, true, kNext, 'C'});
-          b.AddField(SER.PROXIMADISTANCIA, {"Distancia", 45, "@n10.2", 'R', 2, true, kNext});
+          b.AddField(SER.PROXIMADISTANCIA, {"Distancia", 45, "@n17.2", 'R', 2, true, kNext});
           b.AddField(UNI.MEDICION, {"", 54, "@s10", 'L', 2, true, kNext});
           b.AddField(SER.TIPO, {"Tipo", 85, "@s20", 'L', 2});
           b.AddField(SER.PRIORIDAD, {"Prioridad", 38, "@s6", 'L', 2});

@@ -101,7 +101,7 @@ rt::WindowDecl declaration() {
       rt::check("?SER:PROGRAMARDISTANCIA", "Pro&gramar distancia", SER.PROGRAMARDISTANCIA)
           .in("?GrupoDistancia")
           .withTip("Programar el servicio por distancia u horas"),
-      rt::entry("?SER:DISTANCIA", "Realizar cada:", "@n10", SER.DISTANCIA)
+      rt::entry("?SER:DISTANCIA", "Realizar cada:", "@n14", SER.DISTANCIA)
           .in("?GrupoDistancia")
           .withTip("Distancia "),
       rt::dropList("?SER:UNIDADDISTANCIA", "", SER.UNIDADDISTANCIA)
@@ -113,10 +113,10 @@ rt::WindowDecl declaration() {
       rt::check("?SER:AVISODISTANCIA", "&Avisar", SER.AVISODISTANCIA)
           .in("?GrupoDistancia")
           .withTip("Activar aviso con anticipación"),
-      rt::entry("?SER:DISTANCIAANTICIPACION", "Antici&pación:", "@n10", SER.DISTANCIAANTICIPACION)
+      rt::entry("?SER:DISTANCIAANTICIPACION", "Antici&pación:", "@n14", SER.DISTANCIAANTICIPACION)
           .in("?GrupoDistancia")
           .withTip("Distancia de anticipación"),
-      rt::entry("?SER:DISTANCIAULTIMOSERVICIO", "Ultimo s&ervicio:", "@n10",
+      rt::entry("?SER:DISTANCIAULTIMOSERVICIO", "Ultimo s&ervicio:", "@n14",
                 SER.DISTANCIAULTIMOSERVICIO)
           .in("?GrupoDistancia")
           .withTip("Distancia recorrida del último servicio"),

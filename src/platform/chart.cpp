@@ -3,6 +3,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
@@ -14,7 +15,6 @@
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -23,6 +23,8 @@
 
 #include "classlib/printer.h"
 #include "classlib/reportpage.h"
+#include "runtime/decimal.h"
+#include "runtime/picture.h"
 
 namespace pf {
 
@@ -120,11 +122,15 @@ QChart* makeChart(const ChartState& s) {
   chart->addAxis(labels, Qt::AlignBottom);
   series->attachAxis(labels);
 
+  // The figures at each step, with their thousands separators.
   const ChartAxis a = valueAxis(s);
-  auto* values = new QValueAxis;
+  auto* values = new QCategoryAxis;
+  values->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
   values->setRange(a.low, a.high);
-  values->setTickCount(static_cast<int>(std::lround((a.high - a.low) / a.step)) + 1);
-  values->setLabelFormat(QStringLiteral("%.") + QString::number(a.decimals) + QStringLiteral("f"));
+  values->setStartValue(a.low);
+  const std::vector<std::string> figures = axisLabels(a);
+  for (std::size_t i = 0; i < figures.size(); ++i)
+    values->append(QString::fromStdString(figures[i]), a.low + static_cast<double>(i) * a.step);
   values->setLabelsFont(font);
   values->setGridLineColor(QColor(210, 210, 210));
   chart->addAxis(values, Qt::AlignLeft);
@@ -279,6 +285,31 @@ ChartAxis valueAxis(const ChartState& chart) {
   const int places = static_cast<int>(std::ceil(-std::log10(a.step) - 1e-9));
   a.decimals = whole ? 0 : std::clamp(places, 0, std::clamp(chart.decimals, 0, 6));
   return a;
+}
+
+std::vector<std::string> axisLabels(const ChartAxis& axis) {
+  std::vector<std::string> out;
+  if (axis.step <= 0 || axis.high < axis.low) return out;
+  const int places = std::clamp(axis.decimals, 0, 6);
+  const std::string picture = places ? "@n-20." + std::to_string(places) : "@n-20";
+  const long steps = std::lround((axis.high - axis.low) / axis.step);
+  for (long i = 0; i <= steps; ++i) {
+    const double v = axis.low + static_cast<double>(i) * axis.step;
+    std::string t = rt::format(rt::Value(rt::Decimal::fromDouble(v, axis.decimals)), picture);
+    t.erase(0, t.find_first_not_of(' '));
+    out.push_back(t);
+  }
+  return out;
+}
+
+std::vector<std::string> shownAxisLabels(int chart) {
+  std::vector<std::string> out;
+  Chart* c = find(chart);
+  if (!c || !c->view || !c->view->chart()) return out;
+  for (QAbstractAxis* axis : c->view->chart()->axes(Qt::Vertical))
+    if (auto* figures = qobject_cast<QCategoryAxis*>(axis))
+      for (const QString& label : figures->categoriesLabels()) out.push_back(label.toStdString());
+  return out;
 }
 
 QImage renderChart(const ChartState& chart, int width, int height) {

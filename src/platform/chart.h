@@ -72,6 +72,12 @@ struct ChartAxis {
   int decimals = 0;
 };
 ChartAxis valueAxis(const ChartState& chart);
+// The figures written at each step of the axis, from `low` up, as the
+// program writes amounts ("12,500.00"; "2,000" without places).
+std::vector<std::string> axisLabels(const ChartAxis& axis);
+// The figures the chart's view shows on its value axis (for tests); empty
+// when it has no view.
+std::vector<std::string> shownAxisLabels(int chart);
 
 // The chart drawn on a picture of that size.
 QImage renderChart(const ChartState& chart, int width, int height);

@@ -55,7 +55,7 @@ rt::WindowDecl declaration(const Member& m, LocRecord& LOC) {
           .in("?TAB:2")
           .withTip("Código a localizar")
           .withMsg("Código a localizar"),
-      rt::entry("?LOC:SUMACOSTO", "Suma costo:", "@n-17.2", LOC.SUMACOSTO)
+      rt::entry("?LOC:SUMACOSTO", "Suma costo:", "@n-26.2", LOC.SUMACOSTO)
           .readOnly()
           .skip()
           .withTip("Suma del costo")
@@ -69,8 +69,8 @@ std::string findDescriptor(const Member& m) {
   std::string d = m.idColumn ? "Id|@n_10|ref:Id|" : "";
   return d +
          "Código|@s16|ref:Codigo|Descripción|@s40|ref:Descripcion|UM|@s40|ref:Unidad_de_medida|"
-         "Costo|@n13.2|ref:Costo|Inicial|@n-11.2|ref:Inicial|Entradas|@n10.2|ref:Entradas|"
-         "Salidas|@n10.2|ref:Salidas|Existencia|@n-11.2|ref:Existencia|Costo total|@n-13.2|"
+         "Costo|@n14.2|ref:Costo|Inicial|@n-13.2|ref:Inicial|Entradas|@n12.2|ref:Entradas|"
+         "Salidas|@n12.2|ref:Salidas|Existencia|@n-13.2|ref:Existencia|Costo total|@n-13.2|"
          "loc:CostoTotal|";
 }
 
@@ -102,12 +102,12 @@ void setupColumns(const Member& m, shell::ListBrowse& b, cl::ScrollStep& step,
   b.AddField(REF.CODIGO, {"Código", m.idColumn ? 69 : 67, "@s16", 'L', 2});
   b.AddField(REF.DESCRIPCION, {"Descripción", m.idColumn ? 80 : 165, "@s40", 'L', 2});
   b.AddField(REF.UNIDAD_DE_MEDIDA, {"UM", 80, "@s40", 'L', 2});
-  b.AddField(REF.COSTO, {"Costo", 52, "@n13.2", 'R', 2});
-  b.AddField(REF.INICIAL, {"Inicial", 44, "@n-11.2", 'R', 2});
-  b.AddField(REF.ENTRADAS, {"Entradas", 44, "@n10.2", 'R', 2});
-  b.AddField(REF.SALIDAS, {"Salidas", 44, "@n10.2", 'R', 2});
-  b.AddField(REF.EXISTENCIA, {"Existencia", 44, "@n-11.2", 'R', 2});
-  b.AddField(LOC.COSTOTOTAL, {"Costo total", 52, "@n-13.2", 'R', 2});
+  b.AddField(REF.COSTO, {"Costo", 52, "@n14.2", 'R', 2});
+  b.AddField(REF.INICIAL, {"Inicial", 44, "@n-13.2", 'R', 2});
+  b.AddField(REF.ENTRADAS, {"Entradas", 44, "@n12.2", 'R', 2});
+  b.AddField(REF.SALIDAS, {"Salidas", 44, "@n12.2", 'R', 2});
+  b.AddField(REF.EXISTENCIA, {"Existencia", 44, "@n-13.2", 'R', 2});
+  b.AddField(LOC.COSTOTOTAL, {"Costo total", 52, "@n-26.2", 'R', 2});
 }
 
 class Existencias : private Locals, public shell::FlatQuery {

@@ -76,7 +76,7 @@ shell::TwoLevelSettings kardexSettings(LocRecord& LOC) {
   s.lowerKey = &KAR.KeyRefaccion;
   s.lowerFind =
       "Fecha|@d6|KAR:Fecha|Concepto|@s40|KAR:Concepto|Entrada|@n-14.2|KAR:Entrada|Salida|@n-14.2|"
-      "KAR:Salida|Costo unit.|@n10.2|KAR:Costo|Importe|@n-14.2|KAR:Importe|Existencia|@n-14.2|"
+      "KAR:Salida|Costo unit.|@n14.2|KAR:Costo|Importe|@n-14.2|KAR:Importe|Existencia|@n-14.2|"
       "KAR:Existencia|";
   s.sums = {{&KAR.ENTRADA, &LOC.SUMAE}, {&KAR.SALIDA, &LOC.SUMAS}};
   return s;
@@ -111,7 +111,7 @@ class Kardex : private Locals, public shell::TwoLevelQuery {
     b.AddField(KAR.CONCEPTO, {"Concepto", 160, "@s40", 'L', 2});
     b.AddField(KAR.ENTRADA, {"Entrada", 56, "@n-14.2", 'R', 2});
     b.AddField(KAR.SALIDA, {"Salida", 56, "@n-14.2", 'R', 2});
-    b.AddField(KAR.COSTO, {"Costo unit.", 44, "@n10.2", 'R', 2});
+    b.AddField(KAR.COSTO, {"Costo unit.", 44, "@n14.2", 'R', 2});
     b.AddField(KAR.IMPORTE, {"Importe", 56, "@n-14.2", 'R', 2});
     b.AddField(KAR.EXISTENCIA, {"Existencia", 56, "@n-14.2", 'R', 2});
     b.AddField(KAR.ID);

@@ -9,6 +9,7 @@
 #include "dictionary/codelists.h"
 #include "dictionary/purchasing.h"
 #include "purchasing/documentform.h"
+#include "shell/documentform.h"
 
 namespace purchasing {
 
@@ -52,15 +53,15 @@ rt::WindowDecl refaccionDeclaration() {
            .readOnly()
            .skip()
            .withTip("Descripción de la refacción"),
-       rt::spin("?COCH:CANTIDAD", "C&antidad:", "@n13.2", COCH.CANTIDAD)
+       rt::spin("?COCH:CANTIDAD", "C&antidad:", "@n14.2", COCH.CANTIDAD)
            .in("?Tab:1")
            .withRange(0, 999999, "1")
            .positive()
            .withTip("Cantidad solicitada"),
-       rt::entry("?COCH:PRECIOUNITARIO", "C&osto:", "@n13.2", COCH.PRECIOUNITARIO)
+       rt::entry("?COCH:PRECIOUNITARIO", "C&osto:", "@n14.2", COCH.PRECIOUNITARIO)
            .in("?Tab:1")
            .withTip("Precio unitario"),
-       rt::entry("?COCH:IMPORTE", "Importe:", "@n13.2", COCH.IMPORTE)
+       rt::entry("?COCH:IMPORTE", "Importe:", "@n14.2", COCH.IMPORTE)
            .in("?Tab:1")
            .readOnly()
            .skip()
@@ -127,7 +128,7 @@ rt::WindowDecl llantaDeclaration() {
                                        rt::dropCombo("?LLC:TIPO", "&Tipo:", "@s40", LLC.TIPO)
                                            .in("?Tab:1")
                                            .withTip("Tipo de llanta"),
-                                       rt::entry("?LLC:COSTO", "&Costo:", "@n10.2", LLC.COSTO)
+                                       rt::entry("?LLC:COSTO", "&Costo:", "@n12.2", LLC.COSTO)
                                            .in("?Tab:1")
                                            .withTip("Costo unitario")});
   closing(d);
@@ -143,11 +144,11 @@ cl::FormSettings llantaSettings() {
   return s;
 }
 
-class LlantaForm : public cl::FormWindow {
+class LlantaForm : public shell::LineForm {
  public:
-  LlantaForm()
-      : FormWindow("UpdateLlantasCompra", llantaDeclaration(), cl::access(dict::llantasCompra),
-                   llantaHistory(), llantaSettings()) {}
+  explicit LlantaForm(shell::DocumentForm* purchase)
+      : LineForm("UpdateLlantasCompra", llantaDeclaration(), cl::access(dict::llantasCompra),
+                 llantaHistory(), llantaSettings(), LLC.COMPRA, COMP.FOLIO, purchase) {}
 
  protected:
   int OpenTables() override {
@@ -174,13 +175,19 @@ class LlantaForm : public cl::FormWindow {
   CodeListBox marca_, medida_, tipo_;
 };
 
-}  // namespace
-
-void UpdateRefaccionCompra() { RunPartLine(refaccion()); }
-
-void UpdateLlantasCompra() {
-  LlantaForm w;
+void runLlanta(shell::DocumentForm* purchase) {
+  LlantaForm w(purchase);
   cl::ResponseCode = w.Run();
 }
+
+}  // namespace
+
+void UpdateRefaccionCompra() { RunPartLine(refaccion(), nullptr); }
+void UpdateLlantasCompra() { runLlanta(nullptr); }
+
+namespace linked {
+void UpdateRefaccionCompra(shell::DocumentForm& purchase) { RunPartLine(refaccion(), &purchase); }
+void UpdateLlantasCompra(shell::DocumentForm& purchase) { runLlanta(&purchase); }
+}  // namespace linked
 
 }  // namespace purchasing

@@ -8,6 +8,7 @@
 #include "purchasing/documentform.h"
 #include "runtime/message.h"
 #include "shell/amounts.h"
+#include "shell/documentform.h"
 
 namespace purchasing {
 
@@ -55,13 +56,13 @@ rt::WindowDecl refaccionDeclaration() {
            .readOnly()
            .skip()
            .withTip("Descripción de la refacción"),
-       rt::spin("?ORR:CANTIDAD", "Ca&ntidad:", "@n13.2", ORR.CANTIDAD)
+       rt::spin("?ORR:CANTIDAD", "Ca&ntidad:", "@n14.2", ORR.CANTIDAD)
            .withRange(0, 99999999)
            .positive()
            .withTip("Cantidad solicitada"),
-       rt::entry("?ORR:PRECIOUNITARIO", "Co&sto:", "@n13.2", ORR.PRECIOUNITARIO)
+       rt::entry("?ORR:PRECIOUNITARIO", "Co&sto:", "@n14.2", ORR.PRECIOUNITARIO)
            .withTip("Precio unitario"),
-       rt::entry("?ORR:IMPORTE", "Importe:", "@n13.2", ORR.IMPORTE)
+       rt::entry("?ORR:IMPORTE", "Importe:", "@n14.2", ORR.IMPORTE)
            .readOnly()
            .skip()
            .withTip("Importe total")});
@@ -80,10 +81,20 @@ cl::FormSettings refaccionSettings() {
 }
 
 const PartLineMember& refaccion() {
-  static const PartLineMember m{
-      "UpdateRefaccionOrden", &dict::ordComChild, refaccionDeclaration, refaccionSettings(),
-      &ORR.REFACCION,         &ORR.CANTIDAD,      &ORR.PRECIOUNITARIO,  &ORR.IMPORTE,
-      "?ORR:REFACCION",       "?LOOKUP",          "?ORR:CANTIDAD",      "?ORR:PRECIOUNITARIO"};
+  static const PartLineMember m{"UpdateRefaccionOrden",
+                                &dict::ordComChild,
+                                refaccionDeclaration,
+                                refaccionSettings(),
+                                &ORR.REFACCION,
+                                &ORR.CANTIDAD,
+                                &ORR.PRECIOUNITARIO,
+                                &ORR.IMPORTE,
+                                "?ORR:REFACCION",
+                                "?LOOKUP",
+                                "?ORR:CANTIDAD",
+                                "?ORR:PRECIOUNITARIO",
+                                &OCO.FOLIO,
+                                &ORR.ORDEN};
   return m;
 }
 
@@ -95,11 +106,11 @@ rt::WindowDecl llantaDeclaration() {
       {rt::dropCombo("?LLO:MARCA", "&Marca:", "@s40", LLO.MARCA).withTip("Marca de la llanta"),
        rt::dropCombo("?LLO:MEDIDA", "M&edida:", "@s40", LLO.MEDIDA).withTip("Medida de la llanta"),
        rt::dropCombo("?LLO:TIPO", "&Tipo:", "@s40", LLO.TIPO).withTip("Tipo de llanta"),
-       rt::spin("?LLO:CANTIDAD", "&Cantidad:", "@n10", LLO.CANTIDAD)
+       rt::spin("?LLO:CANTIDAD", "&Cantidad:", "@n11", LLO.CANTIDAD)
            .withRange(0, 99999)
            .positive()
            .withTip("Cantidad de llantas ordenadas"),
-       rt::entry("?LLO:COSTO", "&Costo:", "@n10.2", LLO.COSTO).withTip("Costo unitario"),
+       rt::entry("?LLO:COSTO", "&Costo:", "@n12.2", LLO.COSTO).withTip("Costo unitario"),
        rt::entry("?LLO:IMPORTE", "Importe:", "@n10.2", LLO.IMPORTE).readOnly().skip()});
 }
 
@@ -120,11 +131,11 @@ cl::HistoryRecord& llantaHistory() {
   return h;
 }
 
-class LlantaForm : public cl::FormWindow {
+class LlantaForm : public shell::LineForm {
  public:
-  LlantaForm()
-      : FormWindow("UpdateLlantaOrden", llantaDeclaration(), cl::access(dict::llantasOC),
-                   llantaHistory(), llantaSettings()) {}
+  explicit LlantaForm(shell::DocumentForm* order)
+      : LineForm("UpdateLlantaOrden", llantaDeclaration(), cl::access(dict::llantasOC),
+                 llantaHistory(), llantaSettings(), LLO.FOLIOORDEN, OCO.FOLIO, order) {}
 
  protected:
   int OpenTables() override {
@@ -134,12 +145,6 @@ class LlantaForm : public cl::FormWindow {
     OpenTable(cl::relate(dict::llantasOC), true);
     SetPrimary(cl::relate(dict::llantasOC));
     return cl::LevelBenign;
-  }
-
-  // The order in hand, whatever the request.
-  int PrimeUpdate() override {
-    LLO.FOLIOORDEN = OCO.FOLIO.get();
-    return FormWindow::PrimeUpdate();
   }
 
   // A brand no longer listed is cleared; a size or type no longer listed
@@ -187,13 +192,19 @@ class LlantaForm : public cl::FormWindow {
   CodeListBox marca_, medida_, tipo_;
 };
 
-}  // namespace
-
-void UpdateRefaccionOrden() { RunPartLine(refaccion()); }
-
-void UpdateLlantaOrden() {
-  LlantaForm w;
+void runLlanta(shell::DocumentForm* order) {
+  LlantaForm w(order);
   cl::ResponseCode = w.Run();
 }
+
+}  // namespace
+
+void UpdateRefaccionOrden() { RunPartLine(refaccion(), nullptr); }
+void UpdateLlantaOrden() { runLlanta(nullptr); }
+
+namespace linked {
+void UpdateRefaccionOrden(shell::DocumentForm& order) { RunPartLine(refaccion(), &order); }
+void UpdateLlantaOrden(shell::DocumentForm& order) { runLlanta(&order); }
+}  // namespace linked
 
 }  // namespace purchasing

@@ -24,8 +24,8 @@ cl::ReportStructure structure() {
   s.area = {250, 1031, kWidth, 9719};
   const std::vector<Column> headings = {
       {"Fecha", nullptr, "", 198, 0},      {"Concepto", nullptr, "", 792, 0},
-      {"Entrada", nullptr, "", 4323, 0},   {"Salida", nullptr, "", 5240, 0},
-      {"Costo", nullptr, "", 5948, 0},     {"Importe", nullptr, "", 6708, 0},
+      {"Entrada", nullptr, "", 4298, 0},   {"Salida", nullptr, "", 5111, 0},
+      {"Costo", nullptr, "", 5924, 0},     {"Importe", nullptr, "", 6737, 0},
       {"Existencia", nullptr, "", 7427, 0}};
   s.pageHeader =
       pageHeader({250, 250, kWidth, 781}, {1813, 4375, 6906, 7323, 6906, 7510, 542, 719, 31, false},
@@ -37,7 +37,7 @@ cl::ReportStructure structure() {
   cl::ReportBand sums{"?GroupFooter", 0, 0, kWidth, 365, {}};
   sums.controls = {cl::rhline(3771, 42, 4250), labelAt(3396, 94, "Sumas:")};
   for (auto [x, field] :
-       {std::pair{3854, &KAR.ENTRADA}, {4729, &KAR.SALIDA}, {6260, &KAR.IMPORTE}}) {
+       {std::pair{3873, &KAR.ENTRADA}, {4686, &KAR.SALIDA}, {6312, &KAR.IMPORTE}}) {
     cl::ReportControl sum = sumAt(x, "@n-14.2", *field, "?Group");
     sum.y = 94;
     sums.controls.push_back(sum);
@@ -47,10 +47,10 @@ cl::ReportStructure structure() {
 
   cl::ReportBand detail = detailBand({{nullptr, &KAR.FECHA, "@d6", 52, 0},
                                       {nullptr, &KAR.CONCEPTO, "@s40", 792, 2604},
-                                      {nullptr, &KAR.ENTRADA, "@n-14.2", 3896, 0},
-                                      {nullptr, &KAR.SALIDA, "@n-14.2", 4729, 0},
-                                      {nullptr, &KAR.COSTO, "@n10.2", 5625, 0},
-                                      {nullptr, &KAR.IMPORTE, "@n-14.2", 6260, 0},
+                                      {nullptr, &KAR.ENTRADA, "@n-14.2", 3873, 0},
+                                      {nullptr, &KAR.SALIDA, "@n-14.2", 4686, 0},
+                                      {nullptr, &KAR.COSTO, "@n14.2", 5499, 0},
+                                      {nullptr, &KAR.IMPORTE, "@n-14.2", 6312, 0},
                                       {nullptr, &KAR.EXISTENCIA, "@n-14.2", 7125, 0}},
                                      kWidth, 198);
   for (cl::ReportControl& c : detail.controls) c.y = 31;

@@ -101,6 +101,49 @@ int rowRank(const ControlDecl& c) {
   return -1;
 }
 
+// Stable-sorts the controls at `places` by their ranks, each taking the
+// next place: the buttons trade places among themselves only.
+void sortPlaces(std::vector<ControlDecl>& controls, const std::vector<std::size_t>& places,
+                std::vector<int>& ranks) {
+  std::vector<std::size_t> order(places.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return ranks[a] < ranks[b]; });
+  std::vector<ControlDecl> moved;
+  std::vector<int> sorted;
+  for (std::size_t k : order) {
+    moved.push_back(std::move(controls[places[k]]));
+    sorted.push_back(ranks[k]);
+  }
+  for (std::size_t k = 0; k < moved.size(); ++k) controls[places[k]] = std::move(moved[k]);
+  ranks = std::move(sorted);
+}
+
+// --- A list's record buttons under it -----------------------------------------
+
+void recordButtons(WindowDecl& d) {
+  std::vector<ControlDecl>& c = d.controls;
+  const int list = indexOf(c, d.layout.recordList);
+  if (list < 0) return;
+  std::vector<std::size_t> places;
+  std::vector<int> ranks;
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    if (c[i].kind != ControlKind::Button) continue;
+    for (const std::string& id : d.layout.recordButtons)
+      if (equalsIgnoreCase(c[i].id, id)) {
+        places.push_back(i);
+        ranks.push_back(rowRank(c[i]));
+        break;
+      }
+  }
+  sortPlaces(c, places, ranks);
+  for (std::size_t k = 0; k < places.size(); ++k) {
+    ControlDecl& b = c[places[k]];
+    b.parent = c[static_cast<std::size_t>(list)].parent;
+    b.flags = (b.flags & ~(FlagRow | FlagBeside)) | FlagUnderList | (k > 0 ? FlagBeside : 0u);
+  }
+}
+
 void buttonRow(WindowDecl& decl) {
   std::vector<ControlDecl>& controls = decl.controls;
   std::vector<std::size_t> places;
@@ -109,6 +152,12 @@ void buttonRow(WindowDecl& decl) {
   bool afterInput = false;  // the last control outside the row takes input
   for (std::size_t i = 0; i < controls.size(); ++i) {
     const ControlDecl& c = controls[i];
+    // A list's record buttons stand under it; a button beside them is
+    // beside a button.
+    if (c.flags & FlagUnderList) {
+      afterInput = false;
+      continue;
+    }
     if (!c.parent.empty()) continue;
     int rank = c.kind == ControlKind::Button ? rowRank(c) : -1;
     // A button beside an entry works with it (a chart's year and its
@@ -138,18 +187,12 @@ void buttonRow(WindowDecl& decl) {
     places.push_back(i);
     ranks.push_back(rank >= 0 ? rank : kFurther);
   }
-  std::vector<std::size_t> order(places.size());
-  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return ranks[a] < ranks[b]; });
-  std::vector<ControlDecl> row;
-  for (std::size_t k : order) row.push_back(std::move(controls[places[k]]));
-  for (std::size_t k = 0; k < row.size(); ++k) {
-    ControlDecl& c = row[k];
+  sortPlaces(controls, places, ranks);
+  for (std::size_t k = 0; k < places.size(); ++k) {
+    ControlDecl& c = controls[places[k]];
     c.flags |= FlagRow | FlagBeside;
-    bool gap = k == 0 || (ranks[order[k]] >= kAccept && ranks[order[k - 1]] < kAccept);
+    bool gap = k == 0 || (ranks[k] >= kAccept && ranks[k - 1] < kAccept);
     if (gap) c.flags &= ~FlagBeside;
-    controls[places[k]] = std::move(c);
   }
 }
 
@@ -158,6 +201,7 @@ void buttonRow(WindowDecl& decl) {
 WindowDecl applyLayoutRules(WindowDecl decl) {
   // The list's place first: the row then takes the buttons where they are.
   if (!decl.layout.listOnTabs.empty()) listOnTabs(decl);
+  if (!decl.layout.recordList.empty()) recordButtons(decl);
   if (decl.layout.buttonRow) buttonRow(decl);
   return decl;
 }

@@ -1,10 +1,12 @@
 // The focus and the keys of a window on screen: which control a widget
 // belongs to, the focus moved to a control, and keys from the keyboard and
 // the test driver turned into the runtime's key codes.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QShortcutEvent>
 #include <QWindow>
 
 #include "runtime/qtwidgets.h"
@@ -167,6 +169,16 @@ bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn) {
     arrival_ = static_cast<QFocusEvent*>(event)->reason();
     return false;
+  }
+  if (event->type() == QEvent::Shortcut) {
+    // A button's access key presses it at once (the toolkit would after a
+    // tenth of a second), through the same path as a click.
+    auto* b = qobject_cast<QAbstractButton*>(watched);
+    auto* se = static_cast<QShortcutEvent*>(event);
+    if (!b || !top_ || b->window() != top_ || se->isAmbiguous() || se->key() != b->shortcut())
+      return false;
+    b->click();
+    return true;
   }
   if (event->type() != QEvent::KeyPress || !top_) return false;
   auto* w = qobject_cast<QWidget*>(watched);

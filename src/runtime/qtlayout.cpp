@@ -31,6 +31,14 @@ void widgetsOf(QLayoutItem* item, std::vector<QWidget*>& out) {
   if (QLayout* l = item->layout())
     for (int i = 0; i < l->count(); ++i) widgetsOf(l->itemAt(i), out);
 }
+
+// A row of a list's sums (each under the column it adds up).
+bool underColumns(QLayoutItem* item) {
+  std::vector<QWidget*> all;
+  widgetsOf(item, all);
+  return std::any_of(all.begin(), all.end(),
+                     [](QWidget* w) { return w->property("underColumn").toBool(); });
+}
 }  // namespace
 
 void FlowForm::addRow(QWidget* label, QLayout* field, bool span, RowKind kind) {
@@ -45,6 +53,40 @@ void FlowForm::addRow(QWidget* label, QLayout* field, bool span, RowKind kind) {
   r.span = span;
   rows_.push_back(r);
   invalidate();
+}
+
+void FlowForm::addRowUnder(QWidget* list, QLayout* field, RowKind kind) {
+  addChildLayout(field);
+  Row r;
+  r.kind = kind;
+  r.field = field;
+  r.span = true;
+  r.under = list;
+  rows_.push_back(r);
+  settle();
+  invalidate();
+}
+
+void FlowForm::settle() const {
+  for (std::size_t i = 0; i < rows_.size(); ++i) {
+    if (!rows_[i].under) continue;
+    // Its place: after the list's row and the sums under it.
+    std::size_t list = rows_.size();
+    for (std::size_t j = 0; j < rows_.size() && list == rows_.size(); ++j) {
+      std::vector<QWidget*> all;
+      widgetsOf(rows_[j].field, all);
+      if (j != i && std::find(all.begin(), all.end(), rows_[i].under) != all.end()) list = j;
+    }
+    if (list == rows_.size()) continue;
+    std::size_t at = list + 1;
+    while (at < rows_.size() && (at == i || underColumns(rows_[at].field))) ++at;
+    // The place among the others once it is taken out.
+    if (at > i) --at;
+    if (at == i) continue;
+    Row r = rows_[i];
+    rows_.erase(rows_.begin() + static_cast<long>(i));
+    rows_.insert(rows_.begin() + static_cast<long>(at), r);
+  }
 }
 
 QWidget* FlowForm::releaseLabel(QLayout* field) {
@@ -129,13 +171,6 @@ int FlowForm::slotHeight(std::size_t i, bool minimum) const {
 }
 
 namespace {
-bool underColumns(QLayoutItem* item) {
-  std::vector<QWidget*> all;
-  widgetsOf(item, all);
-  return std::any_of(all.begin(), all.end(),
-                     [](QWidget* w) { return w->property("underColumn").toBool(); });
-}
-
 QWidget* lastList(QLayoutItem* item) {
   std::vector<QWidget*> all;
   widgetsOf(item, all);
@@ -218,6 +253,7 @@ std::vector<FlowForm::Column> FlowForm::split(int limit) const {
 }
 
 std::vector<FlowForm::Column> FlowForm::arrange() const {
+  settle();
   int limit = limit_ > 0 ? limit_ - contentsMargins().top() - contentsMargins().bottom() : 0;
   std::vector<Column> out = split(limit);
   if (out.size() < 2) return out;
@@ -371,6 +407,7 @@ std::vector<Beside> besides(QLayout* field, const BesideWidths& given) {
 }  // namespace
 
 void FlowForm::alignBesides() {
+  settle();
   const int near = parentWidget() ? 10 * parentWidget()->fontMetrics().averageCharWidth() : 60;
   bool changed = false;
   for (const Column& c : arrange()) {
@@ -490,6 +527,7 @@ Qt::Orientations FlowForm::expandingDirections() const {
 }
 
 void FlowForm::setGeometry(const QRect& rect) {
+  settle();
   QLayout::setGeometry(rect);
   QRect area = rect.marginsRemoved(contentsMargins());
   // One arrangement, measured twice: the hints and the minimums.

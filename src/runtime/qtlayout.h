@@ -42,6 +42,10 @@ class FlowForm : public QLayout {
   // label may be null; with span the field also takes the label's column.
   using RowKind = FlowRowKind;
   void addRow(QWidget* label, QLayout* field, bool span, RowKind kind = RowKind());
+  // A row across both columns that stands right after the row that holds
+  // `list` and the rows of its sums, also those that become its sums later
+  // (placed under its columns), wherever it was added.
+  void addRowUnder(QWidget* list, QLayout* field, RowKind kind);
   // The label of the row whose field is `field`, taken out of the prompt
   // column (the row then spans both); nullptr when it has none.
   QWidget* releaseLabel(QLayout* field);
@@ -78,7 +82,11 @@ class FlowForm : public QLayout {
     QLayoutItem* field = nullptr;
     bool span = false;
     RowKind kind;
+    QWidget* under = nullptr;  // the list it stands under
   };
+  // Moves each row added under a list to its place after the list and
+  // its sums.
+  void settle() const;
   struct Column {
     std::vector<std::size_t> rows;
     int labelWidth = 0, fieldWidth = 0, spanWidth = 0, height = 0;
@@ -114,7 +122,7 @@ class FlowForm : public QLayout {
   int rowSpacing() const;
   int columnGap() const;
 
-  std::vector<Row> rows_;
+  mutable std::vector<Row> rows_;  // settle() moves rows added under a list
   int limit_ = 0;
   int promptWidth_ = 0;  // the least width of the prompt column
 };

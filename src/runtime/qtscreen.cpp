@@ -201,6 +201,7 @@ void QtWindow::setColumns(int c) {
     QFontMetrics fm(l->header()->font());
     l->wanted.clear();
     l->least.clear();
+    l->whole.clear();
     l->stretch = cols.empty() ? 0 : static_cast<int>(cols.size()) - 1;
     int widestColumn = 0;
     for (std::size_t i = 0; i < cols.size(); ++i) {
@@ -216,9 +217,25 @@ void QtWindow::setColumns(int c) {
                                : 0;
         least = std::max(least, widestText(cols[i].picture, cells) + indent + 12);
       }
+      // A text column asks for the room of the longest text its picture
+      // writes; a code's (a short text's) it keeps as numbers keep theirs,
+      // a longer text gives it up, in proportion, where the list has less.
+      int text = 0;
+      if (cols[i].width > 0 && !numericPicture(cols[i].picture)) {
+        const QFontMetrics cells = l->fontMetrics();
+        const int indent = cols[i].align == 'L' && cols[i].indent > 0
+                               ? cells.horizontalAdvance(QString(cols[i].indent / 2, ' '))
+                               : 0;
+        text = widestText(cols[i].picture, cells) + indent + 8;
+        if (std::optional<Picture> p = Picture::parse(cols[i].picture);
+            p && p->width() <= kCodeLength)
+          least = std::max(least, text);
+      }
       int width = cols[i].width > 0 ? std::max(px(cols[i].width, false), least) : least;
+      width = std::max(width, text);
       l->wanted.push_back(width);
       l->least.push_back(least);
+      l->whole.push_back(std::max(least, text));
       // The widest text column takes the room beyond the columns; with no
       // text column, the last.
       if (cols[i].align == 'L' && width > widestColumn) {
@@ -813,8 +830,13 @@ void QtWindow::apply(int c, Prop p) {
       }
       break;
     case Prop::Progress:
-      if (auto* b = qobject_cast<QProgressBar*>(w))
+      // Painted with the window's other changes (its percentage's text), not
+      // at once as the bar would by itself.
+      if (auto* b = qobject_cast<QProgressBar*>(w)) {
+        b->setUpdatesEnabled(false);
         b->setValue(std::clamp(static_cast<int>(v.toInt()), b->minimum(), b->maximum()));
+        b->setUpdatesEnabled(true);
+      }
       break;
     default:
       break;

@@ -57,6 +57,9 @@ bool numericPicture(const std::string& picture);
 // picture's characters at the average width of capitals. 0 without a
 // picture.
 int widestText(const std::string& picture, const QFontMetrics& fm);
+// The longest text picture of a code, a status, a short name: a list never
+// narrows its column below the picture's widest text.
+constexpr int kCodeLength = 15;
 // What a group box shows as its caption: a box without one keeps the line
 // of a caption the program may give it later.
 inline QString groupTitle(const QString& caption) {
@@ -375,6 +378,10 @@ class ListBox : public QTreeWidget {
   // the least each may take (its heading, a number's or date's digits), and
   // the one that takes the room the list has beyond them.
   std::vector<int> wanted, least;
+  // The width that shows the widest text its picture writes (a text's,
+  // else its least): a list takes the room of declared widths beyond it
+  // before it narrows a text.
+  std::vector<int> whole;
   int stretch = -1;
 
   // The columns over the viewport: as declared, the stretching one widened
@@ -395,13 +402,24 @@ class ListBox : public QTreeWidget {
       sumLow += low[i];
     }
     std::vector<int> widths = full;
+    // The widths that show every text whole: what narrows first.
+    std::vector<int> mid = low;
+    int sumMid = 0;
+    for (std::size_t i = 0; i < full.size(); ++i) {
+      if (i < whole.size()) mid[i] = std::clamp(whole[i], low[i], full[i]);
+      sumMid += mid[i];
+    }
     if (room < sumFull) {
-      int give = std::max(0, room - sumLow), slack = sumFull - sumLow;
+      const std::vector<int>& top = room >= sumMid ? full : mid;
+      const std::vector<int>& bottom = room >= sumMid ? mid : low;
+      const int sumTop = room >= sumMid ? sumFull : sumMid;
+      const int sumBottom = room >= sumMid ? sumMid : sumLow;
+      int give = std::max(0, room - sumBottom), slack = sumTop - sumBottom;
       int used = 0;
       for (std::size_t i = 0; i < full.size(); ++i) {
         widths[i] =
-            low[i] +
-            (slack > 0 ? static_cast<int>(static_cast<long long>(full[i] - low[i]) * give / slack)
+            bottom[i] +
+            (slack > 0 ? static_cast<int>(static_cast<long long>(top[i] - bottom[i]) * give / slack)
                        : 0);
         used += widths[i];
       }
@@ -424,9 +442,18 @@ class ListBox : public QTreeWidget {
   }
   bool narrowed() const { return sizeHint().width() < wholeWidth(); }
 
+  // The least its columns take (their headings, the digits of numbers and
+  // dates, codes) with the frame and the scroll bar: past that it scrolls
+  // sideways.
+  int leastWidth() const {
+    int low = 2 * frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    for (int w : least) low += w;
+    return low;
+  }
+
   QSize sizeHint() const override {
     int frame = 2 * frameWidth();
-    int w = declared.width() > 0 ? declared.width() : wholeWidth();
+    int w = declared.width() > 0 ? std::max(declared.width(), leastWidth()) : wholeWidth();
     if (widthLimit > 0) w = std::min(w, widthLimit);
     int h = declared.height() > 0 ? declared.height() : headerHeight() + rows * rowHeight() + frame;
     return {w, h};

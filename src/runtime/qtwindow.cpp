@@ -524,6 +524,25 @@ void QtWindow::place(int c) {
   QLabel* label = nullptr;
   if (int p = model_.promptOf(c)) label = slots_[p - 1].label;
   bool isButton = d.kind == ControlKind::Button;
+  // A list's record buttons stand in one row directly under it.
+  if (isButton && (d.flags & FlagUnderList)) {
+    const int list = model_.control(model_.decl().layout.recordList);
+    QWidget* under = list > 0 ? slots_[list - 1].widget : nullptr;
+    if (!underListRow_) {
+      underListRow_ = new QHBoxLayout;
+      underListRow_->setContentsMargins(0, 0, 0, 0);
+      underListRow_->addWidget(w);
+      underListRow_->addStretch(1);
+      FlowForm::RowKind kind;
+      kind.buttons = true;
+      box.form->addRowUnder(under, underListRow_, kind);
+    } else {
+      underListRow_->insertWidget(underListRow_->count() - 1, w);
+      if (std::find(buttonRows_.begin(), buttonRows_.end(), underListRow_) == buttonRows_.end())
+        buttonRows_.push_back(underListRow_);
+    }
+    return;
+  }
   // The window's own buttons stand in a row at the bottom, each group of
   // buttons side by side a little apart from the group before.
   if (isButton && !parent && ((d.flags & FlagRow) || !(d.flags & FlagBeside) || lastInButtonRow_)) {
@@ -816,7 +835,7 @@ void QtWindow::fit() {
       int excess = want.width() - room.width();
       for (ListBox* l : lists) {
         int w = l->sizeHint().width();
-        l->widthLimit = std::max(150, w - excess * w / std::max(1, all) - 4);
+        l->widthLimit = std::max({150, l->leastWidth(), w - excess * w / std::max(1, all) - 4});
       }
     }
     // Twelve rows, eight, five; fewer only where the window is still too
@@ -908,6 +927,8 @@ void QtWindow::evenRows() {
       buttons.push_back(b);
       if (!b->isHidden()) size = size.expandedTo(b->sizeHint());
     }
+    // A row of hidden buttons keeps them as they are.
+    if (!size.isValid()) continue;
     for (QPushButton* b : buttons) {
       b->setMinimumWidth(size.width());
       if (b->maximumHeight() == QWIDGETSIZE_MAX) b->setMinimumHeight(size.height());

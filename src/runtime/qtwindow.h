@@ -219,6 +219,7 @@ class QtWindow : public QObject {
   QScrollArea* area_ = nullptr;
   QHBoxLayout* buttonRow_ = nullptr;
   bool lastInButtonRow_ = false;
+  QHBoxLayout* underListRow_ = nullptr;   // the record buttons under the window's list
   std::vector<QHBoxLayout*> buttonRows_;  // rows of two buttons or more, the window's own first
   QSize rowHint_;                         // the window's row when fit() sized the window
   QSize fitted_;                          // the size fit() gave, while the window keeps it

@@ -948,6 +948,30 @@ bool Window::readScreen(int control, std::string* error) {
   return true;
 }
 
+bool Window::pressButton(int control) {
+  if (!valid(control)) return false;
+  // A click that moved the focus has completed the control it left; an
+  // access key or Enter leaves it where it is.
+  const bool leaves =
+      std::find(leavesUnread_.begin(), leavesUnread_.end(), control) != leavesUnread_.end();
+  if (!leaves && (refusing() || (focus_ && focus_ != control && !complete(focus_, false))))
+    return false;
+  post(EventAccepted, control);
+  return true;
+}
+
+void Window::leavesUnread(int control) {
+  if (valid(control) &&
+      std::find(leavesUnread_.begin(), leavesUnread_.end(), control) == leavesUnread_.end())
+    leavesUnread_.push_back(control);
+}
+
+bool Window::refusing() const {
+  for (std::size_t i = queueHead_; i < queue_.size(); ++i)
+    if (queue_[i].kind == Item::Refocus) return true;
+  return false;
+}
+
 bool Window::complete(int control, bool force) {
   if (!valid(control) || !entryLike(kind(control)) || !screen_) return true;
   if (!force && !modified(control)) return true;
@@ -1551,7 +1575,7 @@ std::string Window::screenText(int control) const {
 void Window::screenClick(int control) {
   if (!running_ || !valid(control)) return;
   keyCode_ = KeyMouseLeft;
-  post(EventAccepted, control);
+  pressButton(control);
 }
 
 void Window::screenToggled(int control) {
@@ -1790,7 +1814,7 @@ bool Window::click(int control, std::string* error) {
     case ControlKind::Button:
       focusOn();
       keyCode_ = KeyMouseLeft;
-      post(EventAccepted, control);
+      pressButton(control);
       return true;
     case ControlKind::Check:
       focusOn();

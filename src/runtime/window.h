@@ -133,7 +133,8 @@ enum ControlFlag : unsigned {
   FlagFullWidth = 1u << 11,  // takes the whole row (lists, sheets and groups always do)
   FlagPositive = 1u << 12,   // a number above zero: anything else is refused, also by OK's pass
   FlagRow = 1u << 13,        // button: in the window's own row at the bottom, wherever declared
-  FlagSamePlace = 1u << 14   // in the place of the control before it, shown one at a time
+  FlagSamePlace = 1u << 14,  // in the place of the control before it, shown one at a time
+  FlagUnderList = 1u << 15   // button: in the row directly under its list, wherever declared
 };
 
 // What a control shows and where typed values go: a field of a record (a
@@ -283,6 +284,13 @@ struct LayoutRules {
   // several (the list's orders) show it over whichever is current. A list
   // declared on a tab has those controls there with it.
   std::string listOnTabs, sheet;
+  // Lists and queries: the record buttons (ids) of the list `recordList`
+  // stand in one row directly under it and its sums, from its left edge,
+  // in the row's order (as buttonRow's), wherever they are declared. They
+  // trade places among themselves only, so Tab still reaches a locator
+  // declared before them first.
+  std::string recordList;
+  std::vector<std::string> recordButtons;
 };
 
 struct WindowDecl {
@@ -465,6 +473,16 @@ class Window {
   // breaks a line in a multi-line text, Esc closes, characters are typed into
   // the focused entry.
   void pressKey(int keyCode, std::string character = {});
+  // A button pressed in any way (a click, its access key, Space, Enter):
+  // the control with the focus is completed first, so that the button acts
+  // on what was typed there; a value it refuses keeps the focus and the
+  // button is not pressed (false), unless the button leaves the window
+  // without reading its values (leavesUnread).
+  bool pressButton(int control);
+  // A button that leaves without reading the window's values (a cancel
+  // button): pressed without completing the control with the focus, also
+  // while it refuses what it shows.
+  void leavesUnread(int control);
   // The key of the last key event (alert keys, list clicks); 0 after
   // setKeyCode(0).
   int keyCode() const { return keyCode_; }
@@ -679,6 +697,8 @@ class Window {
   // Completes a control: reads what it shows into its binding. Returns false
   // when the value was refused (EventRejected is then posted).
   bool complete(int control, bool force);
+  // A refused value waits for the focus to go back to it.
+  bool refusing() const;
   bool modified(int control) const;
   bool readScreen(int control, std::string* error);
   void stepAcceptAll();
@@ -693,6 +713,7 @@ class Window {
   std::string procedure_;
   std::vector<std::unique_ptr<Control>> controls_;
   std::vector<int> windowAlerts_;
+  std::vector<int> leavesUnread_;
   std::vector<Item> queue_;
   std::size_t queueHead_ = 0;
   std::unique_ptr<QtWindow> screen_;

@@ -276,7 +276,7 @@ class InicioWindow : public cl::ProcedureWindow {
     servicios_.AddField(SER.CODIGO, {"Código", 44, "@s10", 'L', 2, true, "Servicio"});
     servicios_.AddField(SEP.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2, true, "Servicio"});
     servicios_.AddField(SER.PROXIMADISTANCIA,
-                        {"Distancia", 48, "@n10.2", 'R', 2, true, "Próximo servicio"});
+                        {"Distancia", 48, "@n17.2", 'R', 2, true, "Próximo servicio"});
     servicios_.AddField(UNI.MEDICION, {"", 54, "@s10", 'L', 2, true, "Próximo servicio"});
     servicios_.AddField(SER.PROXIMAFECHA, {"Fecha", 44, "@d17", 'R', 2, true, "Próximo servicio"});
     servicios_.AddField(SER.PRIORIDAD, {"Prioridad", 38, "@s6", 'L', 2});
@@ -285,7 +285,7 @@ class InicioWindow : public cl::ProcedureWindow {
     servicios_.AddField(SER.ID);
     servicios_.findDescriptor =
         "Código|@s10|SER:Unidad|Descripción|@s30|UNI:Descripcion|Código|@s10|SER:Codigo|"
-        "Descripción|@s40|sep:Descripcion|Distancia|@n10.2|SER:ProximaDistancia|Fecha|@d17|"
+        "Descripción|@s40|sep:Descripcion|Distancia|@n17.2|SER:ProximaDistancia|Fecha|@d17|"
         "SER:ProximaFecha|Prioridad|@s6|SER:Prioridad|";
 
     programas_.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, PRE.UNIDAD);

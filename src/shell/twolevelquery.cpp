@@ -48,6 +48,10 @@ namespace {
 // the other about an empty tab (its caption) go into that tab, which takes
 // the upper list's place.
 rt::WindowDecl sideBySide(rt::WindowDecl d, const TwoLevelSettings& s) {
+  // The lower list's record buttons directly under it.
+  d.layout.recordList = s.lowerList;
+  for (const std::string* b : {&s.viewButton, &s.insertButton, &s.changeButton, &s.deleteButton})
+    if (!b->empty()) d.layout.recordButtons.push_back(*b);
   std::vector<rt::ControlDecl>& c = d.controls;
   auto at = [&c](const std::string& id) -> int {
     for (std::size_t i = 0; i < c.size(); ++i)

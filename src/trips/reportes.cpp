@@ -58,10 +58,10 @@ cl::ReportStructure scheduledStructure(const ScheduledMember& m) {
       {nullptr, third.field, third.picture, third.x, third.width},
       {nullptr, fourth.field, fourth.picture, fourth.x, fourth.width},
       {nullptr, &CVI.DESTINO, "@s40", 5563, 2604},
-      {nullptr, &CVI.FECHALLEGADA, "@d6", 8167, 0},
-      {nullptr, &CVI.HORALLEGADA, "@t1", 8781, 0},
-      // Right-aligned short of the unit after it.
-      {nullptr, &CVI.DISTANCIA, "@n-14.2", 9115, 710},
+      {nullptr, &CVI.FECHALLEGADA, "@d6", 8100, 0},
+      {nullptr, &CVI.HORALLEGADA, "@t1", 8700, 0},
+      // Right-aligned short of the unit after it, room for its largest.
+      {nullptr, &CVI.DISTANCIA, "@n-14.2", 9030, 795},
       {nullptr, &CVI.MEDIDA, "@s20", 9875, 0},
   };
   // The headings stand where they stand, not over the columns' starts.

@@ -77,7 +77,7 @@ rt::WindowDecl tripDeclaration() {
       rt::entry("?VIA:HORA", "H&ora:", "@t1", VIA.HORA)
           .in("?GroupInicio")
           .withTip("Hora de partida"),
-      rt::entry("?VIA:KILOMETRAJE", "&Recorrido:", "@n-14.2", VIA.KILOMETRAJE)
+      rt::entry("?VIA:KILOMETRAJE", "&Recorrido:", "@n-17.2", VIA.KILOMETRAJE)
           .in("?GroupInicio")
           .withTip("Kilometraje de partida"),
       rt::staticText("?UNI:MEDICION", "", "@s10", UNI.MEDICION).in("?GroupInicio").beside(),

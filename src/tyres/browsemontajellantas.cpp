@@ -55,7 +55,7 @@ shell::ListSettings listSettings() {
   s.printButton = "?Print";
   s.findDescriptor =
       "Tipo|@s10|MON:Tipo|Código|@s10|MON:Unidad|Descripción|@s30|UNI:Descripcion|Fecha|@d6|"
-      "MON:Fecha|Distancia|@n10|MON:Recorrido|Eje|@n-2.0|MON:Eje|Lado|@s1|MON:Lado|Realiza|@s7|"
+      "MON:Fecha|Distancia|@n14|MON:Recorrido|Eje|@n-2.0|MON:Eje|Lado|@s1|MON:Lado|Realiza|@s7|"
       "MON:E_T|Código|@s10|MON:Taller|Nombre|@s60|com:Nombre|Mano de obra|@n-14.2|MON:ManoObra|";
   s.editViaPopup = false;
   s.form = UpdateMontajes;
@@ -87,7 +87,7 @@ class MontajesList : public shell::ListWindow {
     b.AddField(MON.UNIDAD, {"Código", 45, "@s10", 'L', 2, true, "Unidad"});
     b.AddField(UNI.DESCRIPCION, {"Descripción", 125, "@s30", 'L', 2, true, "Unidad"});
     b.AddField(MON.FECHA, {"Fecha", 47, "@d6", 'R', 2});
-    b.AddField(MON.RECORRIDO, {"Distancia", 41, "@n10", 'R', 2, true, "Recorrido"});
+    b.AddField(MON.RECORRIDO, {"Distancia", 41, "@n14", 'R', 2, true, "Recorrido"});
     b.AddField(UNI.MEDICION, {"", 54, "@s10", 'L', 2, true, "Recorrido"});
     b.AddField(MON.EJE, {"Eje", 16, "@n-2.0", 'R', 2});
     b.AddField(MON.LADO, {"Lado", 22, "@s1", 'L', 2});

@@ -76,7 +76,7 @@ shell::FlatQuerySettings flatSettings(const FlatMember& m, LocRecord& LOC) {
   s.viewButton = "?VIEW:2";
   s.closeButton = "?CLOSE";
   const char* columns =
-      "Código|@s10|MON:Unidad|Descripción|@s30|UNI:Descripcion|Recorrido|@n10|MON:Recorrido|Eje|"
+      "Código|@s10|MON:Unidad|Descripción|@s30|UNI:Descripcion|Recorrido|@n14|MON:Recorrido|Eje|"
       "@n-2.0|MON:Eje|Lado|@s1|MON:Lado|Realiza|@s7|MON:E_T|Código|@s10|MON:Taller|Nombre|@s60|"
       "com:Nombre|Mano de obra|@n-14.2|MON:ManoObra|";
   s.findDescriptor = std::string(m.typeFirst ? "Tipo|@s10|MON:Tipo|Fecha|@d6|MON:Fecha|"
@@ -125,7 +125,7 @@ class Flat : private Locals, public shell::FlatQuery {
     }
     b.AddField(MON.UNIDAD, {"Código", 45, "@s10", 'L', 2, true, "Unidad"});
     b.AddField(UNI.DESCRIPCION, {"Descripción", 125, "@s30", 'L', 2, true, "Unidad"});
-    b.AddField(MON.RECORRIDO, {"Recorrido", 41, "@n10", 'R', 2, true, "Recorrido"});
+    b.AddField(MON.RECORRIDO, {"Recorrido", 41, "@n14", 'R', 2, true, "Recorrido"});
     b.AddField(UNI.MEDICION, {"", 54, "@s10", 'L', 2, true, "Recorrido"});
     b.AddField(MON.EJE, {"Eje", 16, "@n-2.0", 'R', 2});
     b.AddField(MON.LADO, {"Lado", 22, "@s1", 'L', 2});
@@ -193,7 +193,7 @@ shell::TwoLevelSettings byVehicleSettings(LocRecord& LOC) {
   s.lowerTable = &dict::montajes;
   s.lowerKey = &MON.KeyUnidad;
   s.lowerFind =
-      "Fecha|@d6|MON:Fecha|Tipo|@s10|MON:Tipo|Recorrido|@n10.2|MON:Recorrido|Eje|@n-2.0|MON:Eje|"
+      "Fecha|@d6|MON:Fecha|Tipo|@s10|MON:Tipo|Recorrido|@n14|MON:Recorrido|Eje|@n-2.0|MON:Eje|"
       "Lado|@s1|MON:Lado|Serie|@n_10|MON:Llanta|Marca|@s40|lla:Marca|Medida|@s40|lla:Medida|Costo|"
       "@n-14.2|MON:ManoObra|";
   s.sums = {{&MON.MANOOBRA, &LOC.TOTAL}};
@@ -221,7 +221,7 @@ class ByVehicle : private Locals, public shell::TwoLevelQuery {
     b.AddJoin(cl::access(dict::unidades), UNI.KeyCodigo, MON.UNIDAD);
     b.AddField(MON.FECHA, {"Fecha", 47, "@d6", 'R', 2, true, {}, 'C'});
     b.AddField(MON.TIPO, {"Tipo", 44, "@s10", 'L', 2});
-    b.AddField(MON.RECORRIDO, {"Recorrido", 44, "@n10.2", 'R', 2});
+    b.AddField(MON.RECORRIDO, {"Recorrido", 44, "@n14.2", 'R', 2});
     b.AddField(UNI.MEDICION, {"", 54, "@s10", 'L', 2});
     b.AddField(MON.EJE, {"Eje", 17, "@n-2.0", 'R', 2});
     b.AddField(MON.LADO, {"Lado", 23, "@s1", 'L', 2});

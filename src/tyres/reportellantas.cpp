@@ -42,7 +42,7 @@ cl::ReportStructure countedStructure(const CountedMember& m) {
       {"Serie", &LLA.SERIE, "@s20", 104, 1200},   {"Ubicación", &LLA.UBICACION, "@s10", 1396, 650},
       {"Unidad", &LLA.UNIDAD, "@s10", 2083, 700}, {"Marca", &LLA.MARCA, "@s20", 2813, 1300},
       {"Medida", &LLA.MEDIDA, "@s10", 4167, 700}, {"Tipo", &LLA.TIPO, "@s20", 4896, 1300},
-      {"Costo", &LLA.COSTO, "@n10.2", 7073, 0}};
+      {"Costo", &LLA.COSTO, "@n14.2", 6826, 0}};
   cl::ReportStructure s;
   s.jobName = "Llantas Report";
   s.title = m.title;
@@ -50,22 +50,22 @@ cl::ReportStructure countedStructure(const CountedMember& m) {
   s.pageHeader =
       pageHeader({250, 240, 8000, 750}, {1521, 4969, 6667, 7188, 6667, 7375, 542, 708, 0, false},
                  m.title, columns);
-  const std::vector<Span> rules = {{1219, 800}, {6979, 800}};
+  const std::vector<Span> rules = {{1219, 800}, {6826, 865}};
   if (!m.group) {
     s.groups = {closingGroup(totalsBand(
         "?TotalFooter", s.area.width, 365, 2, rules,
         {labelAt(417, 0, "Total de llantas:"), countAt(1281, "@n10.2", "?Total"),
-         labelAt(6354, 0, "Costo total:"), sumAt(7083, "@n10.2", LLA.COSTO, "?Total")}))};
+         labelAt(6250, 0, "Costo total:"), sumAt(6826, "@n14.2", LLA.COSTO, "?Total")}))};
   } else {
     s.groups = {
         closingGroup(totalsBand(
             "?TotalFooter", s.area.width, 323, 2, rules,
             {labelAt(m.labelX, 0, "Total de llantas:"), countAt(1385, "@N9.2", "?Total"),
-             labelAt(5833, 0, "Costo total:"), sumAt(7083, "@n10.2", LLA.COSTO, "?Total")})),
+             labelAt(5650, 0, "Costo total:"), sumAt(6826, "@n14.2", LLA.COSTO, "?Total")})),
         {"?Group", cl::valueOf(*m.group), std::nullopt,
          totalsBand("?GroupFooter", s.area.width, 396, 1, rules,
                     {labelAt(m.labelX, 0, m.countText), countAt(1323, "@n10.2", "?Group"),
-                     labelAt(5833, 0, m.costText), sumAt(7083, "@n10.2", LLA.COSTO, "?Group")})}};
+                     labelAt(5650, 0, m.costText), sumAt(6826, "@n14.2", LLA.COSTO, "?Group")})}};
   }
   s.details = {detailBand(columns, s.area.width, 188)};
   return s;

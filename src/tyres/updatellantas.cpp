@@ -74,7 +74,7 @@ rt::WindowDecl declaration() {
       rt::entry("?LLA:RECORRIDOCOMPRA", "&Recorrido:", "@n-14.2", LLA.RECORRIDOCOMPRA)
           .in("?GROUP2")
           .withTip("Recorrido al momento de la compra"),
-      rt::entry("?LLA:COSTO", "C&osto:", "@n-9.2", LLA.COSTO)
+      rt::entry("?LLA:COSTO", "C&osto:", "@n-15.2", LLA.COSTO)
           .in("?GROUP2")
           .withTip("Costo de la llanta"),
       rt::entry("?LLA:FECHAFINGARANTIA", "Fi&n de la &garantia:", "@d6", LLA.FECHAFINGARANTIA)

@@ -84,7 +84,7 @@ rt::WindowDecl declaration() {
           .withTip("Tamaño de la llanta"),
       rt::entry("?MON:FECHA", "&Fecha:", "@d6", MON.FECHA).in("?Tab:1").withTip("Fecha de montaje"),
       rt::button("?CALENDAR", "...").in("?Tab:1").beside().withTip("Buscar fecha"),
-      rt::entry("?MON:RECORRIDO", "Recorrido:", "@n10.2", MON.RECORRIDO)
+      rt::entry("?MON:RECORRIDO", "Recorrido:", "@n14.2", MON.RECORRIDO)
           .in("?Tab:1")
           .withTip("Kilometraje de la unidad"),
       rt::staticText("?UNI:MEDICION", "", "@s10", UNI.MEDICION).in("?Tab:1").beside(),
@@ -111,7 +111,7 @@ rt::WindowDecl declaration() {
           .readOnly()
           .skip()
           .withTip("Nombre de la compañía"),
-      rt::entry("?MON:MANOOBRA", "Man&o de obra:", "@n-10.2", MON.MANOOBRA)
+      rt::entry("?MON:MANOOBRA", "Man&o de obra:", "@n-15.2", MON.MANOOBRA)
           .in("?GROUPTALLER")
           .withTip("Costo de la mano de obra"),
       rt::group("?GROUPPERSONA", "Persona:").in("?Tab:1").hidden().samePlace(),
@@ -198,11 +198,11 @@ class MontajesWindow : public cl::FormWindow {
     axles_.AddField(LLU.CANTIDAD, {"Cantidad", 34, "@n1.0", 'R', 2});
     axles_.AddField(LLU.MEDIDA, {"Medida", 49, "@s10", 'L', 2});
     axles_.AddField(LLU.PRESION, {"Presión", 47, "@s10", 'L', 2});
-    axles_.AddField(LLU.MONTADOS, {"Montadas", 36, "@n-2.0", 'R', 2});
+    axles_.AddField(LLU.MONTADOS, {"Montadas", 36, "@n-3.0", 'R', 2});
     axles_.AddField(LLU.ID);
     axles_.findDescriptor =
         "Eje|@n-2.0|llu:Eje|Cantidad|@n1.0|llu:Cantidad|Medida|@s10|llu:Medida|Presión|@s10|"
-        "llu:Presion|Montadas|@n-2.0|llu:Montados";
+        "llu:Presion|Montadas|@n-3.0|llu:Montados";
     axles_.oddBackground = cl::kStripeColour;
     axles_.PrepareListControl(false, false);
 

@@ -180,7 +180,7 @@ rt::WindowDecl declaration() {
           .readOnly()
           .skip()
           .withTip("Precio total de compra"),
-      rt::entry("?UNI:KILOMETRAJECOMPRA", "D&istancia:", "@n10.0", UNI.KILOMETRAJECOMPRA)
+      rt::entry("?UNI:KILOMETRAJECOMPRA", "D&istancia:", "@n14.0", UNI.KILOMETRAJECOMPRA)
           .in("?GroupCompra")
           .beside()
           .withTip("Distancia recorrida al momento de la compra"),
@@ -549,12 +549,12 @@ class UnidadesForm : public cl::FormWindow {
     // policy form changed them.
     coverages_.Follow(policies_, POL.NUMERO, COB.KeyPoliza);
     coverages_.AddField(COB.COBERTURA, {"Cobertura", 85, "@s20", 'L', 2});
-    coverages_.AddField(COB.DEDUCIBLE, {"Deducible", 39, "@n5.2", 'R', 2});
+    coverages_.AddField(COB.DEDUCIBLE, {"Deducible", 39, "@n6.2", 'R', 2});
     coverages_.AddField(COB.LIMITEMAXIMO, {"LimiteMaximo", 61, "@n-15.2", 'R', 2});
     coverages_.AddField(COB.PRIMA, {"Prima", 60, "@n-15.2", 'R', 2});
     coverages_.AddField(COB.ID);
     coverages_.findDescriptor =
-        "Cobertura|@s20|Cob:Cobertura|Deducible|@n5.2|Cob:Deducible|LimiteMaximo|@n-15.2|"
+        "Cobertura|@s20|Cob:Cobertura|Deducible|@n6.2|Cob:Deducible|LimiteMaximo|@n-15.2|"
         "Cob:LimiteMaximo|Prima|@n-15.2|Cob:Prima|";
     coverages_.oddBackground = cl::kStripeColour;
     coverages_.SetUsePopup(false);
@@ -566,11 +566,11 @@ class UnidadesForm : public cl::FormWindow {
     tyres_.AddField(LLU.CANTIDAD, {"Cantidad", 39, "@n1.0", 'R', 2});
     tyres_.AddField(LLU.MEDIDA, {"Medida", 49, "@s10", 'L', 2});
     tyres_.AddField(LLU.PRESION, {"Presión", 47, "@s10", 'L', 2});
-    tyres_.AddField(LLU.MONTADOS, {"Montados", 8, "@n-2.0", 'R', 2});
+    tyres_.AddField(LLU.MONTADOS, {"Montados", 8, "@n-3.0", 'R', 2});
     tyres_.AddField(LLU.ID);
     tyres_.findDescriptor =
         "Eje|@n-2.0|llu:Eje|Cantidad|@n1.0|llu:Cantidad|Medida|@s10|llu:Medida|Presión|@s10|"
-        "llu:Presion|Montados|@n-2.0|llu:Montados|";
+        "llu:Presion|Montados|@n-3.0|llu:Montados|";
     wire(tyres_, "Llantas", kLlantas);
 
     accessories_.Init(*this, control("?ListAccesorios"), &cl::relate(dict::accesorios));

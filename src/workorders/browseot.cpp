@@ -97,10 +97,10 @@ void AddOrderColumns(shell::ListBrowse& b, VehicleColumns vehicle, const char* c
     b.AddField(UNI.DESCRIPCION, {"Descripción", 125, "@s30", 'L', 2});
   }
   b.AddField(OTP.INICIO, {"Inicio", 47, "@d6", 'R', 2});
-  b.AddField(OTP.KILOMETRAJE, {"Recorrido", 48, "@n10", 'R', 2});
+  b.AddField(OTP.KILOMETRAJE, {"Recorrido", 48, "@n11", 'R', 2});
   b.AddField(OTP.ESTATUS, {"Estatus", 44, "@s10", 'L', 2});
   b.AddField(OTP.TERMINO, {"Término", 51, "@d6", 'R', 2});
-  b.AddField(OTP.TOTAL, {"Total", 48, "@n12.2", 'R', 2});
+  b.AddField(OTP.TOTAL, {"Total", 48, "@n14.2", 'R', 2});
   b.AddField(OTP.ID);
 }
 
@@ -167,8 +167,8 @@ shell::ListSettings listSettings() {
   s.sortHeader = false;
   s.findDescriptor =
       "Folio|@n_10|otp:Folio|Expedición|@d6|otp:Expedicion|Código|@s10|otp:Unidad|Descripción|"
-      "@s40|UNI:Descripcion|Inicio|@d6|otp:Inicio|Recorrido|@n10|otp:Kilometraje|Estatus|@s10|"
-      "otp:Estatus|Término|@d6|otp:Termino|Total|@n12.2|otp:Total|";
+      "@s40|UNI:Descripcion|Inicio|@d6|otp:Inicio|Recorrido|@n11|otp:Kilometraje|Estatus|@s10|"
+      "otp:Estatus|Término|@d6|otp:Termino|Total|@n14.2|otp:Total|";
   s.form = updateOT;
   s.printout = printSelected;
   return s;

@@ -69,8 +69,8 @@ shell::FlatQuerySettings fechaSettings(LocRecord& LOC) {
   s.sortHeader = false;
   s.findDescriptor =
       "Folio|@n_10|otp:Folio|Expedición|@d6|otp:Expedicion|Cóigo|@s10|otp:Unidad|Descripción|"
-      "@s40|UNI:Descripcion|Inicio|@d6|otp:Inicio|Recorrido|@n10|otp:Kilometraje|Estatus|@s10|"
-      "otp:Estatus|Término|@d6|otp:Termino|Total|@n12.2|otp:Total|";
+      "@s40|UNI:Descripcion|Inicio|@d6|otp:Inicio|Recorrido|@n11|otp:Kilometraje|Estatus|@s10|"
+      "otp:Estatus|Término|@d6|otp:Termino|Total|@n14.2|otp:Total|";
   s.form = updateOT;
   s.option = kOption;
   s.sums = {{&OTP.TOTAL, &LOC.TOTAL}};
@@ -149,8 +149,8 @@ const shell::TwoLevelMember kUnidad{
     .lowerKey = &OTP.KeyUnidad,
     .upperFind = shell::kVehicleFind,
     .lowerFind =
-        "Folio|@n_10|otp:Folio|Expedición|@d6|otp:Expedicion|Inicio|@d6|otp:Inicio|Recorrido|@n10|"
-        "otp:Kilometraje|Estatus|@s10|otp:Estatus|Término|@d6|otp:Termino|Total|@n12.2|otp:Total|",
+        "Folio|@n_10|otp:Folio|Expedición|@d6|otp:Expedicion|Inicio|@d6|otp:Inicio|Recorrido|@n11|"
+        "otp:Kilometraje|Estatus|@s10|otp:Estatus|Término|@d6|otp:Termino|Total|@n14.2|otp:Total|",
     .upperColumns =
         [](shell::ListBrowse& b) {
           b.AddField(UNI.CODIGO, {"Código", 44, "@s10", 'L', 2});
@@ -173,8 +173,8 @@ const shell::TwoLevelMember kEstatus{
     .upperFind = "Estatus|@s40|EST2:Concepto|",
     .lowerFind =
         "Folio|@n_10|otp:Folio|Expedición|@d6|otp:Expedicion|Descripción|@s30|UNI:Descripcion|"
-        "Inicio|@d6|otp:Inicio|Recorrido|@n10|otp:Kilometraje|Estatus|@s10|otp:Estatus|Término|"
-        "@d6|otp:Termino|Total|@n12.2|otp:Total|",
+        "Inicio|@d6|otp:Inicio|Recorrido|@n11|otp:Kilometraje|Estatus|@s10|otp:Estatus|Término|"
+        "@d6|otp:Termino|Total|@n14.2|otp:Total|",
     .upperColumns =
         [](shell::ListBrowse& b) {
           b.AddField(EST2.CONCEPTO, {"Estatus", 160, "@s40", 'L', 2});

@@ -15,7 +15,8 @@ using dict::OTP;
 using dict::UNI;
 using namespace shell::report;
 
-// The eight money columns every member prints and sums.
+// The eight money columns every member prints and sums, each as wide as
+// its field's largest amount.
 struct Money {
   const char* heading;
   rt::Field* field;
@@ -24,14 +25,14 @@ struct Money {
 };
 const std::vector<Money>& money() {
   static const std::vector<Money> m = {
-      {"Refacciones", &OTP.TOTALREFACCIONES, "@n-14.2", 4385},
-      {"Mano de obra", &OTP.TOTALMANOOBRA, "@n-14.2", 5208},
-      {"Servicios", &OTP.TOTALSERVICIOS, "@n-14.2", 6031},
-      {"Llantas", &OTP.LLANTAS, "@n-14.2", 6854},
-      {"Otros cargos", &OTP.OTROSCARGOS, "@n12.2", 7677},
-      {"Descuento", &OTP.DESCUENTO, "@n12.2", 8396},
-      {"Impuestos", &OTP.IMPUESTOS, "@n-14.2", 9115},
-      {"Total", &OTP.TOTAL, "@n12.2", 9990},
+      {"Refacciones", &OTP.TOTALREFACCIONES, "@n-14.2", 4264},
+      {"Mano de obra", &OTP.TOTALMANOOBRA, "@n-14.2", 5064},
+      {"Servicios", &OTP.TOTALSERVICIOS, "@n-14.2", 5864},
+      {"Llantas", &OTP.LLANTAS, "@n-14.2", 6664},
+      {"Otros cargos", &OTP.OTROSCARGOS, "@n14.2", 7464},
+      {"Descuento", &OTP.DESCUENTO, "@n14.2", 8264},
+      {"Impuestos", &OTP.IMPUESTOS, "@n-14.2", 9064},
+      {"Total", &OTP.TOTAL, "@n14.2", 9864},
   };
   return m;
 }
@@ -54,14 +55,14 @@ const Member& member(int n) {
        &OTP.KeyExpedicion,
        nullptr,
        {{"Unidad", &UNI.DESCRIPCION, "@s30", 1406, 1563},
-        {"Estatus", &OTP.ESTATUS, "@s40", 3021, 1354}},
+        {"Estatus", &OTP.ESTATUS, "@s40", 3021, 1200}},
        {},
        nullptr},
       {"reporteOTunidad",
        "Ordenes de trabajo por unidad",
        &OTP.KeyUnidad,
        &OTP.UNIDAD,
-       {{"Estatus", &OTP.ESTATUS, "@s40", 1427, 3000}},
+       {{"Estatus", &OTP.ESTATUS, "@s40", 1427, 2800}},
        {labelAt(104, 104, "Unidad:"), valueAt(521, 104, "@s10", OTP.UNIDAD),
         valueAt(1208, 104, "@s30", UNI.DESCRIPCION).width(3000)},
        "Total:"},
@@ -92,7 +93,7 @@ cl::ReportBand totals(const char* id, int height, int rules, const char* label, 
   std::vector<cl::ReportControl> texts;
   if (label) texts.push_back(labelAt(labelX, 0, label));
   for (const Money& k : money()) texts.push_back(sumAt(k.x, k.picture, *k.field, group));
-  return totalsBand(id, kWidth, height, rules, {{4375, 6354}}, std::move(texts));
+  return totalsBand(id, kWidth, height, rules, {{4264, kWidth - 4264}}, std::move(texts));
 }
 
 cl::ReportStructure structure(const Member& m) {

@@ -93,7 +93,8 @@ std::vector<std::string> buttonRowFaults(rt::Window& w) {
     }
     if (cw->parentWidget() == top)
       row.push_back(b);
-    else if (!w.parentOf(c) && rankOf(b->text()) != kFurther)
+    else if (!w.parentOf(c) && rankOf(b->text()) != kFurther &&
+             !(w.controlDecl(c).flags & rt::FlagUnderList))
       astray.push_back(b);
     else
       inner[{cw->parentWidget(), cw->geometry().center().y()}].push_back(b);

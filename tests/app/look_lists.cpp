@@ -15,6 +15,7 @@
 
 #include "runtime/datetime.h"
 #include "runtime/picture.h"
+#include "runtime/qtwidgets.h"
 #include "runtime/qtwindow.h"
 #include "runtime/testdriver.h"
 #include "windows_fixture.h"
@@ -114,6 +115,22 @@ std::vector<std::string> listFaults(rt::Window& w) {
                                 8);
       least += std::max(need, std::min(need, declared));
     }
+    // Whether it has room for every column at its picture's widest text
+    // (a text's as widestText() gives it): where it has not, its longer
+    // texts share what is left.
+    int widest = 0;
+    for (std::size_t i = 0; i < cols.size(); ++i) {
+      QString heading = t->headerItem()->text(static_cast<int>(i));
+      heading = heading.mid(heading.indexOf('\n') + 1);
+      const int indent = cols[i].align == 'L' && cols[i].indent > 0
+                             ? t->fontMetrics().horizontalAdvance(QString(cols[i].indent / 2, ' '))
+                             : 0;
+      const bool number = rt::qtw::numericPicture(cols[i].picture);
+      widest += std::max(
+          hm.horizontalAdvance(heading) + 12,
+          rt::qtw::widestText(cols[i].picture, t->fontMetrics()) + indent + (number ? 12 : 8));
+    }
+    const bool roomy = widest <= room;
     // What a list holds is shown whole: no column behind a sideways bar.
     const bool sideways = t->horizontalScrollBar()->maximum() > 0;
     if (sideways)
@@ -146,9 +163,24 @@ std::vector<std::string> listFaults(rt::Window& w) {
           2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
       for (int r = 0; r < t->topLevelItemCount(); ++r) {
         const QString text = t->topLevelItem(r)->text(i);
+        // A number shows whole.
+        if (static_cast<std::size_t>(i) < cols.size() && text.contains('#') &&
+            rt::Picture::parse(cols[static_cast<std::size_t>(i)].picture) &&
+            rt::Picture::parse(cols[static_cast<std::size_t>(i)].picture)->isNumeric()) {
+          out.push_back(name + " column \"" + heading.toStdString() + "\" (" +
+                        cols[static_cast<std::size_t>(i)].picture + ") shows \"" +
+                        text.trimmed().toStdString() + "\"");
+          break;
+        }
         QString shown = text;
         while (shown.endsWith(' ')) shown.chop(1);
         if (t->fontMetrics().horizontalAdvance(shown) + margins <= h->sectionSize(i)) continue;
+        // A long text in a list narrower than its columns' widest.
+        std::optional<rt::Picture> p =
+            static_cast<std::size_t>(i) < cols.size()
+                ? rt::Picture::parse(cols[static_cast<std::size_t>(i)].picture)
+                : std::nullopt;
+        if (!roomy && p && !p->isNumeric() && p->width() > rt::qtw::kCodeLength) continue;
         out.push_back(name + " column \"" + heading.toStdString() + "\" cuts \"" +
                       shown.trimmed().toStdString() + "\" at " + std::to_string(h->sectionSize(i)) +
                       " pixels");

@@ -201,8 +201,11 @@ std::vector<std::string> sharedPlaceFaults(rt::Window& w, const Places& before) 
 // One walk over every window of the program: each as it opens (fitting
 // the screen, every control whole, its buttons' texts), its lists on each
 // tab and with each group shown, and through every change its data brings,
-// after which a form stands as it opened.
+// after which a form stands as it opened. Its data hold the widest value
+// of every field: every text as long as its field, every amount and
+// quantity at the most its field holds, each shown whole.
 TEST_F(WindowsTest, EveryWindowFitsTheScreenAndShowsEveryControlWholeInEveryState) {
+  holdTheWidestValues();
   const std::string folder = gallery();
   std::vector<std::string> faults;
   std::set<std::string> looked;

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QScreen>
 #include <QScrollArea>
@@ -39,6 +40,7 @@
 #include "runtime/datetime.h"
 #include "runtime/desktop.h"
 #include "runtime/message.h"
+#include "runtime/picture.h"
 #include "runtime/qtwindow.h"
 #include "shell/firststart.h"
 #include "shell/globals.h"
@@ -264,6 +266,9 @@ void WindowsTest::SetUp() {
 
   hooks_ = new Hooks;
   hooks_->messages = rt::setMessageResponder([](const rt::MessageRequest& r) -> unsigned {
+    // Asked whether to save what a change of its data made: no.
+    const unsigned save = rt::ButtonYes | rt::ButtonNo | rt::ButtonCancel;
+    if ((r.buttons & save) == save) return rt::ButtonNo;
     for (unsigned b : {rt::ButtonYes, rt::ButtonOk, rt::ButtonIgnore, rt::ButtonCancel})
       if (r.buttons & b) return b;
     return rt::ButtonOk;
@@ -294,6 +299,79 @@ void WindowsTest::TearDown() {
   }
   shell::ResetSession();
   FormTest::TearDown();
+}
+
+namespace {
+// The largest amount or quantity a decimal field holds, with at most
+// `whole` digits before its places.
+rt::Value largest(const rt::Field& f, int whole) {
+  std::string nines = whole > 0 ? std::string(static_cast<std::size_t>(whole), '9') : "0";
+  if (f.places() > 0) nines += "." + std::string(static_cast<std::size_t>(f.places()), '9');
+  return rt::Value(*rt::Decimal::parse(nines));
+}
+}  // namespace
+
+rt::Value widestValue(const rt::Field& f) {
+  switch (f.type()) {
+    case rt::FieldType::Date:
+      return rt::Value(*rt::dateFromYmd(2014, 7, 1));
+    case rt::FieldType::Time:
+      return rt::Value(*rt::timeFromHms(23, 58));
+    case rt::FieldType::Decimal:
+      // A reading without places (an odometer's) at no more than the
+      // distances with places worked out from it hold.
+      return largest(f, f.places() == 0 ? std::min(f.digits(), 9) : f.digits() - f.places());
+    case rt::FieldType::String:
+    case rt::FieldType::CString:
+    case rt::FieldType::PString:
+    case rt::FieldType::Memo: {
+      static const std::string words =
+          "TRACTOCAMION KENWORTH T800 EXCESO DE VELOCIDAD EN ZONA ESCOLAR CAMIONETA DE REPARTO "
+          "FORANEO ESTACIONAMIENTO PROHIBIDO CAJA REFRIGERADA DE CARGA PESADA PARA MERCANCIAS ";
+      const auto n = static_cast<std::size_t>(static_cast<const rt::TextField&>(f).capacity());
+      std::string t;
+      while (t.size() < n) t += words;
+      t.resize(n);
+      if (!t.empty() && t.back() == ' ') t.back() = 'X';
+      return rt::Value(t);
+    }
+    case rt::FieldType::Blob:
+      return rt::Value();
+    default:
+      return rt::Value(15);
+  }
+}
+
+void WindowsTest::holdTheWidestValues() {
+  const std::set<const rt::TableDef*> kept = {&dict::usuarios, &dict::Lineas,  &dict::default_,
+                                              &dict::colorsis, &dict::mtablas, &dict::opciones};
+  for (rt::TableDef* t : dict::allTables()) {
+    if (t->isAlias() || kept.count(t)) continue;
+    cl::FileManager& fm = cl::access(*t);
+    ASSERT_EQ(fm.Open(), cl::LevelBenign) << t->label;
+    for (fm.SetRecordOrder(); fm.TryNext() == cl::LevelBenign; fm.SetRecordOrder())
+      ASSERT_EQ(fm.TryDelete(), cl::LevelBenign) << t->label;
+    fm.record().clear();
+    fm.PrimeFields();
+    for (rt::Field* f : fm.record().fields())
+      if (f->type() != rt::FieldType::Blob) f->assign(widestValue(*f));
+    // Fuel stations and their loads.
+    if (t == &dict::companias) dict::COM.TIPO = "GASOLINERA";
+    if (t == &dict::unidades) dict::UNI.MEDICION = "KILOMETROS";
+    ASSERT_EQ(fm.Insert(), cl::LevelBenign) << t->label;
+    fm.Close();
+  }
+  std::vector<rt::Decimal> lists;
+  cl::FileManager& names = cl::access(dict::mtablas);
+  ASSERT_EQ(names.Open(), cl::LevelBenign);
+  for (names.SetRecordOrder(); names.TryNext() == cl::LevelBenign;)
+    lists.push_back(dict::MTA.TIPO.get());
+  names.Close();
+  for (const rt::Decimal& list : lists)
+    add(dict::chtablas, [&] {
+      dict::CHT.TIPO = list;
+      dict::CHT.CONCEPTO = widestValue(dict::CHT.CONCEPTO).toText();
+    });
 }
 
 bool WindowsTest::visit(const std::string& procedure, int request,
@@ -476,6 +554,19 @@ std::vector<std::string> placeFaults(rt::Window& w) {
   return out;
 }
 
+namespace {
+// The fields of the tables' records.
+const std::set<const rt::Field*>& tableFields() {
+  static const std::set<const rt::Field*> fields = [] {
+    std::set<const rt::Field*> out;
+    for (rt::TableDef* t : dict::allTables())
+      for (const rt::Field* f : t->record->fields()) out.insert(f);
+    return out;
+  }();
+  return fields;
+}
+}  // namespace
+
 std::vector<std::string> layoutFaults(rt::Window& w) {
   std::vector<std::string> out;
   QWidget* top = rt::qtWindowWidget(w);
@@ -626,6 +717,32 @@ std::vector<std::string> layoutFaults(rt::Window& w) {
       if (top->width() < room.width() && t->viewport()->width() < want)
         out.push_back(s.name + " shows " + std::to_string(t->viewport()->width()) +
                       " pixels of its columns' " + std::to_string(want));
+    }
+  }
+
+  // A number shows whole: what it shows has no "#", and the picture of a
+  // table's amount or quantity holds the largest value the field can.
+  for (const Shown& s : shown) {
+    const int c = w.control(s.name);
+    const rt::ControlDecl& d = w.controlDecl(c);
+    std::optional<rt::Picture> p = rt::Picture::parse(d.picture);
+    if (!p || !p->isNumeric()) continue;
+    QString t;
+    if (auto* e = qobject_cast<QLineEdit*>(s.widget))
+      t = e->text();
+    else if (auto* l = qobject_cast<QLabel*>(s.widget))
+      t = l->text();
+    if (t.contains('#')) out.push_back(s.name + " (" + d.picture + ") shows \"" + text(t) + "\"");
+    // (A year, a code or a count written without thousands separators is
+    // no amount.)
+    const rt::Field* f = d.bind.field();
+    if (f && f->type() == rt::FieldType::Decimal && tableFields().count(f) &&
+        d.picture.find('_') == std::string::npos) {
+      const rt::Value most = largest(*f, f->digits() - f->places());
+      if (rt::format(most, d.picture).find('#') != std::string::npos)
+        out.push_back(s.name + " (" + d.picture + ") cannot show " + f->owner()->prefix() + ":" +
+                      f->name() + " at its largest, " +
+                      rt::format(most, "@n-24." + std::to_string(f->places())));
     }
   }
 

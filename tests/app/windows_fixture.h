@@ -1,7 +1,8 @@
 #pragma once
 // Every registered procedure's window, opened over a small set of data on a
 // 1280 x 720 screen: each window that opens is looked at once it is ready,
-// then closed (message boxes answered "Sí" or "Aceptar", dialogs
+// then closed (message boxes answered "Sí" or "Aceptar", whether to save
+// what a change made "No", dialogs
 // cancelled, files "opened" by a hook). The same pass checks the windows and
 // writes the gallery's pictures.
 
@@ -54,6 +55,12 @@ class WindowsTest : public testutil::FormTest {
              const std::function<void(rt::Window&)>& look, const Changes& changes = {},
              const AfterChange& after = {});
 
+  // The data of the walk over every window: the fixture's rows give way
+  // to one row in every table but those of the first start, each field
+  // holding its widest value (widestValue()), and one entry in every code
+  // list as long as its text may be.
+  void holdTheWidestValues();
+
   std::string error;
   // Called as each window of a visit opens (before it is looked at).
   std::function<void(rt::Window&)> opened;
@@ -65,6 +72,14 @@ class WindowsTest : public testutil::FormTest {
   struct Hooks;
   Hooks* hooks_ = nullptr;
 };
+
+// The widest value a field of a table holds: a text of upper-case words
+// to its full length (the same for every field of one length, so that
+// codes and the links to them match), an amount or a quantity at the most
+// its digits hold (a reading without places, as an odometer's, at no more
+// than the distances worked out from it hold: 999,999,999); numbers that
+// number or link rows, and flags, 15; one date and one time.
+rt::Value widestValue(const rt::Field& f);
 
 // Where the X server has a window, on a real X server (nothing elsewhere):
 // the window's own area, the window manager's frame around it and the
@@ -115,8 +130,9 @@ std::vector<std::string> fieldFaults(rt::Window& w);
 // none, one size (look_buttons.cpp).
 std::vector<std::string> buttonRowFaults(rt::Window& w);
 
-// A list's own buttons not directly under it, in its column
-// (look_ownbuttons.cpp).
+// A list's own buttons not directly under it from its left edge, in its
+// column; a record button in the window's row of buttons, and a list
+// window's own button outside it (look_ownbuttons.cpp).
 std::vector<std::string> ownButtonFaults(rt::Window& w);
 
 // Every button shows the caption, access key and tip its window declares,

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPrinter>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -48,22 +49,26 @@ double meanDifference(const QImage& a, const QImage& b) {
 // Counts (whole numbers, an empty year among them) take whole steps and
 // labels without places; amounts take steps of 1, 2 or 5 times a power of
 // ten and the places their step needs. Before, a count of one ran from 0.00
-// to 1.00.
+// to 1.00. The figures are written as the program writes amounts, with
+// thousands separators (they read "500000").
 TEST(ChartAxis, CountsTakeWholeStepsAndAmountsNiceOnes) {
   struct Case {
     const char* name;
     std::vector<double> values;
     double low, high, step;
     int decimals;
+    std::vector<std::string> labels;  // the first and the last ones
   };
   const Case cases[] = {
-      {"one count", {0, 1, 0}, 0, 1, 1, 0},
-      {"counts", {3, 0, 7, 2}, 0, 7, 1, 0},
-      {"empty year", std::vector<double>(12, 0.0), 0, 1, 1, 0},
-      {"amounts", {100.25, 0, 40, 12}, 0, 120, 20, 0},
-      {"small amounts", {0.5, 0.25}, 0, 0.5, 0.1, 1},
-      {"a refund", {-30.5, 100}, -40, 100, 20, 0},
-      {"large amounts", {12345.67, 800}, 0, 14000, 2000, 0},
+      {"one count", {0, 1, 0}, 0, 1, 1, 0, {"0", "1"}},
+      {"counts", {3, 0, 7, 2}, 0, 7, 1, 0, {"0", "7"}},
+      {"empty year", std::vector<double>(12, 0.0), 0, 1, 1, 0, {"0", "1"}},
+      {"amounts", {100.25, 0, 40, 12}, 0, 120, 20, 0, {"0", "120"}},
+      {"small amounts", {0.5, 0.25}, 0, 0.5, 0.1, 1, {"0.0", "0.5"}},
+      {"a refund", {-30.5, 100}, -40, 100, 20, 0, {"-40", "100"}},
+      {"large amounts", {12345.67, 800}, 0, 14000, 2000, 0, {"0", "14,000"}},
+      {"a year of repairs", {480000, 75000.5}, 0, 500000, 100000, 0, {"0", "500,000"}},
+      {"a fleet's fuel", {1.25e9, 3e8}, 0, 1.4e9, 2e8, 0, {"0", "1,400,000,000"}},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(pf::RMC_CREATECHART(0, 10, 10, 12, 950, 509, 0, 3, 0, "", ""), 1);
@@ -77,6 +82,12 @@ TEST(ChartAxis, CountsTakeWholeStepsAndAmountsNiceOnes) {
     EXPECT_DOUBLE_EQ(a.high, c.high) << c.name;
     EXPECT_DOUBLE_EQ(a.step, c.step) << c.name;
     EXPECT_EQ(a.decimals, c.decimals) << c.name;
+    const std::vector<std::string> labels = pf::axisLabels(a);
+    ASSERT_FALSE(labels.empty()) << c.name;
+    EXPECT_EQ(labels.front(), c.labels.front()) << c.name;
+    EXPECT_EQ(labels.back(), c.labels.back()) << c.name;
+    EXPECT_EQ(labels.size(), static_cast<std::size_t>(std::lround((a.high - a.low) / a.step)) + 1)
+        << c.name;
   }
   pf::RMC_DELETECHART(10);
 }
@@ -136,6 +147,23 @@ TEST_F(ChartsTest, ExpensesChartAddsUpTheChosenYearByMonth) {
   for (std::size_t m = 0; m < 12; ++m) EXPECT_DOUBLE_EQ(second[m], want[m]) << m + 1;
   EXPECT_EQ(pf::chartState(10)->labels.size(), 12u);
   EXPECT_EQ(pf::chartState(10)->labels[1], "Feb");
+}
+
+// The chart window's value axis reads as amounts do: "500,000", not
+// "500000".
+TEST_F(ChartsTest, TheChartsAxisWritesItsFiguresWithThousandsSeparators) {
+  expense(day(2014, 2, 10), "U01", "ACR01", "PEAJE", "480000");
+  std::vector<std::string> shown;
+  rt::TestDriver d;
+  d.wait("graficoAnualGastosDiversos")
+      .expect("value", "?LOC:ANO:2", "2014")
+      .check([&](rt::Window&) { shown = pf::shownAxisLabels(10); })
+      .close();
+  ASSERT_TRUE(d.run(charts::graficoAnualGastosDiversos)) << d.error() << "\n" << d.transcriptText();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.front(), "0");
+  EXPECT_EQ(shown.back(), "500,000");
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "200,000"), shown.end());
 }
 
 // A record without a date comes first: it makes the year 0, in which it

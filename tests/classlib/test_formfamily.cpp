@@ -162,6 +162,54 @@ TEST_F(FormFamilyTest, HistoryKeyRestoresFieldsButNeverTheIdentity) {
   EXPECT_EQ(count("items.tps", "items"), 1);
 }
 
+// Each time OK closes the form, also a change that changed nothing and a
+// view, the history key of the next new record brings back that record's
+// fields; Cancel keeps the copy before. (After a view it brought back the
+// record inserted last.)
+TEST_F(FormFamilyTest, HistoryKeyBringsBackTheRecordOkClosedInsertedChangedOrViewed) {
+  add(ft::items, [] {
+    PRB.CODIGO = "B2";
+    PRB.NOMBRE = "Dos";
+  });
+  struct Case {
+    const char* name;
+    int request;
+    const char* restored;
+  };
+  const Case cases[] = {
+      {"insert", cl::InsertRecord, "Tres"},
+      {"change that changed nothing", cl::ChangeRecord, "Dos"},
+      {"view", cl::ViewRecord, "Dos"},
+      {"view left with Cancel", cl::ViewRecord, "Antes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ft::history().values.clear();
+    rt::TestDriver first;
+    first.wait("UpdateItems");
+    if (c.request == cl::InsertRecord)
+      first.set("?PRB:CODIGO", "C3").set("?PRB:NOMBRE", "Tres");
+    else
+      load("B2");
+    const bool cancel = std::string(c.name) == "view left with Cancel";
+    if (cancel) {
+      // The copy of an earlier OK stays.
+      ft::history().values.assign(PRB.fields().size(), rt::Value());
+      ft::history().values[static_cast<std::size_t>(PRB.NOMBRE.index())] = rt::Value("Antes");
+    }
+    first.select(cancel ? "?CANCEL" : "?OK").key(rt::KeyEnter);
+    run(first, c.request);
+    rt::TestDriver d;
+    d.wait("UpdateItems")
+        .select("?PRB:NOMBRE")
+        .key(rt::KeyCtrlH)
+        .expect("value", "?PRB:NOMBRE", c.restored)
+        .close()
+        .answer("Sí", "¿Desea Ud.cancelar?");
+    run(d, cl::InsertRecord);
+  }
+}
+
 // The library's default cancel asks whether to save: Yes saves, No
 // discards (and the reserved row goes), Cancel stays.
 TEST_F(FormFamilyTest, CancelActionSaveAsksMessage38) {
@@ -353,6 +401,23 @@ TEST_F(FormFamilyTest, AnotherStationsChangeIsTakenOverByTheTotalsAndByTheNextOk
     EXPECT_EQ(run(d, cl::ChangeRecord), cl::RequestCompleted);
     EXPECT_EQ(stored(), "Acme Tres|Centro|5 líneas");
   }
+}
+
+// Another station deletes the record while the form has it open: OK says
+// once that it is gone and the form closes without storing, where each OK
+// said message 8 and the form stayed.
+TEST_F(FormFamilyTest, ARecordDeletedMeanwhileIsSaidToBeGoneOnce) {
+  add(ft::items, [] { PRB.CODIGO = "A1"; });
+  load("A1");
+  rt::TestDriver d;
+  d.wait("UpdateItems")
+      .set("?PRB:NOMBRE", "Acme")
+      .check([this](rt::Window&) { ASSERT_EQ(sqlExec("DELETE FROM items"), SQLITE_OK); })
+      .press("?OK")
+      .answer("Aceptar", "ya no existe (otra estación pudo haberlo eliminado)");
+  EXPECT_EQ(run(d, cl::ChangeRecord), cl::RequestCancelled);
+  EXPECT_EQ(d.messages().size(), 1u);
+  EXPECT_EQ(count("items.tps", "items"), 0);
 }
 
 TEST_F(FormFamilyTest, RefusedRequestsShowNoWindow) {

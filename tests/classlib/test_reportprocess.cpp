@@ -3,12 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QWidget>
+
 #include "classlib/processmanager.h"
 #include "classlib/reportmanager.h"
 #include "classlib/scrollstep.h"
 #include "classlib/viewmanager.h"
 #include "managers_fixture.h"
+#include "runtime/qtwindow.h"
 #include "runtime/window.h"
+#include "testutil/qtapp.h"
 
 namespace {
 
@@ -58,6 +66,49 @@ TEST_F(ReportProcessTest, ProgressIsTheShareOfTheRecordsExpected) {
   EXPECT_EQ(shown, (std::vector<std::string>{"33% Completo", "66% Completo", "100% Completo"}));
   EXPECT_EQ(w.prop(bar, rt::Prop::Progress).toInt(), 100);
   EXPECT_EQ(p.done(), 3);
+  p.Close();
+}
+
+// The progress window holds its widest text, "100% Completo", and paints
+// its percentage with its bar: the screen never shows the bar ahead of the
+// text. (It showed "66% Complet" beside a full bar.)
+TEST_F(ReportProcessTest, TheProgressWindowShowsItsTextWholeAndInStepWithItsBar) {
+  testutil::app();
+  cl::ViewManager view(cl::access(def));
+  view.AddSortOrder(&uni.KeyCodigo);
+  ASSERT_EQ(view.SetFilter("UNI:ESTATUS = 'A'"), cl::LevelBenign);
+  rt::Window w(cl::progressWindow("Probe"));
+  const int pct = w.control("?PROGRESS:PCTTEXT"), bar = w.control("?PROGRESS:THERMOMETER");
+  cl::ProcessManager p;
+  p.Init(view, &cl::relate(def));
+  p.SetProgressControls(w, pct, bar);
+  w.open();
+  ASSERT_EQ(p.Open(), cl::LevelBenign);
+  w.screen()->flush();
+  QWidget* top = rt::qtWindowWidget(w);
+  QWidget* text = rt::qtControlWidget(w, pct);
+  QWidget* thermometer = rt::qtControlWidget(w, bar);
+  ASSERT_TRUE(top && text && thermometer);
+  EXPECT_GE(text->width(), QFontMetrics(text->font()).horizontalAdvance("100% Completo"));
+  // What the screen shows of a control.
+  auto shown = [&](QWidget* c) {
+    const QRect at(c->mapTo(top, QPoint(0, 0)), c->size());
+    return QGuiApplication::primaryScreen()->grabWindow(top->winId()).toImage().copy(at);
+  };
+  int steps = 0;
+  while (p.Next() == cl::LevelBenign) {
+    const QImage barBefore = shown(thermometer), textBefore = shown(text);
+    p.TakeRecord();
+    EXPECT_EQ(shown(thermometer) != barBefore, shown(text) != textBefore)
+        << w.prop(pct, rt::Prop::Text).toText();
+    w.screen()->flush();
+    EXPECT_NE(shown(thermometer), barBefore);
+    EXPECT_NE(shown(text), textBefore);
+    ++steps;
+  }
+  EXPECT_EQ(steps, 3);
+  EXPECT_EQ(w.prop(pct, rt::Prop::Text).toText(), "100% Completo");
+  EXPECT_GE(text->width(), QFontMetrics(text->font()).horizontalAdvance("100% Completo"));
   p.Close();
 }
 

@@ -207,6 +207,37 @@ TEST_F(UpdateComprasTest, CancelledPurchaseLeavesNothing) {
   EXPECT_TRUE(tyres().empty());
 }
 
+// The amounts the lines and the formula give are display only, and the
+// line lists' buttons dressed alike, in a new purchase and in a view: the
+// user saw the totals white and editable in a new purchase (grey in its
+// view), and "Agregar", "Cambiar", "Eliminar" without icons in the view.
+TEST_F(UpdateComprasTest, TotalsAndLineButtonsLookAlikeInEveryRequest) {
+  const int folio = addPurchase(day(2024, 3, 2), 0, "AC1", "30.00");
+  for (int request : {cl::InsertRecord, cl::ViewRecord}) {
+    SCOPED_TRACE(request);
+    rt::TestDriver d;
+    d.wait("UpdateCompras");
+    for (const char* id : {"?COMP:SUMAREFACCIONES", "?COMP:SUMALLANTAS", "?COMP:SUBTOTAL",
+                           "?COMP:IMPUESTOS", "?COMP:TOTAL"})
+      d.expect("readonly", id);
+    for (const char* list : {"Refacciones", "Llantas"}) {
+      const std::string s = list;
+      d.expect("value", "?Insert" + s, "Agregar")
+          .expect("icon", "?Insert" + s, "agregar.ico")
+          .expect("value", "?Change" + s, "Editar")
+          .expect("icon", "?Change" + s, "editar.ico")
+          .expect("value", "?Delete" + s, "Borrar")
+          .expect("icon", "?Delete" + s, "borrar.ico");
+    }
+    d.press("?CANCEL");
+    if (request == cl::ViewRecord) {
+      COMP.FOLIO = folio;
+      ASSERT_TRUE(fetch(dict::compras, COMP.KeyFolio));
+    }
+    ASSERT_TRUE(d.run(form(request))) << d.error() << "\n" << d.transcriptText();
+  }
+}
+
 // A stored purchase is never changed, deleted or posted again.
 TEST_F(UpdateComprasTest, ChangeAndDeleteAreRefusedAndViewWritesNothing) {
   const int folio = addPurchase(day(2024, 3, 2), 0, "AC1", "30.00");
@@ -375,6 +406,29 @@ TEST_F(UpdateComprasTest, APostingTouchesItsOwnPurchasesLinesOnly) {
   EXPECT_EQ(ledger(), all);
   EXPECT_EQ(tyres().size(), 3u);
   EXPECT_EQ(rows("mq000031.tps", "llantas", "SERIE IN (601, 602) AND PROVEEDOR = 'AC2'"), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Tab runs through the header, the amounts (the worked-out ones skipped),
+// then each list with its buttons (those of an empty list disabled), OK and
+// Cancel, as the window orders them (it ran through the lists before the
+// amounts).
+TEST_F(UpdateComprasTest, TabRunsThroughTheHeaderTheAmountsThenTheLists) {
+  std::vector<std::string> chain;
+  rt::TestDriver d;
+  d.wait("UpdateCompras");
+  auto note = [&chain](rt::Window& w) { chain.push_back(w.controlId(w.focus())); };
+  d.check(note);
+  for (int i = 0; i < 11; ++i) d.key(rt::KeyTab).check(note);
+  d.close();
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(chain, (std::vector<std::string>{
+                       "?COMP:ORDENCOMPRA", "?COMP:FECHA", "?CALENDAR", "?COMP:ACREEDOR",
+                       "?COMP:DESCUENTO", "?COMP:PORCIMPUESTOS", "?ListRefacciones",
+                       "?InsertRefacciones", "?ListLlantas", "?InsertLlantas", "?OK", "?CANCEL"}));
 }
 
 }  // namespace

@@ -531,6 +531,57 @@ TEST(WindowLayout, AListWithItsCaptionSumsAndButtonsStaysInOneColumn) {
   }
 }
 
+// A list window's record buttons, declared after its locator and its hint
+// and beside its close button, stand in one row directly under the list
+// and the sums placed under its columns once it is open, from its left
+// edge, in their row's order; the locator stays where Tab reaches it
+// after the list, and closing stays in the window's own row. (The
+// buttons used to stand in the window's row, or under the locator.)
+TEST(WindowLayout, AListsRecordButtonsStandUnderItAndItsSumsWhereverDeclared) {
+  testutil::app();
+  rt::WindowDecl d;
+  d.procedure = "Lista";
+  d.caption = "Unidades";
+  d.dialog = false;
+  d.layout.buttonRow = true;
+  d.layout.recordList = "?Lista";
+  d.layout.recordButtons = {"?Change", "?View", "?Insert"};
+  d.controls = {rt::list("?Lista"),
+                rt::entry("?Suma", "Total:", "@n12.2").readOnly().skip(),
+                rt::entry("?Localizar", "Localizar:", "@s10"),
+                rt::staticText("?Pista", "Control - F: Buscar"),
+                rt::button("?Insert", "Agregar"),
+                rt::button("?View", "Ver").beside(),
+                rt::button("?Change", "Cambiar").beside(),
+                rt::button("?Close", "Volver").beside()};
+  rt::Window w(d);
+  const int list = w.control("?Lista");
+  w.setListColumns(list, {{"Código", 60, "@s10"}, {"Importe", 50, "@n12.2", 'R'}});
+  w.open();
+  rt::placeUnder(w, w.control("?Suma"), list, 2);
+  const rt::Window::Rect l = w.geometry(list), sum = w.geometry(w.control("?Suma")),
+                         locator = w.geometry(w.control("?Localizar"));
+  rt::Window::Rect before{l.x, 0, 0, 0};
+  for (const char* id : {"?View", "?Insert", "?Change"}) {
+    const rt::Window::Rect b = w.geometry(w.control(id));
+    EXPECT_GE(b.y, sum.y + sum.height) << id;
+    EXPECT_LE(b.y + b.height, locator.y) << id;
+    EXPECT_GE(b.x, before.x + before.width) << id;
+    EXPECT_LE(b.x + b.width, l.x + l.width) << id;
+    if (id[1] == 'V') {
+      EXPECT_EQ(b.x, l.x);
+    }
+    before = b;
+  }
+  EXPECT_TRUE(w.controlDecl(w.control("?Close")).flags & rt::FlagRow);
+  // Tab: the list, the locator, then the buttons in their row's order.
+  std::vector<std::string> order;
+  for (int c = w.nextFocusable(list); c && c != list && order.size() < 8; c = w.nextFocusable(c))
+    order.push_back(w.controlId(c));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"?Localizar", "?View", "?Insert", "?Change", "?Close"}));
+}
+
 // A window opens centred over the one that opened it, within the screen
 // however near its edge the opener stands, and as wide as its caption's
 // title bar needs however little it shows.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -11,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -24,6 +26,7 @@
 #include "runtime/picture.h"
 #include "runtime/qtwindow.h"
 #include "runtime/testdriver.h"
+#include "runtime/text.h"
 #include "runtime/window.h"
 #include "testutil/qtapp.h"
 
@@ -75,7 +78,8 @@ rt::WindowDecl probeDecl(Loc& loc) {
 // The probe form's procedure: OK runs the accept-all pass, its completion
 // closes; Cancel closes; ?Nested opens a second window over this one.
 struct Probe : rt::Window {
-  explicit Probe(Loc& loc) : rt::Window(probeDecl(loc)) {}
+  // Its Cancel leaves without reading the fields, as a form's does.
+  explicit Probe(Loc& loc) : rt::Window(probeDecl(loc)) { leavesUnread(control("?CANCEL")); }
   std::vector<std::string> log;
   bool takeRejected = false;
   std::function<void(Probe&)> onOk;
@@ -885,6 +889,73 @@ TEST(WindowKeys, KeysFromTheScreenReachAlertsAndTheDefaultButton) {
       .check([&](rt::Window&) { typeOnScreen(Qt::Key_Return, Qt::NoModifier); });
   ASSERT_TRUE(d.run([&] { w.run(); })) << d.error();
   EXPECT_EQ(log, (std::vector<std::string>{"alert 734", "accepted ?OK"}));
+}
+
+// A button pressed while the entry with the focus still holds what was just
+// typed there acts on that text, whichever way it is pressed; a value the
+// entry refuses keeps the focus and presses nothing but a button that
+// leaves without reading it. (Pressed by its access
+// key, a find searched for the text the entry held before.)
+TEST(WindowKeys, AButtonPressedAnyWayActsOnWhatWasJustTyped) {
+  testutil::app();
+  auto mouse = [](rt::Window& w) {
+    QWidget* b = rt::qtControlWidget(w, w.control("?Find"));
+    const QPointF at(b->width() / 2.0, b->height() / 2.0);
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(t, at, b->mapToGlobal(at), Qt::LeftButton,
+                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(b, &e);
+    }
+  };
+  struct Way {
+    const char* name;
+    std::function<void(rt::TestDriver&)> press;
+  };
+  const Way ways[] = {
+      {"its access key", [](rt::TestDriver& d) { d.key(rt::KeyAlt + 'E'); }},
+      {"a click", [&](rt::TestDriver& d) { d.check(mouse); }},
+      {"the driver's press", [](rt::TestDriver& d) { d.press("?Find"); }},
+      {"Enter on the default button", [](rt::TestDriver& d) { d.key(rt::KeyEnter); }},
+  };
+  for (const Way& way : ways)
+    for (const char* picture : {"@s20", "@d6"}) {
+      const bool refused = std::string(picture) == "@d6";
+      SCOPED_TRACE(std::string(way.name) + (refused ? ", a refused date" : ""));
+      rt::Value value =
+          refused ? rt::Value(*rt::dateFromYmd(2024, 2, 1)) : rt::Value(std::string("Tracto"));
+      rt::Binding bound([&] { return value; },
+                        [&](const rt::Value& v) {
+                          value = v;
+                          return true;
+                        });
+      auto shown = [&] { return std::string(rt::clipRight(rt::format(value, picture))); };
+      rt::WindowDecl d;
+      d.procedure = "Busca";
+      d.controls = {rt::entry("?Dato", "&Dato:", picture, bound),
+                    rt::button("?Find", "&Encontrar").defaultButton(),
+                    rt::button("?Close", "&Cerrar")};
+      rt::Window w(d);
+      w.leavesUnread(w.control("?Close"));
+      std::vector<std::string> log;
+      w.setHandler([&](rt::Window& win, const rt::Event& e) {
+        if (e.event == rt::EventAccepted && e.control == win.control("?Dato"))
+          log.push_back("accepted " + shown());
+        if (e.event == rt::EventAccepted && e.control == win.control("?Find")) {
+          log.push_back("pressed on " + shown());
+          win.close();
+        }
+        if (e.event == rt::EventAccepted && e.control == win.control("?Close")) win.close();
+        return false;
+      });
+      rt::TestDriver drv;
+      drv.wait("Busca").type(refused ? "xx" : "chico");
+      way.press(drv);
+      // A button that leaves without reading the entry is pressed all the same.
+      if (refused) drv.answer("Aceptar").expect("focus", "?Dato").key(rt::KeyAlt + 'C');
+      EXPECT_TRUE(drv.run([&] { w.run(); })) << drv.error() << "\n" << drv.transcriptText();
+      const std::vector<std::string> pressedOnTyped = {"accepted chico", "pressed on chico"};
+      EXPECT_EQ(log, refused ? std::vector<std::string>() : pressedOnTyped);
+    }
 }
 
 TEST(WindowKeys, NamesAndCodes) {

@@ -2,8 +2,9 @@
 # The program on a real X server (Xvfb, openbox as its window manager),
 # driven by xdotool as a person types: from the login, a fuel load and a
 # logbook entry, every field typed (each date over the one its form opens
-# on), "Aceptar" reached by Tab and pressed with Enter; then the stored rows
-# are read.
+# on), "Aceptar" reached by Tab and pressed with Enter, the load found by
+# its folio in the find window, "&Encontrar" pressed by its key; then the
+# stored rows are read.
 # The vehicle, station, fuel and driver they name are stored first by a UI
 # script on the offscreen platform. Ends with 77 (skipped) only when no
 # display can be started; on a fault it leaves realx-failure.png in the
@@ -194,6 +195,19 @@ typed 23.50
 keys Tab
 typed 1450
 keys Tab Return
+focused "Cargas de combustible"
+# The find window on the list: the load's folio typed into "Dato:" and
+# "&Encontrar" pressed by its key at once finds it. A search for anything
+# else says "No hay más coincidencias." in a message, which would take the
+# next Ctrl+F; the find window opens again only over the list.
+keys ctrl+f
+focused "Buscar:"
+typed 1
+keys alt+e
+focused "Cargas de combustible"
+keys ctrl+f
+focused "Buscar:"
+keys alt+e
 focused "Cargas de combustible"
 keys Escape
 

@@ -224,6 +224,48 @@ TEST_F(ListFindTest, CancelarTheCloseBoxAndEscSearchNothing) {
   }
 }
 
+// "&Encontrar" and "&Siguiente" pressed by their access keys right after a
+// text was typed into "Dato:" search for that text and remember it (they
+// searched for the text the entry held before: "No hay más coincidencias."
+// for a row that exists, and the row of the search before for a text that
+// matches none).
+TEST_F(ListFindTest, ItsAccessKeysSearchForTheTextJustTyped) {
+  rt::TestDriver d;
+  d.wait("SelectUnidad")
+      .key(rt::KeyCtrlF)
+      .wait("vsFind")
+      .set("?Columna", "Descripción")
+      .select("?Dato")
+      .type("neta")
+      .key(rt::KeyAlt + 'E')
+      .wait("SelectUnidad")
+      .expect("selected", "?BROWSE:1", "3")
+      .pick("?BROWSE:1", 1)
+      .key(rt::KeyCtrlF)
+      .wait("vsFind")
+      .expect("focus", "?Dato")
+      .type("auto")
+      .key(rt::KeyAlt + 'S')
+      .wait("SelectUnidad")
+      .expect("selected", "?BROWSE:1", "2")
+      .key(rt::KeyCtrlF)
+      .wait("vsFind")
+      .type("zzz")
+      .key(rt::KeyAlt + 'E')
+      .answer("Aceptar", "No hay más coincidencias.")
+      .wait("SelectUnidad")
+      .expect("selected", "?BROWSE:1", "2")
+      .key(rt::KeyCtrlF)
+      .wait("vsFind")
+      .expect("value", "?Dato", "zzz")
+      .expect("value", "?Expresion", "MATCH(UNI:Descripcion,'*zzz*',17)")
+      .key(rt::KeyEsc)
+      .answer("Aceptar", "No search criteria specified.")
+      .wait("SelectUnidad")
+      .press("?CLOSE");
+  ASSERT_TRUE(d.run(lookup())) << d.error() << "\n" << d.transcriptText();
+}
+
 TEST_F(ListFindTest, TheFindWindowRemembersThisListsLastChoice) {
   rt::TestDriver d;
   d.wait("SelectUnidad");
