@@ -149,13 +149,15 @@ struct Pairs {
 
 // One line of the summary. `limit` bounds the ratio from above, or with
 // `floor` our figure from below, or with `ceiling` our figure from above;
-// 0: no limit.
+// 0: no limit. `most` bounds our figure from above besides (in its unit;
+// 0: no bound).
 struct Figure {
   double ours = 0, plain = 0, ratio = 0;
   const char* unit = "";
   double limit = 0;
   bool floor = false;
   bool ceiling = false;
+  double most = 0;
   std::size_t runs = 0;
 };
 
@@ -170,11 +172,13 @@ class Summary {
   ~Summary() {
     if (order_.empty()) return;
     std::printf("\nMedians over each benchmark's runs (times are the thread's CPU time)\n");
-    std::printf("%-52s %14s %14s %8s %12s %5s\n", "figure", "ours", "plain SQLite", "ratio",
+    int width = 52;
+    for (const std::string& name : order_) width = std::max(width, static_cast<int>(name.size()));
+    std::printf("%-*s %15s %14s %8s %22s %5s\n", width, "figure", "ours", "plain SQLite", "ratio",
                 "limit", "runs");
     for (const std::string& name : order_) {
       const Figure& f = figures_[name];
-      char limit[32] = "";
+      char limit[64] = "";
       bool ok = true;
       if (f.limit > 0 && f.floor) {
         std::snprintf(limit, sizeof limit, ">= %.0f", f.limit);
@@ -186,11 +190,17 @@ class Summary {
         std::snprintf(limit, sizeof limit, "<= %.2f", f.limit);
         ok = f.ratio <= f.limit;
       }
+      if (f.most > 0) {
+        const std::size_t at = std::strlen(limit);
+        std::snprintf(limit + at, sizeof limit - at, "%s<= %.0f %s", at ? ", " : "", f.most,
+                      f.unit);
+        ok = ok && f.ours <= f.most;
+      }
       char plain[32] = "-", ratio[16] = "-";
       if (f.plain > 0) std::snprintf(plain, sizeof plain, "%.1f %s", f.plain, f.unit);
       if (f.ratio > 0) std::snprintf(ratio, sizeof ratio, "%.2f", f.ratio);
-      std::printf("%-52s %11.1f %-2s %14s %8s %12s %5zu%s\n", name.c_str(), f.ours, f.unit, plain,
-                  ratio, limit, f.runs, ok ? "" : "  OVER THE LIMIT");
+      std::printf("%-*s %11.1f %-3s %14s %8s %22s %5zu%s\n", width, name.c_str(), f.ours, f.unit,
+                  plain, ratio, limit, f.runs, ok ? "" : "  OVER THE LIMIT");
     }
     std::fflush(stdout);
   }

@@ -602,6 +602,22 @@ int BrowseManager::locateByKey(const rt::Key& key, const rt::Value& value) {
   return LevelBenign;
 }
 
+int BrowseManager::locateBySeek(const rt::Value& value) {
+  install();
+  rt::View* v = view_->view();
+  if (!v || !v->seek(value)) return LevelNotify;
+  const int screen = selected_ ? selected_ : 1;
+  std::vector<QueueRow> got;
+  const int rc = readRow(true, got);
+  if (rc == kHeld) return LevelBenign;  // reported; the list keeps its rows
+  if (rc == LevelFatal) {
+    fatal();
+    return LevelFatal;
+  }
+  if (rc != kRead || !fillAround(got.back().position, screen)) fillBottom();
+  return LevelBenign;
+}
+
 int BrowseManager::locateByScan(rt::Field& field, bool descending, const rt::Value& value) {
   restartView();
   int screen = selected_ ? selected_ : 1;
@@ -637,7 +653,7 @@ int BrowseManager::Locate(std::string_view text) {
   int rc;
   if (!header_.field && order().key && &order().key->component() == f)
     rc = locateByKey(*order().key, v);
-  else
+  else if (header_.field != f || (rc = locateBySeek(v)) == LevelNotify)
     rc = locateByScan(*f, header_.field == f && header_.descending, v);
   if (rc == LevelFatal) return rc;
   afterFill();
@@ -1032,9 +1048,11 @@ int BrowseManager::SearchFromSelected() {
   rt::View* v = view_->view();
   if (!v) return LevelNotify;
   v->resetTo(pos);
-  v->setPageSize(kSearchPage);
+  // The selected row alone; the search's pages come after it.
+  v->setPageSize(1);
   searchRow_.clear();
   int rc = readRow(true, searchRow_);
+  v->setPageSize(kSearchPage);
   if (rc == kRead && searchRow_.back().position != pos) pending_ = true;  // no longer in the view
   if (rc == kHeld) return LevelFatal;  // the search ends, the window stays
   if (rc == LevelFatal) {
@@ -1049,11 +1067,18 @@ void BrowseManager::SearchReads(const rt::Expression& e) {
   std::vector<const rt::Field*> fields;
   if (!v || RowsComputed() || !e.fieldsRead(fields)) return;
   // Narrow rows are small: larger pages, fewer read transactions.
-  if (v->narrow(std::move(fields))) v->setPageSize(kNarrowSearchPage);
+  if (!v->narrow(std::move(fields))) return;
+  v->setPageSize(kNarrowSearchPage);
+  // The view reads only the rows that match, found where it can in the
+  // files.
+  if (searchInFiles) v->setSearch(e);
 }
 
 void BrowseManager::SearchDone() {
-  if (rt::View* v = view_->view()) v->widen();
+  if (rt::View* v = view_->view()) {
+    v->clearSearch();
+    v->widen();
+  }
 }
 
 int BrowseManager::SearchNext() {
@@ -1080,6 +1105,26 @@ int BrowseManager::SearchNext() {
   // A lock ends the search, not the window.
   if (st.code != rt::FileError::Locked) fatal();
   return LevelFatal;
+}
+
+int BrowseManager::Search(const rt::Expression& e, bool fromSelected) {
+  int rc = fromSelected ? SearchFromSelected() : SearchFromTop();
+  bool found = false;
+  if (rc == LevelBenign) {
+    SearchReads(e);
+    while ((rc = SearchNext()) == LevelBenign) {
+      if (e.test()) {
+        found = true;
+        break;
+      }
+    }
+    SearchDone();
+  }
+  if (found) {
+    ResetFromCurrent();
+    return LevelBenign;
+  }
+  return rc == LevelFatal ? LevelFatal : LevelNotify;
 }
 
 // --- Window component -----------------------------------------------------------

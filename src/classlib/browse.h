@@ -110,6 +110,7 @@ class BrowseManager : public WindowComponent {
   bool editViaPopup = true;        // EDITVIAPOPUP: insert, change, delete, view in the popup
   bool actionKeys = true;          // Insert, Delete, Ctrl+Enter, Shift+Enter on the list
   bool selectLoadsRecord = false;  // select: the chosen record is read whole
+  bool searchInFiles = true;       // a find's rows found by the files' indexes and SQL
   int pageRows = 0;                // rows of a page; 0: as many as the list shows
   int sheetControl = 0;            // the sheet whose tab chooses the sort order
   // Row stripes by screen position (both -1: the rows keep their colours).
@@ -267,13 +268,20 @@ class BrowseManager : public WindowComponent {
   // empty or the record is gone).
   int SearchFromSelected();
   // Until SearchDone(), the search reads only the fields `e` reads (when it
-  // reads nothing but fields); the other buffers keep what they held.
+  // reads nothing but fields), and only the rows `e` accepts (found in the
+  // files where they can answer it, with searchInFiles); the other buffers
+  // keep what they held.
   void SearchReads(const rt::Expression& e);
   void SearchDone();
   // The next record of the view into the buffers: 0, 5 at the end, 3 after
   // a reported read error (the window then ends, unless another program
   // held the file: then only the search does).
   int SearchNext();
+  // The find: the first row the expression accepts from the top or after
+  // the selected row, the list refilled around it and it selected
+  // (LevelBenign); LevelNotify when none is left (the buffers then hold the
+  // last row searched); LevelFatal after a reported read error.
+  int Search(const rt::Expression& e, bool fromSelected);
 
   // --- Window component --------------------------------------------------------
   int TakeEvent(const rt::Event& e) override;
@@ -327,6 +335,9 @@ class BrowseManager : public WindowComponent {
   void afterFill();
   void firstFill();
   int locateByKey(const rt::Key& key, const rt::Value& value);
+  // The first row of the header's order at or past the value, read from
+  // there (LevelNotify when the view cannot seek so).
+  int locateBySeek(const rt::Value& value);
   int locateByScan(rt::Field& field, bool descending, const rt::Value& value);
   rt::Value rangeLinkValue() const;
   void popup();

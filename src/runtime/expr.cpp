@@ -1042,6 +1042,20 @@ std::vector<FieldCondition> Expression::requiredConditions() const {
 }
 
 namespace {
+void collectMatches(const Node& n, std::vector<FieldMatch>& out) {
+  if (n.op == Op::And) {
+    for (const auto& k : n.kids) collectMatches(*k, out);
+    return;
+  }
+  if (n.op != Op::Match) return;
+  const Node& value = *n.kids[0];
+  const Node& pattern = *n.kids[1];
+  if (value.op != Op::Source || !value.field || value.src != SrcKind::Text ||
+      pattern.op != Op::Literal || pattern.literal.kind != Scalar::Text)
+    return;
+  out.push_back({value.field, pattern.literalText});
+}
+
 bool collectFields(const Node& n, std::vector<const Field*>& out) {
   if (n.op == Op::Source) {
     if (!n.field) return false;
@@ -1055,6 +1069,12 @@ bool collectFields(const Node& n, std::vector<const Field*>& out) {
 
 bool Expression::fieldsRead(std::vector<const Field*>& out) const {
   return !program_ || collectFields(*program_->root, out);
+}
+
+std::vector<FieldMatch> Expression::requiredMatches() const {
+  std::vector<FieldMatch> out;
+  if (program_) collectMatches(*program_->root, out);
+  return out;
 }
 
 bool Expression::onlyConditions() const {

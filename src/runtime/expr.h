@@ -81,6 +81,15 @@ struct FieldCondition {
   std::string text;  // without trailing blanks
 };
 
+// A wildcard match that the whole expression requires: the expression
+// itself or a term of its top-level `and`s, MATCH(field, 'pattern', 17) of a
+// text field with a quoted pattern. It holds for a record exactly when
+// wildcardMatch(the field's value, pattern) does.
+struct FieldMatch {
+  const Field* field = nullptr;
+  std::string pattern;
+};
+
 // A compiled expression. Copies share the compiled form. Evaluation does not
 // allocate when it reads fields and literals; one thread only.
 class Expression {
@@ -101,6 +110,8 @@ class Expression {
   std::vector<FieldCondition> requiredConditions() const;
   // Whether the expression is nothing but those conditions (or empty).
   bool onlyConditions() const;
+  // The wildcard matches test() needs besides the rest of the expression.
+  std::vector<FieldMatch> requiredMatches() const;
   // Adds the fields the expression reads to `out`; false when it also reads
   // a value that is not a field (a procedure's variable, a computed name).
   bool fieldsRead(std::vector<const Field*>& out) const;

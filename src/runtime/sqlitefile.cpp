@@ -603,6 +603,38 @@ static void keyTextFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
   sqlite3_result_text(ctx, k.data(), static_cast<int>(k.size()), SQLITE_TRANSIENT);
 }
 
+// vz_match(value, pattern): the find's whole-value wildcard match.
+static void matchFunction(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  auto text = [](sqlite3_value* v) {
+    auto p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return p ? std::string_view(p, static_cast<std::size_t>(sqlite3_value_bytes(v)))
+             : std::string_view();
+  };
+  sqlite3_result_int(ctx, wildcardMatch(text(argv[0]), text(argv[1])) ? 1 : 0);
+}
+
+static long long g_rowBudget = 0;
+static bool g_budgetSpent = false;
+
+void setRowBudget(long long rows) {
+  g_rowBudget = rows;
+  g_budgetSpent = false;
+}
+long long rowBudget() { return g_rowBudget; }
+bool rowBudgetSpent() { return g_budgetSpent; }
+
+// vz_budget(): true for the rows the budget has left; past them the
+// statement stops with an error that rowBudgetSpent() tells apart.
+static void budgetFunction(sqlite3_context* ctx, int, sqlite3_value**) {
+  if (g_rowBudget <= 0) {
+    g_budgetSpent = true;
+    sqlite3_result_error(ctx, "vz_budget", -1);
+    return;
+  }
+  --g_rowBudget;
+  sqlite3_result_int(ctx, 1);
+}
+
 static std::uint64_t g_rowsSeen = 0;
 
 std::uint64_t rowsSeen() { return g_rowsSeen; }
@@ -670,6 +702,10 @@ static sqlite3* connect(const std::string& path, int flags, int& rc) {
   sqlite3_create_function(db, "vz_keytext", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                           keyTextFunction, nullptr, nullptr);
   sqlite3_create_function(db, "vz_seen", 0, SQLITE_UTF8, nullptr, rowSeenFunction, nullptr,
+                          nullptr);
+  sqlite3_create_function(db, "vz_match", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                          matchFunction, nullptr, nullptr);
+  sqlite3_create_function(db, "vz_budget", 0, SQLITE_UTF8, nullptr, budgetFunction, nullptr,
                           nullptr);
   return db;
 }

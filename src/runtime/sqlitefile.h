@@ -256,6 +256,12 @@ std::int64_t stationNumber();
 // passed over.
 std::uint64_t rowsSeen();
 
+// The rows the SQL function vz_budget() lets through before it stops its
+// statement with an error; rowBudgetSpent() tells that error apart.
+void setRowBudget(long long rows);
+long long rowBudget();
+bool rowBudgetSpent();
+
 // Makes the connection wait for other programs' locks as lockWait() says;
 // not at all for a file (when given) found held in the user's step.
 void installBusyWait(sqlite3* db, const SqlFile* file);

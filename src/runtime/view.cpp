@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -26,11 +27,24 @@ struct View::State {
   std::string schema;
   std::vector<int> fields;  // primary fields read, by index
   std::size_t orderCount = 0;
-  std::string select;                               // "SELECT rowid, ..., order values FROM t"
-  std::string from;                                 // " FROM t [INDEXED BY i]"
-  std::vector<std::string> where;                   // the terms every page query has
-  std::string start[2], eq[2], eqAt[2], beyond[2];  // [forward]
+  std::string select;              // "SELECT rowid, ..., order values FROM t"
+  std::string from;                // " FROM t [INDEXED BY i]"
+  std::vector<std::string> where;  // the terms every page query has
+  // The page queries, [forward]: from the start, at the anchor's order
+  // values past (or from) its record number, beyond its order values, and
+  // from a value of the first order part on (seek()).
+  struct Pages {
+    std::string start[2], eq[2], eqAt[2], beyond[2], from[2];
+    // Past the anchor (from it) in one query: for rows listed by their
+    // record numbers, which each query reads again.
+    std::string past[2], pastAt[2];
+  };
+  Pages pages;
   std::string positionSql;
+  // Texts bound after the pushed numbers: a walk's group, then a search's
+  // terms (see extraParam()).
+  std::vector<std::string> extra;
+  std::size_t extraBase = 0;  // the number of the first
   FileStatus buildError;
   // The filter's comparisons of the primary's numbers, tested in the page
   // queries too (parameters after the limit's).
@@ -39,7 +53,10 @@ struct View::State {
   bool hasRange = false;
   Cell range;
 
-  enum class Anchor { Start, After, At, Error };
+  // Start: from the first row; After: past the row read last; At: from a
+  // position on; Value: from a value of the first order part on (seek());
+  // Error: the position could not be read.
+  enum class Anchor { Start, After, At, Value, Error };
   Anchor anchor = Anchor::Start;
   std::vector<Cell> value;
   Position rowid = 0;
@@ -134,6 +151,85 @@ struct View::State {
   } sorted;
   std::size_t sortedLast = 0;  // the place of the row read last
 
+  // An order led by one field of a joined record that an index of the
+  // joined file orders, whose join's unique key the primary reaches
+  // through an index of the link: the joined records are read in that
+  // index's order, one group of equal values at a time, and each group's
+  // rows through the link's index, in the order's other parts (rows whose
+  // link finds no record order as the cleared field's value). A row's group
+  // value follows its other order values in Row::order.
+  struct Walk {
+    bool on = false;
+    std::size_t join = 0;
+    int field = -1;                 // the joined order field
+    const Key* fieldKey = nullptr;  // the joined key whose index orders it
+    bool descending = false;
+    std::string linkColumn;   // the primary's index column of the link
+    std::string distinct[2];  // the primary's first link value, the one after ?1
+    // A group's rows: the page queries with the group's link values (a
+    // JSON array, the first extra parameter) through the link's index, and
+    // with its one link value.
+    Pages pages, one;
+    // The joined file's queries, for the file they were made for.
+    const SqlFile* joined = nullptr;
+    std::string joinedSchema;
+    bool partial = false;               // the order field's index leaves out blank values
+    std::string first[2];               // [descending]
+    std::string next[2][2];             // [descending][inclusive]: the next value after ?1
+    std::string members, blankMembers;  // the link values of the records of value ?1
+    std::string valueOf;                // the order value of the record of link value ?1
+    std::string keys;                   // every link value a record has
+    Cell blank;                         // what a missing record orders as
+    std::string list;  // each record the join finds: its link value and order field
+  } walk;
+  bool walkRefused = false;  // the joined file too large to list, its field unindexed
+  // The joined records of a walk in the order of their field's values (as
+  // a full listing ranks them: key texts, numbers), with their link values,
+  // for the joined file as it was when read; none when there were more
+  // than kMostJoined.
+  struct JoinedOrder {
+    bool valid = false;
+    bool tooMany = false;
+    std::string sql;
+    const SqlFile* file = nullptr;
+    std::uint64_t serial = 0;
+    long long version = 0;
+    std::vector<std::pair<Cell, Cell>> entries;  // (value, link value), by value
+    std::vector<std::uint32_t> byLink;           // the entries by link value
+  } joinedOrder;
+  // A find's expression the reads pass rows through (setSearch()), and what
+  // the files answer of it: a match of a text of the primary tested in SQL
+  // (first within a budget of rows when an index of it can list the rows
+  // that match), the record numbers of the rows that match (through an
+  // index), the link values of the joined records that match, or no row.
+  struct Search {
+    enum class Plan { Undecided, Rows, Nothing, Budgeted, Scan, Joined, Listed };
+    bool on = false;
+    Expression expr;
+    Plan plan = Plan::Undecided;
+    std::string column;    // Budgeted, Scan: the text's column; Joined: the link's
+    int keyIndex = -1;     // Budgeted: the key whose index holds the text's key text
+    std::string pattern;   // as the find wrote it
+    std::size_t page = 1;  // the rows a page query reads (more while rows are refused)
+    long long budget = 0;  // Budgeted: the rows it tests before the index is read
+    bool sql() const {
+      return plan == Plan::Budgeted || plan == Plan::Scan || plan == Plan::Joined ||
+             plan == Plan::Listed;
+    }
+  } search;
+  // The link values of the primary that no record of a walk's joined file
+  // has, for the files as they were when read (kept from order to order).
+  struct Orphans {
+    bool valid = false;
+    std::string sql;  // the primary's query of its link values
+    const SqlFile* file = nullptr;
+    const SqlFile* joined = nullptr;
+    std::string keys;  // the joined file's query of its link values
+    std::uint64_t serial = 0, joinedSerial = 0;
+    long long version = 0, joinedVersion = 0;
+    std::vector<Cell> values;
+  } orphans;
+
   void dropPage() {
     pageDone();
     idsValid = false;
@@ -158,6 +254,7 @@ bool View::fail(FileError code, std::string text) {
 
 void View::invalidate() {
   state_->built = false;
+  state_->walkRefused = false;
   restart();
 }
 
@@ -342,6 +439,12 @@ void View::setPageSize(int rows) {
   state_->dropPage();
 }
 
+void View::setIndexWalk(bool on) {
+  if (indexWalk_ == on) return;
+  indexWalk_ = on;
+  invalidate();
+}
+
 void View::setPassReading(bool on) {
   if (passReading_ == on) return;
   passReading_ = on;
@@ -349,6 +452,61 @@ void View::setPassReading(bool on) {
 }
 
 namespace {
+
+// A search's SQL: the rows a page query reads through a list of record
+// numbers, the record numbers listed at most, the distinct key texts read
+// to test them one by one, and the rows tested before an index is read.
+constexpr std::size_t kListedSearchPage = 64;
+constexpr std::size_t kMostListed = 16384;
+constexpr long long kMostValues = 4096;
+constexpr long long kSearchBudget = 4096;
+// The joined records an order led by a joined field ranks in memory at
+// most (past them, through the field's index).
+constexpr std::size_t kMostJoined = 65536;
+// readWalk(): the walk cannot read these files (the view lists its rows).
+constexpr int kWalkRefused = -1;
+
+// The rank of a field's value in an order (its key text, or its number as
+// stored).
+Cell rankCell(const Field& f, const Column& c) {
+  if (c.kind == detail::ColKind::Text) {
+    Cell out;
+    out.type = SQLITE_TEXT;
+    out.s = keyText(f.value().toText());
+    return out;
+  }
+  return detail::fieldCell(f, c);
+}
+
+// Each value of an index's column once, in order (`first` reads the first,
+// `next` the one after ?1), at most `most`; SQLite's code, SQLITE_FULL when
+// there were more.
+int distinctValues(SqlFile& f, const std::string& first, const std::string& next, long long most,
+                   const std::function<void(const Cell&)>& each) {
+  int rc;
+  sqlite3_stmt* a = f.statement(first, rc);
+  if (!a) return rc;
+  sqlite3_stmt* b = f.statement(next, rc);
+  if (!b) return rc;
+  Cell v;
+  {
+    StmtScope scope(a);
+    rc = sqlite3_step(a);
+    if (rc == SQLITE_DONE) return SQLITE_OK;
+    if (rc != SQLITE_ROW) return rc;
+    detail::readCell(a, 0, v);
+  }
+  for (long long n = 1;; ++n) {
+    if (n > most) return SQLITE_FULL;
+    each(v);
+    StmtScope scope(b);
+    detail::bindCell(b, 1, v);
+    rc = sqlite3_step(b);
+    if (rc == SQLITE_DONE) return SQLITE_OK;
+    if (rc != SQLITE_ROW) return rc;
+    detail::readCell(b, 0, v);
+  }
+}
 
 // One read transaction on a file's connection for the statements of a
 // page: SQLite takes the file's shared lock once, not at every statement,
@@ -462,7 +620,343 @@ bool excludesZero(FieldCondition::Op op, std::int64_t bound) {
   return false;
 }
 
+// SQLite's order of two values: NULL, numbers, texts (bytes), blobs.
+int compareCells(const Cell& a, const Cell& b) {
+  auto rank = [](int t) {
+    return t == SQLITE_NULL                           ? 0
+           : t == SQLITE_INTEGER || t == SQLITE_FLOAT ? 1
+           : t == SQLITE_TEXT                         ? 2
+                                                      : 3;
+  };
+  const int ra = rank(a.type), rb = rank(b.type);
+  if (ra != rb) return ra < rb ? -1 : 1;
+  if (ra == 0) return 0;
+  if (ra == 1) {
+    if (a.type == SQLITE_INTEGER && b.type == SQLITE_INTEGER) return (a.i > b.i) - (a.i < b.i);
+    const double x = a.type == SQLITE_INTEGER ? static_cast<double>(a.i) : a.d;
+    const double y = b.type == SQLITE_INTEGER ? static_cast<double>(b.i) : b.d;
+    return (x > y) - (x < y);
+  }
+  const int c = a.s.compare(b.s);
+  return (c > 0) - (c < 0);
+}
+
+// A value as a JSON element, for json_each().
+void appendJson(std::string& out, const Cell& c) {
+  switch (c.type) {
+    case SQLITE_INTEGER:
+      out += std::to_string(c.i);
+      return;
+    case SQLITE_FLOAT: {
+      char b[40];
+      std::snprintf(b, sizeof b, "%.17g", c.d);
+      out += b;
+      return;
+    }
+    case SQLITE_TEXT:
+      out += '"';
+      for (const char ch : c.s) {
+        const auto u = static_cast<unsigned char>(ch);
+        if (ch == '"' || ch == '\\') {
+          out += '\\';
+          out += ch;
+        } else if (u < 0x20) {
+          char b[8];
+          std::snprintf(b, sizeof b, "\\u%04x", u);
+          out += b;
+        } else {
+          out += ch;
+        }
+      }
+      out += '"';
+      return;
+    default:
+      out += "null";
+  }
+}
+
+std::string jsonArray(const std::vector<Cell>& cells) {
+  std::string out = "[";
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i) out += ',';
+    appendJson(out, cells[i]);
+  }
+  return out + "]";
+}
+
+// A value as text that tells values apart (its type first).
+std::string cellKey(const Cell& c) {
+  std::string k(1, static_cast<char>('0' + c.type));
+  if (c.type == SQLITE_INTEGER)
+    k += std::to_string(c.i);
+  else if (c.type == SQLITE_FLOAT)
+    k += std::to_string(c.d);
+  else
+    k += c.s;
+  return k;
+}
+
+// The stored value of a numeric column nearest a number from above (`up`)
+// or below, for a comparison with it.
+std::optional<Cell> seekBound(const Column& c, const Decimal& v, bool up) {
+  Cell out;
+  if (c.kind == detail::ColKind::Real) {
+    out.type = SQLITE_FLOAT;
+    out.d = v.toDouble();
+    return out;
+  }
+  int places = 0;
+  if (c.kind == detail::ColKind::DecUnits)
+    places = c.places;
+  else if (c.kind != detail::ColKind::Int)
+    return std::nullopt;
+  if (v.isOverflow()) return std::nullopt;
+  Decimal at = v.rounded(places);
+  if (up && at < v) at = (at + Decimal::fromUnits(1, places)).rounded(places);
+  if (!up && v < at) at = (at - Decimal::fromUnits(1, places)).rounded(places);
+  const __int128 u = at.units();
+  if (at.isOverflow() || u > INT64_MAX || u < INT64_MIN) return std::nullopt;
+  out.type = SQLITE_INTEGER;
+  out.i = static_cast<std::int64_t>(u);
+  return out;
+}
+
 }  // namespace
+
+void View::setSearch(const Expression& e) {
+  State& s = *state_;
+  s.search = State::Search{};
+  s.search.on = !e.empty();
+  s.search.expr = e;
+  // The SQL is built again; the reading goes on after the row read last.
+  s.built = false;
+  s.dropPage();
+}
+
+void View::clearSearch() {
+  State& s = *state_;
+  if (!s.search.on) return;
+  s.search = State::Search{};
+  s.extra.resize(std::min<std::size_t>(s.extra.size(), 1));
+  s.built = false;
+  s.dropPage();
+}
+
+bool View::searchInFiles() const {
+  const State::Search& q = state_->search;
+  return q.on && q.plan != State::Search::Plan::Undecided && q.plan != State::Search::Plan::Rows;
+}
+
+bool View::planSearch() {
+  State& s = *state_;
+  State::Search& q = s.search;
+  using Plan = State::Search::Plan;
+  q.plan = Plan::Rows;
+  // A full listing reads its rows otherwise.
+  if (!build() || s.listed) return true;
+  SqlFile& f = *primary_.file_;
+  const Record& rec = primary_.record();
+  for (const FieldMatch& fm : q.expr.requiredMatches()) {
+    const std::size_t fi = static_cast<std::size_t>(fm.field->index());
+    if (fm.field->owner() == &rec) {
+      // A text of the primary: tested in SQL; where an index holds its key
+      // text (every row whose text can match), first within a budget.
+      if (f.columns()[fi].kind != detail::ColKind::Text) continue;
+      q.column = f.columns()[fi].name;
+      q.pattern = fm.pattern;
+      q.plan = Plan::Scan;
+      for (std::size_t k = 0; k < f.keys().size(); ++k) {
+        const KeyInfo& ki = f.keys()[k];
+        if (static_cast<std::size_t>(ki.field) == fi && ki.normalised &&
+            (ki.blankTest.empty() || !wildcardMatch("", fm.pattern))) {
+          q.plan = Plan::Budgeted;
+          q.keyIndex = static_cast<int>(k);
+          q.budget = kSearchBudget;
+          break;
+        }
+      }
+      break;
+    }
+    int rc = SQLITE_OK;
+    if (planJoined(fm, rc)) break;
+    if (rc != SQLITE_OK) {
+      status_ = detail::sqlStatus(rc, f);
+      return false;
+    }
+  }
+  if (q.plan != Plan::Rows) {
+    if (s.extra.size() < 2) s.extra.resize(2);
+    if (q.plan == Plan::Budgeted || q.plan == Plan::Scan) s.extra[1] = q.pattern;
+    s.built = false;
+  }
+  return true;
+}
+
+bool View::planJoined(const FieldMatch& fm, int& rc) {
+  State& s = *state_;
+  State::Search& q = s.search;
+  using Plan = State::Search::Plan;
+  SqlFile& f = *primary_.file_;
+  const Record& rec = primary_.record();
+  // A joined record found through a unique key from a field of the
+  // primary, looked up as it stands; a row without one matches only a
+  // pattern that matches the cleared text.
+  std::size_t ji = 0;
+  while (ji < joins_.size() && fm.field->owner() != &joins_[ji].file->record()) ++ji;
+  if (ji == joins_.size() || wildcardMatch("", fm.pattern)) return false;
+  const Join& j = joins_[ji];
+  SqlFile* jf = j.file->file_.get();
+  if (!jf || j.link->owner() != &rec || !j.key->unique()) return false;
+  const std::size_t fi = static_cast<std::size_t>(fm.field->index());
+  const int jki = j.file->keyIndex(*j.key);
+  if (jki < 0 || jf->columns()[fi].kind != detail::ColKind::Text) return false;
+  const KeyInfo& jk = jf->keys()[static_cast<std::size_t>(jki)];
+  const auto* linkText = dynamic_cast<const TextField*>(j.link);
+  const auto* compText = dynamic_cast<const TextField*>(&j.key->component());
+  if (linkText || compText) {
+    if (!linkText || !compText || linkText->capacity() > compText->capacity()) return false;
+  } else if (j.link->type() != j.key->component().type()) {
+    return false;
+  }
+  // The link values of the records that match.
+  std::vector<Cell> keys;
+  {
+    ReadScope scope(*jf);
+    std::string sql = "SELECT " + jk.column + " FROM " + jf->qualified() + " WHERE vz_match(" +
+                      jf->columns()[fi].name + ", ?1)";
+    if (!jk.blankTest.empty()) sql += " AND " + jk.blankTest;
+    if (!jf->visibleTest().empty()) sql += " AND " + jf->visibleTest();
+    sqlite3_stmt* st = jf->statement(sql, rc);
+    if (!st) return false;
+    StmtScope stmt(st);
+    sqlite3_bind_text(st, 1, fm.pattern.data(), static_cast<int>(fm.pattern.size()),
+                      SQLITE_TRANSIENT);
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      keys.emplace_back();
+      detail::readCell(st, 0, keys.back());
+    }
+    if (rc != SQLITE_DONE) return false;
+    rc = SQLITE_OK;
+  }
+  if (keys.empty()) {
+    q.plan = Plan::Nothing;
+    return true;
+  }
+  const std::string list = jsonArray(keys);
+  // The rows of those links: through the link's index when it holds them
+  // all, listed when they are few.
+  // (An index that leaves out blank links serves unless a blank key matched.)
+  bool blankKey = false;
+  for (const Cell& c : keys)
+    blankKey = blankKey || (c.type == SQLITE_TEXT ? c.s.empty() : c.type == SQLITE_INTEGER && !c.i);
+  const KeyInfo* link = nullptr;
+  for (const KeyInfo& k : f.keys())
+    if (k.field == j.link->index() && k.normalised == jk.normalised && k.text == jk.text &&
+        (k.blankTest.empty() || !blankKey))
+      if (!link || (!link->blankTest.empty() && k.blankTest.empty())) link = &k;
+  if (link) {
+    std::vector<std::int64_t> ids;
+    std::string sql = "SELECT rowid FROM " + f.qualified() + " INDEXED BY " + link->indexName +
+                      " WHERE " + link->column + " IN (SELECT value FROM json_each(?1))";
+    if (!link->blankTest.empty()) sql += " AND " + link->blankTest;
+    sql += " LIMIT ?2";
+    sqlite3_stmt* st = f.statement(sql, rc);
+    if (!st) return false;
+    {
+      StmtScope stmt(st);
+      sqlite3_bind_text(st, 1, list.data(), static_cast<int>(list.size()), SQLITE_TRANSIENT);
+      sqlite3_bind_int64(st, 2, static_cast<sqlite3_int64>(kMostListed + 1));
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(st, 0));
+      if (rc != SQLITE_DONE) return false;
+      rc = SQLITE_OK;
+    }
+    if (ids.size() <= kMostListed) {
+      listRows(ids);
+      return true;
+    }
+    q.column = link->column;
+  } else if (jk.normalised) {
+    q.column = "vz_keytext(" + f.columns()[static_cast<std::size_t>(j.link->index())].name + ")";
+  } else {
+    q.column = f.columns()[static_cast<std::size_t>(j.link->index())].name;
+  }
+  q.plan = Plan::Joined;
+  if (s.extra.size() < 2) s.extra.resize(2);
+  s.extra[1] = list;
+  return true;
+}
+
+void View::listRows(const std::vector<std::int64_t>& ids) {
+  State& s = *state_;
+  using Plan = State::Search::Plan;
+  if (ids.empty()) {
+    s.search.plan = Plan::Nothing;
+    return;
+  }
+  s.search.plan = Plan::Listed;
+  std::string list = "[";
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (i) list += ',';
+    list += std::to_string(ids[i]);
+  }
+  if (s.extra.size() < 2) s.extra.resize(2);
+  s.extra[1] = list + "]";
+}
+
+bool View::planListed() {
+  State& s = *state_;
+  State::Search& q = s.search;
+  SqlFile& f = *primary_.file_;
+  const KeyInfo& k = f.keys()[static_cast<std::size_t>(q.keyIndex)];
+  const std::string t = f.qualified() + " INDEXED BY " + k.indexName;
+  const std::string blank = k.blankTest.empty() ? "" : " AND " + k.blankTest;
+  const std::string pattern = keyText(q.pattern);
+  int rc;
+  // The key texts the index holds, each once, tested one by one when they
+  // are few; else every entry of the index.
+  std::string values;
+  {
+    const std::string& c = k.column;
+    std::vector<Cell> matching;
+    rc = distinctValues(
+        f, "SELECT " + c + " FROM " + t + " WHERE 1" + blank + " ORDER BY " + c + " LIMIT 1",
+        "SELECT " + c + " FROM " + t + " WHERE " + c + " > ?1" + blank + " ORDER BY " + c +
+            " LIMIT 1",
+        kMostValues, [&](const Cell& v) {
+          if (wildcardMatch(v.s, pattern)) matching.push_back(v);
+        });
+    if (rc != SQLITE_OK && rc != SQLITE_FULL) return (status_ = detail::sqlStatus(rc, f), false);
+    if (rc == SQLITE_OK) {
+      if (matching.empty()) {
+        q.plan = State::Search::Plan::Nothing;
+        s.built = false;
+        return true;
+      }
+      values = jsonArray(matching);
+    }
+  }
+  std::vector<std::int64_t> ids;
+  {
+    const std::string sql = "SELECT rowid FROM " + t + " WHERE " +
+                            (values.empty() ? "vz_match(" + k.column + ", ?1)"
+                                            : k.column + " IN (SELECT value FROM json_each(?1))") +
+                            blank + " LIMIT ?2";
+    sqlite3_stmt* st = f.statement(sql, rc);
+    if (!st) return (status_ = detail::sqlStatus(rc, f), false);
+    StmtScope stmt(st);
+    const std::string& bound = values.empty() ? pattern : values;
+    sqlite3_bind_text(st, 1, bound.data(), static_cast<int>(bound.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(st, 2, static_cast<sqlite3_int64>(kMostListed + 1));
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(st, 0));
+    if (rc != SQLITE_DONE) return (status_ = detail::sqlStatus(rc, f), false);
+  }
+  if (ids.size() <= kMostListed)
+    listRows(ids);
+  else
+    q.plan = State::Search::Plan::Scan;  // many match: in the order, without a budget
+  s.built = false;
+  return true;
+}
 
 void View::restart() {
   State& s = *state_;
@@ -615,7 +1109,6 @@ bool View::build() {
         if (through) break;
       }
     }
-    s.listed = through || (served && passReading_) || !s.joinParts.empty();
     if (through && !through->blankTest.empty() &&
         std::find(where.begin(), where.end(), through->blankTest) == where.end())
       where.push_back(through->blankTest);
@@ -633,6 +1126,43 @@ bool View::build() {
       where.push_back("vz_seen()");
       where.insert(where.end(), pushedTerms.begin(), pushedTerms.end());
     }
+    // A search's term, its text or list the second extra parameter.
+    s.extraBase = m + 4 + s.pushed.size();
+    const std::string searchParam = param(s.extraBase + 1);
+    using Plan = State::Search::Plan;
+    switch (s.search.on ? s.search.plan : Plan::Undecided) {
+      case Plan::Budgeted:
+        where.push_back("vz_budget() AND vz_match(" + s.search.column + ", " + searchParam + ")");
+        break;
+      case Plan::Scan:
+        where.push_back("vz_match(" + s.search.column + ", " + searchParam + ")");
+        break;
+      case Plan::Joined:
+        where.push_back("+" + s.search.column + " IN (SELECT value FROM json_each(" + searchParam +
+                        "))");
+        break;
+      case Plan::Listed:
+        where.push_back("rowid IN (SELECT value FROM json_each(" + searchParam + "))");
+        break;
+      default:
+        break;
+    }
+    // While a search reads in SQL, the filter's texts too (the ranges of a
+    // filter window), compared as keys compare them; the extra parameters
+    // after the search's.
+    if (s.search.on && s.search.sql()) {
+      std::size_t k = 2;
+      for (const FieldCondition& c : conditions) {
+        if (!c.isText || c.field->owner() != &rec ||
+            std::find(s.fields.begin(), s.fields.end(), c.field->index()) == s.fields.end() ||
+            f.columns()[static_cast<std::size_t>(c.field->index())].kind != detail::ColKind::Text)
+          continue;
+        where.push_back("+" + orderExpr(f, c.field->index()) + sqlOperator(c.op) +
+                        param(s.extraBase + k));
+        if (s.extra.size() <= k) s.extra.resize(k + 1);
+        s.extra[k++] = keyText(c.text);
+      }
+    }
     std::string sel = "SELECT rowid";
     for (int i : s.fields) sel += ", " + f.columns()[static_cast<std::size_t>(i)].name;
     for (const std::string& e : exprs) sel += ", " + e;
@@ -645,9 +1175,63 @@ bool View::build() {
     else if (through)
       s.from += " INDEXED BY " + through->indexName;
     s.where = where;
-    sel += s.from;
-    s.select = sel;
+    s.select = sel + s.from;
     const bool rowDescBase = order_.empty() ? false : order_.back().descending;
+    auto whereOf = [](const std::vector<std::string>& terms, const std::string& extra) {
+      std::string w;
+      for (const std::string& t : terms) w += (w.empty() ? "" : " AND ") + t;
+      if (!extra.empty()) w += (w.empty() ? "" : " AND ") + extra;
+      return w.empty() ? std::string() : " WHERE " + w;
+    };
+    // The page queries over these terms, the rows read through `from`.
+    auto makePages = [&](const std::string& from, const std::vector<std::string>& terms,
+                         State::Pages& out) {
+      const std::string head = sel + from;
+      for (int fw = 0; fw < 2; ++fw) {
+        auto isDesc = [&](bool d) { return fw ? d : !d; };
+        std::string orderBy;
+        for (std::size_t j = 0; j < m; ++j)
+          orderBy += exprs[j] + (isDesc(desc[j]) ? " DESC, " : ", ");
+        const bool rowDesc = isDesc(rowDescBase);
+        orderBy += std::string("rowid") + (rowDesc ? " DESC" : "");
+        std::string eqTerms;
+        for (std::size_t j = 0; j < m; ++j) eqTerms += exprs[j] + " = " + param(j + 1) + " AND ";
+        out.start[fw] = head + whereOf(terms, "") + " ORDER BY " + orderBy + " LIMIT " + pLimit;
+        out.eq[fw] = head +
+                     whereOf(terms, eqTerms + "rowid " + (rowDesc ? "<" : ">") + " " + pRow) +
+                     " ORDER BY rowid" + (rowDesc ? " DESC" : "") + " LIMIT " + pLimit;
+        out.eqAt[fw] = head +
+                       whereOf(terms, eqTerms + "rowid " + (rowDesc ? "<=" : ">=") + " " + pRow) +
+                       " ORDER BY rowid" + (rowDesc ? " DESC" : "") + " LIMIT " + pLimit;
+        std::string ors;
+        for (std::size_t j = 0; j < m; ++j) {
+          std::string term;
+          for (std::size_t i = 0; i < j; ++i) term += exprs[i] + " = " + param(i + 1) + " AND ";
+          term += exprs[j] + (isDesc(desc[j]) ? " < " : " > ") + param(j + 1);
+          ors += (ors.empty() ? "(" : " OR (") + term + ")";
+        }
+        out.beyond[fw] =
+            m ? head + whereOf(terms, "(" + ors + ")") + " ORDER BY " + orderBy + " LIMIT " + pLimit
+              : "";
+        std::string eqs;
+        for (std::size_t j = 0; j < m; ++j) eqs += exprs[j] + " = " + param(j + 1) + " AND ";
+        for (int at = 0; at < 2; ++at) {
+          const std::string op = std::string(rowDesc ? "<" : ">") + (at ? "=" : "");
+          (at ? out.pastAt : out.past)[fw] =
+              head +
+              whereOf(terms, "(" + ors + (ors.empty() ? "(" : " OR (") + eqs + "rowid " + op + " " +
+                                 pRow + "))") +
+              " ORDER BY " + orderBy + " LIMIT " + pLimit;
+        }
+        // Forward from the value on, backward before it.
+        out.from[fw] = m ? head +
+                               whereOf(terms, exprs[0] + (isDesc(desc[0]) ? " <" : " >") +
+                                                  (fw ? "= " : " ") + param(1)) +
+                               " ORDER BY " + orderBy + " LIMIT " + pLimit
+                         : "";
+      }
+    };
+    makePages(s.from, where, s.pages);
     for (int fw = 0; fw < 2; ++fw) {
       auto isDesc = [&](bool d) { return fw ? d : !d; };
       std::string orderBy;
@@ -655,19 +1239,6 @@ bool View::build() {
         orderBy += exprs[j] + (isDesc(desc[j]) ? " DESC, " : ", ");
       const bool rowDesc = isDesc(rowDescBase);
       orderBy += std::string("rowid") + (rowDesc ? " DESC" : "");
-      auto whereWith = [&](const std::string& extra) {
-        std::string w;
-        for (const std::string& t : where) w += (w.empty() ? "" : " AND ") + t;
-        if (!extra.empty()) w += (w.empty() ? "" : " AND ") + extra;
-        return w.empty() ? std::string() : " WHERE " + w;
-      };
-      std::string eqTerms;
-      for (std::size_t j = 0; j < m; ++j) eqTerms += exprs[j] + " = " + param(j + 1) + " AND ";
-      s.start[fw] = sel + whereWith("") + " ORDER BY " + orderBy + " LIMIT " + pLimit;
-      s.eq[fw] = sel + whereWith(eqTerms + "rowid " + (rowDesc ? "<" : ">") + " " + pRow) +
-                 " ORDER BY rowid" + (rowDesc ? " DESC" : "") + " LIMIT " + pLimit;
-      s.eqAt[fw] = sel + whereWith(eqTerms + "rowid " + (rowDesc ? "<=" : ">=") + " " + pRow) +
-                   " ORDER BY rowid" + (rowDesc ? " DESC" : "") + " LIMIT " + pLimit;
       std::string ors;
       for (std::size_t j = 0; j < m; ++j) {
         std::string term;
@@ -675,8 +1246,6 @@ bool View::build() {
         term += exprs[j] + (isDesc(desc[j]) ? " < " : " > ") + param(j + 1);
         ors += (ors.empty() ? "(" : " OR (") + term + ")";
       }
-      s.beyond[fw] =
-          m ? sel + whereWith("(" + ors + ")") + " ORDER BY " + orderBy + " LIMIT " + pLimit : "";
       // The list of record numbers past a row: beyond its order values, or
       // at them past its record number.
       auto past = [&](const char* rowOp) {
@@ -686,11 +1255,36 @@ bool View::build() {
                "))";
       };
       const std::string ids = "SELECT rowid" + s.from;
-      s.list[0][fw] = ids + whereWith("") + " ORDER BY " + orderBy;
-      s.list[1][fw] = ids + whereWith(past(rowDesc ? "<" : ">")) + " ORDER BY " + orderBy;
-      s.list[2][fw] = ids + whereWith(past(rowDesc ? "<=" : ">=")) + " ORDER BY " + orderBy;
-      if (fw) s.sortSql = whereWith("") + " ORDER BY " + orderBy;
+      s.list[0][fw] = ids + whereOf(where, "") + " ORDER BY " + orderBy;
+      s.list[1][fw] = ids + whereOf(where, past(rowDesc ? "<" : ">")) + " ORDER BY " + orderBy;
+      s.list[2][fw] = ids + whereOf(where, past(rowDesc ? "<=" : ">=")) + " ORDER BY " + orderBy;
+      if (fw) s.sortSql = whereOf(where, "") + " ORDER BY " + orderBy;
     }
+    // An order led by one joined field that indexes serve is walked.
+    s.walk = State::Walk{};
+    auto extraParam = [&](std::size_t k) { return param(s.extraBase + k); };
+    if (!through && !served && !passReading_ && !rangeKey_ && s.joinParts.size() == 1 &&
+        indexWalk_ && !s.walkRefused && setUpWalk()) {
+      State::Walk& w = s.walk;
+      int k = -1;
+      for (std::size_t i = 0; i < f.keys().size(); ++i)
+        if (f.keys()[i].column == w.linkColumn && f.keys()[i].blankTest.empty())
+          k = static_cast<int>(i);
+      const std::string from = " FROM " + f.qualified() + " INDEXED BY " +
+                               f.keys()[static_cast<std::size_t>(k)].indexName;
+      std::vector<std::string> terms = where;
+      terms.push_back(w.linkColumn + " IN (SELECT value FROM json_each(" + extraParam(0) + "))");
+      makePages(from, terms, w.pages);
+      terms.back() = w.linkColumn + " = " + extraParam(0);
+      makePages(from, terms, w.one);
+      const std::string t =
+          f.qualified() + " INDEXED BY " + f.keys()[static_cast<std::size_t>(k)].indexName;
+      const std::string& l = w.linkColumn;
+      w.distinct[0] = "SELECT " + l + " FROM " + t + " ORDER BY " + l + " LIMIT 1";
+      w.distinct[1] =
+          "SELECT " + l + " FROM " + t + " WHERE " + l + " > ?1 ORDER BY " + l + " LIMIT 1";
+    }
+    s.listed = through || (served && passReading_) || (!s.joinParts.empty() && !s.walk.on);
     // The joins an order led by joined fields reads, and their links.
     const std::size_t nj = joins_.size();
     s.sortJoins.assign(nj, false);
@@ -717,6 +1311,8 @@ bool View::build() {
           "|" + std::to_string(p.join) + "." + std::to_string(p.field) + (p.descending ? "-" : "+");
     std::string pos = "SELECT rowid";
     for (const std::string& e : exprs) pos += ", " + e;
+    // A walk reads the row's link too, for its group.
+    if (s.walk.on) pos += ", " + s.walk.linkColumn;
     s.positionSql = pos + " FROM " + f.qualified() + " WHERE rowid = ?1";
     s.orderCount = m;
     s.loaders.clear();
@@ -753,13 +1349,19 @@ bool View::read(bool forward) {
   Record& rec = primary_.record();
   const std::size_t nf = s.fields.size();
   const std::size_t m = s.orderCount;
-  if (s.loaders.size() != nf) {
-    s.loaders.clear();
-    for (int i : s.fields)
-      s.loaders.push_back(detail::loaderFor(*rec.fields()[static_cast<std::size_t>(i)],
-                                            f.columns()[static_cast<std::size_t>(i)]));
-  }
+  using Plan = State::Search::Plan;
   for (;;) {
+    // A search's plan, once the files are open; its terms in the SQL.
+    if (s.search.on && s.search.plan == Plan::Undecided && !planSearch()) return false;
+    if (!s.built && !build()) return false;
+    if (s.search.on && s.search.plan == Plan::Nothing)
+      return fail(FileError::EndOfFile, fileErrorName(FileError::EndOfFile));
+    if (s.loaders.size() != nf) {
+      s.loaders.clear();
+      for (int i : s.fields)
+        s.loaders.push_back(detail::loaderFor(*rec.fields()[static_cast<std::size_t>(i)],
+                                              f.columns()[static_cast<std::size_t>(i)]));
+    }
     if (s.pageValid && (s.forward != forward || s.serial != f.serial() || joinedWritten()))
       s.dropPage();
     if (s.pageValid && s.next >= s.count) {
@@ -771,42 +1373,21 @@ bool View::read(bool forward) {
       s.serial = f.serial();
       s.count = s.next = 0;
       const int fw = forward ? 1 : 0;
-      auto run = [&](const std::string& sql, std::size_t limit, bool& full) -> int {
-        int rc;
-        sqlite3_stmt* st = f.statement(sql, rc);
-        if (!st) return rc;
-        StmtScope scope(st);
-        for (std::size_t j = 0; j < s.value.size() && j < m; ++j)
-          detail::bindCell(st, static_cast<int>(j + 1), s.value[j]);
-        sqlite3_bind_int64(st, static_cast<int>(m + 1), s.rowid);
-        if (s.hasRange) detail::bindCell(st, static_cast<int>(m + 2), s.range);
-        sqlite3_bind_int64(st, static_cast<int>(m + 3), static_cast<sqlite3_int64>(limit));
-        for (std::size_t k = 0; k < s.pushed.size(); ++k)
-          sqlite3_bind_int64(st, static_cast<int>(m + 4 + k), s.pushed[k]);
-        std::size_t got = 0;
-        const std::uint64_t seen = detail::rowsSeen();
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-          if (s.rows.size() <= s.count) s.rows.emplace_back();
-          Row& r = s.rows[s.count++];
-          r.rowid = sqlite3_column_int64(st, 0);
-          r.cells.resize(nf);
-          for (std::size_t i = 0; i < nf; ++i)
-            detail::readCell(st, static_cast<int>(i + 1), r.cells[i]);
-          r.order.resize(m);
-          for (std::size_t j = 0; j < m; ++j)
-            detail::readCell(st, static_cast<int>(nf + 1 + j), r.order[j]);
-          ++got;
-        }
-        rowsFetched_ += s.pushed.empty() ? static_cast<long long>(got)
-                                         : static_cast<long long>(detail::rowsSeen() - seen);
-        full = got >= limit;
-        return rc == SQLITE_DONE ? SQLITE_OK : rc;
-      };
-      const std::size_t limit = static_cast<std::size_t>(pageSize_);
+      // Rows a search's SQL passes match: the first is wanted.
+      const std::size_t limit =
+          s.search.on && s.search.sql()
+              ? std::min<std::size_t>(static_cast<std::size_t>(pageSize_),
+                                      s.search.plan == Plan::Listed
+                                          ? std::max(kListedSearchPage, s.search.page)
+                                          : s.search.page)
+              : static_cast<std::size_t>(pageSize_);
       bool full = false;
       int rc = SQLITE_OK;
+      bool spent = false;
       {
         ReadScope scope(f);
+        const bool budgeted = s.search.on && s.search.plan == Plan::Budgeted;
+        if (budgeted) detail::setRowBudget(s.search.budget);
         if (!readAnchor()) return false;
         if (s.listed) {
           // Another program's change is seen at the next page, as the page
@@ -817,11 +1398,41 @@ bool View::read(bool forward) {
             return false;
           }
           rc = readListed(forward, limit, full, version);
+        } else if (s.walk.on) {
+          rc = readWalk(forward, limit, full, scope.begun() ? scope.dataVersion() : -2);
+          if (rc == SQLITE_ABORT) {  // the status says why
+            s.dropPage();
+            return false;
+          }
+          if (rc == kWalkRefused) {
+            s.dropPage();
+            continue;
+          }
         } else if (s.anchor == State::Anchor::Start) {
-          rc = run(s.start[fw], limit, full);
+          rc = runPage(s.pages.start[fw], limit, full);
+        } else if (s.anchor == State::Anchor::Value) {
+          rc = runPage(s.pages.from[fw], limit, full);
+        } else if (s.search.on && s.search.plan == Plan::Listed) {
+          rc = runPage(s.anchor == State::Anchor::At ? s.pages.pastAt[fw] : s.pages.past[fw], limit,
+                       full);
         } else {
-          rc = run(s.anchor == State::Anchor::At ? s.eqAt[fw] : s.eq[fw], limit, full);
-          if (rc == SQLITE_OK && !full && m > 0) rc = run(s.beyond[fw], limit - s.count, full);
+          rc = runPage(s.anchor == State::Anchor::At ? s.pages.eqAt[fw] : s.pages.eq[fw], limit,
+                       full);
+          if (rc == SQLITE_OK && !full && m > 0)
+            rc = runPage(s.pages.beyond[fw], limit - s.count, full);
+        }
+        if (budgeted) {
+          s.search.budget = detail::rowBudget();
+          // The budget ran out: the rows that match are listed now, and
+          // the reading goes on from the last row read.
+          if (rc != SQLITE_OK && detail::rowBudgetSpent()) {
+            spent = true;
+            if (!planListed()) {
+              s.dropPage();
+              return false;
+            }
+            rc = SQLITE_OK;
+          }
         }
       }
       if (rc != SQLITE_OK) {
@@ -834,7 +1445,11 @@ bool View::read(bool forward) {
         return false;
       }
       s.pageValid = true;
-      s.endReached = !full;
+      s.endReached = !full && !spent;
+      if (s.count == 0 && spent) {
+        s.pageDone();
+        continue;
+      }
       if (s.count == 0) {
         // Every listed row of the page gone meanwhile: the next page.
         if (s.listed && full) {
@@ -849,7 +1464,7 @@ bool View::read(bool forward) {
     s.anchor = State::Anchor::After;
     s.value = r.order;
     s.rowid = r.rowid;
-    if (!s.joinParts.empty())
+    if (!s.joinParts.empty() && !s.walk.on)
       if (std::size_t place = s.sorted.find(r.rowid); place != std::string::npos)
         s.sortedLast = place;
     for (std::size_t i = 0; i < nf; ++i) detail::load(s.loaders[i], r.cells[i]);
@@ -857,17 +1472,64 @@ bool View::read(bool forward) {
     primary_.position_ = r.rowid;
     for (std::size_t ji = 0; ji < joins_.size(); ++ji)
       if (joinRead(ji)) putJoined(ji, s.joined[at * joins_.size() + ji]);
-    if (!filter_.empty() && !filter_.test()) continue;
+    if ((!filter_.empty() && !filter_.test()) || (s.search.on && !s.search.expr.test())) {
+      // A search's SQL that passes rows the filter refuses reads more at once.
+      if (s.search.on)
+        s.search.page =
+            std::min<std::size_t>(2 * s.search.page, static_cast<std::size_t>(pageSize_));
+      continue;
+    }
     status_ = FileStatus{};
     return true;
   }
 }
 
+int View::runPage(const std::string& sql, std::size_t limit, bool& full) {
+  SqlFile& f = *primary_.file_;
+  State& s = *state_;
+  const std::size_t m = s.orderCount;
+  const std::size_t nf = s.fields.size();
+  int rc;
+  sqlite3_stmt* st = f.statement(sql, rc);
+  if (!st) return rc;
+  StmtScope scope(st);
+  for (std::size_t j = 0; j < s.value.size() && j < m; ++j)
+    detail::bindCell(st, static_cast<int>(j + 1), s.value[j]);
+  sqlite3_bind_int64(st, static_cast<int>(m + 1), s.rowid);
+  if (s.hasRange) detail::bindCell(st, static_cast<int>(m + 2), s.range);
+  sqlite3_bind_int64(st, static_cast<int>(m + 3), static_cast<sqlite3_int64>(limit));
+  for (std::size_t k = 0; k < s.pushed.size(); ++k)
+    sqlite3_bind_int64(st, static_cast<int>(m + 4 + k), s.pushed[k]);
+  for (std::size_t k = 0; k < s.extra.size(); ++k)
+    sqlite3_bind_text(st, static_cast<int>(s.extraBase + k), s.extra[k].data(),
+                      static_cast<int>(s.extra[k].size()), SQLITE_STATIC);
+  std::size_t got = 0;
+  const std::uint64_t seen = detail::rowsSeen();
+  while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    if (s.rows.size() <= s.count) s.rows.emplace_back();
+    Row& r = s.rows[s.count++];
+    r.rowid = sqlite3_column_int64(st, 0);
+    r.cells.resize(nf);
+    for (std::size_t i = 0; i < nf; ++i) detail::readCell(st, static_cast<int>(i + 1), r.cells[i]);
+    r.order.resize(m);
+    for (std::size_t j = 0; j < m; ++j)
+      detail::readCell(st, static_cast<int>(nf + 1 + j), r.order[j]);
+    ++got;
+  }
+  rowsFetched_ += s.pushed.empty() ? static_cast<long long>(got)
+                                   : static_cast<long long>(detail::rowsSeen() - seen);
+  full = got >= limit;
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
 bool View::readAnchor() {
   SqlFile& f = *primary_.file_;
   State& s = *state_;
+  const std::size_t m = s.orderCount;
+  // A walk past a row read otherwise needs that row's group.
+  const bool group = s.walk.on && s.anchor == State::Anchor::After && s.value.size() <= m;
   // A position given by resetTo(): read that record's order values.
-  if (s.anchor == State::Anchor::At && s.needPosition) {
+  if ((s.anchor == State::Anchor::At && s.needPosition) || group) {
     s.needPosition = false;
     s.anchorError = FileStatus{};
     int rc;
@@ -876,14 +1538,29 @@ bool View::readAnchor() {
       s.anchor = State::Anchor::Error;
       s.anchorError = detail::sqlStatus(rc, f);
     } else {
-      StmtScope scope(st);
-      sqlite3_bind_int64(st, 1, s.rowid);
-      rc = sqlite3_step(st);
-      if (rc == SQLITE_ROW) {
-        s.value.resize(s.orderCount);
-        for (std::size_t j = 0; j < s.orderCount; ++j)
-          detail::readCell(st, static_cast<int>(j + 1), s.value[j]);
-      } else {
+      Cell link;
+      {
+        StmtScope scope(st);
+        sqlite3_bind_int64(st, 1, s.rowid);
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+          s.value.resize(m);
+          for (std::size_t j = 0; j < m; ++j)
+            detail::readCell(st, static_cast<int>(j + 1), s.value[j]);
+          if (s.walk.on) detail::readCell(st, static_cast<int>(m + 1), link);
+        }
+      }
+      if (rc == SQLITE_ROW && s.walk.on) {
+        Cell g;
+        rc = walkGroupOf(link, g);
+        s.value.push_back(g);
+        if (rc == SQLITE_OK) rc = SQLITE_ROW;
+      }
+      if (rc != SQLITE_ROW && group && rc == SQLITE_DONE) {
+        // That row is gone: the walk starts over.
+        s.anchor = State::Anchor::Start;
+        s.value.clear();
+      } else if (rc != SQLITE_ROW) {
         s.anchor = State::Anchor::Error;
         s.anchorError =
             rc == SQLITE_DONE
@@ -898,6 +1575,500 @@ bool View::readAnchor() {
   }
 
   return true;
+}
+
+bool View::seek(const Value& value) {
+  if (!primary_.file_ || filterRefused_ || order_.empty() || !build()) return false;
+  State& s = *state_;
+  SqlFile& f = *primary_.file_;
+  const OrderPart& o = order_.front();
+  const bool up = !o.descending;
+  Cell at;
+  if (s.walk.on) {
+    // The joined value's rank: its key text, or its stored number.
+    SqlFile* jf = joins_[s.walk.join].file->file_.get();
+    if (!jf) return false;
+    const Column& c = jf->columns()[static_cast<std::size_t>(s.walk.field)];
+    if (c.kind == detail::ColKind::Text) {
+      at.type = SQLITE_TEXT;
+      at.s = keyText(value.toText());
+    } else if (std::optional<Cell> b = seekBound(c, value.toDecimal(), up)) {
+      at = *b;
+    } else {
+      return false;
+    }
+  } else {
+    if (!o.sum.empty() || !o.field || !s.joinParts.empty() ||
+        o.field->owner() != &primary_.record())
+      return false;
+    const Column& c = f.columns()[static_cast<std::size_t>(o.field->index())];
+    if (o.key) {
+      const int k = primary_.keyIndex(*o.key);
+      // A key that tells case apart orders otherwise than a locator compares.
+      if (k < 0 || (f.keys()[static_cast<std::size_t>(k)].text &&
+                    !f.keys()[static_cast<std::size_t>(k)].normalised))
+        return false;
+    }
+    if (c.kind == detail::ColKind::Text) {
+      // The key text, which the order's column or collation compares.
+      at.type = SQLITE_TEXT;
+      at.s = keyText(value.toText());
+    } else if (std::optional<Cell> b = seekBound(c, value.toDecimal(), up)) {
+      at = *b;
+    } else {
+      return false;
+    }
+  }
+  restart();
+  s.anchor = State::Anchor::Value;
+  s.value.assign(s.orderCount, Cell{});
+  if (s.walk.on)
+    s.value.push_back(at);
+  else if (!s.value.empty())
+    s.value[0] = at;
+  else
+    return false;
+  return true;
+}
+
+bool View::setUpWalk() {
+  State& s = *state_;
+  State::Walk& w = s.walk;
+  SqlFile& f = *primary_.file_;
+  const State::JoinPart& p = s.joinParts.front();
+  const Join& j = joins_[p.join];
+  const Record& rec = primary_.record();
+  SqlFile* jf = j.file->file_.get();
+  if (!jf || j.link->owner() != &rec || !j.key->unique()) return false;
+  const int jki = j.file->keyIndex(*j.key);
+  if (jki < 0) return false;
+  const KeyInfo& jk = jf->keys()[static_cast<std::size_t>(jki)];
+  // The link is looked up as it stands: a field of the key's kind, never
+  // cut by the key's field.
+  const Field& comp = j.key->component();
+  const auto* linkText = dynamic_cast<const TextField*>(j.link);
+  const auto* compText = dynamic_cast<const TextField*>(&comp);
+  if (linkText || compText) {
+    if (!linkText || !compText || linkText->capacity() > compText->capacity()) return false;
+  } else if (j.link->type() != comp.type()) {
+    return false;
+  }
+  // The primary's index of the link holds every row, in the joined key's
+  // terms.
+  const KeyInfo* link = nullptr;
+  for (const KeyInfo& k : f.keys())
+    if (k.field == j.link->index() && k.blankTest.empty() && k.normalised == jk.normalised &&
+        k.text == jk.text) {
+      link = &k;
+      break;
+    }
+  if (!link) return false;
+  // The order field ranks as a full listing ranks it: a text by its key
+  // text, a number stored as one. A key over it, whose index orders so,
+  // serves a joined file too large to rank in memory (one that holds every
+  // record first).
+  const Record& jr = j.file->record();
+  const Field& fd = *jr.fields()[static_cast<std::size_t>(p.field)];
+  const Column& fc = jf->columns()[static_cast<std::size_t>(p.field)];
+  const bool text = fc.kind == detail::ColKind::Text;
+  if (!text && fc.kind != detail::ColKind::Int && fc.kind != detail::ColKind::DecUnits &&
+      fc.kind != detail::ColKind::Real)
+    return false;
+  const Key* best = nullptr;
+  const KeyInfo* bestInfo = nullptr;
+  for (const Key* k : jr.keys()) {
+    if (&k->component() != &fd) continue;
+    const int ki = j.file->keyIndex(*k);
+    if (ki < 0) continue;
+    const KeyInfo& info = jf->keys()[static_cast<std::size_t>(ki)];
+    if (text ? !info.normalised : info.text) continue;
+    if (!best || (!bestInfo->blankTest.empty() && info.blankTest.empty())) {
+      best = k;
+      bestInfo = &info;
+    }
+  }
+  w.on = true;
+  w.join = p.join;
+  w.field = p.field;
+  w.fieldKey = best;
+  w.descending = p.descending;
+  w.linkColumn = link->column;
+  // A missing record orders as its cleared buffer's value.
+  Field& cleared = const_cast<Field&>(fd);
+  const Value kept = cleared.value();
+  cleared.clear();
+  w.blank = rankCell(cleared, fc);
+  cleared.assign(kept);
+  return true;
+}
+
+bool View::walkJoined(SqlFile& jf) {
+  State::Walk& w = state_->walk;
+  if (w.joined == &jf && w.joinedSchema == jf.schema()) return true;
+  const Join& j = joins_[w.join];
+  const int jki = j.file->keyIndex(*j.key);
+  const int ki = w.fieldKey ? j.file->keyIndex(*w.fieldKey) : -1;
+  if (jki < 0 || (w.fieldKey && ki < 0))
+    return fail(FileError::Invalid, "Orden con una clave de otra tabla");
+  const KeyInfo& jk = jf.keys()[static_cast<std::size_t>(jki)];
+  const std::string t = " FROM " + jf.qualified(), key = jk.column;
+  const KeyInfo* kf = ki >= 0 ? &jf.keys()[static_cast<std::size_t>(ki)] : nullptr;
+  w.partial = kf && !kf->blankTest.empty();
+  // Records the join can find (their key's value kept, visible); with
+  // `valued`, those the order field's index holds.
+  auto where = [&](const std::string& first, bool valued) {
+    std::string out = first;
+    auto add = [&](const std::string& term) {
+      if (!term.empty()) out += (out.empty() ? "" : " AND ") + term;
+    };
+    if (valued && kf) add(kf->blankTest);
+    add(jk.blankTest);
+    add(jf.visibleTest());
+    return out.empty() ? out : " WHERE " + out;
+  };
+  w.keys = "SELECT " + key + t + where("", false);
+  w.list = "SELECT " + key + ", " + jf.columns()[static_cast<std::size_t>(w.field)].name + t +
+           where("", false) + " LIMIT " + std::to_string(kMostJoined + 1);
+  if (kf) {
+    const std::string& v = kf->column;
+    for (int d = 0; d < 2; ++d) {
+      const std::string dir = d ? " DESC" : "";
+      w.first[d] = "SELECT " + v + t + where("", true) + " ORDER BY " + v + dir + " LIMIT 1";
+      for (int inc = 0; inc < 2; ++inc) {
+        const char* op = d ? (inc ? " <= ?1" : " < ?1") : (inc ? " >= ?1" : " > ?1");
+        w.next[d][inc] =
+            "SELECT " + v + t + where(v + op, true) + " ORDER BY " + v + dir + " LIMIT 1";
+      }
+    }
+    w.members = "SELECT " + key + t + where(v + " = ?1", true);
+    w.blankMembers = "SELECT " + key + t + where(v + " = ?1", false);
+    w.valueOf = "SELECT " + v + t + where(key + " = ?1", false) + " ORDER BY rowid LIMIT 1";
+  }
+  w.joined = &jf;
+  w.joinedSchema = jf.schema();
+  return true;
+}
+
+int View::walkList(long long joinedVersion) {
+  State& s = *state_;
+  const State::Walk& w = s.walk;
+  const Join& j = joins_[w.join];
+  SqlFile& jf = *j.file->file_;
+  State::JoinedOrder& o = s.joinedOrder;
+  if (o.valid && o.sql == w.list && o.file == &jf && o.serial == jf.serial() &&
+      o.version == joinedVersion)
+    return SQLITE_OK;
+  o = State::JoinedOrder{};
+  // Each record's value as a full listing ranks it: loaded into the field.
+  Field& fd = *j.file->record().fields()[static_cast<std::size_t>(w.field)];
+  const Column& c = jf.columns()[static_cast<std::size_t>(w.field)];
+  const detail::Loader loader = detail::loaderFor(fd, c);
+  const Value kept = fd.value();
+  int rc;
+  sqlite3_stmt* st = jf.statement(w.list, rc);
+  if (!st) return rc;
+  {
+    StmtScope scope(st);
+    Cell link, value;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      if (o.entries.size() >= kMostJoined) {
+        o.tooMany = true;
+        o.entries.clear();
+        rc = SQLITE_DONE;
+        break;
+      }
+      detail::readCell(st, 0, link);
+      detail::readCell(st, 1, value);
+      detail::load(loader, value);
+      o.entries.emplace_back(rankCell(fd, c), link);
+    }
+  }
+  fd.assign(kept);
+  if (rc != SQLITE_DONE) return rc;
+  std::sort(o.entries.begin(), o.entries.end(), [](const auto& a, const auto& b) {
+    const int v = compareCells(a.first, b.first);
+    return v ? v < 0 : compareCells(a.second, b.second) < 0;
+  });
+  o.byLink.resize(o.entries.size());
+  for (std::size_t i = 0; i < o.entries.size(); ++i) o.byLink[i] = static_cast<std::uint32_t>(i);
+  std::sort(o.byLink.begin(), o.byLink.end(), [&o](std::uint32_t a, std::uint32_t b) {
+    return compareCells(o.entries[a].second, o.entries[b].second) < 0;
+  });
+  o.valid = true;
+  o.sql = w.list;
+  o.file = &jf;
+  o.serial = jf.serial();
+  o.version = joinedVersion;
+  return SQLITE_OK;
+}
+
+int View::walkOrphans(long long version, long long joinedVersion) {
+  SqlFile& f = *primary_.file_;
+  State& s = *state_;
+  const State::Walk& w = s.walk;
+  SqlFile& jf = *joins_[w.join].file->file_;
+  State::Orphans& o = s.orphans;
+  if (o.valid && o.sql == w.distinct[1] && o.keys == w.keys && o.file == &f && o.joined == &jf &&
+      o.serial == f.serial() && o.version == version && o.joinedSerial == jf.serial() &&
+      o.joinedVersion == joinedVersion)
+    return SQLITE_OK;
+  o.valid = false;
+  std::unordered_set<std::string> keys;
+  int rc;
+  Cell c;
+  {
+    sqlite3_stmt* st = jf.statement(w.keys, rc);
+    if (!st) return rc;
+    StmtScope scope(st);
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+      detail::readCell(st, 0, c);
+      keys.insert(cellKey(c));
+    }
+    if (rc != SQLITE_DONE) return rc;
+  }
+  o.values.clear();
+  rc = distinctValues(f, w.distinct[0], w.distinct[1], LLONG_MAX, [&](const Cell& v) {
+    if (!keys.count(cellKey(v))) o.values.push_back(v);
+  });
+  if (rc != SQLITE_OK) return rc;
+  o.valid = true;
+  o.sql = w.distinct[1];
+  o.keys = w.keys;
+  o.file = &f;
+  o.joined = &jf;
+  o.serial = f.serial();
+  o.version = version;
+  o.joinedSerial = jf.serial();
+  o.joinedVersion = joinedVersion;
+  return SQLITE_OK;
+}
+
+int View::walkGroupOf(const Cell& link, Cell& group) {
+  State& s = *state_;
+  State::Walk& w = s.walk;
+  SqlFile* jf = joins_[w.join].file->file_.get();
+  if (!jf) return SQLITE_MISUSE;
+  ReadScope scope(*jf);
+  if (!walkJoined(*jf)) return SQLITE_MISUSE;
+  int rc = walkList(scope.begun() ? scope.dataVersion() : -2);
+  if (rc != SQLITE_OK) return rc;
+  if (!s.joinedOrder.tooMany) {
+    const State::JoinedOrder& o = s.joinedOrder;
+    auto it = std::lower_bound(
+        o.byLink.begin(), o.byLink.end(), link,
+        [&o](std::uint32_t e, const Cell& v) { return compareCells(o.entries[e].second, v) < 0; });
+    group = it != o.byLink.end() && compareCells(o.entries[*it].second, link) == 0
+                ? o.entries[*it].first
+                : w.blank;
+    return SQLITE_OK;
+  }
+  if (!w.fieldKey) return SQLITE_MISUSE;
+  sqlite3_stmt* st = jf->statement(w.valueOf, rc);
+  if (!st) return rc;
+  StmtScope stmt(st);
+  detail::bindCell(st, 1, link);
+  rc = sqlite3_step(st);
+  if (rc == SQLITE_ROW) {
+    detail::readCell(st, 0, group);
+    return SQLITE_OK;
+  }
+  group = w.blank;
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+int View::readWalk(bool forward, std::size_t limit, bool& full, long long version) {
+  State& s = *state_;
+  State::Walk& w = s.walk;
+  const std::size_t m = s.orderCount;
+  const int fw = forward ? 1 : 0;
+  const int desc = (forward ? w.descending : !w.descending) ? 1 : 0;
+  full = false;
+  SqlFile* jf = joins_[w.join].file->file_.get();
+  if (!jf) {
+    fail(FileError::NotOpen, fileErrorName(FileError::NotOpen));
+    return SQLITE_ABORT;
+  }
+  ReadScope scope(*jf);
+  const long long joinedVersion = scope.begun() ? scope.dataVersion() : -2;
+  if (!walkJoined(*jf)) return SQLITE_ABORT;
+  int rc = walkList(joinedVersion);
+  if (rc != SQLITE_OK) return rc;
+  // The joined records ranked in memory, else read through the field's
+  // index; without one the rows are listed whole.
+  const State::JoinedOrder* list = s.joinedOrder.tooMany ? nullptr : &s.joinedOrder;
+  if (!list && !w.fieldKey) {
+    s.walkRefused = true;
+    s.built = false;
+    return kWalkRefused;
+  }
+  auto before = [&](const Cell& a, const Cell& b) {
+    const int c = compareCells(a, b);
+    return desc ? c > 0 : c < 0;
+  };
+  auto byValue = [](const std::pair<Cell, Cell>& e, const Cell& v) {
+    return compareCells(e.first, v) < 0;
+  };
+  auto valueBelow = [](const Cell& v, const std::pair<Cell, Cell>& e) {
+    return compareCells(v, e.first) < 0;
+  };
+  bool orphansRead = false;
+  auto orphans = [&] {
+    if (!orphansRead) {
+      rc = walkOrphans(version, joinedVersion);
+      orphansRead = rc == SQLITE_OK;
+    }
+    return rc == SQLITE_OK;
+  };
+  // The link values of a group's records, and for the blank value those no
+  // record has.
+  std::vector<Cell> codes;
+  auto membersOf = [&](const Cell& g) {
+    codes.clear();
+    const bool blank = detail::sameCell(g, w.blank);
+    if (list) {
+      const auto lo = std::lower_bound(list->entries.begin(), list->entries.end(), g, byValue);
+      const auto hi = std::upper_bound(lo, list->entries.end(), g, valueBelow);
+      for (auto it = lo; it != hi; ++it) codes.push_back(it->second);
+    } else {
+      sqlite3_stmt* st = jf->statement(blank && w.partial ? w.blankMembers : w.members, rc);
+      if (!st) return false;
+      StmtScope stmt(st);
+      detail::bindCell(st, 1, g);
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        codes.emplace_back();
+        detail::readCell(st, 0, codes.back());
+      }
+      if (rc != SQLITE_DONE) return false;
+      rc = SQLITE_OK;
+    }
+    if (blank) {
+      if (!orphans()) return false;
+      codes.insert(codes.end(), s.orphans.values.begin(), s.orphans.values.end());
+    }
+    return true;
+  };
+  // The next value a record has after `after` (at it too when inclusive;
+  // the first without).
+  auto nextValue = [&](const Cell* after, bool inclusive, Cell& v, bool& has) {
+    has = false;
+    if (list) {
+      const auto& e = list->entries;
+      if (!desc) {
+        auto it = !after      ? e.begin()
+                  : inclusive ? std::lower_bound(e.begin(), e.end(), *after, byValue)
+                              : std::upper_bound(e.begin(), e.end(), *after, valueBelow);
+        if (it != e.end()) {
+          v = it->first;
+          has = true;
+        }
+      } else {
+        auto it = !after      ? e.end()
+                  : inclusive ? std::upper_bound(e.begin(), e.end(), *after, valueBelow)
+                              : std::lower_bound(e.begin(), e.end(), *after, byValue);
+        if (it != e.begin()) {
+          v = std::prev(it)->first;
+          has = true;
+        }
+      }
+      return true;
+    }
+    sqlite3_stmt* st = jf->statement(after ? w.next[desc][inclusive] : w.first[desc], rc);
+    if (!st) return false;
+    StmtScope stmt(st);
+    if (after) detail::bindCell(st, 1, *after);
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+      detail::readCell(st, 0, v);
+      has = true;
+    } else if (rc != SQLITE_DONE) {
+      return false;
+    }
+    rc = SQLITE_OK;
+    return true;
+  };
+  // The group after `after` (at it too when inclusive; the first without);
+  // false on an error, `found` false past the last.
+  auto nextGroup = [&](const Cell* after, bool inclusive, Cell& out, bool& found) {
+    found = false;
+    Cell v;
+    bool has = false;
+    if (!nextValue(after, inclusive, v, has)) return false;
+    // The blank value's group where no record has it (rows of links no
+    // record has) or the index leaves it out.
+    const bool blankNext =
+        (!after || (inclusive ? !before(w.blank, *after) : before(*after, w.blank))) &&
+        (!has || before(w.blank, v));
+    if (blankNext) {
+      if (!membersOf(w.blank)) return false;
+      if (!codes.empty()) {
+        out = w.blank;
+        found = true;
+        return true;
+      }
+    }
+    if (has) {
+      out = v;
+      found = true;
+    }
+    return true;
+  };
+  // The group's rows by one of the walk's page queries.
+  enum class Page { Start, Eq, EqAt, Beyond };
+  auto runGroup = [&](const Cell& g, Page page, std::size_t want, bool& groupFull) {
+    groupFull = false;
+    if (!membersOf(g)) return false;
+    if (codes.empty()) return true;
+    if (s.extra.empty()) s.extra.resize(1);
+    const bool one = codes.size() == 1 && codes[0].type != SQLITE_FLOAT;
+    if (one)
+      s.extra[0] = codes[0].type == SQLITE_INTEGER ? std::to_string(codes[0].i) : codes[0].s;
+    else
+      s.extra[0] = jsonArray(codes);
+    const State::Pages& p = one ? w.one : w.pages;
+    const std::string& sql = page == Page::Start  ? p.start[fw]
+                             : page == Page::Eq   ? p.eq[fw]
+                             : page == Page::EqAt ? p.eqAt[fw]
+                                                  : p.beyond[fw];
+    const std::size_t from = s.count;
+    rc = runPage(sql, want, groupFull);
+    for (std::size_t r = from; r < s.count; ++r) {
+      s.rows[r].order.resize(m + 1);
+      s.rows[r].order[m] = g;
+    }
+    return rc == SQLITE_OK;
+  };
+  Cell g;
+  bool have = false, groupFull = false;
+  switch (s.anchor) {
+    case State::Anchor::Start:
+      if (!nextGroup(nullptr, false, g, have)) return rc;
+      break;
+    case State::Anchor::Value: {
+      const Cell v = s.value.size() > m ? s.value[m] : w.blank;
+      if (!nextGroup(&v, forward, g, have)) return rc;
+      break;
+    }
+    default: {
+      // The rest of the anchor's group, then the groups after it.
+      g = s.value.size() > m ? s.value[m] : w.blank;
+      const bool at = s.anchor == State::Anchor::At;
+      if (!runGroup(g, at ? Page::EqAt : Page::Eq, limit, groupFull)) return rc;
+      if (!groupFull && m > 0 && !runGroup(g, Page::Beyond, limit - s.count, groupFull)) return rc;
+      have = false;
+      if (s.count < limit) {
+        const Cell after = g;
+        if (!nextGroup(&after, false, g, have)) return rc;
+      }
+    }
+  }
+  while (have && s.count < limit) {
+    if (!runGroup(g, Page::Start, limit - s.count, groupFull)) return rc;
+    if (s.count >= limit) break;
+    const Cell after = g;
+    if (!nextGroup(&after, false, g, have)) return rc;
+  }
+  full = s.count >= limit;
+  return SQLITE_OK;
 }
 
 bool View::listSorted(bool forward, long long version) {
@@ -1321,6 +2492,18 @@ bool View::readJoins() {
       c.version = version;
     };
     if (!c.found.empty() || !c.missing.empty()) open();
+    // The records not kept yet are looked up together, as fetchRow() would
+    // find each: by the key's value, the first in record order.
+    const int jki = j.file->keyIndex(*j.key);
+    if (jki < 0) {
+      status_ = FileStatus{FileError::Invalid, "clave de otra tabla", {}};
+      return false;
+    }
+    const KeyInfo& jk = jf->keys()[static_cast<std::size_t>(jki)];
+    const Column& keyColumn = jf->columns()[static_cast<std::size_t>(jk.field)];
+    std::vector<std::pair<std::size_t, std::string>> waiting;          // (row, its key)
+    std::unordered_map<std::string, std::vector<std::string>> byCell;  // key cell: keys
+    std::vector<Cell> cells;
     for (std::size_t r = 0; r < s.count; ++r) {
       if (linkCell >= 0) {
         detail::load(s.loaders[static_cast<std::size_t>(linkCell)],
@@ -1342,18 +2525,70 @@ bool View::readJoins() {
         continue;
       }
       if (c.missing.count(key)) continue;
-      open();
-      Row found;
-      if (j.file->fetchRow(*j.key, found)) {
-        s.joined[r * nj + ji] = &c.found.emplace(std::move(key), std::move(found)).first->second;
+      // A blank value of an optional key finds nothing.
+      if (!jk.blankTest.empty() && comp.isBlank()) {
+        c.missing.insert(std::move(key));
         continue;
       }
-      if (j.file->error() != FileError::NotFound) {
-        status_ = j.file->status();
+      Cell cell;
+      if (jk.normalised) {
+        cell.type = SQLITE_TEXT;
+        cell.s = keyText(comp.value().toText());
+      } else {
+        cell = detail::fieldCell(comp, keyColumn);
+      }
+      std::vector<std::string>& keys = byCell[cellKey(cell)];
+      if (keys.empty()) cells.push_back(cell);
+      if (std::find(keys.begin(), keys.end(), key) == keys.end()) keys.push_back(key);
+      waiting.emplace_back(r, std::move(key));
+    }
+    if (waiting.empty()) continue;
+    open();
+    std::string sql = "SELECT rowid, " + jf->fieldList() + ", " + jk.column + " FROM " +
+                      jf->qualified() + " WHERE " + jk.column +
+                      " IN (SELECT value FROM json_each(?1))";
+    if (!jk.blankTest.empty()) sql += " AND " + jk.blankTest;
+    if (!jf->visibleTest().empty()) sql += " AND " + jf->visibleTest();
+    sql += " ORDER BY rowid";
+    int rc;
+    sqlite3_stmt* st = jf->statement(sql, rc);
+    if (!st) {
+      status_ = detail::sqlStatus(rc, *jf);
+      return false;
+    }
+    const std::size_t nc = jf->columns().size();
+    constexpr std::size_t kChunk = 256;
+    for (std::size_t from = 0; from < cells.size(); from += kChunk) {
+      const std::string list = jsonArray(std::vector<Cell>(
+          cells.begin() + static_cast<long>(from),
+          cells.begin() + static_cast<long>(std::min(cells.size(), from + kChunk))));
+      StmtScope stmt(st);
+      sqlite3_bind_text(st, 1, list.data(), static_cast<int>(list.size()), SQLITE_TRANSIENT);
+      Cell got;
+      while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        detail::readCell(st, static_cast<int>(nc + 1), got);
+        auto keys = byCell.find(cellKey(got));
+        if (keys == byCell.end()) continue;
+        Row row;
+        row.rowid = sqlite3_column_int64(st, 0);
+        row.cells.resize(nc);
+        for (std::size_t i = 0; i < nc; ++i)
+          detail::readCell(st, static_cast<int>(i + 1), row.cells[i]);
+        // The first record of the key's value (in record order) is its own.
+        for (std::size_t k = 0; k + 1 < keys->second.size(); ++k)
+          c.found.emplace(keys->second[k], row);
+        c.found.emplace(keys->second.back(), std::move(row));
+        byCell.erase(keys);
+      }
+      if (rc != SQLITE_DONE) {
+        status_ = detail::sqlStatus(rc, *jf);
         return false;
       }
-      c.missing.insert(std::move(key));
     }
+    for (auto& [cell, keys] : byCell)
+      for (std::string& k : keys) c.missing.insert(std::move(k));
+    for (const auto& [r, k] : waiting)
+      if (auto hit = c.found.find(k); hit != c.found.end()) s.joined[r * nj + ji] = &hit->second;
   }
   return true;
 }

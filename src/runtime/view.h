@@ -33,8 +33,10 @@
 namespace rt {
 
 namespace detail {
+struct Cell;
 struct Row;
-}
+class SqlFile;
+}  // namespace detail
 
 class View {
  public:
@@ -75,6 +77,19 @@ class View {
   bool setFilter(std::string_view text);
   const std::string& filter() const { return filterText_; }
 
+  // A find: until clearSearch(), reads pass only the rows `e` (compiled
+  // against the view's records) accepts, besides the filter, in the view's
+  // order. Where `e` requires a wildcard match of a text of the primary or
+  // of a joined record found through a unique key from a field of the
+  // primary, the rows that cannot match are left out where the data is:
+  // in SQL, through an index of the text or of the link, or listed by
+  // their record numbers; the rows read are those of the reading without
+  // it. The reading goes on from where it stands.
+  void setSearch(const Expression& e);
+  void clearSearch();
+  // Whether the files answer the search set (once a read planned it).
+  bool searchInFiles() const;
+
   // Order: a key (its order; an optional key leaves out its blank records),
   // or a field, ascending or descending; appendOrder() adds the next order
   // field. Text fields order without regard to case (as keys do).
@@ -86,6 +101,14 @@ class View {
   // put in the joined values' order in memory (a stable sort: ties stay in
   // the primary's order), and read page by page from that list, which is
   // made again when a file it reads changes.
+  //
+  // Where the order is led by one joined field, its joined record found
+  // through a unique key from a field of the primary that an index of the
+  // primary holds, the joined records are ranked instead (in memory, or
+  // through an index of the field when there are many) and each group of
+  // equal values reads its rows through that index: no page reads the
+  // whole table. setIndexWalk(false) lists such rows whole too.
+  void setIndexWalk(bool on);
   void setOrder(const Key& key, bool descending = false);
   void setOrder(const Field& field, bool descending = false);
   void appendOrder(const Field& field, bool descending = false);
@@ -113,6 +136,11 @@ class View {
   // Positions on the primary's record at pos: next() and previous() both
   // read that record first (when it is in the view), then go on past it.
   void resetTo(Position pos);
+  // Positions before the first row whose first order part is not less than
+  // the value (not greater when that part descends): next() reads it,
+  // previous() the row before it. False, nothing changed, when the view
+  // cannot so (an order led by a sum, or by a joined field it lists whole).
+  bool seek(const Value& value);
   // Read the next / previous row into the buffers; false at the end
   // (EndOfFile), on a read error, or while a refused filter is installed.
   bool next();
@@ -186,6 +214,26 @@ class View {
   int readListed(bool forward, std::size_t limit, bool& full, long long version);
   // The order values of the record resetTo() named (once).
   bool readAnchor();
+  // One page query of the current anchor (its values, range, pushed and
+  // extra parameters bound), its rows added to the page; SQLite's code.
+  int runPage(const std::string& sql, std::size_t limit, bool& full);
+  // An order led by one joined field through indexes (State::Walk):
+  // whether the order, the join and the files' keys allow it; the joined
+  // file's queries; the link values no record has; the group of a link
+  // value; and a page of rows.
+  // A search's plan (State::Search): what the files answer of it, for a
+  // joined record's text, and once its budget ran out; a list of record
+  // numbers.
+  bool planSearch();
+  bool planJoined(const FieldMatch& match, int& rc);
+  bool planListed();
+  void listRows(const std::vector<std::int64_t>& ids);
+  bool setUpWalk();
+  bool walkJoined(detail::SqlFile& joined);
+  int walkList(long long joinedVersion);
+  int walkOrphans(long long version, long long joinedVersion);
+  int walkGroupOf(const detail::Cell& link, detail::Cell& group);
+  int readWalk(bool forward, std::size_t limit, bool& full, long long version);
   // An order led by joined fields: the record numbers from the anchor on,
   // from the list in that order (made again when a file it reads changed).
   bool listSorted(bool forward, long long version);
@@ -219,6 +267,7 @@ class View {
   const Field* rangeLink_ = nullptr;
   int pageSize_ = 64;
   bool passReading_ = false;
+  bool indexWalk_ = true;
   long long rowsFetched_ = 0;
   Position position_ = 0;
   FileStatus status_;

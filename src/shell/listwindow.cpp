@@ -201,29 +201,11 @@ void ListBrowse::search(bool fromSelected) {
   // The expression names the row's fields; it comes from the find window,
   // whose fields are the descriptor's and whose text has its quotes doubled.
   rt::ExprResult compiled = rt::Expression::compile(expression_, SearchBindings());
-  bool found = false;
   rt::setCursor(rt::Cursor::Wait);
-  if (compiled) {
-    const rt::Expression& e = compiled.expression();
-    int rc = fromSelected ? SearchFromSelected() : SearchFromTop();
-    if (rc == cl::LevelBenign) {
-      SearchReads(e);
-      while ((rc = SearchNext()) == cl::LevelBenign) {
-        if (e.test()) {
-          found = true;
-          break;
-        }
-      }
-      SearchDone();
-    }
-    if (rc == cl::LevelFatal) {
-      rt::setCursor(rt::Cursor::Arrow);
-      return;
-    }
-  }
+  const int rc = compiled ? Search(compiled.expression(), fromSelected) : cl::LevelNotify;
   rt::setCursor(rt::Cursor::Arrow);
-  if (found) {
-    ResetFromCurrent();
+  if (rc == cl::LevelFatal) return;
+  if (rc == cl::LevelBenign) {
     PostNewSelection();
   } else {
     rt::message("No hay más coincidencias.", "Find", noMatchIcon);

@@ -555,6 +555,108 @@ TEST_F(BrowseTest, LocatorFollowsTheHeaderSort) {
   }
 }
 
+// A find answers the same through the files (the text tested in SQL, the
+// rows listed through an index, the joined records that match looked up
+// first) as row by row: the same first row from the top and after the
+// selected row, the same none.
+TEST_F(BrowseTest, FindsAnswerAlikeThroughTheFilesAndRowByRow) {
+  for (auto [code, name] :
+       {std::pair{"A1", "Camión Núñez"}, {"B1", "camioneta"}, {"C1", "Ñandú"}}) {
+    veh.CODIGO = code;
+    ASSERT_EQ(uni->TryFetch(veh.KeyCodigo), cl::LevelBenign);
+    veh.DESCRIPCION = name;
+    ASSERT_EQ(uni->Update(), cl::LevelBenign);
+  }
+  // More loads than a search tests in SQL before it reads an index: units
+  // C1, b1, A1, ...; then a load of a unit that does not exist and one
+  // without a note.
+  addLoads(5000);
+  {
+    rt::TableFile* h = car->handle();
+    ASSERT_TRUE(rt::beginTransaction({h}).ok());
+    load.clear();
+    load.FOLIO = 5001;
+    load.UNIDAD = "Z9";
+    load.NOTA = "Última carga";
+    ASSERT_NE(h->add(), 0);
+    load.clear();
+    load.FOLIO = 5002;
+    load.UNIDAD = "a1";
+    ASSERT_NE(h->add(), 0);
+    ASSERT_TRUE(rt::commitTransaction().ok());
+  }
+  struct Case {
+    const char* what;
+    const char* expression;
+    int after;  // the selected folio the find starts after; 0: from the top
+    int found;  // 0: none
+  };
+  const Case cases[] = {
+      {"own indexed column", "MATCH(CAR:Unidad,'*b1*',17)", 0, 2},
+      {"own indexed column, after the selected", "MATCH(CAR:Unidad,'*b1*',17)", 2, 5},
+      {"own indexed column, lower case", "MATCH(CAR:Unidad,'a?',17)", 4000, 4002},
+      {"own indexed column, only past the rows tested in SQL", "MATCH(CAR:Unidad,'*z9*',17)", 0,
+       5001},
+      {"own indexed column, nothing", "MATCH(CAR:Unidad,'*x*',17)", 0, 0},
+      {"own indexed column, after the last", "MATCH(CAR:Unidad,'*Z9*',17)", 5001, 0},
+      {"own column, wildcard at the start", "MATCH(CAR:Nota,'*a 4999',17)", 0, 4999},
+      {"own column, wildcard at the end", "MATCH(CAR:Nota,'NOTA 1*',17)", 20, 100},
+      {"own column, accented and in another case", "MATCH(CAR:Nota,'*ÚLTIMA*',17)", 0, 5001},
+      {"own column, unaccented", "MATCH(CAR:Nota,'*ultima*',17)", 0, 0},
+      {"own column, blank text", "MATCH(CAR:Nota,'**',17)", 7, 8},
+      {"own column, only a blank value", "MATCH(CAR:Nota,'',17)", 0, 5002},
+      {"joined column, accented, another case", "MATCH(UNI:Descripcion,'*NÚÑEZ*',17)", 0, 3},
+      {"joined column, wildcard at the end", "MATCH(UNI:Descripcion,'camion*',17)", 2, 5},
+      {"joined column, wildcard at the start", "MATCH(UNI:Descripcion,'*ñandú',17)", 4, 7},
+      {"joined column, nothing", "MATCH(UNI:Descripcion,'*zorro*',17)", 0, 0},
+      {"joined column, blank text", "MATCH(UNI:Descripcion,'**',17)", 5000, 5001},
+      {"joined column, none past the last", "MATCH(UNI:Descripcion,'*camioneta*',17)", 5000, 0},
+  };
+  // Within a filter's text range too (its rows read in SQL with the find).
+  const Case filtered[] = {
+      {"own column within the filter", "MATCH(CAR:Nota,'nota 1*',17)", 0, 11},
+      {"own indexed column within the filter", "MATCH(CAR:Unidad,'*1',17)", 4001, 4004},
+      {"joined column outside the filter", "MATCH(UNI:Descripcion,'*ñandú*',17)", 0, 0},
+      {"joined column within the filter", "MATCH(UNI:Descripcion,'camioneta',17)", 4997, 5000},
+  };
+  auto finds = [&](const std::string& filter, const Case* from, const Case* to) {
+    ProbeList p(load, veh, *car, *uni);
+    p.filter = filter;
+    rt::TestDriver d;
+    d.wait("BrowseProbe").check([&](rt::Window&) {
+      for (const Case* c = from; c != to; ++c)
+        for (bool inFiles : {true, false}) {
+          SCOPED_TRACE(std::string(c->what) + (inFiles ? ", in the files" : ", row by row"));
+          cl::BrowseManager& b = p.brw;
+          b.searchInFiles = inFiles;
+          if (c->after) {
+            ASSERT_EQ(b.Locate(std::to_string(c->after)), cl::LevelBenign);
+            ASSERT_EQ(b.valueOf(b.selected(), load.FOLIO).toInt(), c->after);
+          }
+          rt::ExprResult e = rt::Expression::compile(c->expression, b.SearchBindings());
+          ASSERT_TRUE(e) << e.error().message;
+          const long long before = b.view().view()->rowsFetched();
+          const int rc = b.Search(e.expression(), c->after != 0);
+          const long long read = b.view().view()->rowsFetched() - before;
+          if (!c->found) {
+            EXPECT_EQ(rc, cl::LevelNotify);
+          } else {
+            ASSERT_EQ(rc, cl::LevelBenign);
+            EXPECT_EQ(b.valueOf(b.selected(), load.FOLIO).toInt(), c->found);
+          }
+          // The files pass over the rows that cannot match.
+          if (inFiles && !c->found) {
+            EXPECT_LT(read, 50);
+          }
+        }
+    });
+    d.press("?Close");
+    ASSERT_TRUE(run(d, p)) << d.error();
+  };
+  finds("", std::begin(cases), std::end(cases));
+  finds("CAR:UNIDAD = 'B1'", std::begin(filtered), std::end(filtered));
+}
+
 TEST_F(BrowseTest, FormRequestsAndTheRefreshAfterThem) {
   addLoads(6);
   ProbeList p(load, veh, *car, *uni);

@@ -530,3 +530,234 @@ TEST_F(ViewPagingTest, ReadsInPagesNeverTheWholeTable) {
 }
 
 }  // namespace
+
+// Units with equal, blank and accented names and amounts of both signs, and
+// loads of every unit, of a unit that does not exist and of none: an order
+// led by a joined field that an index of the units orders.
+class ViewJoinedOrderTest : public tftest::WorkFolder {
+ protected:
+  Unit uni;
+  Load car;
+  rt::TableDef uniDef = tftest::makeDef("unidades", "mq000064.tps", uni);
+  rt::TableDef carDef = tftest::makeDef("cargas", "mq000010.tps", car);
+  rt::TableFile units{uniDef}, loads{carDef};
+  static constexpr int kLoads = 300;
+
+  void SetUp() override {
+    WorkFolder::SetUp();
+    ASSERT_TRUE(units.open());
+    ASSERT_TRUE(loads.open());
+    ASSERT_TRUE(rt::beginTransaction({&units, &loads}).ok());
+    const char* names[] = {"Beta", "alfa", "", "Ñu", "beta", "Zeta", "ángel", "alfa"};
+    const char* amounts[] = {"5.00", "-2.50", "0.00", "3.00", "-2.50", "10.00", "0.00", "7.25"};
+    for (int i = 0; i < 8; ++i) {
+      uni.clear();
+      uni.ID = i + 1;
+      uni.CODIGO = "U" + std::to_string(i);
+      uni.NOMBRE = names[i];
+      uni.IMPORTE = *rt::Decimal::parse(amounts[i]);
+      ASSERT_GT(units.add(), 0);
+    }
+    // Links in either case, to a unit that is not there, and blank.
+    const char* links[] = {"U0", "u1", "U2", "U3", "X9", "U4", "U5", "", "U6", "u7"};
+    for (int i = 1; i <= kLoads; ++i) {
+      car.clear();
+      car.FOLIO = (i * 37) % kLoads + 1;  // folios out of the records' order
+      car.UNIDAD = links[(i * 7) % 10];
+      car.IMPORTE = rt::Decimal(i);
+      ASSERT_GT(loads.add(), 0);
+    }
+    ASSERT_TRUE(rt::commitTransaction().ok());
+  }
+
+  // The order the rows must come in: by the joined value (as keys compare
+  // texts; a missing unit's is blank), ties by folio.
+  std::vector<int> expected(const rt::Field& by, bool descending, int above) {
+    struct R {
+      std::string text;
+      rt::Decimal number;
+      int folio;
+    };
+    std::vector<R> rows;
+    loads.setOrder(car.KeyFolio);
+    while (loads.next()) {
+      if (car.IMPORTE.get() <= rt::Decimal(above)) continue;
+      R r{"", rt::Decimal(), car.FOLIO};
+      uni.CODIGO = car.UNIDAD.get();
+      if (!uni.CODIGO.get().empty() && units.fetch(uni.KeyCodigo)) {
+        r.text = rt::keyText(uni.NOMBRE.get());
+        r.number = uni.IMPORTE.get();
+      }
+      rows.push_back(r);
+    }
+    const bool text = &by == &uni.NOMBRE;
+    std::stable_sort(rows.begin(), rows.end(), [&](const R& a, const R& b) {
+      if (text) return descending ? a.text > b.text : a.text < b.text;
+      return descending ? b.number < a.number : a.number < b.number;
+    });
+    std::vector<int> out;
+    for (const R& r : rows) out.push_back(r.folio);
+    return out;
+  }
+
+  std::vector<int> read(rt::View& v, bool forward) {
+    std::vector<int> out;
+    while (forward ? v.next() : v.previous()) out.push_back(car.FOLIO);
+    return out;
+  }
+};
+
+TEST_F(ViewJoinedOrderTest, ReadsGroupByGroupInTheOrderOfTheFullListing) {
+  rt::View v(loads);
+  v.addJoin(units, uni.KeyCodigo, car.UNIDAD);
+  const std::vector<const rt::Field*> fields = {&uni.NOMBRE, &uni.IMPORTE};
+  for (bool walk : {true, false})
+    for (const rt::Field* by : fields)
+      for (bool descending : {false, true})
+        for (int above : {0, 200}) {
+          SCOPED_TRACE(by->name() + (descending ? " descending" : " ascending") + " above " +
+                       std::to_string(above) + (walk ? ", group by group" : ", listed whole"));
+          v.setIndexWalk(walk);
+          v.setOrder(*by, descending);
+          v.appendOrder(car.FOLIO);
+          ASSERT_TRUE(v.setFilter(above ? "CAR:IMPORTE > " + std::to_string(above) : ""));
+          const std::vector<int> want = expected(*by, descending, above);
+          for (int page : {1, 7, 500}) {
+            v.setPageSize(page);
+            v.restart();
+            EXPECT_EQ(read(v, true), want) << page;
+            v.restart();
+            EXPECT_EQ(read(v, false), std::vector<int>(want.rbegin(), want.rend())) << page;
+          }
+          // From rows of every group, both ways.
+          v.setPageSize(5);
+          for (std::size_t at = 0; at < want.size(); at += 23) {
+            car.FOLIO = want[at];
+            ASSERT_TRUE(loads.fetch(car.KeyFolio));
+            const rt::Position pos = loads.position();
+            v.resetTo(pos);
+            EXPECT_EQ(read(v, true),
+                      std::vector<int>(want.begin() + static_cast<long>(at), want.end()))
+                << "from " << want[at];
+            v.resetTo(pos);
+            EXPECT_EQ(read(v, false),
+                      std::vector<int>(want.rend() - static_cast<long>(at) - 1, want.rend()))
+                << "back from " << want[at];
+          }
+        }
+  // The first page reads a few groups, never the whole table.
+  ASSERT_TRUE(v.setFilter(""));
+  v.setIndexWalk(true);
+  v.setOrder(uni.NOMBRE);
+  v.appendOrder(car.FOLIO);
+  v.setPageSize(10);
+  v.restart();
+  const long long before = v.rowsFetched();
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(v.next());
+  EXPECT_LT(v.rowsFetched() - before, 100);
+}
+
+TEST_F(ViewJoinedOrderTest, SeeksTheFirstRowAtOrPastAValueOfTheFirstPart) {
+  rt::View v(loads);
+  v.addJoin(units, uni.KeyCodigo, car.UNIDAD);
+  struct Case {
+    const rt::Field* by;
+    bool descending;
+    rt::Value typed;
+  } cases[] = {
+      {&uni.NOMBRE, false, rt::Value("BETA")}, {&uni.NOMBRE, false, rt::Value("b")},
+      {&uni.NOMBRE, false, rt::Value("")},     {&uni.NOMBRE, true, rt::Value("beta")},
+      {&uni.NOMBRE, false, rt::Value("zz")},   {&uni.NOMBRE, true, rt::Value("a")},
+      {&uni.IMPORTE, false, rt::Value(0)},     {&uni.IMPORTE, false, rt::Value("3.001")},
+      {&uni.IMPORTE, true, rt::Value("4.5")},  {&uni.IMPORTE, true, rt::Value(-3)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.by->name() + (c.descending ? " descending, " : " ascending, ") +
+                 c.typed.toText());
+    v.setOrder(*c.by, c.descending);
+    v.appendOrder(car.FOLIO);
+    // The rows in order with their joined values.
+    std::vector<std::pair<int, std::string>> rows;
+    std::vector<rt::Decimal> numbers;
+    for (v.restart(); v.next();) {
+      rows.emplace_back(car.FOLIO, rt::keyText(uni.NOMBRE.get()));
+      numbers.push_back(uni.IMPORTE.get());
+    }
+    std::size_t first = 0;
+    while (first < rows.size()) {
+      const bool text = c.by == &uni.NOMBRE;
+      const int cmp = text ? rt::compareKeyText(rows[first].second, c.typed.toText())
+                           : (numbers[first] < c.typed.toDecimal()
+                                  ? -1
+                                  : (c.typed.toDecimal() < numbers[first] ? 1 : 0));
+      if (c.descending ? cmp <= 0 : cmp >= 0) break;
+      ++first;
+    }
+    ASSERT_TRUE(v.seek(c.typed));
+    if (first == rows.size()) {
+      EXPECT_FALSE(v.next());
+    } else {
+      ASSERT_TRUE(v.next());
+      EXPECT_EQ(car.FOLIO.get(), rows[first].first);
+    }
+    ASSERT_TRUE(v.seek(c.typed));
+    if (first == 0) {
+      EXPECT_FALSE(v.previous());
+    } else {
+      ASSERT_TRUE(v.previous());
+      EXPECT_EQ(car.FOLIO.get(), rows[first - 1].first);
+    }
+  }
+  // An order of the primary's own fields seeks too.
+  v.setOrder(car.IMPORTE, true);
+  ASSERT_TRUE(v.seek(rt::Value("150.5")));
+  ASSERT_TRUE(v.next());
+  EXPECT_EQ(car.IMPORTE.get().toString(), "150.00");
+}
+
+// Another program's writes between two pages: the reading goes on after
+// the row read last in the order as it now stands, group by group as when
+// the rows are listed whole.
+TEST_F(ViewJoinedOrderTest, AnotherProgramsWritesMidReadGiveTheSameRowsBothWays) {
+  rt::View walked(loads), listed(loads);
+  for (rt::View* v : {&walked, &listed}) {
+    v->addJoin(units, uni.KeyCodigo, car.UNIDAD);
+    v->setIndexWalk(v == &walked);
+    v->setOrder(uni.NOMBRE);
+    v->appendOrder(car.FOLIO);
+    v->setPageSize(6);
+    v->restart();
+  }
+  std::vector<int> rows[2];
+  auto readSome = [&](int most) {
+    for (int w = 0; w < 2; ++w) {
+      rt::View& v = w ? listed : walked;
+      for (int i = 0; i < most && v.next(); ++i) rows[w].push_back(car.FOLIO);
+    }
+  };
+  readSome(100);
+  ASSERT_EQ(rows[0], rows[1]);
+  {
+    // A unit ahead of the row read last renamed to the end, a load added,
+    // the one after it removed.
+    tftest::RawDb other(pathOf("mq000064.tps"));
+    ASSERT_EQ(other.exec("UPDATE unidades SET NOMBRE = 'Zz', \"NOMBRE$key\" = 'ZZ'"
+                         " WHERE \"CODIGO$key\" = 'U0'"),
+              SQLITE_OK);
+    tftest::RawDb file(pathOf("mq000010.tps"));
+    ASSERT_EQ(file.exec("INSERT INTO cargas(FOLIO, UNIDAD, \"UNIDAD$key\", IMPORTE)"
+                        " VALUES(999, 'U3', 'U3', 100)"),
+              SQLITE_OK);
+    ASSERT_EQ(file.exec("DELETE FROM cargas WHERE FOLIO = " + std::to_string(rows[0].back() + 1)),
+              SQLITE_OK);
+  }
+  readSome(1000);
+  EXPECT_EQ(rows[0], rows[1]);
+  // No row twice, none missing: every load but the one removed, and the
+  // new one.
+  std::vector<int> sorted = rows[0];
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+  EXPECT_EQ(sorted.size(), static_cast<std::size_t>(kLoads));
+  EXPECT_EQ(sorted.back(), 999);
+}
