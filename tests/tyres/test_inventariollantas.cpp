@@ -386,6 +386,40 @@ TEST_F(InventarioLlantasTest, ChoicesReachTheQueries) {
   ASSERT_TRUE(d.run(tyres::filtroeInventarioLlantas)) << d.error() << "\n" << d.transcriptText();
 }
 
+// Serials of ten digits are read as typed: the range 1000000000-2000000000
+// lists the two tyres in it and not the one of nine digits below it.
+TEST_F(InventarioLlantasTest, TenDigitSerialsAreReadAsTyped) {
+  for (int serie : {999999999, 1000000000, 2000000000})
+    addTyre({serie, "BODEGA", "", "MICHELIN", "11R22.5"});
+  rt::TestDriver d;
+  d.wait("filtroeInventarioLlantas")
+      .set("?MENUSERIES", "Rango")
+      .set("?SERIE1", "1000000000")
+      .set("?SERIE2", "2000000000")
+      .press("?VER")
+      .wait("browseConsultaLlantasSerie")
+      .expect("rows", "?BROWSE:1", "2")
+      .check([](rt::Window& w) {
+        const auto& rows = w.listRows(w.control("?BROWSE:1"));
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0][0].text, "1000000000");
+        EXPECT_EQ(rows[1][0].text, "2000000000");
+      })
+      .press("?CLOSE")
+      .wait("filtroeInventarioLlantas")
+      .set("?MENUSERIES", "Específica")
+      .set("?SERIEE", "2000000000")
+      .press("?VER")
+      .wait("browseConsultaLlantasSerie")
+      .expect("rows", "?BROWSE:1", "1")
+      .expect("row", "?BROWSE:1",
+              "1: 2000000000 | BODEGA |  |  | MICHELIN | 11R22.5 | RADIAL | XZE | NUEVA")
+      .press("?CLOSE")
+      .wait("filtroeInventarioLlantas")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(tyres::filtroeInventarioLlantas)) << d.error() << "\n" << d.transcriptText();
+}
+
 TEST_F(InventarioLlantasTest, SpreadsheetRowsInTheChosenOrder) {
   {
     cl::FileManager& fm = cl::access(dict::llantas);
