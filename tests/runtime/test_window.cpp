@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -885,6 +886,100 @@ TEST(WindowKeys, KeysFromTheScreenReachAlertsAndTheDefaultButton) {
       .check([&](rt::Window&) { typeOnScreen(Qt::Key_Return, Qt::NoModifier); });
   ASSERT_TRUE(d.run([&] { w.run(); })) << d.error();
   EXPECT_EQ(log, (std::vector<std::string>{"alert 734", "accepted ?OK"}));
+}
+
+// The Tab round of a small form, by key events through the toolkit: the
+// entry, the option's chosen radio, the notes box, OK, Cancel and the entry
+// again, passing the read-only description and the radios not chosen;
+// Shift+Tab the same stops the other way. Each stop is where the keys go:
+// the toolkit's focus widget and the window's focus both.
+TEST(WindowKeys, TabRunsRoundTheInputsTheChosenRadioOkAndCancelBothWays) {
+  testutil::app();
+  struct R : rt::Record {
+    R() : rt::Record("R") {}
+    rt::StringField CODIGO{this, "CODIGO", 10};
+    rt::StringField DESCRIPCION{this, "DESCRIPCION", 20};
+    rt::StringField TIPO{this, "TIPO", 1};
+    rt::MemoField NOTAS{this, "NOTAS", 200};
+  } rec;
+  rec.DESCRIPCION.set(std::string("Camión"));
+  rec.TIPO.set(std::string("B"));
+  rt::WindowDecl d;
+  d.procedure = "Vuelta";
+  d.controls = {
+      rt::entry("?R:CODIGO", "&Código:", "@s10", rec.CODIGO),
+      rt::entry("?R:DESCRIPCION", "Descripción:", "@s20", rec.DESCRIPCION)
+          .withFlags(rt::FlagReadOnly | rt::FlagSkip),
+      rt::option("?R:TIPO", "Tipo", rec.TIPO),
+      rt::radio("?TIPO:1", "&Uno", "A").in("?R:TIPO"),
+      rt::radio("?TIPO:2", "&Dos", "B").in("?R:TIPO"),
+      rt::radio("?TIPO:3", "&Tres", "C").in("?R:TIPO"),
+      rt::textBox("?R:NOTAS", "&Notas:", rec.NOTAS),
+      rt::button("?OK", "Aceptar"),
+      rt::button("?CANCEL", "Cancelar"),
+  };
+  rt::Window w(d);
+  w.setHandler([](rt::Window& win, const rt::Event& e) {
+    if (e.event == rt::EventAccepted && e.control == win.control("?CANCEL")) win.close();
+    return false;
+  });
+  const std::vector<std::string> round = {"?R:CODIGO", "?TIPO:2", "?R:NOTAS",
+                                          "?OK",       "?CANCEL", "?R:CODIGO"};
+  rt::TestDriver drv;
+  drv.wait("Vuelta");
+  auto at = [&drv](const std::string& id) {
+    drv.check([id](rt::Window& win) {
+      EXPECT_EQ(win.controlId(win.focus()), id);
+      EXPECT_EQ(QApplication::focusWidget(), rt::qtControlWidget(win, win.control(id)))
+          << "the toolkit's focus is not on " << id;
+    });
+  };
+  at(round.front());
+  for (std::size_t i = 1; i < round.size(); ++i) {
+    drv.key(rt::KeyTab);
+    at(round[i]);
+  }
+  for (std::size_t i = round.size() - 1; i > 0; --i) {
+    drv.key(rt::KeyShift + rt::KeyTab);
+    at(round[i - 1]);
+  }
+  drv.press("?CANCEL");
+  ASSERT_TRUE(drv.run([&] { w.run(); })) << drv.error() << "\n" << drv.transcriptText();
+}
+
+// A window manager's row of buttons declared with Cancel before OK still
+// has OK first, on the screen and for Tab.
+TEST(WindowKeys, AButtonRowPutsOkBeforeCancelWhateverTheirDeclaredOrder) {
+  testutil::app();
+  struct R : rt::Record {
+    R() : rt::Record("R") {}
+    rt::StringField CODIGO{this, "CODIGO", 10};
+  } rec;
+  rt::WindowDecl d;
+  d.procedure = "Fila";
+  d.layout.buttonRow = true;
+  d.controls = {rt::entry("?R:CODIGO", "&Código:", "@s10", rec.CODIGO),
+                rt::button("?CANCEL", "Cancelar"), rt::button("?OK", "Aceptar")};
+  rt::Window w(d);
+  w.setHandler([](rt::Window& win, const rt::Event& e) {
+    if (e.event == rt::EventAccepted && e.control == win.control("?CANCEL")) win.close();
+    return false;
+  });
+  rt::TestDriver drv;
+  drv.wait("Fila")
+      .check([](rt::Window& win) {
+        QWidget* ok = rt::qtControlWidget(win, win.control("?OK"));
+        QWidget* cancel = rt::qtControlWidget(win, win.control("?CANCEL"));
+        ASSERT_TRUE(ok && cancel);
+        QWidget* top = rt::qtWindowWidget(win);
+        EXPECT_LT(ok->mapTo(top, QPoint()).x(), cancel->mapTo(top, QPoint()).x());
+      })
+      .key(rt::KeyTab)
+      .expect("focus", "?OK")
+      .key(rt::KeyTab)
+      .expect("focus", "?CANCEL")
+      .press("?CANCEL");
+  ASSERT_TRUE(drv.run([&] { w.run(); })) << drv.error() << "\n" << drv.transcriptText();
 }
 
 TEST(WindowKeys, NamesAndCodes) {
