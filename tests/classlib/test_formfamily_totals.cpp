@@ -93,6 +93,7 @@ rt::WindowDecl docDecl() {
       rt::button("?Agregar", "&Agregar"),
       rt::button("?Borrar", "&Borrar"),
       rt::button("?Totales", "&Totales"),
+      rt::button("?Copiar", "Co&piar"),
       rt::button("?OK", "Aceptar"),
       rt::button("?CANCEL", "Cancelar"),
   };
@@ -106,6 +107,8 @@ class DocForm : public cl::FormWindow {
 
   // Stores totals after the fact (as a document's import of lines does).
   std::function<void()> totals;
+  // The prices of the lines ?Copiar copies in, each of one unit.
+  const std::vector<const char*>* copied = nullptr;
 
  protected:
   int OpenTables() override {
@@ -146,6 +149,24 @@ class DocForm : public cl::FormWindow {
       StoreTotals(totals);
       return cl::LevelBenign;
     }
+    if (c == control("?Copiar")) {
+      WriteLines(
+          {&cl::access(lines)},
+          [this] {
+            cl::FileManager& fm = cl::access(lines);
+            for (const char* price : *copied) {
+              if (fm.PrimeRecord() != cl::LevelBenign) return false;
+              LIN.DOC = DOC.ID.get();
+              LIN.CANTIDAD = rt::Decimal(1);
+              LIN.PRECIO = *rt::Decimal::parse(price);
+              LIN.IMPORTE = LIN.PRECIO.get();
+              if (fm.Insert() != cl::LevelBenign) return false;
+            }
+            return true;
+          },
+          control("?DOC:NOMBRE"));
+      return cl::LevelBenign;
+    }
     return FormWindow::TakeAccepted();
   }
 };
@@ -172,7 +193,8 @@ class FormTotalsTest : public ft::FormFixture {
   }
 
   // Runs the document form on the stored document.
-  int runDoc(rt::TestDriver& d, std::function<void()> totals = {}) {
+  int runDoc(rt::TestDriver& d, std::function<void()> totals = {},
+             const std::vector<const char*>* copied = nullptr) {
     int response = 0;
     const bool ok = d.run([&] {
       cl::FileManager& fm = cl::access(docs);
@@ -182,6 +204,7 @@ class FormTotalsTest : public ft::FormFixture {
       cl::RequestCode = cl::ChangeRecord;
       DocForm f;
       f.totals = std::move(totals);
+      f.copied = copied;
       response = f.Run();
       fm.Close();
     });
@@ -239,6 +262,34 @@ TEST_F(FormTotalsTest, AnAmountTooLargeRefusesTheEntryThatMadeIt) {
   })) << d.error();
   EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
   EXPECT_EQ(testutil::countRows(dir_ + "/lines.tps", "lines", "IMPORTE = 50000"), 1);
+}
+
+// Lines the document's own form copies in (an imported order) go with the
+// document's total or not at all: lines whose total would not fit are none
+// of them stored, the document is left as it was and the focus goes to
+// the entry named; lines that fit are stored with their total.
+TEST_F(FormTotalsTest, CopiedLinesWhoseTotalDoesNotFitStoreNothing) {
+  std::vector<const char*> copied = {"600", "500"};
+  rt::TestDriver d;
+  d.wait("UpdateDocs")
+      .set("?DOC:NOMBRE", "Copia")
+      .press("?Copiar")
+      .answer("Aceptar", kTooLarge)
+      .expect("focus", "?DOC:NOMBRE")
+      .expect("value", "?DOC:TOTAL", "0.00")
+      .expect("value", "?DOC:NOMBRE", "Copia")
+      .check([&](rt::Window&) {
+        EXPECT_EQ(stored(), "Doc 0 0");
+        EXPECT_EQ(testutil::countRows(dir_ + "/lines.tps", "lines"), 0) << "not even a placeholder";
+        copied = {"600", "300"};
+      })
+      .press("?Copiar")
+      .check([this](rt::Window&) { EXPECT_EQ(stored(), "Doc 90000 2"); })
+      .expect("value", "?DOC:TOTAL", "900.00")
+      .press("?CANCEL")
+      .answer("Sí", kCancel);
+  EXPECT_EQ(runDoc(d, {}, &copied), cl::RequestCancelled);
+  EXPECT_EQ(stored(), "Doc 90000 2");
 }
 
 // Each line goes into the file with the document's total, worked out over
