@@ -680,6 +680,10 @@ class Window {
   // when the value was refused (EventRejected is then posted).
   bool complete(int control, bool force);
   bool modified(int control) const;
+  // Whether a new text the window shows in `control` is to be selected
+  // whole: the focused field whose whole text its arrival selected
+  // (selectsWholeText) and that was not typed into since.
+  bool keepsWholeText(int control) const;
   bool readScreen(int control, std::string* error);
   void stepAcceptAll();
   void endAcceptAll();
