@@ -27,8 +27,12 @@ function(vz_add_layer layer)
   set(VZ_EXTERNALS ${externals} PARENT_SCOPE)
 endfunction()
 
-# One test executable per test folder.
+# One test executable per test folder. TOGETHER names a test suite whose
+# tests share what their program starts once (a print scheduler): they are
+# left out of the one-test-per-entry discovery, and the caller runs them in
+# one entry of their own.
 function(vz_add_layer_tests layer)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "TOGETHER" "")
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${layer}/*.cpp)
   if(NOT srcs OR NOT TARGET vz_${layer})
     return()
@@ -52,6 +56,8 @@ function(vz_add_layer_tests layer)
     # The scanner tests drive SANE's test device, which is timing-sensitive
     # under a loaded machine: run them one at a time.
     gtest_discover_tests(test_${layer} DISCOVERY_MODE PRE_TEST PROPERTIES RUN_SERIAL TRUE)
+  elseif(arg_TOGETHER)
+    gtest_discover_tests(test_${layer} DISCOVERY_MODE PRE_TEST TEST_FILTER "-${arg_TOGETHER}.*")
   else()
     gtest_discover_tests(test_${layer} DISCOVERY_MODE PRE_TEST)
   endif()

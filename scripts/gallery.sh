@@ -36,7 +36,7 @@ walk() {
   shift
   local status=0
   VZ_GALLERY="$into" "$@" "$ROOT/scripts/test-env.sh" "$BUILD/test_app" \
-    --gtest_filter='WindowsTest.*' >"$into/gallery.log" 2>&1 || status=$?
+    --gtest_filter='WindowsTest.*:WindowOnScreen.*' >"$into/gallery.log" 2>&1 || status=$?
   local count
   count=$(find "$into" -maxdepth 1 -name '*.png' ! -name hoja-de-contactos.png | wc -l)
   echo "$count imágenes en $into (todas juntas: $into/hoja-de-contactos.png)"

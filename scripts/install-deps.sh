@@ -6,8 +6,10 @@ set -euo pipefail
 
 # Qt Charts' CMake package looks for Qt OpenGL's (libqt6opengl6-dev). The
 # tests on a real X server type with xdotool under openbox and read pictures
-# with ImageMagick; the window test reads the X server's own answer through
-# libxcb.
+# with ImageMagick; the program tells the window manager what the toolkit does
+# not and the window test reads the X server's own answer, both through
+# libxcb. The print tests run a private CUPS scheduler with its PDF printer;
+# the program asks libcups for a queue's state and a job's result.
 PACKAGES=(
   build-essential cmake ninja-build pkg-config ccache mold
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libqt6sql6-sqlite
@@ -17,6 +19,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-liberation poppler-utils desktop-file-utils
   xdotool openbox imagemagick x11-utils libxcb1-dev
+  cups cups-client printer-driver-cups-pdf libcups2-dev
 )
 
 # Further packages a helper script needs may be named as arguments.

@@ -195,9 +195,8 @@ class PreviewWindow : public rt::Window {
     std::string choice = screenText(control("?Output"));
     std::string error;
     if (choice.empty() || rt::equalsIgnoreCase(choice, kPrinter)) {
-      PrintResult r = printDocument(doc_, top(), &error);
-      if (r == PrintResult::Failed) rt::message(error, "Error", rt::MessageIcon::Exclamation);
-      return r == PrintResult::Printed;
+      // A job that did not go out has shown why; the preview stays.
+      return printDocument(doc_, top()) == PrintResult::Printed;
     }
     OutputGenerator* gen = settings_.targets() ? settings_.targets()->find(choice) : nullptr;
     if (!gen) return false;

@@ -1,7 +1,6 @@
 #include "classlib/reportmanager.h"
 
 #include "classlib/printer.h"
-#include "runtime/message.h"
 
 namespace cl {
 
@@ -128,10 +127,7 @@ int ReportManager::Kill() {
   if (state_ == State::Done && report_) {
     ReportDocument& doc = report_->document();
     if (skipPreview || !preview_) {
-      std::string error;
-      PrintResult r = printDocument(doc, nullptr, &error);
-      if (r == PrintResult::Failed) rt::message(error, "Error", rt::MessageIcon::Exclamation);
-      printed_ = r == PrintResult::Printed;
+      printed_ = printDocument(doc) == PrintResult::Printed;
     } else {
       printed_ = preview_->Display(doc);
     }

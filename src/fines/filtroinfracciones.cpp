@@ -59,7 +59,8 @@ rt::WindowDecl declaration(LocRecord& LOC) {
                         {rt::dropCombo("?LOC:MOTIVOS", "&Motivo:", "@s40", LOC.MOTIVOS)
                              .in("?Tab1")
                              .withTip("Motivo de infracción")});
-  shell::InsertControls(d.controls, "?CALLLOOKUP:5",
+  // After the drivers' groups, which take turns in one place.
+  shell::InsertControls(d.controls, "?CALLLOOKUP:6",
                         {rt::dropList("?LOC:PAGADAS", "&Pagos:", LOC.PAGADAS)
                              .in("?Tab1")
                              .withPicture("@s19")

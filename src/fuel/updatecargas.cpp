@@ -155,6 +155,8 @@ class CargasWindow : private LocalVariables, public cl::FormWindow {
   }
 
   void SetupControls() override {
+    AddCalendar("?CALENDAR", CAR.FECHA, "?CAR:FECHA");
+
     unidad_.Init(*this, control("?CAR:UNIDAD"), CAR.UNIDAD, cl::access(dict::unidades));
     unidad_.AddSortOrder(UNI.KeyCodigo);
     unidad_.AddField(UNI.CODIGO, "Código", "@s10", 45);
@@ -278,8 +280,8 @@ class CargasWindow : private LocalVariables, public cl::FormWindow {
 
   // False, the control refused, when the product does not fit the amount.
   bool CalculaImporte(int c) {
-    const bool fits = shell::SetAmount(window(), c, CAR.IMPORTE,
-                                       CAR.CANTIDAD.get() * CAR.PRECIO_UNITARIO.get());
+    const bool fits =
+        shell::SetAmount(window(), c, CAR.IMPORTE, CAR.CANTIDAD.get() * CAR.PRECIO_UNITARIO.get());
     CalculaRendimiento();
     return fits;
   }

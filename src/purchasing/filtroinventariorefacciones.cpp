@@ -60,7 +60,7 @@ rt::WindowDecl declaration(LocRecord& LOC) {
       rt::dropCombo("?CODIGO2", "&Final:", "@s16", LOC.CODIGO2)
           .in("?RANGOCODIGOS")
           .withTip("Código final"),
-      rt::group("?CODIGOESPECIFICO", "Específico:").in("?TAB1").hidden(),
+      rt::group("?CODIGOESPECIFICO", "Específico:").in("?TAB1").hidden().samePlace(),
       rt::dropCombo("?CODIGOE", "&Código:", "@s16", LOC.CODIGOE)
           .in("?CODIGOESPECIFICO")
           .withTip("Código específico"),

@@ -7,6 +7,8 @@
 #include <QSpacerItem>
 
 #include "runtime/qtwindow.h"
+#include "runtime/window.h"
+#include "runtime/xserver.h"
 
 namespace rt {
 
@@ -20,6 +22,16 @@ unsigned firstButton(unsigned buttons) {
   for (unsigned b = 1; b <= ButtonHelp; b <<= 1)
     if (buttons & b) return b;
   return ButtonOk;
+}
+
+// The window a message stands over: a dialog of the toolkit's that is
+// open, else the innermost window on the screen, else the active one.
+QWidget* overWindow() {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  const std::vector<Window*>& stack = Window::stack();
+  for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+    if (QWidget* w = qtWindowWidget(**it); w && w->isVisible()) return w;
+  return QApplication::activeWindow();
 }
 
 const char* buttonText(unsigned b) {
@@ -63,9 +75,8 @@ unsigned message(const MessageRequest& req) {
   if (responder()) return responder()(req);
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return def;
 
-  // Modal over the window on top.
-  QMessageBox box(QApplication::activeModalWidget() ? QApplication::activeModalWidget()
-                                                    : QApplication::activeWindow());
+  // Modal, a dialog of the window it stands over.
+  QMessageBox box(overWindow());
   box.setWindowModality(Qt::ApplicationModal);
   box.setWindowTitle(QString::fromStdString(req.caption));
   // Messages carry typed values: never read them as markup.
@@ -111,6 +122,7 @@ unsigned message(const MessageRequest& req) {
     grid->addItem(new QSpacerItem(titleBarWidth(box.windowTitle()), 0, QSizePolicy::Fixed,
                                   QSizePolicy::Minimum),
                   grid->rowCount(), 0, 1, grid->columnCount());
+  declareMessageBox(&box, !req.caption.empty());
   box.exec();
   for (auto& [pb, b] : map)
     if (box.clickedButton() == pb) return b;

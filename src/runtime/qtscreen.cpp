@@ -19,7 +19,9 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QTreeView>
 #include <algorithm>
 
@@ -408,8 +410,25 @@ void QtWindow::setRows(int c) {
         b->setView(view);
       }
       view->setUniformRowHeights(source != nullptr);
-      for (std::size_t i = 0; i < cols.size(); ++i)
-        if (cols[i].width > 0) view->setColumnWidth(static_cast<int>(i), px(cols[i].width, false));
+      // Each column as wide as its heading and the widest text its picture
+      // writes (the declared width at least), and the list dropped down as
+      // wide as its columns within the screen, so that every column shows
+      // whole beside the others.
+      const QFontMetrics cells = view->fontMetrics(), heads = view->header()->fontMetrics();
+      const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 6;
+      int total = 0;
+      for (std::size_t i = 0; i < cols.size(); ++i) {
+        int width = std::max(heads.horizontalAdvance(qs(cols[i].header)) + 12,
+                             widestText(cols[i].picture, cells) + margin);
+        if (cols[i].width > 0) width = std::max(width, px(cols[i].width, false));
+        view->setColumnWidth(static_cast<int>(i), width);
+        total += width;
+      }
+      total += 2 * view->frameWidth() +
+               view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+      if (QScreen* screen = b->screen() ? b->screen() : QGuiApplication::primaryScreen())
+        total = std::min(total, screen->availableGeometry().width());
+      view->setMinimumWidth(total);
     } else {
       b->view()->setItemDelegate(new CellDelegate(b->view()));
       if (auto* view = qobject_cast<QListView*>(b->view())) view->setUniformItemSizes(source);

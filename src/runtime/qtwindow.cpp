@@ -36,6 +36,7 @@
 #include "runtime/qtlayout.h"
 #include "runtime/qtwidgets.h"
 #include "runtime/text.h"
+#include "runtime/xserver.h"
 
 namespace rt {
 
@@ -636,6 +637,8 @@ void QtWindow::present() {
     if (QScreen* s = QGuiApplication::primaryScreen()) top_->setGeometry(s->availableGeometry());
     top_->setWindowState(top_->windowState() | Qt::WindowMaximized);
   } else if (!top_->isMaximized() && !top_->isMinimized() && !userPlaced_) {
+    // Placed once, for the frame the window manager says it will give.
+    if (!placed_) frameToCome_ = frameToCome(top_.data());
     placeOverOpener(top_->size());
   }
   placed_ = true;
@@ -656,7 +659,7 @@ void QtWindow::placeOverOpener(QSize size) {
   const QRect room = screen->availableGeometry();
   const QRect over = opener_ && opener_->onScreen() ? opener_->frameOnScreen() : room;
   QMargins frame = frameMargins();
-  if (frame.isNull()) frame = frameSeen(!resizable());
+  if (frame.isNull()) frame = frameToCome_ ? *frameToCome_ : frameSeen(!resizable());
   placedWith_ = frame;
   const QSize whole = size.grownBy(frame);
   QPoint at = over.center() - QPoint(whole.width() / 2, whole.height() / 2);
@@ -666,7 +669,8 @@ void QtWindow::placeOverOpener(QSize size) {
   // it whether it has framed the window yet or not.
   const QPoint inside = at + QPoint(frame.left(), frame.top());
   placedAt_.push_back(inside);
-  top_->setGeometry(QRect(inside, size));
+  lastPlaced_ = QRect(inside, size);
+  top_->setGeometry(lastPlaced_);
 }
 
 QMargins QtWindow::frameMargins() const {
@@ -677,7 +681,8 @@ QMargins QtWindow::frameMargins() const {
 QRect QtWindow::frameOnScreen() const {
   // Not yet framed: the frame it was placed for.
   QMargins frame = frameMargins();
-  if (frame.isNull()) frame = placedWith_ ? *placedWith_ : frameSeen(!resizable());
+  if (frame.isNull())
+    frame = placedWith_ ? *placedWith_ : frameToCome_ ? *frameToCome_ : frameSeen(!resizable());
   return top_->geometry().marginsAdded(frame);
 }
 
@@ -695,10 +700,20 @@ bool QtWindow::framedNow() const {
 
 void QtWindow::framed() {
   if (!framedNow() || top_->isMaximized() || top_->isMinimized()) return;
-  // Moved elsewhere than the window put itself: the user's place.
   const QPoint now = top_->geometry().topLeft();
-  if (placed_ && std::find(placedAt_.begin(), placedAt_.end(), now) == placedAt_.end())
+  const bool ours = std::find(placedAt_.begin(), placedAt_.end(), now) != placedAt_.end();
+  const QMargins frame = frameMargins();
+  if (placed_ && !ours && !userPlaced_) {
+    // Elsewhere than the window put itself: before it stood where it was
+    // placed, the window manager's doing, placed again; after, the user's.
+    if (!settled_ && corrections_ < 3) {
+      ++corrections_;
+      top_->setGeometry(lastPlaced_);
+      return;
+    }
     userPlaced_ = true;
+  }
+  if (ours && !frame.isNull() && (!placedWith_ || frame == *placedWith_)) settled_ = true;
   if (waiting_) {
     const QSize size = *waiting_;
     waiting_.reset();
@@ -706,7 +721,6 @@ void QtWindow::framed() {
     return;
   }
   if (!placedWith_) return;
-  const QMargins frame = frameMargins();
   if (frame.isNull()) return;  // no window manager
   frameSeen(!resizable()) = frame;
   // Placed for another frame: once more for this one.

@@ -194,7 +194,8 @@ class QtWindow : public QObject {
   bool framedNow() const;
   // Moved, activated or exposed: once framed, it takes the size it waited
   // with, or is placed again where its frame is not the one it was placed
-  // for.
+  // for, or where the window manager put it elsewhere before it stood
+  // where it was placed.
   void framed();
   // The width its caption needs in the window's title bar.
   int captionWidth() const;
@@ -231,11 +232,18 @@ class QtWindow : public QObject {
   double dluY_ = 1.625;
   bool shownOnce_ = false;
   bool pending_ = false;  // shown off the screen, and on it once it waits for the user
-  std::optional<QMargins> placedWith_;  // the frame it was placed for, until it is framed
-  QPointer<QWindow> watched_;           // the toolkit's window it watches the exposure of
+  std::optional<QMargins> placedWith_;   // the frame it was placed for, until it is framed
+  std::optional<QMargins> frameToCome_;  // the frame the window manager said it will give
+  // It has stood where it put itself, framed as it was placed for: a place
+  // elsewhere from then on is the user's, before then the window
+  // manager's, and corrected (a few times at most).
+  bool settled_ = false;
+  int corrections_ = 0;
+  QPointer<QWindow> watched_;  // the toolkit's window it watches the exposure of
   bool placed_ = false, userPlaced_ = false;
   QPointer<QtWindow> opener_;     // the window it opened over
   std::vector<QPoint> placedAt_;  // where it put itself
+  QRect lastPlaced_;              // the place and size it asked for last
   int quiet_ = 0;                 // > 0 while the program changes widgets
   QMetaObject::Connection focusConnection_;
   QPointer<QLineEdit> cellEditor_;

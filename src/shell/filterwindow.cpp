@@ -252,10 +252,14 @@ std::string buttonId(const CriterionGroups& g, const GroupEntry& e, const rt::Fi
   return g.buttonSuffix.empty() ? e.button : entryId(g, e, field) + g.buttonSuffix;
 }
 
+// A group, hidden until its criterion shows it; in the place of the group
+// before it where the two are shown one at a time.
 void addGroup(std::vector<rt::ControlDecl>& out, const CriterionGroups& g, const std::string& id,
               const std::string& caption,
-              std::initializer_list<std::pair<const GroupEntry*, rt::Field*>> entries) {
+              std::initializer_list<std::pair<const GroupEntry*, rt::Field*>> entries,
+              bool samePlace = false) {
   out.push_back(rt::group(id, caption).in(g.tab).hidden());
+  if (samePlace) out.back().samePlace();
   for (const auto& [e, field] : entries) {
     const std::string entry = entryId(g, *e, *field);
     rt::ControlDecl c =
@@ -281,7 +285,7 @@ std::vector<rt::ControlDecl> criterionGroups(const CriterionGroups& groups, rt::
   std::vector<rt::ControlDecl> out;
   addGroup(out, groups, groups.range, groups.rangeCaption,
            {{&groups.first, &first}, {&groups.last, &last}});
-  addGroup(out, groups, groups.specific, groups.specificCaption, {{&groups.one, &one}});
+  addGroup(out, groups, groups.specific, groups.specificCaption, {{&groups.one, &one}}, true);
   return out;
 }
 
@@ -315,8 +319,17 @@ void add(std::vector<rt::ControlDecl>& controls, std::vector<rt::ControlDecl> mo
 
 // --- The window ------------------------------------------------------------------
 
+namespace {
+// Laid out once with the room of every group a criterion may show, so
+// that a group shown moves nothing and the window keeps its size.
+rt::WindowDecl steady(rt::WindowDecl decl) {
+  decl.layout.steady = true;
+  return decl;
+}
+}  // namespace
+
 FilterWindow::FilterWindow(std::string name, rt::WindowDecl decl, int option)
-    : ProcedureWindow(std::move(name), std::move(decl)), option_(option) {}
+    : ProcedureWindow(std::move(name), steady(std::move(decl))), option_(option) {}
 
 int FilterWindow::Init() {
   int rc = ProcedureWindow::Init();

@@ -1,6 +1,7 @@
 #pragma once
 // The filter-window family: criteria chosen as "Todas", "Rango" or
-// "Específica" that show the group of entries they need, code entries
+// "Específica" that show the group of entries they need (the window laid
+// out once with room for every group, so that nothing moves as they show), code entries
 // checked against their table (a code that does not exist opens the
 // lookup), calendar buttons, an "Orden" choice, and the four buttons
 // "R&evisar", "&Reporte", "E&xcel" and "&Volver", the first three enabled by
@@ -233,7 +234,8 @@ CriterionGroups radioVehicleGroups(std::string tab = "?TAB1");
 // The same groups with no tip on their entries.
 CriterionGroups withoutEntryTips(CriterionGroups groups);
 
-// The groups' controls, their entries bound to `first`, `last` and `one`.
+// The groups' controls, their entries bound to `first`, `last` and `one`;
+// the specific group in the range group's place (they show one at a time).
 std::vector<rt::ControlDecl> criterionGroups(const CriterionGroups& groups, rt::Field& first,
                                              rt::Field& last, rt::Field& one);
 // Only the "Específica" group (a criterion with no range).

@@ -57,6 +57,9 @@ void MenuBar::Build(rt::Window& w, const std::vector<MenuItem>& items, const std
     return menuKeys.emplace_back(m, QString()).second;
   };
   auto title = [](const std::string& t) { return QString::fromStdString(t); };
+  // The status line names the menu that is open: on the bar's title, on a
+  // sub-menu's title in the menu that holds it, on every item.
+  auto tip = [](QMenu* m) { return m->title().remove('&'); };
   auto menuOf = [&](const std::string& path) {
     for (auto& [p, m] : menus)
       if (p == path) return m;
@@ -64,13 +67,18 @@ void MenuBar::Build(rt::Window& w, const std::vector<MenuItem>& items, const std
     std::size_t bar = path.rfind('|');
     if (bar == std::string::npos) {
       m = bar_->addMenu(withAccessKey(title(path), barKeys));
+      m->menuAction()->setStatusTip(tip(m));
     } else {
       QMenu* parent = nullptr;
       for (auto& [p, pm] : menus)
         if (p == path.substr(0, bar)) parent = pm;
-      if (!parent) parent = bar_->addMenu(withAccessKey(title(path.substr(0, bar)), barKeys));
-      menus.emplace_back(path.substr(0, bar), parent);
+      if (!parent) {
+        parent = bar_->addMenu(withAccessKey(title(path.substr(0, bar)), barKeys));
+        parent->menuAction()->setStatusTip(tip(parent));
+        menus.emplace_back(path.substr(0, bar), parent);
+      }
       m = parent->addMenu(withAccessKey(title(path.substr(bar + 1)), keysOf(parent)));
+      m->menuAction()->setStatusTip(tip(parent));
       subMenus_.push_back(m);
     }
     menus.emplace_back(path, m);
@@ -79,7 +87,9 @@ void MenuBar::Build(rt::Window& w, const std::vector<MenuItem>& items, const std
   for (const MenuItem& i : items) {
     int c = w.control(i.id());
     if (!c) continue;
-    QAction* a = menuOf(i.menu)->addAction(QString::fromStdString(i.text));
+    QMenu* menu = menuOf(i.menu);
+    QAction* a = menu->addAction(QString::fromStdString(i.text));
+    a->setStatusTip(tip(menu));
     connect(a, &QAction::triggered, this, [this, c] {
       if (window_) window_->click(c);
     });

@@ -114,7 +114,7 @@ rt::WindowDecl declaration() {
       rt::entry("?MON:MANOOBRA", "Man&o de obra:", "@n-10.2", MON.MANOOBRA)
           .in("?GROUPTALLER")
           .withTip("Costo de la mano de obra"),
-      rt::group("?GROUPPERSONA", "Persona:").in("?Tab:1").hidden(),
+      rt::group("?GROUPPERSONA", "Persona:").in("?Tab:1").hidden().samePlace(),
       rt::entry("?MON:PERSONA", "Códi&go:", "@n3", MON.PERSONA)
           .in("?GROUPPERSONA")
           .withTip("Persona que la realiza"),

@@ -3,14 +3,18 @@
 // and one contact sheet of them all (scripts/gallery.sh).
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWidget>
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <compare>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +36,7 @@
 #include "runtime/qtwindow.h"
 #include "runtime/testdriver.h"
 #include "runtime/text.h"
+#include "shell/filterwindow.h"
 #include "shell/session.h"
 #include "testutil/qtapp.h"
 #include "windows_fixture.h"
@@ -92,8 +97,15 @@ const std::set<std::string> kPictured = {
 
 // The lists of a window on each of its tabs, with each group the data
 // shows (one of those sharing a place at a time): each shows whole, its
-// own buttons directly under it.
+// own buttons directly under it; its drop lists dropped down, those of
+// each group with it.
 void lookAtEveryList(rt::Window& w, std::vector<std::string>& faults) {
+  std::set<int> dropped;
+  auto drop = [&] {
+    for (const std::string& f : dropFaults(w, dropped, gallery()))
+      faults.push_back(w.procedure() + ": " + f);
+  };
+  drop();
   auto onEveryTab = [&](const std::string& state) {
     auto add = [&](const std::string& tab) {
       for (const std::string& f : ownButtonFaults(w))
@@ -128,6 +140,7 @@ void lookAtEveryList(rt::Window& w, std::vector<std::string>& faults) {
     for (int o : partners) w.hide(o);
     w.unhide(g);
     onEveryTab(" with " + w.controlId(g));
+    drop();
     if (!gallery().empty())
       picture(w, gallery() + "/" + w.procedure() + "-" + w.controlId(g).substr(1) + ".png");
     w.hide(g);
@@ -160,6 +173,31 @@ void lookAtTheListsTabs(rt::Window& w, std::vector<std::string>& faults) {
   }
 }
 
+// Groups that take turns share one place: a group that came into sight
+// as another of its box left it stands where that one stood.
+std::vector<std::string> sharedPlaceFaults(rt::Window& w, const Places& before) {
+  std::vector<std::string> out;
+  const Places now = places(w);
+  auto shown = [](const Places& p, int c) {
+    return p.controls[static_cast<std::size_t>(c - 1)].width > 0;
+  };
+  for (int in = 1; in <= w.controlCount(); ++in) {
+    if (w.kind(in) != rt::ControlKind::Group || shown(before, in) || !shown(now, in)) continue;
+    for (int out_ = 1; out_ <= w.controlCount(); ++out_) {
+      if (w.kind(out_) != rt::ControlKind::Group || w.parentOf(out_) != w.parentOf(in) ||
+          !shown(before, out_) || shown(now, out_))
+        continue;
+      const rt::Window::Rect& was = before.controls[static_cast<std::size_t>(out_ - 1)];
+      const rt::Window::Rect& is = now.controls[static_cast<std::size_t>(in - 1)];
+      if (was.x != is.x || was.y != is.y)
+        out.push_back(w.controlId(in) + " shows at " + std::to_string(is.x) + "," +
+                      std::to_string(is.y) + ", not in the place of " + w.controlId(out_) + " at " +
+                      std::to_string(was.x) + "," + std::to_string(was.y));
+    }
+  }
+  return out;
+}
+
 // One walk over every window of the program: each as it opens (fitting
 // the screen, every control whole, its buttons' texts), its lists on each
 // tab and with each group shown, and through every change its data brings,
@@ -168,7 +206,7 @@ TEST_F(WindowsTest, EveryWindowFitsTheScreenAndShowsEveryControlWholeInEveryStat
   const std::string folder = gallery();
   std::vector<std::string> faults;
   std::set<std::string> looked;
-  std::map<rt::Window*, Places> opened;
+  std::map<rt::Window*, Places> opened, previous;
   std::size_t states = 0;
   // Registered names come upper-cased; windows keep their procedure's.
   for (const std::string& name : rt::registeredProcedures()) {
@@ -192,7 +230,7 @@ TEST_F(WindowsTest, EveryWindowFitsTheScreenAndShowsEveryControlWholeInEveryStat
     };
     auto changes = [&](rt::Window& w) {
       if (!first) return std::vector<Change>();
-      opened[&w] = places(w);
+      opened[&w] = previous[&w] = places(w);
       return dataChanges(w);
     };
     auto after = [&](rt::Window& w, const Change& c) {
@@ -206,8 +244,11 @@ TEST_F(WindowsTest, EveryWindowFitsTheScreenAndShowsEveryControlWholeInEveryStat
             [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '-');
         picture(w, folder + "/" + file + ".png");
       }
-      if (w.decl().layout.steady)
+      if (w.decl().layout.steady) {
         for (const std::string& f : moves(w, opened[&w])) faults.push_back(state + f);
+        for (const std::string& f : sharedPlaceFaults(w, previous[&w])) faults.push_back(state + f);
+        previous[&w] = places(w);
+      }
     };
     if (!visit(name, requestFor(name), look, changes, after)) faults.push_back(name + ": " + error);
     for (const std::string& w : unseen)
@@ -225,6 +266,29 @@ TEST_F(WindowsTest, EveryWindowFitsTheScreenAndShowsEveryControlWholeInEveryStat
   EXPECT_GT(states, 100u);
   EXPECT_TRUE(faults.empty()) << joined(faults);
   RecordProperty("states", static_cast<int>(states));
+}
+
+// On a real X server every window opens where it belongs each time it
+// opens, whatever the window manager's timing: centred over the window it
+// opened over, where it came on the screen. (About one run in ten,
+// UpdateViajes opened at the screen's corner and consultaOTUnidad over the
+// main window's menu.) The walk above opens each once; this once more.
+TEST_F(WindowsTest, OnADesktopEveryWindowOpensWhereItBelongsEveryTime) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb"))
+    GTEST_SKIP() << "placement by a window manager is seen on a real X server only";
+  std::vector<std::string> faults;
+  int windows = 0;
+  for (const std::string& name : rt::registeredProcedures()) {
+    if (kSkipped.count(name)) continue;
+    auto look = [&](rt::Window& w) {
+      ++windows;
+      for (const std::string& f : placeFaults(w))
+        faults.push_back(name + " / " + w.procedure() + ", again: " + f);
+    };
+    if (!visit(name, requestFor(name), look)) faults.push_back(name + ": " + error);
+  }
+  EXPECT_GT(windows, 200);
+  EXPECT_TRUE(faults.empty()) << joined(faults);
 }
 
 // A message a window gives as it opens shows over it, the window already
@@ -256,6 +320,92 @@ TEST(WindowOnScreen, AMessageGivenAsAWindowOpensShowsOverItOnTheScreen) {
   w.run();
   EXPECT_EQ(under, rt::qtWindowWidget(w));
   EXPECT_TRUE(onScreen);
+}
+
+// A message box is a modal dialog of the window it stands over, titled by
+// its caption only: on X the window manager showed the program's file
+// name over "El recorrido actual debe ser mayor al anterior", and a
+// minimize and a maximize button beside the close box. On a real X server
+// what the window manager shows and allows is read from the server.
+TEST(WindowOnScreen, AMessageBoxIsADialogOfItsWindowTitledByItsCaptionWithOnlyACloseBox) {
+  testutil::app();
+  struct Case {
+    const char* text;
+    const char* caption;
+    const char* picture;
+  };
+  const Case cases[] = {
+      {"El recorrido actual debe ser mayor al anterior", "", "mensaje-sin-titulo.png"},
+      {"Proceso terminado", "", nullptr},
+      {"No hay cargas registradas", "Cargas", nullptr},
+  };
+  const bool onX = QGuiApplication::platformName() == QLatin1String("xcb");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    rt::WindowDecl d;
+    d.procedure = "Aviso";
+    d.caption = "Altas";
+    d.controls = {rt::button("?OK", "Aceptar")};
+    rt::Window w(d);
+    std::vector<std::string> faults;
+    auto fault = [&faults](std::string f) { faults.push_back(std::move(f)); };
+    auto look = [&](QMessageBox* box) {
+      QWidget* over = rt::qtWindowWidget(w);
+      if (box->windowTitle() != QString::fromUtf8(c.caption))
+        fault("titled \"" + box->windowTitle().toStdString() + "\"");
+      if (box->parentWidget() != over) fault("not a dialog of the window under it");
+      if (!box->isModal()) fault("not modal");
+      const Qt::WindowFlags flags = box->windowFlags();
+      if ((flags & Qt::WindowType_Mask) != Qt::Dialog) fault("not a dialog");
+      if (flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
+        fault("it asks for a minimize or a maximize button");
+      if (!onX) return;
+      // Once the window manager has framed it: what it shows and allows.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      while (std::chrono::steady_clock::now() < until &&
+             !(apptest::xProperty(box, "_NET_FRAME_EXTENTS") &&
+               apptest::xProperty(box, "_NET_WM_VISIBLE_NAME"))) {
+        QEventLoop loop;
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
+      }
+      const std::string shown = apptest::xProperty(box, "_NET_WM_VISIBLE_NAME").value_or("(none)");
+      if (shown != c.caption) fault("the window manager shows the title \"" + shown + "\"");
+      if (apptest::xWindow(box, "WM_TRANSIENT_FOR") != static_cast<unsigned>(over->winId()))
+        fault("the X server has it for no window or another");
+      const std::vector<std::string> allowed = apptest::xAtoms(box, "_NET_WM_ALLOWED_ACTIONS");
+      auto allows = [&allowed](const char* a) {
+        return std::find(allowed.begin(), allowed.end(), a) != allowed.end();
+      };
+      if (!allows("_NET_WM_ACTION_CLOSE")) fault("no close box");
+      for (const char* a : {"_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                            "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"})
+        if (allows(a)) fault(std::string("the window manager allows ") + a);
+      if (c.picture && !gallery().empty()) {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        screen->grabWindow(0).save(QString::fromStdString(gallery() + "/" + c.picture), "PNG");
+      }
+    };
+    bool seen = false;
+    w.setHandler([&](rt::Window& win, const rt::Event& e) {
+      if (e.event != rt::EventOpenWindow) return false;
+      rt::MessageResponder old = rt::setMessageResponder(nullptr);
+      QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        seen = true;
+        look(box);
+        box->reject();
+      });
+      rt::message(c.text, c.caption);
+      rt::setMessageResponder(std::move(old));
+      win.close();
+      return false;
+    });
+    w.run();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(faults.empty()) << joined(faults);
+  }
 }
 
 // Whether the rows' texts in a column run in order, read through the
@@ -472,6 +622,92 @@ TEST_F(WindowsTest, EveryListSortsItsRowsByTheHeadingClickedAndShowsItsArrow) {
   EXPECT_GE(ordered, 100);
   EXPECT_TRUE(faults.empty()) << joined(faults);
   RecordProperty("lists", static_cast<int>(lists.size()));
+}
+
+// Each filter window through every value of each of its criteria, one
+// criterion after the other, then with every criterion on "Rango": it
+// keeps its size and, on a real X server, its place on the screen;
+// nothing in it moves, a group shown stands where the one it replaces
+// stood, and every state fits. filtroCargas grew from about 230 to 520
+// pixels as its criteria took "Rango", centred again each time, and
+// "Orden:" moved down under the groups shown.
+TEST_F(WindowsTest, FilterWindowsKeepOneShapeThroughEveryCriterion) {
+  std::vector<std::string> faults;
+  int windows = 0, states = 0;
+  for (const std::string& name : rt::registeredProcedures()) {
+    std::string lower = name;
+    for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (lower.rfind("filtro", 0) != 0) continue;
+    Places opened, previous;
+    std::optional<QRect> frame;
+    bool mine = false;
+    auto look = [&](rt::Window& w) { mine = rt::equalsIgnoreCase(w.procedure(), name); };
+    auto changes = [&](rt::Window& w) {
+      std::vector<Change> out;
+      if (!mine) return out;
+      ++windows;
+      opened = previous = places(w);
+      if (std::optional<OnServer> s = onServer(rt::qtWindowWidget(w))) frame = s->frame;
+      // Its criteria: the drop lists and options that offer "Rango".
+      std::vector<Change> onRange;
+      for (int c = 1; c <= w.controlCount(); ++c) {
+        const std::string id = w.controlId(c);
+        if (w.kind(c) == rt::ControlKind::DropList) {
+          const std::vector<rt::ListRow>& rows = w.listRows(c);
+          int range = 0;
+          for (std::size_t r = 0; r < rows.size(); ++r)
+            if (!rows[r].empty() && rt::clipRight(rows[r][0].text) == shell::kRango)
+              range = static_cast<int>(r) + 1;
+          if (!range) continue;
+          for (int r = 1; r <= static_cast<int>(rows.size()); ++r)
+            out.push_back({id + " " + rows[static_cast<std::size_t>(r - 1)][0].text,
+                           [c, r](rt::Window& win) { win.choose(c, r); }});
+          onRange.push_back({id + " Rango", [c, range](rt::Window& win) { win.choose(c, range); }});
+        } else if (w.kind(c) == rt::ControlKind::Option) {
+          std::vector<int> radios;
+          int range = 0;
+          for (int r = c + 1; r <= w.controlCount(); ++r)
+            if (w.parentOf(r) == c && w.kind(r) == rt::ControlKind::Radio) {
+              radios.push_back(r);
+              if (w.prop(r, rt::Prop::Text).toText().find(shell::kRango) != std::string::npos)
+                range = r;
+            }
+          if (!range) continue;
+          for (int r : radios)
+            out.push_back({id + " " + w.prop(r, rt::Prop::Text).toText(),
+                           [r](rt::Window& win) { win.click(r); }});
+          onRange.push_back({id + " Rango", [range](rt::Window& win) { win.click(range); }});
+        }
+      }
+      for (Change& c : onRange) out.push_back(std::move(c));
+      return out;
+    };
+    auto after = [&](rt::Window& w, const Change& c) {
+      ++states;
+      const std::string state = w.procedure() + " after " + c.name + ": ";
+      for (const std::string& f : layoutFaults(w)) faults.push_back(state + f);
+      for (const std::string& f : moves(w, opened)) faults.push_back(state + f);
+      for (const std::string& f : sharedPlaceFaults(w, previous)) faults.push_back(state + f);
+      previous = places(w);
+      if (std::optional<OnServer> s = onServer(rt::qtWindowWidget(w));
+          s && frame && s->frame != *frame)
+        faults.push_back(state + "its frame went from " + std::to_string(frame->x()) + "," +
+                         std::to_string(frame->y()) + " to " + std::to_string(s->frame.x()) + "," +
+                         std::to_string(s->frame.y()) + " on the screen");
+      if (!gallery().empty()) {
+        std::string file = w.procedure() + "-" + c.name;
+        std::replace_if(
+            file.begin(), file.end(),
+            [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '-');
+        picture(w, gallery() + "/" + file + ".png");
+      }
+    };
+    if (!visit(name, 0, look, changes, after)) faults.push_back(name + ": " + error);
+  }
+  EXPECT_GE(windows, 20);
+  EXPECT_GE(states, 150);
+  EXPECT_TRUE(faults.empty()) << joined(faults);
+  RecordProperty("states", states);
 }
 
 // Filter windows with their range and single-value groups shown.

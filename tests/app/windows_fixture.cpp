@@ -21,6 +21,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -72,17 +73,27 @@ QString shownText(QString t) {
 bool onX() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
 
 // The size each window came on the screen with (laid out off it does not
-// count), from its first Show until it is hidden.
+// count), from its first Show until it is hidden; on a real X server, where
+// it stood as the X server first showed it.
 class ShownSizes : public QObject {
  public:
   std::map<const QWidget*, QSize> sizes;
+  std::map<const QWidget*, QPoint> places;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* e) override {
+    if (auto* win = qobject_cast<QWindow*>(watched);
+        win && e->type() == QEvent::Expose && win->isExposed() && onX())
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == win && sizes.count(top) && !places.count(top))
+          if (std::optional<OnServer> s = onServer(top)) places.emplace(top, s->client.topLeft());
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || !w->isWindow() || w->testAttribute(Qt::WA_DontShowOnScreen)) return false;
     if (e->type() == QEvent::Show) sizes.emplace(w, w->size());
-    if (e->type() == QEvent::Hide) sizes.erase(w);
+    if (e->type() == QEvent::Hide) {
+      sizes.erase(w);
+      places.erase(w);
+    }
     return false;
   }
 };
@@ -369,6 +380,52 @@ std::optional<OnServer> onServer(const QWidget* top) {
   return out;
 }
 
+namespace {
+xcb_atom_t atomNamed(xcb_connection_t* c, const char* name) {
+  auto a = reply(xcb_intern_atom_reply(
+      c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+  return a ? a->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+Reply<xcb_get_property_reply_t> propertyOf(const QWidget* top, const char* name) {
+  xcb_connection_t* c = xConnection();
+  if (!c || !top || !top->testAttribute(Qt::WA_WState_Created))
+    return reply<xcb_get_property_reply_t>(nullptr);
+  return reply(xcb_get_property_reply(
+      c,
+      xcb_get_property(c, 0, static_cast<xcb_window_t>(top->winId()), atomNamed(c, name),
+                       XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
+      nullptr));
+}
+}  // namespace
+
+std::optional<std::string> xProperty(const QWidget* top, const char* name) {
+  auto p = propertyOf(top, name);
+  if (!p || p->type == XCB_ATOM_NONE) return std::nullopt;
+  const int bytes = xcb_get_property_value_length(p.get());
+  return std::string(static_cast<const char*>(xcb_get_property_value(p.get())),
+                     static_cast<std::size_t>(bytes));
+}
+
+std::vector<std::string> xAtoms(const QWidget* top, const char* name) {
+  std::vector<std::string> out;
+  auto p = propertyOf(top, name);
+  xcb_connection_t* c = xConnection();
+  if (!p || p->format != 32) return out;
+  const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(p.get()));
+  for (int i = 0; i < xcb_get_property_value_length(p.get()) / 4; ++i)
+    if (auto n = reply(xcb_get_atom_name_reply(c, xcb_get_atom_name(c, atoms[i]), nullptr)))
+      out.emplace_back(xcb_get_atom_name_name(n.get()),
+                       static_cast<std::size_t>(xcb_get_atom_name_name_length(n.get())));
+  return out;
+}
+
+std::optional<unsigned> xWindow(const QWidget* top, const char* name) {
+  auto p = propertyOf(top, name);
+  if (!p || p->format != 32 || xcb_get_property_value_length(p.get()) < 4) return std::nullopt;
+  return *static_cast<const std::uint32_t*>(xcb_get_property_value(p.get()));
+}
+
 std::vector<std::string> placeFaults(rt::Window& w) {
   std::vector<std::string> out;
   QWidget* top = rt::qtWindowWidget(w);
@@ -398,6 +455,13 @@ std::vector<std::string> placeFaults(rt::Window& w) {
     out.push_back("it opens at " + describe(frame) + ", not centred over " +
                   (opener ? "the window it opened over, at " : "the screen ") + describe(over) +
                   " (" + std::to_string(x) + "," + std::to_string(y) + ")");
+  // Placed once, where it stays: no move once the X server showed it.
+  if (shownSizes && server)
+    if (auto it = shownSizes->places.find(top);
+        it != shownSizes->places.end() && it->second != server->client.topLeft())
+      out.push_back("it came on the screen at " + std::to_string(it->second.x()) + "," +
+                    std::to_string(it->second.y()) + " and then moved to " +
+                    std::to_string(server->client.x()) + "," + std::to_string(server->client.y()));
   // Its size taken before it came on the screen.
   if (shownSizes)
     if (auto it = shownSizes->sizes.find(top);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,12 @@ struct OnServer {
   QMargins extents;
 };
 std::optional<OnServer> onServer(const QWidget* top);
+// A property of a window on a real X server: its bytes, or nothing where
+// the window has none (or there is no X server). The names of the atoms
+// a property of atoms holds; the window a property of one window names.
+std::optional<std::string> xProperty(const QWidget* top, const char* name);
+std::vector<std::string> xAtoms(const QWidget* top, const char* name);
+std::optional<unsigned> xWindow(const QWidget* top, const char* name);
 
 // The faults of a window as it stands: larger than the screen, a control
 // outside what the window shows or over another, a prompt, caption or
@@ -82,12 +89,20 @@ std::optional<OnServer> onServer(const QWidget* top);
 std::vector<std::string> layoutFaults(rt::Window& w);
 // The faults of where a window opened: its frame not centred over the
 // window it opened over (the screen when none) as far as the screen has
-// room, the toolkit's place not the X server's, another size than the one
-// it came on the screen with.
+// room, the toolkit's place not the X server's, another place (on a real X
+// server) or size than the one it came on the screen with.
 std::vector<std::string> placeFaults(rt::Window& w);
 // The faults of its lists (look_lists.cpp): a heading cut where the rows
 // show, a sideways bar while the columns fit, an empty strip after them.
 std::vector<std::string> listFaults(rt::Window& w);
+
+// Its drop lists of several columns, dropped down one at a time (those
+// shown and enabled that are not in `dropped`, which takes them in): the
+// list wider than the screen, a column scrolled out of sight or narrower
+// than its heading, its widest value or the widest text its picture writes
+// (look_drops.cpp). With a folder, a picture of each there.
+std::vector<std::string> dropFaults(rt::Window& w, std::set<int>& dropped,
+                                    const std::string& pictures = {});
 
 // One field column per tab, a sum's prompt beside it; no empty box
 // (look_fields.cpp).

@@ -186,6 +186,30 @@ TEST_F(UpdateCargasTest, ReadingBelowThePreviousOneIsRefusedAndNothingIsSaved) {
   EXPECT_EQ(odometer(), Decimal(10000));
 }
 
+// The "..." beside "Fecha:" opened nothing: it opens the calendar on the
+// load's date, and the day picked there is the load's date.
+TEST_F(UpdateCargasTest, TheDatesButtonOpensTheCalendarAndItsDayIsTheLoads) {
+  rt::TestDriver d;
+  d.wait("UpdateCargas")
+      .expect("value", "?CAR:FECHA", "15/03/2024")
+      .press("?CALENDAR")
+      .wait("Calendar")
+      .expect("caption", "Elija una fecha")
+      .expect("value", "?FECHA", "15/03/2024")
+      .set("?FECHA", "05/03/2024")
+      .press("?OK")
+      .wait("UpdateCargas")
+      .expect("value", "?CAR:FECHA", "05/03/2024")
+      .set("?CAR:UNIDAD", "U01")
+      .set("?CAR:CANTIDAD", "20")
+      .set("?CAR:KILOMETRAJE_ACTUAL", "10100")
+      .press("?OK");
+  ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+  loadFolio(1);
+  EXPECT_EQ(CAR.FECHA.get(), *rt::dateFromYmd(2024, 3, 5));
+}
+
 // OK stops on the first required control left empty, without a message.
 TEST_F(UpdateCargasTest, EmptyRequiredControlStopsOk) {
   struct Case {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -186,6 +187,54 @@ TEST_F(InicioTest, MenuTitlesOpenWithAltAndTheirAccessKey) {
           EXPECT_TRUE(a->menu()->isVisible()) << a->text().toStdString();
           a->menu()->hide();
         }
+      })
+      .press("?Menu:Salir");
+  ASSERT_TRUE(d.run([] { shell::Inicio(); })) << d.error() << "\n" << d.transcriptText();
+}
+
+// The status line names the menu that is open, on its title and on each
+// of its items, a sub-menu's its own; closed, the focused control's tip
+// again. "Menú de archivos" stayed there while "Consultas y reportes" or
+// "Operaciones especiales" was open.
+TEST_F(InicioTest, TheStatusLineShowsTheTipOfTheMenuThatIsOpen) {
+  stubEverything();
+  rt::TestDriver d;
+  login(d, "Admin", "Secreta")
+      .check([](rt::Window& w) {
+        QWidget* top = rt::qtWindowWidget(w);
+        QMenuBar* bar = menuBar(w);
+        auto* line = top ? top->findChild<QLabel*>(QStringLiteral("statusText")) : nullptr;
+        ASSERT_TRUE(bar && line);
+        const std::string before = line->text().toStdString();
+        auto title = [](QAction* a) { return a->text().remove('&').toStdString(); };
+        auto shown = [line] { return line->text().toStdString(); };
+        for (QAction* a : bar->actions()) {
+          SCOPED_TRACE(title(a));
+          QTest::keySequence(top, QKeySequence::mnemonic(a->text()));
+          QMenu* menu = a->menu();
+          ASSERT_TRUE(menu->isVisible());
+          EXPECT_EQ(shown(), title(a)) << "as it opens";
+          for (QAction* item : menu->actions()) {
+            if (item->isSeparator() || !item->isEnabled()) continue;
+            menu->setActiveAction(item);
+            if (QMenu* sub = item->menu()) {
+              EXPECT_EQ(shown(), title(a)) << "on " << title(item);
+              for (QAction* inner : sub->actions()) {
+                if (!inner->isEnabled()) continue;
+                sub->popup(menu->actionGeometry(item).topRight() + menu->pos());
+                sub->setActiveAction(inner);
+                EXPECT_EQ(shown(), title(item)) << "on " << title(inner);
+              }
+              sub->hide();
+            } else {
+              EXPECT_EQ(shown(), title(a)) << "on " << title(item);
+            }
+          }
+          menu->hide();
+          bar->setActiveAction(nullptr);
+        }
+        QTest::keyClick(top, Qt::Key_Escape);
+        EXPECT_EQ(shown(), before) << "closed";
       })
       .press("?Menu:Salir");
   ASSERT_TRUE(d.run([] { shell::Inicio(); })) << d.error() << "\n" << d.transcriptText();
