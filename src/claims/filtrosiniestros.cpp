@@ -18,11 +18,10 @@ namespace claims {
 using shell::appendCondition;
 using shell::blankText;
 using shell::chosen;
-using shell::quotedAt;
 
 std::string detailFilter(const FiltroSiniestrosCriteria& c) {
   std::string f = shell::RegisterDetailFilter(c, "sin");
-  if (!blankText(c.tipo)) appendCondition(f, " sin:tipo = " + quotedAt(c.tipo));
+  appendCondition(f, shell::valueCondition(" sin:tipo", c.tipo));
   return f;
 }
 
@@ -36,7 +35,7 @@ std::string driverMasterFilter(const FiltroSiniestrosCriteria& c) {
 
 std::string typeMasterFilter(const FiltroSiniestrosCriteria& c) {
   if (blankText(c.tipo)) return " TSI:TIPO = 400";
-  return " TSI:Concepto = " + quotedAt(c.tipo) + " AND TSI:TIPO = 400";
+  return shell::valueCondition(" TSI:Concepto", c.tipo) + " AND TSI:TIPO = 400";
 }
 
 namespace {

@@ -68,6 +68,8 @@ const std::vector<MessageDef> kTable = {
        "Error: (%ErrorText) al intentar abrir la vista (VIEW) actual. Filtros y Rangos serán ignorados."},
       {msg::FolderReadOnly, MessageKind::Notice, "Acceso Denegado",
        "No pudo obtener acceso de escritura en la carpeta %File: sus tablas solo podrán leerse."},
+      {msg::FileReplaced, MessageKind::Notice, "Archivo Reemplazado",
+       "Otro programa reemplazó el archivo de la tabla %File mientras se capturaba este registro, que toma ahora otro número: capture de nuevo sus líneas, que quedaron con el registro de su número anterior."},
 };
 // clang-format on
 

@@ -53,6 +53,7 @@ constexpr int UpdateIllegal = 41;
 constexpr int UseClosedFile = 42;
 constexpr int ViewOpenFailed = 50;
 constexpr int FolderReadOnly = 51;
+constexpr int FileReplaced = 52;
 }  // namespace msg
 
 struct MessageDef {

@@ -367,32 +367,35 @@ int FileManager::PrimeRecord(bool keepBuffer) {
 }
 
 bool FileManager::giveNumbers() {
-  for (rt::Key* k : keys_) {
-    if (!k->autoNumber()) continue;
-    rt::Field& f = k->component();
-    rt::Decimal last;
-    if (f.isText()) {
-      // Text numbers do not sort as numbers ("9" after "10"): take the
-      // highest number held, not the last text.
-      Snapshot kept = record().snapshot();
-      file_->setOrder(*k);
-      while (file_->next()) {
-        rt::Decimal d = f.value().toDecimal();
-        if (d > last) last = d;
-      }
-      orderPending_ = true;
-      bool ended = file_->error() == rt::FileError::EndOfFile;
-      record().restore(kept);
-      if (!ended) {
-        noteFailure();
-        return false;
-      }
-    } else if (!file_->lastValue(*k, last)) {
+  for (rt::Key* k : keys_)
+    if (k->autoNumber() && !giveNumber(*k)) return false;
+  return true;
+}
+
+bool FileManager::giveNumber(rt::Key& k) {
+  rt::Field& f = k.component();
+  rt::Decimal last;
+  if (f.isText()) {
+    // Text numbers do not sort as numbers ("9" after "10"): take the
+    // highest number held, not the last text.
+    Snapshot kept = record().snapshot();
+    file_->setOrder(k);
+    while (file_->next()) {
+      rt::Decimal d = f.value().toDecimal();
+      if (d > last) last = d;
+    }
+    orderPending_ = true;
+    bool ended = file_->error() == rt::FileError::EndOfFile;
+    record().restore(kept);
+    if (!ended) {
       noteFailure();
       return false;
     }
-    f.assign(rt::Value(last + rt::Decimal(1)));
+  } else if (!file_->lastValue(k, last)) {
+    noteFailure();
+    return false;
   }
+  f.assign(rt::Value(last + rt::Decimal(1)));
   return true;
 }
 
@@ -422,8 +425,59 @@ int FileManager::PrimeAutoNumber() {
   if (rc != LevelBenign) return rc;
   remember();
   placeholder_ = position_;
+  placeholderFile_ = file_->fileId();
   return LevelBenign;
 }
+
+FileManager::Placeholder FileManager::FollowPlaceholder() {
+  if (!placeholder_) return Placeholder::Held;
+  if (access() != LevelBenign) return Placeholder::Failed;
+  // The file the name gives now is read for it first.
+  const bool held = file_->holdsPlaceholder(placeholder_);
+  if (!held) noteFailure();
+  if (file_->fileId() == placeholderFile_) return Placeholder::Held;
+  if (held) {
+    // A copy taken with the placeholder in it.
+    placeholderFile_ = file_->fileId();
+    return Placeholder::Held;
+  }
+  if (status_.code != rt::FileError::NotFound) return Placeholder::Failed;
+  // Each number another record holds there is given again.
+  std::vector<rt::Key*> renumbered;
+  Position pos = 0;
+  for (int attempt = 0; attempt < 2 * kNumberAttempts && !pos; ++attempt) {
+    pos = file_->addPlaceholder();
+    if (pos) break;
+    noteFailure();
+    rt::Key* taken = nullptr;
+    if (status_.code == rt::FileError::DuplicateKey)
+      for (rt::Key* k : keys_)
+        if (k->autoNumber() && k->registeredName() == status_.key) taken = k;
+    if (!taken || !giveNumber(*taken)) return Placeholder::Failed;
+    if (std::find(renumbered.begin(), renumbered.end(), taken) == renumbered.end())
+      renumbered.push_back(taken);
+  }
+  if (!pos) return Placeholder::Failed;
+  remember();
+  placeholder_ = pos;
+  placeholderFile_ = file_->fileId();
+  for (rt::Key* k : renumbered)
+    if (linked(*k)) return Placeholder::Renumbered;
+  return Placeholder::Taken;
+}
+
+bool FileManager::linked(const rt::Key& key) {
+  RelationManager* rm = findRelate(&fileOwner().table());
+  if (!rm) return false;
+  for (const RelationManager::Entry& e : rm->relations()) {
+    if (!e.parentSide) continue;
+    for (const rt::RelationLink& l : e.def.links)
+      if (l.parent->index() == key.component().index()) return true;
+  }
+  return false;
+}
+
+int FileManager::reportRenumbered() { return errors_->throwFile(msg::FileReplaced, label()); }
 
 bool FileManager::numberTaken() const {
   if (status_.code != rt::FileError::DuplicateKey) return false;
@@ -440,7 +494,11 @@ int FileManager::insertImpl(bool reportErrors) {
   });
   bool ok = false;
   if (placeholder_) {
-    ok = file_->settle(placeholder_);
+    const Placeholder followed = FollowPlaceholder();
+    // Rows linked to the old numbers (a document's lines) are another
+    // record's now: the record is not stored without them unsaid.
+    if (followed == Placeholder::Renumbered) return reportErrors ? reportRenumbered() : LevelNotify;
+    ok = followed != Placeholder::Failed && file_->settle(placeholder_);
   } else if (needsNumber) {
     // Numbers are given now; only a number taken meanwhile is worth
     // another try, any other failure is the record's own.
@@ -534,6 +592,15 @@ int FileManager::CancelAutoNumber() {
   if (!placeholder_) return LevelBenign;
   int rc = access();
   if (rc != LevelBenign) return rc;
+  if (!file_->holdsPlaceholder(placeholder_) && file_->fileId() != placeholderFile_) {
+    noteFailure();
+    if (status_.code != rt::FileError::NotFound) return LevelNotify;
+    // Not in the file there now (another program replaced it): nothing of
+    // the new record is stored.
+    if (position_ == placeholder_) position_ = 0;
+    placeholder_ = 0;
+    return LevelBenign;
+  }
   Position pos = placeholder_;
   placeholder_ = 0;
   if (!file_->remove(pos)) {

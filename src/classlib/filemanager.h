@@ -103,6 +103,20 @@ class FileManager {
   // Whether the buffer's record is a placeholder added by PrimeAutoNumber.
   bool hasPlaceholder() const { return placeholder_ != 0; }
   Position placeholder() const { return placeholder_; }
+  // Another program may have put another file under the table's name while
+  // the new record was entered: its placeholder is then not in the file
+  // the name gives now, whose row at that position may be anyone's record.
+  // The placeholder is taken again there from the buffer (one removed from
+  // the file it was added to is not: Held, and its settling fails), with the same
+  // numbers where no record of that file holds them, else with new ones:
+  // Taken, or Renumbered when other tables' rows link to the record by a
+  // number that changed (a document's lines stay with the old one). Failed:
+  // the file could not be read or written (status set, nothing said).
+  enum class Placeholder { Held, Taken, Renumbered, Failed };
+  Placeholder FollowPlaceholder();
+  // Says that the record took other numbers in a file another program put
+  // in place of the table's; LevelNotify.
+  int reportRenumbered();
   int Insert();     // over the placeholder; messages 15 (duplicate) and 4
   int TryInsert();  // quiet
   // Writes the changed buffer over the record read last, after checking
@@ -151,6 +165,9 @@ class FileManager {
   int deleteImpl(bool report);
   int numberAndAdd(bool report);
   bool giveNumbers();
+  bool giveNumber(rt::Key& key);
+  // Whether other tables' rows link to the records by the key's field.
+  bool linked(const rt::Key& key);
   bool numberTaken() const;
   bool recoverDamaged();
   void remember();
@@ -175,6 +192,7 @@ class FileManager {
   Position position_ = 0;  // record read last
   Snapshot asRead_;        // its values as read
   Position placeholder_ = 0;
+  rt::TableFile::FileId placeholderFile_;  // the file it was added to
   rt::FileStatus status_;
   bool removing_ = false;  // its abandoned placeholders are being removed
 };

@@ -6,6 +6,7 @@
 #include "classlib/calendar.h"
 #include "classlib/registry.h"
 #include "classlib/relationmanager.h"
+#include "classlib/storedwrite.h"
 #include "runtime/message.h"
 #include "runtime/tablefile.h"
 
@@ -16,13 +17,6 @@ namespace {
 rt::WindowDecl steady(rt::WindowDecl decl) {
   decl.layout.steady = true;
   return decl;
-}
-
-// The document whose line form is being opened: the form that opens next
-// takes it.
-FormWindow*& openingDocument() {
-  static FormWindow* document = nullptr;
-  return document;
 }
 
 bool tooLarge(const rt::Field* f) {
@@ -51,7 +45,6 @@ int FormWindow::OpenTables() {
 }
 
 int FormWindow::Init() {
-  document_ = std::exchange(openingDocument(), nullptr);
   int rc = ProcedureWindow::Init();
   if (rc != LevelBenign) return rc;
   rt::Window& w = window();
@@ -170,6 +163,12 @@ int FormWindow::TakeCompleted() {
     refuseAmount(tooLargeAt_);
     return LevelNotify;
   }
+  if (!completing() && followPlaceholder() == FileManager::Placeholder::Renumbered) {
+    // Its lines are to be entered again under the new number.
+    Reset(true);
+    FocusFirstField();
+    return LevelNotify;
+  }
   return ProcedureWindow::TakeCompleted();
 }
 
@@ -213,6 +212,11 @@ void FormWindow::AddCalendar(const std::string& buttonId, rt::DateField& field,
   if (int b = control(buttonId)) calendars_.push_back({b, &field, control(controlId)});
 }
 
+void FormWindow::recordWritten(FileManager::Snapshot written) {
+  stored_ = std::move(written);
+  totalsPending_ = false;
+}
+
 bool FormWindow::recordStored() const {
   return storedAt_ &&
          (request == ChangeRecord || (request == InsertRecord && table_.hasPlaceholder()));
@@ -225,200 +229,38 @@ void FormWindow::StoreTotals(const std::function<void()>& compute) {
   writeTotals(true);
 }
 
+FileManager::Placeholder FormWindow::followPlaceholder(FileManager* line) {
+  if (request != InsertRecord || !table_.hasPlaceholder()) return FileManager::Placeholder::Held;
+  const FileManager::Placeholder p = table_.FollowPlaceholder();
+  if (p == FileManager::Placeholder::Held || p == FileManager::Placeholder::Failed) return p;
+  storedAt_ = table_.placeholder();
+  stored_ = table_.SaveBuffer();
+  if (p == FileManager::Placeholder::Renumbered) {
+    table_.reportRenumbered();
+    if (RelationManager* rm = findRelate(&table_.table()); rm && line) rm->LinkChild(*line);
+  }
+  return p;
+}
+
 bool FormWindow::writeTotals(bool show) {
-  const FileManager::Snapshot screen = table_.SaveBuffer();
-  if (table_.position() != storedAt_) table_.TryReget(storedAt_);
-  bool written = false;
-  bool changedElsewhere = false;
-  for (;;) {
-    table_.RestoreBuffer(stored_);
-    totals_();
-    if (table_.EqualBuffer(stored_) || table_.Update() == LevelBenign) {
-      stored_ = table_.SaveBuffer();
-      written = true;
-      break;
-    }
-    if (table_.lastStatus().code == rt::FileError::Changed) {
-      // Reported; the stored record is in the buffer: once more over it.
-      if (changedElsewhere) break;
-      changedElsewhere = true;
-      stored_ = table_.SaveBuffer();
-      continue;
-    }
-    if (errs().throwMessage(msg::RetrySave) != LevelBenign) break;
-    rt::retryHeldFiles();
-  }
-  // Another station's change, once reported, is what the form shows.
-  table_.RestoreBuffer(changedElsewhere ? stored_ : screen);
-  totals_();
-  if (show) window().display();
-  if (written) totalsPending_ = false;
-  return written;
-}
-
-void FormWindow::KeepTotals(std::vector<int> lines, std::function<bool()> totals) {
-  lineProcedures_ = std::move(lines);
-  lineTotals_ = std::move(totals);
-}
-
-int FormWindow::RunProcedure(int number, int req) {
-  const bool line =
-      lineTotals_ && recordStored() &&
-      std::find(lineProcedures_.begin(), lineProcedures_.end(), number) != lineProcedures_.end();
-  if (!line) return ProcedureWindow::RunProcedure(number, req);
-  FormWindow* const outer = std::exchange(openingDocument(), this);
-  const int response = ProcedureWindow::RunProcedure(number, req);
-  openingDocument() = outer;
-  return response;
-}
-
-int FormWindow::PrimeUpdate() {
-  if (!document_ || request != DeleteRecord || deleteAction == action::None || !updateFile())
-    return ProcedureWindow::PrimeUpdate();
-  int response = RequestCancelled;
-  if (errs().throwMessage(msg::ConfirmDelete) == LevelBenign &&
-      writeLine([this] { return primary() ? primary()->Delete(false) : updateFile()->Delete(); }))
-    response = RequestCompleted;
-  SetResponse(response);
-  return LevelNotify;
-}
-
-int FormWindow::CompleteInsert() {
-  if (!document_ || !updateFile()) return ProcedureWindow::CompleteInsert();
-  if (!writeLine([this] { return updateFile()->Insert(); })) return LevelNotify;
-  Completed();
-  return LevelBenign;
-}
-
-int FormWindow::CompleteChange() {
-  if (!document_ || !updateFile()) return ProcedureWindow::CompleteChange();
-  if (!recordChanged()) {
-    SetResponse(RequestCancelled);
-    return LevelBenign;
-  }
-  FileManager& line = *updateFile();
-  const FileManager::Position pos = line.position();
-  if (writeLine([this] { return primary() ? primary()->Update() : updateFile()->Update(); })) {
-    Completed();
-    return LevelBenign;
-  }
-  // Another station changed (or removed) the line: the form shows it as
-  // stored, and compares with it from now on.
-  const rt::FileError why = line.lastStatus().code;
-  if (pos && (why == rt::FileError::Changed || why == rt::FileError::NotFound) &&
-      line.TryReget(pos) == LevelBenign) {
-    SaveRecordCopy();
-    window().display();
-  }
-  return LevelNotify;
-}
-
-bool FormWindow::writeLine(const std::function<int()>& write) {
-  FormWindow& doc = *document_;
-  FileManager& line = *updateFile();
-  const FileManager::Snapshot typed = line.SaveBuffer();
-  LineTotals totals = LineTotals::Failed;
-  bool committed = false;
-  {
-    Transaction tx({&line, &doc.table()});
-    if (tx.status() == LevelBenign && write() == LevelBenign) {
-      // Adding the lines up reads them into the buffers.
-      const FileManager::Snapshot written = line.SaveBuffer();
-      totals = doc.writeLineTotals();
-      line.RestoreBuffer(written);
-      if (totals == LineTotals::Written) {
-        committed = tx.Commit() == LevelBenign;
-        if (!committed) doc.reportCommitFailed();
-      }
-    }
-  }
-  doc.lineTotalsEnded(committed);
-  if (committed) return true;
-  line.RestoreBuffer(typed);
-  if (!opened()) {
-    // A delete, asked before the window opens.
-    if (totals == LineTotals::TooLarge) rt::message(kAmountTooLarge, "Importe");
+  if (followPlaceholder() == FileManager::Placeholder::Failed) {
+    table_.errors().throwFile(msg::PutFailed, table_.label(), table_.errorText());
     return false;
   }
-  Reset(true);
-  if (totals == LineTotals::TooLarge)
-    refuseAmount(amountEntry());
-  else
-    FocusFirstField();
-  return false;
-}
-
-void FormWindow::reportCommitFailed() {
-  const rt::FileStatus& st = rt::lastFileStatus();
-  errs().throwFile(msg::PutFailed, st.table.empty() ? table_.label() : st.table, st.text);
-}
-
-bool FormWindow::WriteLines(const std::vector<FileManager*>& lines,
-                            const std::function<bool()>& write, int entry) {
-  const bool totals = lineTotals_ && recordStored();
-  std::vector<FileManager*> files = lines;
-  if (totals) files.push_back(&table_);
-  const FileManager::Snapshot typed = table_.SaveBuffer();
-  LineTotals outcome = LineTotals::Failed;
-  bool committed = false;
-  {
-    Transaction tx(files);
-    if (tx.status() == LevelBenign && write()) {
-      outcome = totals ? writeLineTotals() : LineTotals::Written;
-      if (outcome == LineTotals::Written) {
-        committed = tx.Commit() == LevelBenign;
-        if (!committed) reportCommitFailed();
-      }
-    }
-  }
-  if (totals) lineTotalsEnded(committed);
-  if (committed) return true;
-  table_.RestoreBuffer(typed);
-  window().display();
-  if (outcome == LineTotals::TooLarge)
-    refuseAmount(entry);
-  else if (entry)
-    window().select(entry);
-  return false;
-}
-
-FormWindow::LineTotals FormWindow::writeLineTotals() {
-  shown_ = table_.SaveBuffer();
-  changedElsewhere_ = false;
-  if (table_.position() != storedAt_ && table_.TryReget(storedAt_) != LevelBenign) {
-    table_.errors().throwFile(msg::ChangedByOther, table_.label());
-    return LineTotals::Failed;
-  }
-  FileManager::Snapshot base = stored_;
-  for (;;) {
-    table_.RestoreBuffer(base);
-    if (!lineTotals_()) return LineTotals::Failed;
-    if (amountTooLarge()) return LineTotals::TooLarge;
-    if (table_.EqualBuffer(base) || table_.Update() == LevelBenign) break;
-    // Another station's change, reported: the totals go over it, once.
-    if (changedElsewhere_ || table_.lastStatus().code != rt::FileError::Changed)
-      return LineTotals::Failed;
-    changedElsewhere_ = true;
-    base = table_.SaveBuffer();
-  }
-  written_ = table_.SaveBuffer();
-  // What the form shows is saved later with the same lines.
-  table_.RestoreBuffer(changedElsewhere_ ? written_ : shown_);
-  if (!lineTotals_()) return LineTotals::Failed;
-  return amountTooLarge() ? LineTotals::TooLarge : LineTotals::Written;
-}
-
-void FormWindow::lineTotalsEnded(bool committed) {
-  if (!committed) {
-    // The transaction gave the file manager back what it knew.
-    if (!shown_.empty()) table_.RestoreBuffer(shown_);
-  } else {
-    stored_ = written_;
-    totalsPending_ = false;
-    window().display();
-  }
-  shown_.clear();
-  written_.clear();
+  const FileManager::Snapshot screen = table_.SaveBuffer();
+  OverStored w{table_, storedAt_, errs()};
+  w.make = [this] {
+    totals_();
+    return true;
+  };
+  const Stored outcome = WriteOverStored(w, stored_);
+  // Another station's change, once said, is what the form shows.
+  table_.RestoreBuffer(w.changeSaid ? stored_ : screen);
+  totals_();
+  if (show) window().display();
+  // A record gone has no totals left to keep in step.
+  if (outcome == Stored::Written || outcome == Stored::Gone) totalsPending_ = false;
+  return outcome == Stored::Written;
 }
 
 int FormWindow::amountEntry() const {

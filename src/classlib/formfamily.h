@@ -110,8 +110,9 @@ class FormWindow : public ProcedureWindow {
   // fecha" on the field's date, stores a picked date, refreshes the window.
   void AddCalendar(const std::string& buttonId, rt::DateField& field, const std::string& controlId);
 
-  // A document whose lines the form itself wrote, apart from its totals
-  // (WriteLines writes copied lines with them): the stored record
+  // A record whose lines the form itself wrote, apart from its totals (a
+  // document with lines writes them together, shell/documentform.h): the
+  // stored record
   // gets the totals `compute` works out in the record buffer (from the
   // other fields the buffer holds), over the record as stored, so that
   // leaving the form without saving keeps them in step with the lines; the
@@ -123,49 +124,36 @@ class FormWindow : public ProcedureWindow {
   // view.
   void StoreTotals(const std::function<void()>& compute);
 
-  // A document whose line forms write its lines at once, with its totals:
-  // each of the procedures `lines` (AddProcedure numbers) that runs a form
-  // of this family has it write its line (insert, change or delete) and
-  // this record's totals in one transaction, so that a failure or a crash
-  // leaves both as they were. `totals` works the totals out in the record
-  // buffer from the lines as stored (it reads them, inside that
-  // transaction); false when a line could not be read. The totals go over
-  // the record as stored (another station's change is reported and kept);
-  // totals that do not fit their fields, over the stored record or over
-  // what the form shows, refuse the line (kAmountTooLarge, the focus on the
-  // line's last amount entry), and a line that cannot be written with
-  // them keeps its form open. Nothing in a view, nor before the record has
-  // a place in its file.
-  void KeepTotals(std::vector<int> lines, std::function<bool()> totals);
-  // Lines the form itself writes into its document (copied from another
-  // document), as KeepTotals' line forms do: `write` writes them into
-  // `lines` (false when it refused them or a write failed, having said
-  // so), and the record's totals, worked out by KeepTotals' `totals`, go
-  // with them in one transaction, so that a failure or a crash leaves
-  // neither. Totals that do not fit refuse them (kAmountTooLarge); a
-  // commit that fails says so. False when nothing was written: the form's
-  // buffer is then as before and the focus is on `entry`. Without
-  // KeepTotals, or before the record has its place in its file, the lines
-  // alone.
-  bool WriteLines(const std::vector<FileManager*>& lines, const std::function<bool()>& write,
-                  int entry);
-  int RunProcedure(int number, int request) override;
-
  protected:
   // Opens the drop lists' tables and then the form's own (OpenTable); by
   // default the form's own table with its related tables forced open. A
   // non-zero level ends the opening.
   virtual int OpenTables();
-  // A line form of a document (KeepTotals) deletes its line with the
-  // document's totals.
-  int PrimeUpdate() override;
-  // A line form of a document writes its line with the document's totals.
-  int CompleteInsert() override;
-  int CompleteChange() override;
   // Default values of a new record, after it was prepared.
   virtual void PrimeDefaults() {}
   // Drop combos and the form's own control settings.
   virtual void SetupControls() {}
+
+  // The record has its place in the file (changed, or a new one's
+  // placeholder): totals may be written there.
+  bool recordStored() const;
+  FileManager::Position storedAt() const { return storedAt_; }
+  // The record as stored, as the form last read or wrote it.
+  const FileManager::Snapshot& storedRecord() const { return stored_; }
+  // The form wrote its record (its totals) over the stored one.
+  void recordWritten(FileManager::Snapshot written);
+  // Whether a decimal field of the record, or one a control shows, holds
+  // a value too large for it.
+  bool amountTooLarge() const;
+  // kAmountTooLarge, the focus on `control` (else the first field).
+  void refuseAmount(int control);
+  // The last entry of an amount of the record (the focus after a refusal).
+  int amountEntry() const;
+  // A new record's placeholder followed into the file its table's name
+  // gives now (another program may have replaced it): the record is stored
+  // there from then on. Renumbered where other tables' rows link to it
+  // (said; a line being written takes the new numbers).
+  FileManager::Placeholder followPlaceholder(FileManager* line = nullptr);
 
  private:
   void lockForChange();
@@ -174,28 +162,8 @@ class FormWindow : public ProcedureWindow {
   void dressButtons();
   void whiteAndTransparent();
   std::vector<int> ids(const std::vector<std::string>& names) const;
-  // The record has its place in the file (changed, or a new one's
-  // placeholder): totals may be written there.
-  bool recordStored() const;
   // Writes the totals over the stored record; false when they could not be.
   bool writeTotals(bool show);
-
-  // The line form's side: `write` (the line's insert, change or delete)
-  // and the document's totals in one transaction. False when nothing was
-  // written; the form's buffer is then as before.
-  bool writeLine(const std::function<int()>& write);
-  // The document's side, inside the line's transaction.
-  enum class LineTotals { Written, TooLarge, Failed };
-  LineTotals writeLineTotals();
-  void lineTotalsEnded(bool committed);
-  // A commit of lines and totals that failed: message 28.
-  void reportCommitFailed();
-  // Whether a decimal field of the record, or one a control shows, holds
-  // a value too large for it.
-  bool amountTooLarge() const;
-  void refuseAmount(int control);
-  // The line's last entry of an amount (the focus after a refusal).
-  int amountEntry() const;
 
   FileManager& table_;
   HistoryRecord& history_;
@@ -212,14 +180,6 @@ class FormWindow : public ProcedureWindow {
   bool totalsPending_ = false;
   // The entry whose acceptance made an amount too large.
   int tooLargeAt_ = 0;
-  // As a document: the line forms and their totals; the buffer as shown
-  // and the record as written while a line's transaction runs.
-  std::vector<int> lineProcedures_;
-  std::function<bool()> lineTotals_;
-  FileManager::Snapshot shown_, written_;
-  bool changedElsewhere_ = false;
-  // As a line form: its document.
-  FormWindow* document_ = nullptr;
 };
 
 }  // namespace cl

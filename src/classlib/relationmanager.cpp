@@ -731,6 +731,11 @@ int RelationManager::CancelAutoNumber() {
   if (!file_.hasPlaceholder()) return LevelBenign;
   int rc = file_.access();
   if (rc != LevelBenign) return rc;
+  // Where another program replaced the file, the row at the placeholder's
+  // position is anyone's: the delete goes to the placeholder taken again,
+  // and so to the rows linked to it that no other record holds.
+  if (file_.FollowPlaceholder() == FileManager::Placeholder::Failed)
+    return file_.report(msg::DeleteFailed);
   Position pos = file_.placeholder();
   FileManager::Snapshot typed = file_.SaveBuffer();
   rc = deleteAt(pos, true);
@@ -740,6 +745,15 @@ int RelationManager::CancelAutoNumber() {
     if (file_.position_ == pos) file_.position_ = 0;
   }
   return rc;
+}
+
+void RelationManager::LinkChild(FileManager& child) {
+  const rt::TableDef& base = child.fileOwner().table();
+  for (const Entry& e : relations()) {
+    if (!e.parentSide || !e.def.child || &e.def.child->file() != &base) continue;
+    for (const rt::RelationLink& l : e.def.links)
+      sameField(*l.child, child.record()).assign(sameField(*l.parent, file_.record()).value());
+  }
 }
 
 // --- Changing ------------------------------------------------------------------
@@ -830,7 +844,8 @@ Transaction::Transaction(const std::vector<FileManager*>& files, int timeoutSeco
     return;
   }
   active_ = true;
-  for (FileManager* f : files_) known_.push_back({f, f->position_, f->placeholder_, f->asRead_});
+  for (FileManager* f : files_)
+    known_.push_back({f, f->position_, f->placeholder_, f->placeholderFile_, f->asRead_});
 }
 
 Transaction::~Transaction() {
@@ -857,6 +872,7 @@ void Transaction::restore() {
   for (const Known& k : known_) {
     k.file->position_ = k.position;
     k.file->placeholder_ = k.placeholder;
+    k.file->placeholderFile_ = k.placeholderFile;
     k.file->asRead_ = k.asRead;
   }
 }

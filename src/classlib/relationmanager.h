@@ -80,8 +80,12 @@ class RelationManager {
   // changed the record (it is read again), 24, 34 restrict (the old link
   // values are put back), 28 a child's write.
   int Update();
-  // Deletes the placeholder of an abandoned new record with its cascades.
+  // Deletes the placeholder of an abandoned new record with its cascades
+  // (in the file the table's name gives now: FileManager::FollowPlaceholder).
   int CancelAutoNumber();
+  // The child's buffer takes the link values of this table's buffer, for
+  // each relation to the child's table.
+  void LinkChild(FileManager& child);
   // The same, quietly, for the placeholder at pos of a program that ended.
   int RemoveAbandoned(FileManager::Position pos);
 
@@ -129,6 +133,7 @@ class Transaction {
   struct Known {
     FileManager* file;
     FileManager::Position position, placeholder;
+    rt::TableFile::FileId placeholderFile;
     FileManager::Snapshot asRead;
   };
   std::vector<Known> known_;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "classlib/storedwrite.h"
 #include "runtime/tablefile.h"
 #include "runtime/text.h"
 
@@ -299,40 +300,44 @@ int WindowManager::CompleteChange() {
     SetResponse(RequestCancelled);
     return LevelBenign;
   }
-  for (;;) {
-    int rc = primary_ ? primary_->Update() : updateFile_->Update();
-    if (rc == LevelBenign) {
+  FileManager::Snapshot stored = saved_;
+  OverStored w{*updateFile_, updateFile_->position(), errs(), primary_};
+  switch (WriteOverStored(w, stored)) {
+    case Stored::Written:
       Completed();
       return LevelBenign;
-    }
-    // Another station changed (or removed) the record: the managers said
-    // so and put the stored record in the buffer; the form shows it and
-    // compares with it from now on. A record that could not be read again
-    // (another program holds the file) is no change: the write failed and
-    // the copy to compare with stays.
-    rt::TableFile* h = updateFile_->handle();
-    if (h && updateFile_->position() && !h->unchanged(updateFile_->position(), saved_) &&
-        (h->error() == rt::FileError::Changed || h->error() == rt::FileError::NotFound)) {
-      saved_ = updateFile_->SaveBuffer();
+    case Stored::Changed:
+      // The stored record is shown, and compared with from now on.
+      saved_ = std::move(stored);
       window_->display();
-      FocusFirstField();
-      return LevelNotify;
-    }
-    int answer = errs().throwMessage(msg::RetrySave);
-    if (answer == LevelBenign) {
-      rt::retryHeldFiles();
-      continue;
-    }
-    if (answer == LevelCancel && MayCloseUnsaved()) {
-      // No: the form closes without saving and without asking again.
-      response_ = RequestCancelled;
-      forceClose_ = true;
-      window_->close();
+      break;
+    case Stored::Gone:
+      CloseUnsaved();
       return LevelBenign;
-    }
-    FocusFirstField();
-    return LevelNotify;
+    case Stored::Declined:
+      // No: the form closes without saving and without asking again.
+      if (MayCloseUnsaved()) {
+        CloseUnsaved();
+        return LevelBenign;
+      }
+      break;
+    default:
+      break;
   }
+  FocusFirstField();
+  return LevelNotify;
+}
+
+void WindowManager::CloseUnsaved() {
+  if (request == InsertRecord && updateFile_ && updateFile_->hasPlaceholder()) {
+    if (primary_)
+      primary_->CancelAutoNumber();
+    else
+      updateFile_->CancelAutoNumber();
+  }
+  response_ = RequestCancelled;
+  forceClose_ = true;
+  window_->close();
 }
 
 void WindowManager::PostCompleted() { window_->acceptAll(); }

@@ -181,8 +181,13 @@ class WindowManager {
   // An unchanged record closes with 2; otherwise the primary relation
   // manager writes it (after checking that nobody changed it meanwhile):
   // success closes with 1; another station's change is reported and shown;
-  // another failure asks message 37 (Yes again, No close, Cancel stay).
+  // a record another station deleted is said to be gone and the form
+  // closes with 2; another failure asks message 37 (Yes again, No close,
+  // Cancel stay).
   virtual int CompleteChange();
+  // Closes with 2 without asking or saving; a new record's placeholder is
+  // removed.
+  void CloseUnsaved();
   // Whether No to message 37 may close the form without saving; false
   // keeps it open on its first field.
   virtual bool MayCloseUnsaved() { return true; }

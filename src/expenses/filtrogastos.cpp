@@ -26,45 +26,37 @@ using dict::GDI;
 using dict::UNI;
 using shell::appendCondition;
 using shell::chosen;
+using shell::codeCondition;
 
 constexpr const char* kCreditorsOnly = "COM:TIPO = 'ACREEDOR'";
 constexpr int kCreditorKind = 5;
 
-std::string codes(const char* field, const CodeChoice& c) {
-  return frame::codeCondition(field, c.choice, c.first, c.last, c.one);
-}
-
-void append(std::string& filter, const std::string& condition) {
-  if (!condition.empty()) appendCondition(filter, condition);
-}
-
 }  // namespace
 
 std::string gastosFilter(const GastosCriteria& c) {
-  std::string f = frame::dateCondition("gdi:Fecha", c.fechas.choice, c.fechas.first, c.fechas.last,
-                                       c.fechas.one);
-  append(f, codes("gdi:unidad", c.unidades));
-  append(f, codes("gdi:Acreedor", c.acreedores));
-  if (!shell::blankText(c.tipo)) append(f, " gdi:Tipo = " + shell::quotedAt(c.tipo));
+  std::string f = shell::dateCondition("gdi:Fecha", c.fechas);
+  appendCondition(f, codeCondition(" gdi:unidad", c.unidades));
+  appendCondition(f, codeCondition(" gdi:Acreedor", c.acreedores));
+  appendCondition(f, shell::valueCondition(" gdi:Tipo", c.tipo));
   return f;
 }
 
 std::string gastosVehicleMaster(const CodeChoice& unidades) {
-  std::string f = codes("UNI:CODIGO", unidades);
-  if (!f.empty()) f.erase(0, 1);  // these begin without a blank
-  return f;
+  return codeCondition("UNI:CODIGO", unidades);
 }
 
 std::string gastosCreditorMaster(const CodeChoice& acreedores) {
-  std::string f = codes("COM:CODIGO", acreedores);
+  // One creditor alone begins with a blank.
+  const std::string f =
+      codeCondition({"COM:CODIGO >=", "COM:CODIGO <=", " COM:CODIGO ="}, acreedores);
   if (f.empty()) return kCreditorsOnly;
-  if (chosen(acreedores.choice, shell::kRango)) f.erase(0, 1);
   return f + " AND " + kCreditorsOnly;
 }
 
 std::string gastosTypeMaster(const std::string& tipo) {
   std::string f = "TGA:TIPO = 3300";
-  if (!shell::blankText(tipo)) f += " AND TGA:CONCEPTO = " + shell::quotedAt(tipo);
+  const std::string type = shell::valueCondition("TGA:CONCEPTO", tipo);
+  if (!type.empty()) f += " AND " + type;
   return f;
 }
 

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "shell/recordframe.h"
+#include "shell/filterwindow.h"
 
 namespace expenses {
 
-using shell::frame::CodeChoice;
-using shell::frame::DateChoice;
+using shell::CodeChoice;
+using shell::DateChoice;
 
 struct GastosCriteria {
   DateChoice fechas;

@@ -30,16 +30,10 @@ namespace {
 
 using dict::GRA;
 using dict::UNI;
-using shell::chosen;
-using shell::dayText;
-using shell::kEspecifica;
-using shell::kRango;
 
 constexpr int kCodeWidth = 10;
 constexpr int kOption = 34;
 constexpr const char* kSummaryLockFile = "mq000027.lck";
-
-std::string code(const std::string& c) { return shell::quotedAt(c, kCodeWidth); }
 
 // One cost area: its table, the prefix its filter names the fields with,
 // the vehicle and the amount it adds into a field of the summary row.
@@ -75,31 +69,22 @@ std::vector<rt::DecimalField*> sums() {
 }  // namespace
 
 std::string resumenAreaFilter(const std::string& p, const ResumenCriteria& c) {
-  std::string f, connector;
-  if (chosen(c.fechas.choice, kRango)) {
-    f = p + ":Fecha >= " + dayText(c.fechas.first) + " and " + p +
-        ":Fecha <= " + dayText(c.fechas.last);
-    connector = " and ";
-  } else if (chosen(c.fechas.choice, kEspecifica)) {
-    f = p + ":Fecha = " + dayText(c.fechas.one);
-    connector = " and ";
-  }
+  std::string f = shell::dateCondition(p + ":Fecha", c.fechas.choice, c.fechas.first, c.fechas.last,
+                                       c.fechas.one);
   // The repairs' vehicle condition alone begins without a blank.
   const std::string lead = p == "rep" ? "" : " ";
-  if (chosen(c.unidades.choice, kRango))
-    f += connector + lead + p + ":Unidad >= " + code(c.unidades.first) + " and " + p +
-         ":unidad <= " + code(c.unidades.last);
-  else if (chosen(c.unidades.choice, kEspecifica))
-    f += connector + lead + p + ":unidad = " + code(c.unidades.one);
+  shell::appendCondition(
+      f, shell::codeCondition({lead + p + ":Unidad >=", p + ":unidad <=", lead + p + ":unidad ="},
+                              c.unidades.choice, c.unidades.first, c.unidades.last, c.unidades.one,
+                              kCodeWidth));
   return f;
 }
 
 std::string resumenVehicleFilter(const ResumenCriteria& c) {
-  if (chosen(c.unidades.choice, kRango))
-    return "uni:codigo >= " + code(c.unidades.first) +
-           " and uni:codigo <= " + code(c.unidades.last);
-  if (chosen(c.unidades.choice, kEspecifica)) return " uni:codigo = " + code(c.unidades.one);
-  return {};
+  // One vehicle alone begins with a blank.
+  return shell::codeCondition({"uni:codigo >=", "uni:codigo <=", " uni:codigo ="},
+                              c.unidades.choice, c.unidades.first, c.unidades.last, c.unidades.one,
+                              kCodeWidth);
 }
 
 namespace {

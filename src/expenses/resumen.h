@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "shell/recordframe.h"
+#include "shell/filterwindow.h"
 
 namespace expenses {
 
 struct ResumenCriteria {
-  shell::frame::DateChoice fechas;
-  shell::frame::CodeChoice unidades;
+  shell::DateChoice fechas;
+  shell::CodeChoice unidades;
 };
 
 // The filter over one cost area by its prefix ("rep", "car", ... "gdi"):

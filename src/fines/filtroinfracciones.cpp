@@ -18,11 +18,10 @@ namespace fines {
 using shell::appendCondition;
 using shell::blankText;
 using shell::chosen;
-using shell::quotedAt;
 
 std::string detailFilter(const FiltroInfraccionesCriteria& c) {
   std::string f = shell::RegisterDetailFilter(c, "inf");
-  if (!blankText(c.motivo)) appendCondition(f, " inf:motivo = " + quotedAt(c.motivo));
+  appendCondition(f, shell::valueCondition(" inf:motivo", c.motivo));
   if (chosen(c.pagadas, "Pagadas"))
     appendCondition(f, " INF:Pagada");
   else if (chosen(c.pagadas, "Por pagar"))
@@ -32,7 +31,7 @@ std::string detailFilter(const FiltroInfraccionesCriteria& c) {
 
 std::string reasonMasterFilter(const FiltroInfraccionesCriteria& c) {
   if (blankText(c.motivo)) return " MOI:TIPO = 300";
-  return " MOI:Concepto = " + quotedAt(c.motivo) + " AND MOI:TIPO = 300";
+  return shell::valueCondition(" MOI:Concepto", c.motivo) + " AND MOI:TIPO = 300";
 }
 
 namespace {

@@ -27,8 +27,9 @@ using dict::UNI;
 using shell::appendCondition;
 using shell::blankText;
 using shell::chosen;
-using shell::dayText;
-using shell::quotedAt;
+using shell::codeCondition;
+using shell::dateCondition;
+using shell::valueCondition;
 
 constexpr int kOption = 19;
 constexpr int kCodeWidth = 10;
@@ -37,42 +38,27 @@ constexpr int kFuelWidth = 40;
 }  // namespace
 
 std::string detailFilter(const FiltroCargasCriteria& c) {
-  std::string f;
-  if (chosen(c.fechas, shell::kRango))
-    f = "car:Fecha >= " + dayText(c.fechaInicial) + " and car:Fecha <= " + dayText(c.fechaFinal);
-  else if (chosen(c.fechas, shell::kEspecifica))
-    f = "car:Fecha = " + dayText(c.fechaEspecifica);
-  if (chosen(c.unidades, shell::kRango))
-    appendCondition(f, " car:unidad >= " + quotedAt(c.unidadInicial, kCodeWidth) +
-                           " and car:unidad <= " + quotedAt(c.unidadFinal, kCodeWidth));
-  else if (chosen(c.unidades, shell::kEspecifica))
-    appendCondition(f, " car:unidad = " + quotedAt(c.unidadEspecifica, kCodeWidth));
-  if (chosen(c.estaciones, shell::kRango))
-    appendCondition(f, " car:estacion >= " + quotedAt(c.estacionInicial, kCodeWidth) +
-                           " and car:estacion <= " + quotedAt(c.estacionFinal, kCodeWidth));
-  else if (chosen(c.estaciones, shell::kEspecifica))
-    appendCondition(f, " car:Estacion = " + quotedAt(c.estacionEspecifica, kCodeWidth));
-  if (!blankText(c.combustible))
-    appendCondition(f, " CAR:Combustible = " + quotedAt(c.combustible, kFuelWidth));
+  std::string f =
+      dateCondition("car:Fecha", c.fechas, c.fechaInicial, c.fechaFinal, c.fechaEspecifica);
+  appendCondition(f, codeCondition(" car:unidad", c.unidades, c.unidadInicial, c.unidadFinal,
+                                   c.unidadEspecifica, kCodeWidth));
+  appendCondition(
+      f, codeCondition({" car:estacion >=", "car:estacion <=", " car:Estacion ="}, c.estaciones,
+                       c.estacionInicial, c.estacionFinal, c.estacionEspecifica, kCodeWidth));
+  appendCondition(f, valueCondition(" CAR:Combustible", c.combustible, kFuelWidth));
   return f;
 }
 
 std::string masterFilter(const FiltroCargasCriteria& c) {
-  if (chosen(c.orden, "Unidad")) {
-    if (chosen(c.unidades, shell::kRango))
-      return "UNI:Codigo >= " + quotedAt(c.unidadInicial, kCodeWidth) +
-             " and UNI:Codigo <= " + quotedAt(c.unidadFinal, kCodeWidth);
-    if (chosen(c.unidades, shell::kEspecifica))
-      return "UNI:Codigo = " + quotedAt(c.unidadEspecifica, kCodeWidth);
-  } else if (chosen(c.orden, "Estación")) {
-    if (chosen(c.estaciones, shell::kRango))
-      return " com:Codigo >= " + quotedAt(c.estacionInicial, kCodeWidth) +
-             " and com:Codigo <= " + quotedAt(c.estacionFinal, kCodeWidth);
-    if (chosen(c.estaciones, shell::kEspecifica))
-      return " com:Codigo = " + quotedAt(c.estacionEspecifica, kCodeWidth);
-  } else if (chosen(c.orden, "Combustible")) {
+  if (chosen(c.orden, "Unidad"))
+    return codeCondition("UNI:Codigo", c.unidades, c.unidadInicial, c.unidadFinal,
+                         c.unidadEspecifica, kCodeWidth);
+  if (chosen(c.orden, "Estación"))
+    return codeCondition(" com:Codigo", c.estaciones, c.estacionInicial, c.estacionFinal,
+                         c.estacionEspecifica, kCodeWidth);
+  if (chosen(c.orden, "Combustible")) {
     if (!blankText(c.combustible))
-      return " TIP2:Concepto = " + quotedAt(c.combustible, kFuelWidth) + " AND TIP2:Tipo = 1550";
+      return valueCondition(" TIP2:Concepto", c.combustible, kFuelWidth) + " AND TIP2:Tipo = 1550";
     return " TIP2:Tipo = 1550";
   }
   return {};

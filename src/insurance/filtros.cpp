@@ -24,52 +24,41 @@ using dict::PIM;
 using dict::POL;
 using dict::PSE;
 using dict::UNI;
-using frame::codeCondition;
-using frame::dateCondition;
 using shell::appendCondition;
 using shell::chosen;
+using shell::codeCondition;
+using shell::dateCondition;
 
 constexpr int kInsurerWidth = 10;
 constexpr const char* kInsurersOnly = "ASE:Tipo = 'ASEGURADORA'";
 
-void append(std::string& filter, const std::string& condition) {
-  if (!condition.empty()) appendCondition(filter, condition);
-}
-
-std::string dates(const char* field, const DateChoice& d) {
-  return dateCondition(field, d.choice, d.first, d.last, d.one);
-}
-std::string codes(const char* field, const CodeChoice& c, int width = 0) {
-  return codeCondition(field, c.choice, c.first, c.last, c.one, width);
-}
-
 }  // namespace
 
 std::string pagoSegurosFilter(const PagosCriteria& c) {
-  std::string f = dates("pse:Fecha", c.fechas);
-  append(f, codes("pse:Unidad", c.unidades));
+  std::string f = dateCondition("pse:Fecha", c.fechas);
+  appendCondition(f, codeCondition(" pse:Unidad", c.unidades));
   return f;
 }
 
 std::string pagoImpuestosFilter(const PagosCriteria& c) {
-  std::string f = dates("pim:Fecha", c.fechas);
-  append(f, codes("pim:unidad", c.unidades));
+  std::string f = dateCondition("pim:Fecha", c.fechas);
+  appendCondition(f, codeCondition(" pim:unidad", c.unidades));
   return f;
 }
 
 std::string polizasFilter(const PolizasCriteria& c) {
-  std::string f = dates("pol:vence", c.vencimientos);
-  append(f, codes("pol:unidad", c.unidades));
-  append(f, codes("pol:aseguradora", c.aseguradoras, kInsurerWidth));
+  std::string f = dateCondition("pol:vence", c.vencimientos);
+  appendCondition(f, codeCondition(" pol:unidad", c.unidades));
+  appendCondition(f, codeCondition(" pol:aseguradora", c.aseguradoras, kInsurerWidth));
   return f;
 }
 
 std::string vehicleMasterFilter(const CodeChoice& unidades) {
-  return codes("UNI:CODIGO", unidades);
+  return codeCondition(" UNI:CODIGO", unidades);
 }
 
 std::string insurerMasterFilter(const CodeChoice& aseguradoras) {
-  const std::string range = codes("ASE:Codigo", aseguradoras, kInsurerWidth);
+  const std::string range = codeCondition(" ASE:Codigo", aseguradoras, kInsurerWidth);
   return range.empty() ? kInsurersOnly : range + " AND " + kInsurersOnly;
 }
 

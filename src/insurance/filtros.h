@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "shell/recordframe.h"
+#include "shell/filterwindow.h"
 
 namespace insurance {
 
-using shell::frame::CodeChoice;
-using shell::frame::DateChoice;
+using shell::CodeChoice;
+using shell::DateChoice;
 
 struct PagosCriteria {
   DateChoice fechas;

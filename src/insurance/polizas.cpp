@@ -14,6 +14,7 @@
 #include "dictionary/vehicles.h"
 #include "runtime/message.h"
 #include "runtime/text.h"
+#include "shell/documentform.h"
 #include "shell/filterwindow.h"
 #include "shell/listwindow.h"
 #include "shell/recordframe.h"
@@ -31,7 +32,6 @@ using dict::COB;
 using dict::POL;
 using dict::UNI;
 
-constexpr int kCoberturas = 1;
 constexpr const char* kInsurerKind = "ASEGURADORA";
 
 // --- The policy form ------------------------------------------------------------------
@@ -152,42 +152,35 @@ cl::FormSettings policySettings() {
   return s;
 }
 
+void UpdateCoberturasOf(shell::DocumentForm& policy);
+
 // The coverage list: its sum is the policy's amount. Its coverages are
 // filed under the policy's number: its buttons wait for one.
-class CoverageList : public shell::ListBrowse {
- public:
-  using ListBrowse::ListBrowse;
-  std::function<void()> summed;
-  std::function<void()> changed;
-
-  void UpdateWindow() override {
-    ListBrowse::UpdateWindow();
-    if (!rt::clipRight(POL.NUMERO.get()).empty()) return;
-    for (int c : {insertControl, changeControl, deleteControl})
-      if (c) window().disable(c);
-  }
-
-  void SumsStored() override {
-    if (summed) summed();
-  }
-  void ResetAfterAsk(int request, int response) override {
-    ListBrowse::ResetAfterAsk(request, response);
-    if (response == cl::RequestCompleted && changed) changed();
-  }
-};
+shell::DocumentSettings policyLines(LocRecord& LOC) {
+  shell::DocumentSettings s;
+  s.link = &POL.NUMERO;
+  s.lines = {{"?ListCoberturas",
+              "Cobertura",
+              &dict::coberturas,
+              &COB.KeyPoliza,
+              {&COB.PRIMA, &LOC.SUMA},
+              UpdateCoberturasOf,
+              "Cobertura|@s20|Cob:Cobertura|Deducible|@n5.2|Cob:Deducible|Límite máximo|@n-15.2|"
+              "Cob:LimiteMaximo|Prima|@n-15.2|Cob:Prima|"}};
+  return s;
+}
 
 struct Locals {
   LocRecord LOC;
 };
 
-class PolicyForm : private Locals, public cl::FormWindow {
+class PolicyForm : private Locals, public shell::DocumentForm {
  public:
   explicit PolicyForm(bool askVehicle)
-      : FormWindow("UpdatePolizas", policyDeclaration(), cl::access(dict::polizas), policyHistory(),
-                   policySettings()),
+      : DocumentForm("UpdatePolizas", policyDeclaration(), cl::access(dict::polizas),
+                     policyHistory(), policySettings(), policyLines(LOC)),
         vehicle_(UNI.CODIGO.get()),
-        askVehicle_(askVehicle && rt::clipRight(vehicle_).empty()),
-        coverages_(cl::access(dict::coberturas)) {}
+        askVehicle_(askVehicle && rt::clipRight(vehicle_).empty()) {}
 
  protected:
   // The policy belongs to the vehicle the calling list holds.
@@ -230,47 +223,31 @@ class PolicyForm : private Locals, public cl::FormWindow {
     formaPago_.AddUpdateField(CHT.CONCEPTO, POL.FORMAPAGO);
     AddItem(formaPago_);
 
-    CoverageList& b = coverages_;
-    b.Init(*this, control("?ListCoberturas"), &cl::relate(dict::coberturas));
-    b.AddSortOrder(nullptr, &COB.KeyPoliza);
-    b.AddRange(COB.KeyPoliza, POL.NUMERO);
+    SetupLines();
+    shell::LineList& b = lines(0);
     b.AddField(COB.COBERTURA, {"Cobertura", 95, "@s20", 'L', 2});
     b.AddField(COB.DEDUCIBLE, {"Deducible", 40, "@n5.2", 'R', 2});
     b.AddField(COB.LIMITEMAXIMO, {"Límite máximo", 60, "@n-15.2", 'R', 2});
     b.AddField(COB.PRIMA, {"Prima", 60, "@n-15.2", 'R', 2});
     b.AddField(COB.ID);
-    b.AddSum({&COB.PRIMA, &LOC.SUMA});
-    b.findDescriptor =
-        "Cobertura|@s20|Cob:Cobertura|Deducible|@n5.2|Cob:Deducible|Límite máximo|@n-15.2|"
-        "Cob:LimiteMaximo|Prima|@n-15.2|Cob:Prima|";
-    b.oddBackground = cl::kStripeColour;
-    if (request != cl::ViewRecord) {
-      b.insertControl = control("?InsertCobertura");
-      b.changeControl = control("?ChangeCobertura");
-      b.deleteControl = control("?DeleteCobertura");
-      b.askProcedure = kCoberturas;
-    } else {
-      b.PrepareListControl(false, false);
-    }
-    b.summed = [this] {
-      POL.IMPORTE = LOC.SUMA.get();
-      window().display();
-    };
-    if (request != cl::ViewRecord) b.changed = [this] { shareAmount(); };
-    AddProcedure(kCoberturas, UpdateCoberturas);
-    // The stored policy's amount is the sum of its number's coverages.
-    KeepTotals({kCoberturas}, [this] {
-      if (!coverages_.TakeSums()) return false;
-      POL.IMPORTE = LOC.SUMA.get();
-      return true;
-    });
+    if (request == cl::ViewRecord) b.PrepareListControl(false, false);
+  }
+
+  // The stored policy's amount is the sum of its number's coverages.
+  void TotalsFromSums() override { POL.IMPORTE = LOC.SUMA.get(); }
+
+  // A coverage form stores its coverage at once, with the stored policy's
+  // amount; the other policies of the number on screen share its
+  // coverages: their amounts follow.
+  void LineReturned(shell::LineList&, int response) override {
+    if (response == cl::RequestCompleted && request != cl::ViewRecord) shareAmount();
   }
 
   int TakeAccepted() override {
     const int c = field();
     if (askVehicle_ && c == control("?POL:UNIDAD") && !vehicleTaken(c)) return cl::LevelNotify;
     const int rv = FormWindow::TakeAccepted();
-    if (c == control("?POL:NUMERO")) coverages_.UpdateWindow();
+    if (c == control("?POL:NUMERO")) lines(0).UpdateWindow();
     return rv;
   }
 
@@ -310,9 +287,6 @@ class PolicyForm : private Locals, public cl::FormWindow {
     return false;
   }
 
-  // A coverage form stores its coverage at once, with the stored policy's
-  // amount; the other policies of the number on screen share its
-  // coverages: their amounts follow.
   void shareAmount() {
     const std::string number = POL.NUMERO.get();  // the reads fill the buffer
     storeSharedAmount(number, POL.ID.get(), LOC.SUMA.get());
@@ -321,7 +295,6 @@ class PolicyForm : private Locals, public cl::FormWindow {
   std::string vehicle_;
   bool askVehicle_;
   cl::StripedDropCombo aseguradora_, formaPago_, unidad_;
-  CoverageList coverages_;
 };
 
 // --- The coverage form ------------------------------------------------------------------
@@ -365,27 +338,22 @@ cl::FormSettings coverageSettings() {
   return s;
 }
 
-class CoverageForm : public cl::FormWindow {
+// The coverage belongs to the policy on the policy form.
+class CoverageForm : public shell::LineForm {
  public:
-  CoverageForm()
-      : FormWindow("UpdateCoberturas", coverageDeclaration(), cl::access(dict::coberturas),
-                   coverageHistory(), coverageSettings()),
-        policy_(POL.NUMERO.get()) {}
+  explicit CoverageForm(shell::DocumentForm* policy)
+      : LineForm("UpdateCoberturas", coverageDeclaration(), cl::access(dict::coberturas),
+                 coverageHistory(), coverageSettings(), COB.POLIZA, POL.NUMERO, policy) {}
 
  protected:
-  // The coverage belongs to the policy on the policy form.
   int OpenTables() override {
-    COB.POLIZA = policy_;
     OpenTable(cl::relate(dict::chtablas), false);
     OpenTable(cl::relate(dict::coberturas), false);
     SetPrimary(cl::relate(dict::coberturas));
     return cl::LevelBenign;
   }
 
-  void PrimeDefaults() override { COB.POLIZA = policy_; }
-
   void SetupControls() override {
-    if (request == cl::ChangeRecord) COB.POLIZA = policy_;
     cobertura_.Init(*this, control("?COB:COBERTURA"), COB.COBERTURA, cl::access(dict::chtablas));
     cobertura_.AddSortOrder(CHT.KeyConcepto);
     cobertura_.SetFilter("cht:tipo = 1510");
@@ -395,9 +363,13 @@ class CoverageForm : public cl::FormWindow {
   }
 
  private:
-  std::string policy_;
   cl::StripedDropCombo cobertura_;
 };
+
+void UpdateCoberturasOf(shell::DocumentForm& policy) {
+  CoverageForm w(&policy);
+  cl::ResponseCode = w.Run();
+}
 
 }  // namespace
 
@@ -412,7 +384,7 @@ void UpdatePolizasAskingVehicle() {
 }
 
 void UpdateCoberturas() {
-  CoverageForm w;
+  CoverageForm w(nullptr);
   cl::ResponseCode = w.Run();
 }
 

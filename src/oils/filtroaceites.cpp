@@ -21,8 +21,9 @@ using dict::UNI;
 using shell::appendCondition;
 using shell::blankText;
 using shell::chosen;
-using shell::dayText;
-using shell::quotedAt;
+using shell::codeCondition;
+using shell::dateCondition;
+using shell::valueCondition;
 
 constexpr int kOption = 14;
 constexpr int kUnitWidth = 10;
@@ -31,32 +32,20 @@ constexpr int kOilWidth = 16;
 }  // namespace
 
 std::string loadFilter(const FiltroAceitesCriteria& c) {
-  std::string f;
-  if (chosen(c.fechas, shell::kRango))
-    f = "ace:Fecha >= " + dayText(c.fecha1) + " and ace:Fecha <= " + dayText(c.fecha2);
-  else if (chosen(c.fechas, shell::kEspecifica))
-    f = "ace:Fecha = " + dayText(c.fechaE);
-  if (chosen(c.unidades, shell::kRango))
-    appendCondition(f, "ACE:Unidad >= " + quotedAt(c.unidad1, kUnitWidth) +
-                           " and ACE:unidad <= " + quotedAt(c.unidad2, kUnitWidth));
-  else if (chosen(c.unidades, shell::kEspecifica))
-    appendCondition(f, "ACE:unidad = " + quotedAt(c.unidadE, kUnitWidth));
-  if (!blankText(c.aceite)) appendCondition(f, " ace:Codigo = " + quotedAt(c.aceite, kOilWidth));
+  std::string f = dateCondition("ace:Fecha", c.fechas, c.fecha1, c.fecha2, c.fechaE);
+  appendCondition(f, codeCondition({"ACE:Unidad >=", "ACE:unidad <=", "ACE:unidad ="}, c.unidades,
+                                   c.unidad1, c.unidad2, c.unidadE, kUnitWidth));
+  appendCondition(f, valueCondition(" ace:Codigo", c.aceite, kOilWidth));
   return f;
 }
 
 std::string vehicleMasterFilter(const FiltroAceitesCriteria& c) {
-  if (chosen(c.unidades, shell::kRango))
-    return "UNI:CODIGO >= " + quotedAt(c.unidad1, kUnitWidth) +
-           " and UNI:CODIGO <= " + quotedAt(c.unidad2, kUnitWidth);
-  if (chosen(c.unidades, shell::kEspecifica))
-    return "UNI:CODIGO = " + quotedAt(c.unidadE, kUnitWidth);
-  return {};
+  return codeCondition("UNI:CODIGO", c.unidades, c.unidad1, c.unidad2, c.unidadE, kUnitWidth);
 }
 
 std::string oilMasterFilter(const FiltroAceitesCriteria& c) {
   if (blankText(c.aceite)) return "ref:Aceite";
-  return "ref:Codigo = " + quotedAt(c.aceite, kOilWidth) + " AND ref:Aceite";
+  return valueCondition("ref:Codigo", c.aceite, kOilWidth) + " AND ref:Aceite";
 }
 
 namespace {

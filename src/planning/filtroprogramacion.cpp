@@ -19,8 +19,8 @@ using dict::PRE;
 using dict::UNI;
 using shell::appendCondition;
 using shell::chosen;
-using shell::dayText;
-using shell::quotedAt;
+using shell::codeCondition;
+using shell::dateCondition;
 
 constexpr int kOption = 12;
 constexpr int kUnitWidth = 10;
@@ -28,30 +28,19 @@ constexpr int kUnitWidth = 10;
 }  // namespace
 
 std::string ArmaFiltroProgramas(const FiltroProgramacionCriteria& c) {
-  std::string f;
-  if (chosen(c.fechas, shell::kRango))
-    f = "pre:Fecha >= " + dayText(c.fecha1) + " and pre:Fecha <= " + dayText(c.fecha2);
-  else if (chosen(c.fechas, shell::kEspecifica))
-    f = "pre:Fecha = " + dayText(c.fechaE);
-  if (chosen(c.unidades, shell::kRango))
-    appendCondition(f, "pre:Unidad >= " + quotedAt(c.unidad1, kUnitWidth) +
-                           " and pre:unidad <= " + quotedAt(c.unidad2, kUnitWidth));
-  else if (chosen(c.unidades, shell::kEspecifica))
-    appendCondition(f, "pre:unidad = " + quotedAt(c.unidadE, kUnitWidth));
-  if (c.persona != 0) appendCondition(f, " pre:Solicita = " + quotedAt(std::to_string(c.persona)));
+  std::string f = dateCondition("pre:Fecha", c.fechas, c.fecha1, c.fecha2, c.fechaE);
+  appendCondition(f, codeCondition({"pre:Unidad >=", "pre:unidad <=", "pre:unidad ="}, c.unidades,
+                                   c.unidad1, c.unidad2, c.unidadE, kUnitWidth));
+  if (c.persona != 0)
+    appendCondition(f, shell::valueCondition(" pre:Solicita", std::to_string(c.persona)));
   return f;
 }
 
 std::string ArmaFiltroListaProgramas(const FiltroProgramacionCriteria& c) {
-  if (chosen(c.orden, "Unidad")) {
-    if (chosen(c.unidades, shell::kRango))
-      return "UNI:CODIGO >= " + quotedAt(c.unidad1, kUnitWidth) +
-             " and UNI:CODIGO <= " + quotedAt(c.unidad2, kUnitWidth);
-    if (chosen(c.unidades, shell::kEspecifica))
-      return "UNI:CODIGO = " + quotedAt(c.unidadE, kUnitWidth);
-  } else if (chosen(c.orden, "Solicitante")) {
-    if (c.persona != 0) return "pers:id = " + std::to_string(c.persona);
-  }
+  if (chosen(c.orden, "Unidad"))
+    return codeCondition("UNI:CODIGO", c.unidades, c.unidad1, c.unidad2, c.unidadE, kUnitWidth);
+  if (chosen(c.orden, "Solicitante") && c.persona != 0)
+    return "pers:id = " + std::to_string(c.persona);
   return {};
 }
 

@@ -25,40 +25,30 @@ using dict::UNI;
 using shell::appendCondition;
 using shell::blankText;
 using shell::chosen;
-using shell::dayText;
+using shell::codeCondition;
+using shell::dateCondition;
+using shell::valueCondition;
 
 constexpr int kOption = 34;
-
-std::string quoted(const std::string& s) { return shell::quotedAt(s); }
 
 }  // namespace
 
 std::string ArmaFiltroServicios(const FiltroServiciosCriteria& c) {
-  std::string f;
-  if (chosen(c.fechas, shell::kRango))
-    f = "SER:ProximaFecha >= " + dayText(c.fechaInicial) +
-        " and SER:ProximaFecha <= " + dayText(c.fechaFinal);
-  else if (chosen(c.fechas, shell::kEspecifica))
-    f = "SER:ProximaFecha = " + dayText(c.fechaEspecifica);
-  if (chosen(c.unidades, shell::kRango))
-    appendCondition(f, " ser:unidad >= " + quoted(c.unidadInicial) +
-                           " and ser:unidad <= " + quoted(c.unidadFinal));
-  else if (chosen(c.unidades, shell::kEspecifica))
-    appendCondition(f, " ser:unidad = " + quoted(c.unidadEspecifica));
-  if (!blankText(c.tipo)) appendCondition(f, " ser:tipo = " + quoted(c.tipo));
+  std::string f =
+      dateCondition("SER:ProximaFecha", c.fechas, c.fechaInicial, c.fechaFinal, c.fechaEspecifica);
+  appendCondition(f, codeCondition(" ser:unidad", c.unidades, c.unidadInicial, c.unidadFinal,
+                                   c.unidadEspecifica));
+  appendCondition(f, valueCondition(" ser:tipo", c.tipo));
   return f;
 }
 
 std::string ArmaFiltroListaServicios(const FiltroServiciosCriteria& c) {
-  if (chosen(c.orden, "Unidad")) {
-    if (chosen(c.unidades, shell::kRango))
-      return " UNI:Codigo >= " + quoted(c.unidadInicial) +
-             " and UNI:Codigo <= " + quoted(c.unidadFinal);
-    if (chosen(c.unidades, shell::kEspecifica))
-      return " UNI:Codigo = " + quoted(c.unidadEspecifica);
-  } else if (chosen(c.orden, "Tipo")) {
+  if (chosen(c.orden, "Unidad"))
+    return codeCondition(" UNI:Codigo", c.unidades, c.unidadInicial, c.unidadFinal,
+                         c.unidadEspecifica);
+  if (chosen(c.orden, "Tipo")) {
     if (blankText(c.tipo)) return " tis:Tipo = 1700";
-    return " tis:Concepto = " + quoted(c.tipo) + " AND tis:Tipo = 1700";
+    return valueCondition(" tis:Concepto", c.tipo) + " AND tis:Tipo = 1700";
   }
   return {};
 }

@@ -134,6 +134,10 @@ class ProgramacionForm : public cl::FormWindow {
       b.changeControl = control("?Change");
       b.deleteControl = control("?Delete");
       b.askProcedure = kLineForm;
+    } else {
+      // Disabled, dressed as where the lines are entered.
+      shell::DressRecordButtons(window(), control("?Insert"), control("?Change"),
+                                control("?Delete"));
     }
     AddProcedure(kLineForm, UpdateDetallesProgramacionReparaciones);
   }

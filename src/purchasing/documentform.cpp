@@ -11,6 +11,7 @@
 #include "people/refacciones.h"
 #include "runtime/message.h"
 #include "shell/amounts.h"
+#include "shell/documentform.h"
 #include "shell/users.h"
 #include "stock/stockposting.h"
 
@@ -34,10 +35,6 @@ void ReadDefaults(rt::DateField& date, rt::DecimalField& rate) {
   shell::ReadDefaultsRow();
   date = DEF.FECHAACTUAL.get();
   rate = DEF.TASAIVA.get();
-}
-
-void LineList::SumsStored() {
-  if (summed) summed();
 }
 
 void CodeListBox::ResetQueue() {
@@ -69,21 +66,18 @@ cl::HistoryRecord& history(const PartLineMember& m) {
   return *all.back().second;
 }
 
-class PartLineForm : public cl::FormWindow {
+class PartLineForm : public shell::LineForm {
  public:
-  explicit PartLineForm(const PartLineMember& m)
-      : FormWindow(m.name, m.declaration(), cl::access(*m.table), history(m), m.settings), m_(m) {}
+  PartLineForm(const PartLineMember& m, shell::DocumentForm* document)
+      : LineForm(m.name, m.declaration(), cl::access(*m.table), history(m), m.settings, *m.link,
+                 *m.header, document),
+        m_(m) {}
 
  protected:
   int OpenTables() override {
     OpenTable(cl::relate(*m_.table), true);
     SetPrimary(cl::relate(*m_.table));
     return UseTable(cl::access(dict::refacciones));
-  }
-
-  int PrimeUpdate() override {
-    if (m_.header && m_.link) *m_.link = m_.header->get();
-    return FormWindow::PrimeUpdate();
   }
 
   void SetupControls() override {
@@ -169,7 +163,7 @@ class PartLineForm : public cl::FormWindow {
   // The line's entry into the stock, with the document's other lines of
   // its part, fits the part's counters; refused at `c` otherwise.
   bool stockTakes(int c) {
-    if (!m_.stockEntries || !m_.header || request == cl::ViewRecord) return true;
+    if (!m_.stockEntries || request == cl::ViewRecord) return true;
     cl::FileManager& lines = table();
     stock::StockMovement m;
     m.part = m_.code->get();
@@ -194,8 +188,8 @@ class PartLineForm : public cl::FormWindow {
 
 }  // namespace
 
-void RunPartLine(const PartLineMember& member) {
-  PartLineForm w(member);
+void RunPartLine(const PartLineMember& member, shell::DocumentForm* document) {
+  PartLineForm w(member, document);
   cl::ResponseCode = w.Run();
 }
 

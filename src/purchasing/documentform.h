@@ -1,17 +1,19 @@
 #pragma once
 // What the purchasing documents (purchase orders and purchases) share: the
-// line lists of their forms, the spare-part line form with its part code
-// and picker, the code-list boxes of the tyre lines, the defaults of a new
-// document and the amount arithmetic.
+// spare-part line form with its part code and picker, the code-list boxes
+// of the tyre lines, the defaults of a new document and the amount
+// arithmetic. The documents and their lists are of the document family
+// (shell/documentform.h).
 //
 //   // A spare-part line form.
 //   const purchasing::PartLineMember& member() {
 //     static const purchasing::PartLineMember m{"UpdateRefaccionOrden", &dict::ordComChild,
 //         declaration, settings(), &ORR.REFACCION, &ORR.CANTIDAD, &ORR.PRECIOUNITARIO,
-//         &ORR.IMPORTE, "?ORR:REFACCION", "?LOOKUP", "?ORR:CANTIDAD", "?ORR:PRECIOUNITARIO"};
+//         &ORR.IMPORTE, "?ORR:REFACCION", "?LOOKUP", "?ORR:CANTIDAD", "?ORR:PRECIOUNITARIO",
+//         &OCO.FOLIO, &ORR.ORDEN};
 //     return m;
 //   }
-//   void UpdateRefaccionOrden() { purchasing::RunPartLine(member()); }
+//   void UpdateRefaccionOrden() { purchasing::RunPartLine(member(), nullptr); }
 
 #include <functional>
 #include <string>
@@ -21,7 +23,10 @@
 #include "runtime/decimal.h"
 #include "runtime/field.h"
 #include "runtime/table.h"
-#include "shell/listwindow.h"
+
+namespace shell {
+class DocumentForm;
+}
 
 namespace purchasing {
 
@@ -35,17 +40,6 @@ rt::Decimal TaxOf(const rt::Decimal& base, const rt::Decimal& rate);
 // The working date and the tax rate of the defaults row (its first row in
 // record order); both 0 when the table has no row.
 void ReadDefaults(rt::DateField& date, rt::DecimalField& rate);
-
-// A line list of a document form: its sums go into the header
-// (`summed` runs after they were stored).
-class LineList : public shell::ListBrowse {
- public:
-  using ListBrowse::ListBrowse;
-
-  std::function<void()> summed;
-
-  void SumsStored() override;
-};
 
 // A drop box over one code list (chtablas or one of its aliases). With
 // `defaultFill` (the family's default) a value no entry holds takes the
@@ -67,8 +61,8 @@ void SetupCodeListBox(CodeListBox& box, cl::WindowManager& w, int control, rt::F
 // What one spare-part line form declares: its procedure, its line table,
 // the window and the form's settings, the line's code, quantity, price and
 // amount, and the controls that edit them (the lookup button beside the
-// code). `header`/`link`: the document's folio copied into the line's link
-// field whatever the request (nullptr: the list primed it).
+// code). `header`/`link`: the document's folio and the line's field that
+// holds it.
 struct PartLineMember {
   const char* name;
   rt::TableDef* table;
@@ -82,8 +76,8 @@ struct PartLineMember {
   const char* lookupControl;
   const char* quantityControl;
   const char* priceControl;
-  rt::LongField* header = nullptr;
-  rt::LongField* link = nullptr;
+  rt::LongField* header;
+  rt::LongField* link;
   // The amount follows every event of the price entry too (else only its
   // acceptance).
   bool amountOnPriceEvents = false;
@@ -94,11 +88,12 @@ struct PartLineMember {
   rt::Key* stockEntries = nullptr;
 };
 
-// Runs the line form and leaves its answer in ResponseCode. A blank code is
+// Runs the line form (for `document`, which writes the line with its
+// totals; nullptr: by name) and leaves its answer in ResponseCode. A blank code is
 // accepted; a code no part has opens the part picker (the spare-parts
 // catalogue with request 4): a choice replaces it, closing the picker
 // keeps the focus on the code (OK then does not complete). The description
 // shows the part of the code, or nothing.
-void RunPartLine(const PartLineMember& member);
+void RunPartLine(const PartLineMember& member, shell::DocumentForm* document);
 
 }  // namespace purchasing

@@ -19,8 +19,7 @@ using dict::COM;
 using dict::COMP;
 using shell::appendCondition;
 using shell::chosen;
-using shell::dayText;
-using shell::quotedAt;
+using shell::codeCondition;
 
 // The option that owns the purchases.
 constexpr int kOption = 26;
@@ -28,32 +27,23 @@ constexpr int kOption = 26;
 }  // namespace
 
 std::string PurchaseFilter(const FiltroComprasCriteria& c) {
-  std::string f;
-  if (chosen(c.fechas, shell::kRango))
-    f = "comp:Fecha >= " + dayText(c.fechaInicial) + " and comp:Fecha <= " + dayText(c.fechaFinal);
-  else if (chosen(c.fechas, shell::kEspecifica))
-    f = "comp:Fecha = " + dayText(c.fechaEspecifica);
+  std::string f =
+      shell::dateCondition("comp:Fecha", c.fechas, c.fechaInicial, c.fechaFinal, c.fechaEspecifica);
   // Each further condition starts with a blank: two follow each " and ".
-  if (chosen(c.ordenes, shell::kRango))
-    appendCondition(f, " comp:OrdenCompra >= " + std::to_string(c.ordenInicial) +
-                           " and comp:OrdenCompra <= " + std::to_string(c.ordenFinal));
-  else if (chosen(c.ordenes, shell::kEspecifica))
-    appendCondition(f, " comp:OrdenCompra= " + std::to_string(c.ordenEspecifica));
-  if (chosen(c.acreedores, shell::kRango))
-    appendCondition(f, " comp:Acreedor >= " + quotedAt(c.acreedorInicial) +
-                           " and comp:Acreedor <= " + quotedAt(c.acreedorFinal));
-  else if (chosen(c.acreedores, shell::kEspecifico))
-    appendCondition(f, " comp:Acreedor = " + quotedAt(c.acreedorEspecifico));
+  // One order's is written with no blank before its "=".
+  appendCondition(f, shell::numberCondition(
+                         {" comp:OrdenCompra >=", "comp:OrdenCompra <=", " comp:OrdenCompra="},
+                         c.ordenes, c.ordenInicial, c.ordenFinal, c.ordenEspecifica));
+  appendCondition(f, codeCondition(" comp:Acreedor", {c.acreedores, shell::kEspecifico},
+                                   c.acreedorInicial, c.acreedorFinal, c.acreedorEspecifico));
   return f;
 }
 
 std::string PurchaseCreditorFilter(const FiltroComprasCriteria& c) {
-  if (chosen(c.acreedores, shell::kRango))
-    return "com:Codigo >= " + quotedAt(c.acreedorInicial) +
-           " and com:Codigo <= " + quotedAt(c.acreedorFinal) + " and com:TIPO = 'ACREEDOR'";
-  if (chosen(c.acreedores, shell::kEspecifico))
-    return "com:Codigo = " + quotedAt(c.acreedorEspecifico) + " and com:TIPO = 'ACREEDOR'";
-  return "com:TIPO = 'ACREEDOR'";
+  const std::string creditors =
+      codeCondition("com:Codigo", {c.acreedores, shell::kEspecifico}, c.acreedorInicial,
+                    c.acreedorFinal, c.acreedorEspecifico);
+  return creditors.empty() ? "com:TIPO = 'ACREEDOR'" : creditors + " and com:TIPO = 'ACREEDOR'";
 }
 
 namespace {

@@ -13,8 +13,6 @@ namespace purchasing {
 namespace {
 
 using dict::REF;
-using shell::chosen;
-using shell::quotedAt;
 
 // The option that owns the spare parts' stock.
 constexpr int kOption = 28;
@@ -23,12 +21,8 @@ constexpr int kCodeWidth = 16;
 }  // namespace
 
 std::string StockFilter(const FiltroInventarioCriteria& c) {
-  if (chosen(c.codigos, shell::kRango))
-    return "ref:codigo >= " + quotedAt(c.inicial, kCodeWidth) +
-           " and ref:codigo <= " + quotedAt(c.final_, kCodeWidth);
-  if (chosen(c.codigos, shell::kEspecifico))
-    return "ref:codigo = " + quotedAt(c.especifico, kCodeWidth);
-  return {};
+  return shell::codeCondition("ref:codigo", {c.codigos, shell::kEspecifico}, c.inicial, c.final_,
+                              c.especifico, kCodeWidth);
 }
 
 namespace {

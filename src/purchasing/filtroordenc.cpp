@@ -24,8 +24,7 @@ using dict::PERS;
 using shell::appendCondition;
 using shell::blankText;
 using shell::chosen;
-using shell::dayText;
-using shell::quotedAt;
+using shell::codeCondition;
 
 // The option that owns the purchase orders.
 constexpr int kOption = 25;
@@ -33,34 +32,26 @@ constexpr int kOption = 25;
 }  // namespace
 
 std::string OrderFilter(const FiltroOrdenCCriteria& c) {
-  std::string f;
-  if (chosen(c.fechas, shell::kRango))
-    f = "oco:Fecha >= " + dayText(c.fechaInicial) + " and oco:Fecha <= " + dayText(c.fechaFinal);
-  else if (chosen(c.fechas, shell::kEspecifica))
-    f = "oco:Fecha = " + dayText(c.fechaEspecifica);
+  std::string f =
+      shell::dateCondition("oco:Fecha", c.fechas, c.fechaInicial, c.fechaFinal, c.fechaEspecifica);
   // Each further condition starts with a blank: two follow each " and ".
-  if (chosen(c.acreedores, shell::kRango))
-    appendCondition(f, " oco:Acreedor >= " + quotedAt(c.acreedorInicial) +
-                           " and oco:Acreedor <= " + quotedAt(c.acreedorFinal));
-  else if (chosen(c.acreedores, shell::kEspecifico))
-    appendCondition(f, " oco:Acreedor = " + quotedAt(c.acreedorEspecifico));
-  if (!blankText(c.estatus)) appendCondition(f, " oco:estatus = " + quotedAt(c.estatus));
+  appendCondition(f, codeCondition(" oco:Acreedor", {c.acreedores, shell::kEspecifico},
+                                   c.acreedorInicial, c.acreedorFinal, c.acreedorEspecifico));
+  appendCondition(f, shell::valueCondition(" oco:estatus", c.estatus));
   return f;
 }
 
 std::string CreditorMasterFilter(const FiltroOrdenCCriteria& c) {
   if (chosen(c.acreedores, shell::kTodos)) return "COM:TIPO = 'ACREEDOR'";
-  if (chosen(c.acreedores, shell::kRango))
-    return "COM:CODIGO >= " + quotedAt(c.acreedorInicial) +
-           " and COM:CODIGO <= " + quotedAt(c.acreedorFinal) + " AND COM:TIPO = 'ACREEDOR'";
-  if (chosen(c.acreedores, shell::kEspecifico))
-    return "COM:CODIGO = " + quotedAt(c.acreedorEspecifico) + " AND COM:TIPO = 'ACREEDOR'";
-  return {};
+  const std::string creditors =
+      codeCondition("COM:CODIGO", {c.acreedores, shell::kEspecifico}, c.acreedorInicial,
+                    c.acreedorFinal, c.acreedorEspecifico);
+  return creditors.empty() ? creditors : creditors + " AND COM:TIPO = 'ACREEDOR'";
 }
 
 std::string StatusMasterFilter(const FiltroOrdenCCriteria& c) {
   if (blankText(c.estatus)) return "EOC:TIPO = 3200";
-  return "EOC:CONCEPTO = " + quotedAt(c.estatus) + " AND EOC:TIPO = 3200";
+  return shell::valueCondition("EOC:CONCEPTO", c.estatus) + " AND EOC:TIPO = 3200";
 }
 
 namespace {

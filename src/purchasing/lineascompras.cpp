@@ -9,6 +9,7 @@
 #include "dictionary/codelists.h"
 #include "dictionary/purchasing.h"
 #include "purchasing/documentform.h"
+#include "shell/documentform.h"
 
 namespace purchasing {
 
@@ -143,11 +144,11 @@ cl::FormSettings llantaSettings() {
   return s;
 }
 
-class LlantaForm : public cl::FormWindow {
+class LlantaForm : public shell::LineForm {
  public:
-  LlantaForm()
-      : FormWindow("UpdateLlantasCompra", llantaDeclaration(), cl::access(dict::llantasCompra),
-                   llantaHistory(), llantaSettings()) {}
+  explicit LlantaForm(shell::DocumentForm* purchase)
+      : LineForm("UpdateLlantasCompra", llantaDeclaration(), cl::access(dict::llantasCompra),
+                 llantaHistory(), llantaSettings(), LLC.COMPRA, COMP.FOLIO, purchase) {}
 
  protected:
   int OpenTables() override {
@@ -174,13 +175,19 @@ class LlantaForm : public cl::FormWindow {
   CodeListBox marca_, medida_, tipo_;
 };
 
-}  // namespace
-
-void UpdateRefaccionCompra() { RunPartLine(refaccion()); }
-
-void UpdateLlantasCompra() {
-  LlantaForm w;
+void runLlanta(shell::DocumentForm* purchase) {
+  LlantaForm w(purchase);
   cl::ResponseCode = w.Run();
 }
+
+}  // namespace
+
+void UpdateRefaccionCompra() { RunPartLine(refaccion(), nullptr); }
+void UpdateLlantasCompra() { runLlanta(nullptr); }
+
+namespace linked {
+void UpdateRefaccionCompra(shell::DocumentForm& purchase) { RunPartLine(refaccion(), &purchase); }
+void UpdateLlantasCompra(shell::DocumentForm& purchase) { runLlanta(&purchase); }
+}  // namespace linked
 
 }  // namespace purchasing

@@ -8,6 +8,7 @@
 #include "purchasing/documentform.h"
 #include "runtime/message.h"
 #include "shell/amounts.h"
+#include "shell/documentform.h"
 
 namespace purchasing {
 
@@ -80,10 +81,20 @@ cl::FormSettings refaccionSettings() {
 }
 
 const PartLineMember& refaccion() {
-  static const PartLineMember m{
-      "UpdateRefaccionOrden", &dict::ordComChild, refaccionDeclaration, refaccionSettings(),
-      &ORR.REFACCION,         &ORR.CANTIDAD,      &ORR.PRECIOUNITARIO,  &ORR.IMPORTE,
-      "?ORR:REFACCION",       "?LOOKUP",          "?ORR:CANTIDAD",      "?ORR:PRECIOUNITARIO"};
+  static const PartLineMember m{"UpdateRefaccionOrden",
+                                &dict::ordComChild,
+                                refaccionDeclaration,
+                                refaccionSettings(),
+                                &ORR.REFACCION,
+                                &ORR.CANTIDAD,
+                                &ORR.PRECIOUNITARIO,
+                                &ORR.IMPORTE,
+                                "?ORR:REFACCION",
+                                "?LOOKUP",
+                                "?ORR:CANTIDAD",
+                                "?ORR:PRECIOUNITARIO",
+                                &OCO.FOLIO,
+                                &ORR.ORDEN};
   return m;
 }
 
@@ -120,11 +131,11 @@ cl::HistoryRecord& llantaHistory() {
   return h;
 }
 
-class LlantaForm : public cl::FormWindow {
+class LlantaForm : public shell::LineForm {
  public:
-  LlantaForm()
-      : FormWindow("UpdateLlantaOrden", llantaDeclaration(), cl::access(dict::llantasOC),
-                   llantaHistory(), llantaSettings()) {}
+  explicit LlantaForm(shell::DocumentForm* order)
+      : LineForm("UpdateLlantaOrden", llantaDeclaration(), cl::access(dict::llantasOC),
+                 llantaHistory(), llantaSettings(), LLO.FOLIOORDEN, OCO.FOLIO, order) {}
 
  protected:
   int OpenTables() override {
@@ -134,12 +145,6 @@ class LlantaForm : public cl::FormWindow {
     OpenTable(cl::relate(dict::llantasOC), true);
     SetPrimary(cl::relate(dict::llantasOC));
     return cl::LevelBenign;
-  }
-
-  // The order in hand, whatever the request.
-  int PrimeUpdate() override {
-    LLO.FOLIOORDEN = OCO.FOLIO.get();
-    return FormWindow::PrimeUpdate();
   }
 
   // A brand no longer listed is cleared; a size or type no longer listed
@@ -187,13 +192,19 @@ class LlantaForm : public cl::FormWindow {
   CodeListBox marca_, medida_, tipo_;
 };
 
-}  // namespace
-
-void UpdateRefaccionOrden() { RunPartLine(refaccion()); }
-
-void UpdateLlantaOrden() {
-  LlantaForm w;
+void runLlanta(shell::DocumentForm* order) {
+  LlantaForm w(order);
   cl::ResponseCode = w.Run();
 }
+
+}  // namespace
+
+void UpdateRefaccionOrden() { RunPartLine(refaccion(), nullptr); }
+void UpdateLlantaOrden() { runLlanta(nullptr); }
+
+namespace linked {
+void UpdateRefaccionOrden(shell::DocumentForm& order) { RunPartLine(refaccion(), &order); }
+void UpdateLlantaOrden(shell::DocumentForm& order) { runLlanta(&order); }
+}  // namespace linked
 
 }  // namespace purchasing

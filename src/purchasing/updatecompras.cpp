@@ -1,5 +1,6 @@
 #include "purchasing/updatecompras.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "purchasing/documentform.h"
 #include "purchasing/lineascompras.h"
 #include "purchasing/postpurchase.h"
+#include "shell/documentform.h"
 #include "shell/listwindow.h"
 #include "stock/stockposting.h"
 
@@ -40,8 +42,6 @@ using dict::LLO;
 using dict::OCO;
 using dict::ORR;
 using dict::REF;
-
-enum LineForm { kRefaccion = 1, kLlanta };
 
 struct LocRecord : rt::Record {
   LocRecord() : rt::Record("LOC") {}
@@ -67,6 +67,13 @@ std::vector<rt::ControlDecl> lineList(const std::string& name, const char* text,
 rt::ControlDecl amount(rt::DecimalField& f, const char* prompt, const char* tip,
                        const char* picture = "@n-14.2") {
   return rt::entry("?" + f.qualifiedName(), prompt, picture, f).in("?Tab:1").withTip(tip);
+}
+
+// The computed amounts only show what the lines and the formula give.
+const std::vector<std::string>& computed() {
+  static const std::vector<std::string> ids = {"?COMP:SUMAREFACCIONES", "?COMP:SUMALLANTAS",
+                                               "?COMP:SUBTOTAL", "?COMP:IMPUESTOS", "?COMP:TOTAL"};
+  return ids;
 }
 
 rt::WindowDecl declaration() {
@@ -118,14 +125,11 @@ rt::WindowDecl declaration() {
       rt::button("?OK", "Aceptar"),
       rt::button("?CANCEL", "Ignorar").beside(),
   });
+  // Display only in every request.
+  for (rt::ControlDecl& c : d.controls)
+    if (std::find(computed().begin(), computed().end(), c.id) != computed().end())
+      c.readOnly().skip();
   return d;
-}
-
-// The computed amounts only show what the lines and the formula give.
-const std::vector<std::string>& computed() {
-  static const std::vector<std::string> ids = {"?COMP:SUMAREFACCIONES", "?COMP:SUMALLANTAS",
-                                               "?COMP:SUBTOTAL", "?COMP:IMPUESTOS", "?COMP:TOTAL"};
-  return ids;
 }
 
 cl::FormSettings formSettings() {
@@ -139,26 +143,49 @@ cl::FormSettings formSettings() {
   s.refuseDelete = true;
   s.viewLock = cl::FormSettings::ViewLock::Listed;
   s.viewReadOnly = {"?COMP:FECHA", "?COM:NOMBRE", "?COMP:DESCUENTO", "?COMP:PORCIMPUESTOS"};
-  for (const std::string& id : computed()) s.viewReadOnly.push_back(id);
   s.viewDisabled = {"?CALENDAR", "?COMP:ORDENCOMPRA", "?COMP:ACREEDOR"};
-  for (const char* l : {"Refacciones", "Llantas"})
-    for (const char* b : {"?Insert", "?Change", "?Delete"})
-      s.viewDisabled.push_back(std::string(b) + l);
   return s;
 }
+
+// The purchase's lists (lines are entered only while it is new); a tyre
+// line counts once, at its cost.
+shell::DocumentSettings documentSettings(LocRecord& LOC) {
+  shell::DocumentSettings s;
+  s.link = &COMP.FOLIO;
+  s.linesOnChange = false;
+  s.lines = {
+      {"?ListRefacciones",
+       "Refacciones",
+       &dict::comprasChild,
+       &COCH.KeyCompra,
+       {&COCH.IMPORTE, &LOC.SUMAREFACCIONES},
+       linked::UpdateRefaccionCompra,
+       "Código|@s16|coch:Refaccion|Descripción|@s40|ref:Descripcion|Cantidad|@n13.2|"
+       "coch:Cantidad|Costo|@n13.2|coch:PrecioUnitario|Importe|@n13.2|coch:Importe|"},
+      {"?ListLlantas",
+       "Llantas",
+       &dict::llantasCompra,
+       &LLC.KeyCompra,
+       {&LLC.COSTO, &LOC.SUMALLANTAS},
+       linked::UpdateLlantasCompra,
+       "Serie|@n_10|llc:Serie|Marca|@s40|llc:Marca|Medida|@s40|llc:Medida|Tipo|@s40|"
+       "llc:Tipo|Costo|@n10.2|llc:Costo|"},
+  };
+  return s;
+}
+
+enum List { kRefacciones, kLlantas };
 
 // Built before the window, which binds its fields.
 struct Locals {
   LocRecord LOC;
 };
 
-class ComprasForm : private Locals, public cl::FormWindow {
+class ComprasForm : private Locals, public shell::DocumentForm {
  public:
   ComprasForm()
-      : FormWindow("UpdateCompras", declaration(), cl::access(dict::compras), history(),
-                   formSettings()),
-        refacciones_(cl::access(dict::comprasChild)),
-        llantas_(cl::access(dict::llantasCompra)) {}
+      : DocumentForm("UpdateCompras", declaration(), cl::access(dict::compras), history(),
+                     formSettings(), documentSettings(LOC)) {}
 
  protected:
   int OpenTables() override {
@@ -198,8 +225,6 @@ class ComprasForm : private Locals, public cl::FormWindow {
     acreedor_.AddUpdateField(COM.CODIGO, COMP.ACREEDOR);
 
     setupLists();
-    if (request == cl::ViewRecord)
-      for (const std::string& id : computed()) window().setProp(control(id), rt::Prop::Skip, 1);
   }
 
   int TakeAccepted() override {
@@ -239,62 +264,29 @@ class ComprasForm : private Locals, public cl::FormWindow {
   }
 
  private:
-  void lineList(LineList& b, const char* name, rt::TableDef& table, rt::Key& key, int form,
-                const shell::ListSum& sum, const char* find) {
-    b.Init(*this, control(std::string("?List") + name), &cl::relate(table));
-    b.AddSortOrder(nullptr, &key);
-    b.AddRange(key, COMP.FOLIO);
-    b.AddSum(sum);
-    b.summed = [this] { applyTotals(true); };
-    b.askProcedure = form;
-    b.oddBackground = cl::kStripeColour;
-    b.findDescriptor = find;
-    if (request == cl::InsertRecord) {
-      b.insertControl = control(std::string("?Insert") + name);
-      b.changeControl = control(std::string("?Change") + name);
-      b.deleteControl = control(std::string("?Delete") + name);
-    } else {
-      for (const char* btn : {"?Insert", "?Change", "?Delete"})
-        window().disable(control(std::string(btn) + name));
-    }
-  }
-
   void setupLists() {
-    lineList(refacciones_, "Refacciones", dict::comprasChild, COCH.KeyCompra, kRefaccion,
-             {&COCH.IMPORTE, &LOC.SUMAREFACCIONES},
-             "Código|@s16|coch:Refaccion|Descripción|@s40|ref:Descripcion|Cantidad|@n13.2|"
-             "coch:Cantidad|Costo|@n13.2|coch:PrecioUnitario|Importe|@n13.2|coch:Importe|");
-    refacciones_.AddJoin(cl::access(dict::refacciones), REF.KeyCodigo, COCH.REFACCION);
-    refacciones_.AddField(COCH.REFACCION, {"Código", 67, "@s16", 'L', 2, true, "Refacción"});
-    refacciones_.AddField(REF.DESCRIPCION, {"Descripción", 164, "@s40", 'L', 2, true, "Refacción"});
-    refacciones_.AddField(COCH.CANTIDAD, {"Cantidad", 52, "@n13.2", 'R', 2});
-    refacciones_.AddField(COCH.PRECIOUNITARIO, {"Costo", 54, "@n13.2", 'R', 2});
-    refacciones_.AddField(COCH.IMPORTE, {"Importe", 52, "@n13.2", 'R', 2});
-    refacciones_.AddField(COCH.ID);
-    refacciones_.AddField(COCH.COMPRA);
-    refacciones_.AddField(REF.CODIGO);
+    SetupLines();
+    shell::LineList& refacciones = lines(kRefacciones);
+    refacciones.AddJoin(cl::access(dict::refacciones), REF.KeyCodigo, COCH.REFACCION);
+    refacciones.AddField(COCH.REFACCION, {"Código", 67, "@s16", 'L', 2, true, "Refacción"});
+    refacciones.AddField(REF.DESCRIPCION, {"Descripción", 164, "@s40", 'L', 2, true, "Refacción"});
+    refacciones.AddField(COCH.CANTIDAD, {"Cantidad", 52, "@n13.2", 'R', 2});
+    refacciones.AddField(COCH.PRECIOUNITARIO, {"Costo", 54, "@n13.2", 'R', 2});
+    refacciones.AddField(COCH.IMPORTE, {"Importe", 52, "@n13.2", 'R', 2});
+    refacciones.AddField(COCH.ID);
+    refacciones.AddField(COCH.COMPRA);
+    refacciones.AddField(REF.CODIGO);
 
-    // A tyre line counts once, at its cost.
-    lineList(llantas_, "Llantas", dict::llantasCompra, LLC.KeyCompra, kLlanta,
-             {&LLC.COSTO, &LOC.SUMALLANTAS},
-             "Serie|@n_10|llc:Serie|Marca|@s40|llc:Marca|Medida|@s40|llc:Medida|Tipo|@s40|"
-             "llc:Tipo|Costo|@n10.2|llc:Costo|");
-    llantas_.AddField(LLC.SERIE, {"Serie", 45, "@n_10", 'R', 2, true, "Llanta"});
-    llantas_.AddField(LLC.MARCA, {"Marca", 86, "@s40", 'L', 2, true, "Llanta"});
-    llantas_.AddField(LLC.MEDIDA, {"Medida", 86, "@s40", 'L', 2, true, "Llanta"});
-    llantas_.AddField(LLC.TIPO, {"Tipo", 86, "@s40", 'L', 2, true, "Llanta"});
-    llantas_.AddField(LLC.COSTO, {"Costo", 42, "@n10.2", 'R', 2});
-    llantas_.AddField(LLC.ID);
-    llantas_.AddField(LLC.COMPRA);
+    shell::LineList& llantas = lines(kLlantas);
+    llantas.AddField(LLC.SERIE, {"Serie", 45, "@n_10", 'R', 2, true, "Llanta"});
+    llantas.AddField(LLC.MARCA, {"Marca", 86, "@s40", 'L', 2, true, "Llanta"});
+    llantas.AddField(LLC.MEDIDA, {"Medida", 86, "@s40", 'L', 2, true, "Llanta"});
+    llantas.AddField(LLC.TIPO, {"Tipo", 86, "@s40", 'L', 2, true, "Llanta"});
+    llantas.AddField(LLC.COSTO, {"Costo", 42, "@n10.2", 'R', 2});
+    llantas.AddField(LLC.ID);
+    llantas.AddField(LLC.COMPRA);
 
-    AddProcedure(kRefaccion, UpdateRefaccionCompra);
-    AddProcedure(kLlanta, UpdateLlantasCompra);
-    KeepTotals({kRefaccion, kLlanta}, [this] {
-      if (!refacciones_.TakeSums() || !llantas_.TakeSums()) return false;
-      applyTotals(false);
-      return true;
-    });
-    llantasHeader_.Init(llantas_, "UpdateCompras", "Llantas");
+    llantasHeader_.Init(llantas, "UpdateCompras", "Llantas");
   }
 
   // Copies the lines of the purchase order chosen, once: its creditor, and
@@ -314,9 +306,9 @@ class ComprasForm : private Locals, public cl::FormWindow {
             [this] { return copyOrder(); }, control("?COMP:ORDENCOMPRA")))
       return false;
     COMP.ACREEDOR = OCO.ACREEDOR.get();
-    for (LineList* b : {&refacciones_, &llantas_}) {
-      b->ResetFromView();
-      b->ResetQueue(cl::BrowseManager::Fill::Top);
+    for (std::size_t i = 0; i < lineLists(); ++i) {
+      lines(i).ResetFromView();
+      lines(i).ResetQueue(cl::BrowseManager::Fill::Top);
     }
     window().disable(control("?COMP:ORDENCOMPRA"));
     imported_ = true;
@@ -384,13 +376,10 @@ class ComprasForm : private Locals, public cl::FormWindow {
   }
 
   // The header's sums from the lists, then its formula.
-  void applyTotals(bool show) {
+  void TotalsFromSums() override {
     COMP.SUMAREFACCIONES = LOC.SUMAREFACCIONES.get();
     COMP.SUMALLANTAS = LOC.SUMALLANTAS.get();
-    if (show)
-      totals();
-    else
-      ComputePurchaseTotals();
+    ComputePurchaseTotals();
   }
 
   void totals() {
@@ -400,8 +389,6 @@ class ComprasForm : private Locals, public cl::FormWindow {
 
   cl::StripedDropCombo orden_, acreedor_;
   cl::SortHeader llantasHeader_;
-  LineList refacciones_;
-  LineList llantas_;
   bool imported_ = false;
 };
 

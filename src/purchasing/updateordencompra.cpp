@@ -10,6 +10,7 @@
 #include "dictionary/shelltables.h"
 #include "purchasing/documentform.h"
 #include "purchasing/lineasordencompra.h"
+#include "shell/documentform.h"
 
 namespace purchasing {
 
@@ -28,9 +29,6 @@ using dict::OCO;
 using dict::ORR;
 using dict::PERS;
 using dict::REF;
-
-// The line forms by the number each list asks.
-enum LineProcedure { kRefacciones = 1, kLlantas = 2 };
 
 // Each line list's sum.
 struct LocRecord : rt::Record {
@@ -150,8 +148,7 @@ cl::FormSettings formSettings() {
                     "?OCO:SOLICITA",    "?PERS:NOMBRE",  "?OCO:SUMAREFACCIONES",
                     "?OCO:SUMALLANTAS", "?OCO:SUBTOTAL", "?OCO:PORCIMPUESTOS",
                     "?OCO:IMPUESTOS",   "?OCO:TOTAL"};
-  s.viewDisabled = {"?CALENDAR",        "?OCO:ESTATUS",  "?InsertRefaccion", "?ChangeRefaccion",
-                    "?DeleteRefaccion", "?InsertLlanta", "?ChangeLlanta",    "?DeleteLlanta"};
+  s.viewDisabled = {"?CALENDAR", "?OCO:ESTATUS"};
   // Enter presses the spare-part list's buttons; on the tyre list's it
   // moves on.
   s.enterButtons = {"?InsertRefaccion", "?ChangeRefaccion", "?DeleteRefaccion"};
@@ -159,13 +156,43 @@ cl::FormSettings formSettings() {
   return s;
 }
 
-class OrdenForm : public cl::FormWindow {
+// The order's lists.
+shell::DocumentSettings documentSettings(LocRecord& LOC) {
+  shell::DocumentSettings s;
+  s.link = &OCO.FOLIO;
+  s.lines = {
+      {"?ListRefacciones",
+       "Refaccion",
+       &dict::ordComChild,
+       &ORR.KeyOrden,
+       {&ORR.IMPORTE, &LOC.SUMAREFACCIONES},
+       linked::UpdateRefaccionOrden,
+       "Código|@s16|orr:Refaccion|Descripción|@s40|ref:Descripcion|Cantidad|@n13.2|"
+       "orr:Cantidad|Costo|@n13.2|orr:PrecioUnitario|Importe|@n13.2|orr:Importe|"},
+      {"?ListLlantas",
+       "Llanta",
+       &dict::llantasOC,
+       &LLO.KeyOrden,
+       {&LLO.IMPORTE, &LOC.SUMALLANTAS},
+       linked::UpdateLlantaOrden,
+       "Marca|@s40|llo:Marca|Medida|@s40|llo:Medida|Tipo|@s40|llo:Tipo|Cantidad|@n10|"
+       "llo:Cantidad|Costo|@n10.2|llo:Costo|Importe|@n10.2|llo:Importe|"},
+  };
+  return s;
+}
+
+enum List { kRefacciones, kLlantas };
+
+// Built before the form, whose lists sum into it.
+struct Locals {
+  LocRecord LOC;
+};
+
+class OrdenForm : private Locals, public shell::DocumentForm {
  public:
   OrdenForm()
-      : FormWindow("updateOrdenCompra", declaration(), cl::access(dict::ordComParent), history(),
-                   formSettings()),
-        refacciones_(cl::access(dict::ordComChild)),
-        llantas_(cl::access(dict::llantasOC)) {}
+      : DocumentForm("updateOrdenCompra", declaration(), cl::access(dict::ordComParent), history(),
+                     formSettings(), documentSettings(LOC)) {}
 
  protected:
   int OpenTables() override {
@@ -207,13 +234,6 @@ class OrdenForm : public cl::FormWindow {
                      CHT.KeyId, CHT.CONCEPTO, "cht:tipo = 3200", "Estatus", true);
 
     setupLines();
-    AddProcedure(kRefacciones, UpdateRefaccionOrden);
-    AddProcedure(kLlantas, UpdateLlantaOrden);
-    KeepTotals({kRefacciones, kLlantas}, [this] {
-      if (!refacciones_.TakeSums() || !llantas_.TakeSums()) return false;
-      lineSums();
-      return true;
-    });
     totals();
   }
 
@@ -236,69 +256,31 @@ class OrdenForm : public cl::FormWindow {
 
  private:
   void setupLines() {
-    const bool editing = request != cl::ViewRecord;
-    struct Line {
-      LineList& list;
-      const char* control;
-      rt::TableDef& table;
-      rt::Key& key;
-      shell::ListSum sum;
-      const char* suffix;
-      int procedure;
-      const char* find;
-    };
-    const Line lines[] = {
-        {refacciones_, "?ListRefacciones", dict::ordComChild, ORR.KeyOrden,
-         shell::ListSum{&ORR.IMPORTE, &LOC.SUMAREFACCIONES}, "Refaccion", kRefacciones,
-         "Código|@s16|orr:Refaccion|Descripción|@s40|ref:Descripcion|Cantidad|@n13.2|"
-         "orr:Cantidad|Costo|@n13.2|orr:PrecioUnitario|Importe|@n13.2|orr:Importe|"},
-        {llantas_, "?ListLlantas", dict::llantasOC, LLO.KeyOrden,
-         shell::ListSum{&LLO.IMPORTE, &LOC.SUMALLANTAS}, "Llanta", kLlantas,
-         "Marca|@s40|llo:Marca|Medida|@s40|llo:Medida|Tipo|@s40|llo:Tipo|Cantidad|@n10|"
-         "llo:Cantidad|Costo|@n10.2|llo:Costo|Importe|@n10.2|llo:Importe|"},
-    };
-    for (const Line& l : lines) {
-      LineList& b = l.list;
-      b.Init(*this, control(l.control), &cl::relate(l.table));
-      b.AddSortOrder(nullptr, &l.key);
-      b.AddRange(l.key, OCO.FOLIO);
-      b.AddSum(l.sum);
-      const std::string s = l.suffix;
-      if (editing) {
-        b.insertControl = control("?Insert" + s);
-        b.changeControl = control("?Change" + s);
-        b.deleteControl = control("?Delete" + s);
-      }
-      b.askProcedure = l.procedure;
-      b.oddBackground = cl::kStripeColour;
-      b.findDescriptor = l.find;
-      b.summed = [this] {
-        lineSums();
-        window().display();
-      };
-    }
-    refacciones_.AddJoin(cl::access(dict::refacciones), REF.KeyCodigo, ORR.REFACCION);
-    refacciones_.AddField(ORR.REFACCION, {"Código", 67, "@s16", 'L', 2, true, "Refacción"});
-    refacciones_.AddField(REF.DESCRIPCION, {"Descripción", 164, "@s40", 'L', 2, true, "Refacción"});
-    refacciones_.AddField(ORR.CANTIDAD, {"Cantidad", 52, "@n13.2", 'R', 2});
-    refacciones_.AddField(ORR.PRECIOUNITARIO, {"Costo", 54, "@n13.2", 'R', 2});
-    refacciones_.AddField(ORR.IMPORTE, {"Importe", 52, "@n13.2", 'R', 2});
-    refacciones_.AddField(ORR.ID);
-    refacciones_.AddField(ORR.ORDEN);
-    refacciones_.AddField(REF.CODIGO);
+    SetupLines();
+    shell::LineList& refacciones = lines(kRefacciones);
+    refacciones.AddJoin(cl::access(dict::refacciones), REF.KeyCodigo, ORR.REFACCION);
+    refacciones.AddField(ORR.REFACCION, {"Código", 67, "@s16", 'L', 2, true, "Refacción"});
+    refacciones.AddField(REF.DESCRIPCION, {"Descripción", 164, "@s40", 'L', 2, true, "Refacción"});
+    refacciones.AddField(ORR.CANTIDAD, {"Cantidad", 52, "@n13.2", 'R', 2});
+    refacciones.AddField(ORR.PRECIOUNITARIO, {"Costo", 54, "@n13.2", 'R', 2});
+    refacciones.AddField(ORR.IMPORTE, {"Importe", 52, "@n13.2", 'R', 2});
+    refacciones.AddField(ORR.ID);
+    refacciones.AddField(ORR.ORDEN);
+    refacciones.AddField(REF.CODIGO);
 
-    llantas_.AddField(LLO.MARCA, {"Marca", 86, "@s40", 'L', 2, true, "Llanta"});
-    llantas_.AddField(LLO.MEDIDA, {"Medida", 86, "@s40", 'L', 2, true, "Llanta"});
-    llantas_.AddField(LLO.TIPO, {"Tipo", 86, "@s40", 'L', 2, true, "Llanta"});
-    llantas_.AddField(LLO.CANTIDAD, {"Cantidad", 44, "@n10", 'R', 2});
-    llantas_.AddField(LLO.COSTO, {"Costo", 44, "@n10.2", 'R', 2});
-    llantas_.AddField(LLO.IMPORTE, {"Importe", 44, "@n10.2", 'R', 2});
-    llantas_.AddField(LLO.ID);
-    llantas_.AddField(LLO.FOLIOORDEN);
+    shell::LineList& llantas = lines(kLlantas);
+    llantas.AddField(LLO.MARCA, {"Marca", 86, "@s40", 'L', 2, true, "Llanta"});
+    llantas.AddField(LLO.MEDIDA, {"Medida", 86, "@s40", 'L', 2, true, "Llanta"});
+    llantas.AddField(LLO.TIPO, {"Tipo", 86, "@s40", 'L', 2, true, "Llanta"});
+    llantas.AddField(LLO.CANTIDAD, {"Cantidad", 44, "@n10", 'R', 2});
+    llantas.AddField(LLO.COSTO, {"Costo", 44, "@n10.2", 'R', 2});
+    llantas.AddField(LLO.IMPORTE, {"Importe", 44, "@n10.2", 'R', 2});
+    llantas.AddField(LLO.ID);
+    llantas.AddField(LLO.FOLIOORDEN);
   }
 
   // The lists' sums into the header, and the totals from them.
-  void lineSums() {
+  void TotalsFromSums() override {
     OCO.SUMAREFACCIONES = LOC.SUMAREFACCIONES.get();
     OCO.SUMALLANTAS = LOC.SUMALLANTAS.get();
     ComputeOrderTotals(OCO);
@@ -309,10 +291,8 @@ class OrdenForm : public cl::FormWindow {
     window().display();
   }
 
-  LocRecord LOC;
   cl::FileDropCombo acreedor_, solicita_;
   CodeListBox estatus_;
-  LineList refacciones_, llantas_;
 };
 
 }  // namespace

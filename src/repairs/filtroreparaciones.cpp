@@ -29,56 +29,41 @@ using dict::UNI;
 using shell::appendCondition;
 using shell::blankText;
 using shell::chosen;
-using shell::dayText;
+using shell::codeCondition;
+using shell::dateCondition;
+using shell::valueCondition;
 
 constexpr int kOption = 12;
-
-std::string quoted(const std::string& s) { return shell::quotedAt(s); }
-
-// "f >= 'a' and f <= 'b'" and "f = 'a'" of a criterion over codes.
-std::string codeRange(const char* from, const char* to, const std::string& a,
-                      const std::string& b) {
-  return std::string(from) + " >= " + quoted(a) + " and " + to + " <= " + quoted(b);
-}
 
 }  // namespace
 
 std::string ArmaFiltro(const FiltroReparacionesCriteria& c) {
-  std::string f;
-  if (chosen(c.fechas, shell::kRango))
-    f = "REP:Fecha >= " + dayText(c.fechaInicial) + " and REP:Fecha <= " + dayText(c.fechaFinal);
-  else if (chosen(c.fechas, shell::kEspecifica))
-    f = "REP:Fecha = " + dayText(c.fechaEspecifica);
-  if (chosen(c.unidades, shell::kRango))
-    appendCondition(f, codeRange(" REP:unidad", "REP:unidad", c.unidadInicial, c.unidadFinal));
-  else if (chosen(c.unidades, shell::kEspecifica))
-    appendCondition(f, " REP:unidad = " + quoted(c.unidadEspecifica));
-  if (chosen(c.talleres, shell::kRango))
-    appendCondition(f, codeRange(" REP:empresa", "REP:empresa", c.tallerInicial, c.tallerFinal));
-  else if (chosen(c.talleres, shell::kEspecifico))
-    appendCondition(f, " REP:empresa = " + quoted(c.tallerEspecifico));
-  if (!blankText(c.tipo)) appendCondition(f, " REP:tipo = " + quoted(c.tipo));
-  if (!blankText(c.estatus)) appendCondition(f, " REP:estatus = " + quoted(c.estatus));
+  std::string f =
+      dateCondition("REP:Fecha", c.fechas, c.fechaInicial, c.fechaFinal, c.fechaEspecifica);
+  appendCondition(f, codeCondition(" REP:unidad", c.unidades, c.unidadInicial, c.unidadFinal,
+                                   c.unidadEspecifica));
+  appendCondition(f, codeCondition(" REP:empresa", {c.talleres, shell::kEspecifico},
+                                   c.tallerInicial, c.tallerFinal, c.tallerEspecifico));
+  appendCondition(f, valueCondition(" REP:tipo", c.tipo));
+  appendCondition(f, valueCondition(" REP:estatus", c.estatus));
   return f;
 }
 
 std::string ArmaFiltroLista(const FiltroReparacionesCriteria& c) {
-  if (chosen(c.orden, "Unidad")) {
-    if (chosen(c.unidades, shell::kRango))
-      return codeRange(" UNI:CODIGO", "UNI:Codigo", c.unidadInicial, c.unidadFinal);
-    if (chosen(c.unidades, shell::kEspecifica))
-      return " UNI:Codigo = " + quoted(c.unidadEspecifica);
-  } else if (chosen(c.orden, "Taller")) {
-    if (chosen(c.talleres, shell::kRango))
-      return codeRange(" COM:CODIGO", "COM:Codigo", c.tallerInicial, c.tallerFinal);
-    if (chosen(c.talleres, shell::kEspecifico))
-      return " COM:Codigo = " + quoted(c.tallerEspecifico);
-  } else if (chosen(c.orden, "Tipo")) {
+  if (chosen(c.orden, "Unidad"))
+    return codeCondition({" UNI:CODIGO >=", "UNI:Codigo <=", " UNI:Codigo ="}, c.unidades,
+                         c.unidadInicial, c.unidadFinal, c.unidadEspecifica);
+  if (chosen(c.orden, "Taller"))
+    return codeCondition({" COM:CODIGO >=", "COM:Codigo <=", " COM:Codigo ="},
+                         {c.talleres, shell::kEspecifico}, c.tallerInicial, c.tallerFinal,
+                         c.tallerEspecifico);
+  if (chosen(c.orden, "Tipo")) {
     if (blankText(c.tipo)) return " TIP4:tipo = 1600";
-    return " TIP4:Concepto = " + quoted(c.tipo) + " and tip4:tipo = 1600";
-  } else if (chosen(c.orden, "Estatus")) {
+    return valueCondition(" TIP4:Concepto", c.tipo) + " and tip4:tipo = 1600";
+  }
+  if (chosen(c.orden, "Estatus")) {
     if (blankText(c.estatus)) return " ese:tipo = 1650";
-    return " ese:Concepto = " + quoted(c.estatus) + " and ese:tipo = 1650";
+    return valueCondition(" ese:Concepto", c.estatus) + " and ese:tipo = 1650";
   }
   return {};
 }

@@ -10,6 +10,7 @@
 #include "dictionary/operations.h"
 #include "dictionary/workorders.h"
 #include "shell/amounts.h"
+#include "shell/documentform.h"
 #include "stock/stockposting.h"
 
 namespace repairs {
@@ -101,14 +102,13 @@ cl::FormSettings settingsFor(std::vector<std::string> history, std::vector<std::
 
 // One line of the repair in its buffer: the line belongs to the repair the
 // repair form holds, also when the form primes it itself.
-class LineForm : public cl::FormWindow {
+class LineForm : public shell::LineForm {
  public:
   LineForm(std::string name, rt::WindowDecl decl, rt::TableDef& table, cl::HistoryRecord& history,
-           cl::FormSettings settings, rt::LongField* link)
-      : FormWindow(std::move(name), std::move(decl), cl::access(table), history,
-                   std::move(settings)),
-        table_(table),
-        link_(link) {}
+           cl::FormSettings settings, rt::LongField& link, shell::DocumentForm* repair)
+      : shell::LineForm(std::move(name), std::move(decl), cl::access(table), history,
+                        std::move(settings), link, REP.FOLIO, repair),
+        table_(table) {}
 
  protected:
   // The line's own table with its related tables, then the catalogues.
@@ -118,17 +118,6 @@ class LineForm : public cl::FormWindow {
     return OpenCatalogues();
   }
   virtual int OpenCatalogues() { return cl::LevelBenign; }
-
-  int PrimeUpdate() override {
-    cl::FileManager& fm = table();
-    if (request == cl::InsertRecord && !fm.hasPlaceholder()) {
-      fm.record().clear();
-      if (link_) *link_ = REP.FOLIO.get();
-      if (fm.PrimeRecord(true) != cl::LevelBenign) return cl::LevelNotify;
-    }
-    if (link_ && request != cl::DeleteRecord && request != cl::ViewRecord) *link_ = REP.FOLIO.get();
-    return FormWindow::PrimeUpdate();
-  }
 
   // A drop list over a catalogue whose choice copies its code into the
   // line's field.
@@ -141,7 +130,6 @@ class LineForm : public cl::FormWindow {
 
  private:
   rt::TableDef& table_;
-  rt::LongField* link_;
 };
 
 // --- Spare part ---------------------------------------------------------------------
@@ -168,9 +156,9 @@ rt::WindowDecl refaccionDeclaration(LocRecord& LOC) {
 class AmountForm : private Locals, public LineForm {
  public:
   AmountForm(std::string name, rt::WindowDecl (*decl)(LocRecord&), rt::TableDef& table,
-             cl::HistoryRecord& history, cl::FormSettings settings, rt::LongField* link,
-             rt::DecimalField& quantity, rt::DecimalField& price)
-      : LineForm(std::move(name), decl(LOC), table, history, std::move(settings), link),
+             cl::HistoryRecord& history, cl::FormSettings settings, rt::LongField& link,
+             rt::DecimalField& quantity, rt::DecimalField& price, shell::DocumentForm* repair)
+      : LineForm(std::move(name), decl(LOC), table, history, std::move(settings), link, repair),
         quantity_(quantity),
         price_(price) {}
 
@@ -212,13 +200,13 @@ class AmountForm : private Locals, public LineForm {
 
 class RefaccionForm : public AmountForm {
  public:
-  RefaccionForm()
+  explicit RefaccionForm(shell::DocumentForm* repair)
       : AmountForm("UpdateRefaccionReparacion", refaccionDeclaration, dict::refRepara,
                    refaccionHistory(),
                    settingsFor({"?RERE:CODIGO", "?RERE:CANTIDAD", "?RERE:PRECIO"},
                                {"?RERE:CODIGO", "?REF:UNIDAD_DE_MEDIDA", "?REF:DESCRIPCION",
                                 "?RERE:PRECIO", "?LOC:IMPORTE"}),
-                   &RERE.REPARACION, RERE.CANTIDAD, RERE.PRECIO) {}
+                   RERE.REPARACION, RERE.CANTIDAD, RERE.PRECIO, repair) {}
 
  protected:
   int OpenCatalogues() override { return OpenTable(cl::relate(dict::refacciones), true); }
@@ -287,12 +275,12 @@ rt::WindowDecl parteDeclaration(LocRecord& LOC) {
 
 class ParteForm : public AmountForm {
  public:
-  ParteForm()
+  explicit ParteForm(shell::DocumentForm* repair)
       : AmountForm("UpdateParteAutoReparacion", parteDeclaration, dict::parRepara, parteHistory(),
                    settingsFor({"?PARE:CODIGO", "?PARE:CANTIDAD", "?PARE:PRECIO"},
                                {"?PTS:DESCRIPCION", "?PTS:UM", "?PARE:PRECIO", "?LOC:IMPORTE"},
                                {"?PARE:CODIGO"}),
-                   &PARE.REPARACION, PARE.CANTIDAD, PARE.PRECIO) {}
+                   PARE.REPARACION, PARE.CANTIDAD, PARE.PRECIO, repair) {}
 
  protected:
   int OpenCatalogues() override {
@@ -331,12 +319,12 @@ rt::WindowDecl servicioDeclaration() {
 
 class ServicioForm : public LineForm {
  public:
-  ServicioForm()
+  explicit ServicioForm(shell::DocumentForm* repair)
       : LineForm("UpdateServiciosReparacion", servicioDeclaration(), dict::spRepara,
                  servicioHistory(),
                  settingsFor({"?SPR:SERVICIO", "?SPR:IMPORTE"},
                              {"?SPR:SERVICIO", "?SEP:DESCRIPCION", "?SPR:IMPORTE"}),
-                 nullptr) {}
+                 SPR.REPARACION, repair) {}
 
  protected:
   int OpenCatalogues() override { return OpenTable(cl::relate(dict::serviciosPreventivo), false); }
@@ -379,13 +367,13 @@ rt::WindowDecl llantaDeclaration() {
 
 class LlantaForm : public LineForm {
  public:
-  LlantaForm()
+  explicit LlantaForm(shell::DocumentForm* repair)
       : LineForm("UpdateLlantasReparacion", llantaDeclaration(), dict::llantasRepara,
                  llantaHistory(),
                  settingsFor({"?LLR:SERIE", "?LLR:DESCRIPCION", "?LLR:PRECIO"},
                              {"?LLR:SERIE", "?LLA:MARCA", "?LLA:MEDIDA", "?LLA:TIPO",
                               "?LLR:DESCRIPCION", "?LLR:PRECIO"}),
-                 &LLR.REPARACION) {}
+                 LLR.REPARACION, repair) {}
 
  protected:
   int OpenCatalogues() override { return OpenTable(cl::relate(dict::llantas), false); }
@@ -431,25 +419,33 @@ rt::WindowDecl manoObraDeclaration() {
 
 class ManoObraForm : public LineForm {
  public:
-  ManoObraForm()
+  explicit ManoObraForm(shell::DocumentForm* repair)
       : LineForm(
             "UpdateManoObraReparacion", manoObraDeclaration(), dict::moRepara, manoObraHistory(),
             settingsFor({"?MOR:DESCRIPCION", "?MOR:IMPORTE"}, {"?MOR:DESCRIPCION", "?MOR:IMPORTE"}),
-            &MOR.REPARACION) {}
+            MOR.REPARACION, repair) {}
 };
 
 template <class Form>
-void run() {
-  Form f;
+void run(shell::DocumentForm* repair) {
+  Form f(repair);
   cl::ResponseCode = f.Run();
 }
 
 }  // namespace
 
-void UpdateRefaccionReparacion() { run<RefaccionForm>(); }
-void UpdateParteAutoReparacion() { run<ParteForm>(); }
-void UpdateServiciosReparacion() { run<ServicioForm>(); }
-void UpdateLlantasReparacion() { run<LlantaForm>(); }
-void UpdateManoObraReparacion() { run<ManoObraForm>(); }
+void UpdateRefaccionReparacion() { run<RefaccionForm>(nullptr); }
+void UpdateParteAutoReparacion() { run<ParteForm>(nullptr); }
+void UpdateServiciosReparacion() { run<ServicioForm>(nullptr); }
+void UpdateLlantasReparacion() { run<LlantaForm>(nullptr); }
+void UpdateManoObraReparacion() { run<ManoObraForm>(nullptr); }
+
+namespace linked {
+void UpdateRefaccionReparacion(shell::DocumentForm& repair) { run<RefaccionForm>(&repair); }
+void UpdateParteAutoReparacion(shell::DocumentForm& repair) { run<ParteForm>(&repair); }
+void UpdateServiciosReparacion(shell::DocumentForm& repair) { run<ServicioForm>(&repair); }
+void UpdateLlantasReparacion(shell::DocumentForm& repair) { run<LlantaForm>(&repair); }
+void UpdateManoObraReparacion(shell::DocumentForm& repair) { run<ManoObraForm>(&repair); }
+}  // namespace linked
 
 }  // namespace repairs

@@ -19,6 +19,7 @@
 #include "repairs/afectainventario.h"
 #include "repairs/importaorden.h"
 #include "repairs/lineasreparacion.h"
+#include "shell/documentform.h"
 #include "shell/listwindow.h"
 #include "shell/users.h"
 #include "stock/stockposting.h"
@@ -55,9 +56,6 @@ using dict::SEP;
 using dict::SPR;
 using dict::TIP4;
 using dict::UNI;
-
-// Procedures of the line lists.
-enum LineForm { kRefaccion = 1, kManoObra, kServicio, kLlanta, kParte };
 
 struct LocRecord : rt::Record {
   LocRecord() : rt::Record("LOC") {}
@@ -215,15 +213,6 @@ const std::vector<std::string>& changeReadOnly() {
   return ids;
 }
 
-const char* const kLists[] = {"Refacciones", "Partes", "ManoObra", "Servicios", "Llantas"};
-
-std::vector<std::string> listButtons() {
-  std::vector<std::string> ids;
-  for (const char* l : kLists)
-    for (const char* b : {"?Insert", "?Change", "?Delete"}) ids.push_back(std::string(b) + l);
-  return ids;
-}
-
 cl::FormSettings formSettings() {
   cl::FormSettings s;
   s.historyControls = {"?REP:DESCRIPCION",
@@ -249,40 +238,67 @@ cl::FormSettings formSettings() {
   s.refuseDelete = true;
   s.viewLock = cl::FormSettings::ViewLock::Listed;
   s.viewReadOnly = changeReadOnly();
-  s.viewDisabled = listButtons();
-  for (const char* c :
-       {"?CALENDAR", "?REP:UNIDAD", "?REP:ASIGNADO", "?REP:EMPRESA", "?REP:ESTATUS", "?REP:TIPO"})
-    s.viewDisabled.push_back(c);
+  s.viewDisabled = {"?CALENDAR",    "?REP:UNIDAD",  "?REP:ASIGNADO",
+                    "?REP:EMPRESA", "?REP:ESTATUS", "?REP:TIPO"};
   return s;
 }
 
-// A list of one kind of the repair's lines, with the sum of its amounts
-// over all of them: `summed` after every new sum. The part lines work out
-// their amount, quantity by price, as each row is placed.
-class LineList : public shell::ListBrowse {
- public:
-  explicit LineList(cl::FileManager& lines) : ListBrowse(lines) {}
-  LineList(cl::FileManager& lines, rt::DecimalField& amount, rt::DecimalField& quantity,
-           rt::DecimalField& price)
-      : ListBrowse(lines), amount_(&amount), quantity_(&quantity), price_(&price) {}
+// The repair's lists; the part lines work out their amount, quantity by
+// price, as each row is read. Lines are entered only while the repair is
+// new.
+shell::DocumentSettings documentSettings(LocRecord& LOC) {
+  shell::DocumentSettings s;
+  s.link = &REP.FOLIO;
+  s.linesOnChange = false;
+  s.lines = {
+      {"?ListRefacciones",
+       "Refacciones",
+       &dict::refRepara,
+       &RERE.KeyReparacion,
+       {&LOC.IMPORTEREFACCION, &LOC.SUMAREFACCIONES},
+       linked::UpdateRefaccionReparacion,
+       "Codigo|@s16|rere:Codigo|Descripción|@s40|ref:Descripcion|Cantidad|@n7.2|"
+       "rere:Cantidad|Costo|@n10.2|rere:Precio|Importe|@n12.2|loc:ImporteRefaccion|",
+       &RERE.CANTIDAD,
+       &RERE.PRECIO},
+      {"?ListPartes",
+       "Partes",
+       &dict::parRepara,
+       &PARE.KeyReparacion,
+       {&LOC.IMPORTEPARTE, &LOC.SUMAPARTES},
+       linked::UpdateParteAutoReparacion,
+       "Codigo|@N_10|pare:Codigo|Descripción|@s40|pts:Descripcion|Cantidad|@n10.2|"
+       "pare:Cantidad|Precio|@n12.2|pare:Precio|Importe|@n12.2|loc:ImporteParte|",
+       &PARE.CANTIDAD,
+       &PARE.PRECIO},
+      {"?ListManoObra",
+       "ManoObra",
+       &dict::moRepara,
+       &MOR.KeyReparacion,
+       {&MOR.IMPORTE, &LOC.SUMAMANOOBRA},
+       linked::UpdateManoObraReparacion,
+       "Descripción|@s50|mor:Descripcion|Importe|@n12.2|mor:Importe|"},
+      {"?ListServicios",
+       "Servicios",
+       &dict::spRepara,
+       &SPR.KeyReparacion,
+       {&SPR.IMPORTE, &LOC.SUMASERVICIOS},
+       linked::UpdateServiciosReparacion,
+       "Servicio|@s10|spr:Servicio|Descripción|@s40|sep:Descripcion|Importe|@n14.2|"
+       "spr:Importe|"},
+      {"?ListLlantas",
+       "Llantas",
+       &dict::llantasRepara,
+       &LLR.KeyReparacion,
+       {&LLR.PRECIO, &LOC.SUMALLANTAS},
+       linked::UpdateLlantasReparacion,
+       "Serie|@s20|llr:Serie|Descripción|@s40|llr:Descripcion|Costo|@n12.2|llr:Precio|"},
+  };
+  return s;
+}
 
-  std::function<void()> summed;
-
-  bool RowsComputed() const override { return true; }
-  void SetQueueRecord() override {
-    if (amount_) *amount_ = quantity_->get() * price_->get();
-    ListBrowse::SetQueueRecord();
-  }
-
-  void SumsStored() override {
-    if (summed) summed();
-  }
-
- private:
-  rt::DecimalField* amount_ = nullptr;
-  rt::DecimalField* quantity_ = nullptr;
-  rt::DecimalField* price_ = nullptr;
-};
+// The lists in the order of the declaration above.
+enum List { kRefacciones, kPartes, kManoObra, kServicios, kLlantas };
 
 // The work orders by folio, each with the description of its vehicle.
 class OrdenCombo : public cl::StripedDropCombo {
@@ -304,16 +320,11 @@ struct Locals {
   LocRecord LOC;
 };
 
-class ReparacionesForm : private Locals, public cl::FormWindow {
+class ReparacionesForm : private Locals, public shell::DocumentForm {
  public:
   ReparacionesForm()
-      : FormWindow("UpdateReparaciones", declaration(), cl::access(dict::reparaciones), history(),
-                   formSettings()),
-        refacciones_(cl::access(dict::refRepara), LOC.IMPORTEREFACCION, RERE.CANTIDAD, RERE.PRECIO),
-        partes_(cl::access(dict::parRepara), LOC.IMPORTEPARTE, PARE.CANTIDAD, PARE.PRECIO),
-        manoObra_(cl::access(dict::moRepara)),
-        servicios_(cl::access(dict::spRepara)),
-        llantas_(cl::access(dict::llantasRepara)) {}
+      : DocumentForm("UpdateReparaciones", declaration(), cl::access(dict::reparaciones), history(),
+                     formSettings(), documentSettings(LOC)) {}
 
  protected:
   int OpenTables() override {
@@ -426,98 +437,51 @@ class ReparacionesForm : private Locals, public cl::FormWindow {
                           &TIP4.KeyConcepto, TIP4.CONCEPTO, "tip4:tipo = 1600", "Tipo");
   }
 
-  void lineList(LineList& b, const char* name, rt::TableDef& table, rt::Key& key, int form,
-                const shell::ListSum& sum, const char* find) {
-    b.Init(*this, control(std::string("?List") + name), &cl::relate(table));
-    b.AddSortOrder(nullptr, &key);
-    b.AddRange(key, REP.FOLIO);
-    b.AddSum(sum);
-    b.summed = [this] { applyTotals(true); };
-    b.askProcedure = form;
-    b.oddBackground = cl::kStripeColour;
-    b.findDescriptor = find;
-    // Lines are entered only while the repair is new.
-    if (request == cl::InsertRecord) {
-      b.insertControl = control(std::string("?Insert") + name);
-      b.changeControl = control(std::string("?Change") + name);
-      b.deleteControl = control(std::string("?Delete") + name);
-    } else {
-      for (const char* btn : {"?Insert", "?Change", "?Delete"})
-        window().disable(control(std::string(btn) + name));
-    }
-  }
-
   void setupLists() {
     AddItem(partesHeader_);
     AddItem(manoObraHeader_);
     AddItem(serviciosHeader_);
+    SetupLines();
 
-    lineList(refacciones_, "Refacciones", dict::refRepara, RERE.KeyReparacion, kRefaccion,
-             {&LOC.IMPORTEREFACCION, &LOC.SUMAREFACCIONES, true},
-             "Codigo|@s16|rere:Codigo|Descripción|@s40|ref:Descripcion|Cantidad|@n7.2|"
-             "rere:Cantidad|Costo|@n10.2|rere:Precio|Importe|@n12.2|loc:ImporteRefaccion|");
-    refacciones_.AddJoin(cl::access(dict::refacciones), REF.KeyCodigo, RERE.CODIGO);
-    refacciones_.view().bindings().bindRecord(LOC);
-    refacciones_.AddField(RERE.CODIGO, {"Codigo", 69, "@s16", 'L', 2});
-    refacciones_.AddField(REF.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
-    refacciones_.AddField(RERE.CANTIDAD, {"Cantidad", 32, "@n7.2", 'R', 2});
-    refacciones_.AddField(RERE.PRECIO, {"Costo", 44, "@n10.2", 'R', 2});
-    refacciones_.AddField(LOC.IMPORTEREFACCION, {"Importe", 52, "@n12.2", 'R', 2});
-    refacciones_.AddField(RERE.ID);
+    shell::LineList& refacciones = lines(kRefacciones);
+    refacciones.AddJoin(cl::access(dict::refacciones), REF.KeyCodigo, RERE.CODIGO);
+    refacciones.AddField(RERE.CODIGO, {"Codigo", 69, "@s16", 'L', 2});
+    refacciones.AddField(REF.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
+    refacciones.AddField(RERE.CANTIDAD, {"Cantidad", 32, "@n7.2", 'R', 2});
+    refacciones.AddField(RERE.PRECIO, {"Costo", 44, "@n10.2", 'R', 2});
+    refacciones.AddField(LOC.IMPORTEREFACCION, {"Importe", 52, "@n12.2", 'R', 2});
+    refacciones.AddField(RERE.ID);
 
-    lineList(partes_, "Partes", dict::parRepara, PARE.KeyReparacion, kParte,
-             {&LOC.IMPORTEPARTE, &LOC.SUMAPARTES, true},
-             "Codigo|@N_10|pare:Codigo|Descripción|@s40|pts:Descripcion|Cantidad|@n10.2|"
-             "pare:Cantidad|Precio|@n12.2|pare:Precio|Importe|@n12.2|loc:ImporteParte|");
-    partes_.AddJoin(cl::access(dict::partes), PTS.KeyCodigo, PARE.CODIGO);
-    partes_.view().bindings().bindRecord(LOC);
-    partes_.AddField(PARE.CODIGO, {"Codigo", 44, "@N_10", 'R', 2});
-    partes_.AddField(PTS.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
-    partes_.AddField(PARE.CANTIDAD, {"Cantidad", 44, "@n10.2", 'R', 2});
-    partes_.AddField(PARE.PRECIO, {"Precio", 52, "@n12.2", 'R', 2});
-    partes_.AddField(LOC.IMPORTEPARTE, {"Importe", 52, "@n12.2", 'R', 2});
-    partes_.AddField(PARE.ID);
+    shell::LineList& partes = lines(kPartes);
+    partes.AddJoin(cl::access(dict::partes), PTS.KeyCodigo, PARE.CODIGO);
+    partes.AddField(PARE.CODIGO, {"Codigo", 44, "@N_10", 'R', 2});
+    partes.AddField(PTS.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
+    partes.AddField(PARE.CANTIDAD, {"Cantidad", 44, "@n10.2", 'R', 2});
+    partes.AddField(PARE.PRECIO, {"Precio", 52, "@n12.2", 'R', 2});
+    partes.AddField(LOC.IMPORTEPARTE, {"Importe", 52, "@n12.2", 'R', 2});
+    partes.AddField(PARE.ID);
 
-    lineList(manoObra_, "ManoObra", dict::moRepara, MOR.KeyReparacion, kManoObra,
-             {&MOR.IMPORTE, &LOC.SUMAMANOOBRA},
-             "Descripción|@s50|mor:Descripcion|Importe|@n12.2|mor:Importe|");
-    manoObra_.AddField(MOR.DESCRIPCION, {"Descripción", 200, "@s50", 'L', 2});
-    manoObra_.AddField(MOR.IMPORTE, {"Importe", 52, "@n12.2", 'R', 2});
-    manoObra_.AddField(MOR.ID);
+    shell::LineList& manoObra = lines(kManoObra);
+    manoObra.AddField(MOR.DESCRIPCION, {"Descripción", 200, "@s50", 'L', 2});
+    manoObra.AddField(MOR.IMPORTE, {"Importe", 52, "@n12.2", 'R', 2});
+    manoObra.AddField(MOR.ID);
 
-    lineList(servicios_, "Servicios", dict::spRepara, SPR.KeyReparacion, kServicio,
-             {&SPR.IMPORTE, &LOC.SUMASERVICIOS},
-             "Servicio|@s10|spr:Servicio|Descripción|@s40|sep:Descripcion|Importe|@n14.2|"
-             "spr:Importe|");
-    servicios_.AddJoin(cl::access(dict::serviciosPreventivo), SEP.keyCodigo, SPR.SERVICIO);
-    servicios_.AddField(SPR.SERVICIO, {"Servicio", 44, "@s10", 'L', 2});
-    servicios_.AddField(SEP.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
-    servicios_.AddField(SPR.IMPORTE, {"Importe", 56, "@n14.2", 'R', 2});
-    servicios_.AddField(SPR.ID);
+    shell::LineList& servicios = lines(kServicios);
+    servicios.AddJoin(cl::access(dict::serviciosPreventivo), SEP.keyCodigo, SPR.SERVICIO);
+    servicios.AddField(SPR.SERVICIO, {"Servicio", 44, "@s10", 'L', 2});
+    servicios.AddField(SEP.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
+    servicios.AddField(SPR.IMPORTE, {"Importe", 56, "@n14.2", 'R', 2});
+    servicios.AddField(SPR.ID);
 
-    lineList(llantas_, "Llantas", dict::llantasRepara, LLR.KeyReparacion, kLlanta,
-             {&LLR.PRECIO, &LOC.SUMALLANTAS},
-             "Serie|@s20|llr:Serie|Descripción|@s40|llr:Descripcion|Costo|@n12.2|llr:Precio|");
-    llantas_.AddField(LLR.SERIE, {"Serie", 80, "@s20", 'L', 2});
-    llantas_.AddField(LLR.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
-    llantas_.AddField(LLR.PRECIO, {"Costo", 52, "@n12.2", 'R', 2});
-    llantas_.AddField(LLR.ID);
+    shell::LineList& llantas = lines(kLlantas);
+    llantas.AddField(LLR.SERIE, {"Serie", 80, "@s20", 'L', 2});
+    llantas.AddField(LLR.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
+    llantas.AddField(LLR.PRECIO, {"Costo", 52, "@n12.2", 'R', 2});
+    llantas.AddField(LLR.ID);
 
-    AddProcedure(kRefaccion, UpdateRefaccionReparacion);
-    AddProcedure(kManoObra, UpdateManoObraReparacion);
-    AddProcedure(kServicio, UpdateServiciosReparacion);
-    AddProcedure(kLlanta, UpdateLlantasReparacion);
-    AddProcedure(kParte, UpdateParteAutoReparacion);
-    KeepTotals({kRefaccion, kManoObra, kServicio, kLlanta, kParte}, [this] {
-      for (LineList* b : lists())
-        if (!b->TakeSums()) return false;
-      applyTotals(false);
-      return true;
-    });
-
-    partesHeader_.Init(partes_, "UpdateReparaciones", "Partes");
-    manoObraHeader_.Init(manoObra_, "UpdateReparaciones", "ManoObra");
-    serviciosHeader_.Init(servicios_, "UpdateReparaciones", "Servicios");
+    partesHeader_.Init(partes, "UpdateReparaciones", "Partes");
+    manoObraHeader_.Init(manoObra, "UpdateReparaciones", "ManoObra");
+    serviciosHeader_.Init(servicios, "UpdateReparaciones", "Servicios");
   }
 
   // A saved repair keeps its lines and amounts: only its status, type and
@@ -571,9 +535,9 @@ class ReparacionesForm : private Locals, public cl::FormWindow {
       return false;
     }
     AjustaAsignacion();
-    for (LineList* b : lists()) {
-      b->ResetFromView();
-      b->ResetQueue(cl::BrowseManager::Fill::Top);
+    for (std::size_t i = 0; i < lineLists(); ++i) {
+      lines(i).ResetFromView();
+      lines(i).ResetQueue(cl::BrowseManager::Fill::Top);
     }
     UNI.CODIGO = REP.UNIDAD.get();
     cl::access(dict::unidades).FetchOrClear(UNI.KeyCodigo);
@@ -592,15 +556,12 @@ class ReparacionesForm : private Locals, public cl::FormWindow {
   }
 
   // The header's line totals from the lists' sums, then its formula.
-  void applyTotals(bool show) {
+  void TotalsFromSums() override {
     REP.TOTALREFACCIONES = LOC.SUMAREFACCIONES.get() + LOC.SUMAPARTES.get();
     REP.TOTALMANOOBRA = LOC.SUMAMANOOBRA.get();
     REP.TOTALSERVICIOS = LOC.SUMASERVICIOS.get();
     REP.TOTALLLANTAS = LOC.SUMALLANTAS.get();
-    if (show)
-      CalculaTotales();
-    else
-      formula();
+    formula();
   }
 
   void formula() {
@@ -617,18 +578,9 @@ class ReparacionesForm : private Locals, public cl::FormWindow {
     window().display();
   }
 
-  std::vector<LineList*> lists() {
-    return {&refacciones_, &partes_, &manoObra_, &servicios_, &llantas_};
-  }
-
   OrdenCombo orden_;
   cl::StripedDropCombo unidad_, asignado_, empresa_, estatus_, tipo_;
   cl::SortHeader partesHeader_, manoObraHeader_, serviciosHeader_;
-  LineList refacciones_;
-  LineList partes_;
-  LineList manoObra_;
-  LineList servicios_;
-  LineList llantas_;
   bool ordenImportada_ = false;
 };
 

@@ -476,6 +476,65 @@ static std::string undeclared(const std::string& kind, const std::string& name) 
          ", que el programa no declara)";
 }
 
+const char* driverText(int rc) {
+  switch (rc) {
+    case SQLITE_READONLY_DIRECTORY:
+      return "la carpeta es de solo lectura";
+    case SQLITE_READONLY_DBMOVED:
+      return "otro programa movió o borró el archivo";
+    case SQLITE_IOERR_NOMEM:
+      return "memoria insuficiente";
+    default:
+      break;
+  }
+  switch (rc & 0xFF) {
+    case SQLITE_OK:
+      return "";
+    case SQLITE_ERROR:
+      return "error en la consulta del archivo";
+    case SQLITE_INTERNAL:
+    case SQLITE_MISUSE:
+      return "error interno del manejador de archivos";
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return "permiso denegado";
+    case SQLITE_ABORT:
+    case SQLITE_INTERRUPT:
+      return "la operación fue interrumpida";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL:
+      return "otro programa tiene bloqueado el archivo";
+    case SQLITE_NOMEM:
+      return "memoria insuficiente";
+    case SQLITE_READONLY:
+      return "el archivo o su carpeta son de solo lectura";
+    case SQLITE_IOERR:
+      return "error de lectura o escritura en el disco";
+    case SQLITE_CORRUPT:
+      return "el archivo está dañado";
+    case SQLITE_FULL:
+      return "el disco está lleno";
+    case SQLITE_CANTOPEN:
+      return "no se pudo abrir el archivo";
+    case SQLITE_SCHEMA:
+      return "otro programa cambió la estructura del archivo";
+    case SQLITE_TOOBIG:
+      return "el registro es demasiado grande";
+    case SQLITE_CONSTRAINT:
+      return "una regla del archivo rechazó el registro";
+    case SQLITE_MISMATCH:
+    case SQLITE_RANGE:
+      return "un valor no corresponde a su columna";
+    case SQLITE_NOLFS:
+      return "el sistema no admite archivos tan grandes";
+    case SQLITE_NOTADB:
+      return "el archivo no es una tabla";
+    default:
+      return "error desconocido del manejador de archivos";
+  }
+}
+
 FileStatus sqlStatus(int rc, sqlite3* db) {
   // Refused like a failed write: the file's own pages are sound.
   if ((rc & 0xFF) == SQLITE_AUTH && !g_refusedBy.empty()) {
@@ -484,7 +543,11 @@ FileStatus sqlStatus(int rc, sqlite3* db) {
     return s;
   }
   FileStatus s;
-  const char* msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  // The driver's own texts are English: the user is told the condition.
+  if (db && sqlite3_extended_errcode(db) != SQLITE_OK &&
+      (sqlite3_extended_errcode(db) & 0xFF) == (rc & 0xFF))
+    rc = sqlite3_extended_errcode(db);
+  const char* msg = driverText(rc);
   switch (rc & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -1037,7 +1100,7 @@ std::shared_ptr<SqlFile> SqlFile::open(const std::string& path, const TableDef& 
     status = sqlStatus(rc, nullptr);
     if (rc == SQLITE_CANTOPEN) {
       status.code = mode == OpenMode::ReadWrite ? FileError::NoAccess : FileError::Failed;
-      status.text = std::string(fileErrorName(status.code)) + " (" + sqlite3_errstr(rc) + ")";
+      status.text = std::string(fileErrorName(status.code)) + " (" + driverText(rc) + ")";
     }
     return nullptr;
   }
@@ -1353,7 +1416,7 @@ static bool repointJournals(const std::string& path, const SqlFile* owner, FileS
     sqlite3* db = connect(file, SQLITE_OPEN_READWRITE, rc);
     if (db) rc = exec(db, "SELECT count(*) FROM sqlite_master");
     if (db) sqlite3_close_v2(db);
-    if (rc != SQLITE_OK) return inconsistent(sqlite3_errstr(rc));
+    if (rc != SQLITE_OK) return inconsistent(driverText(rc));
   }
   return true;
 }
@@ -1414,7 +1477,7 @@ bool SqlFile::build(FileStatus& status) {
   };
   int rc = SQLITE_OK;
   own_ = connect(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, rc);
-  if (!own_) return cannot(sqlite3_errstr(rc));
+  if (!own_) return cannot(driverText(rc));
   exec(own_, "PRAGMA journal_mode=DELETE");
   FileStatus made_;
   const bool ok = prepareSchema(true, made_);

@@ -189,6 +189,11 @@ class SqlFile {
   bool checkPending() const { return checkPending_; }
   // The check found damage: the status it gave.
   const FileStatus* failedCheck() const { return failedCheck_ ? &checkStatus_ : nullptr; }
+  // The file the connection reads: its device and inode ({0, 0} unknown).
+  std::pair<std::uint64_t, std::uint64_t> fileId() const {
+    return poolable_ ? std::pair{opened_.dev, opened_.ino}
+                     : std::pair<std::uint64_t, std::uint64_t>{};
+  }
 
   // The inode, mode, size and status change time of a file.
   struct Stamp {
@@ -255,7 +260,11 @@ std::uint64_t rowsSeen();
 // not at all for a file (when given) found held in the user's step.
 void installBusyWait(sqlite3* db, const SqlFile* file);
 
-// The status a failed SQLite call gives (Locked, Damaged, NoAccess, ...).
+// What a result code of SQLite's means, in the user's words (the driver's
+// own texts are English).
+const char* driverText(int rc);
+// The status a failed SQLite call gives (Locked, Damaged, NoAccess, ...),
+// its text saying the condition.
 FileStatus sqlStatus(int rc, sqlite3* db);
 // The same for an operation on f: a lock names f's table and marks f held
 // for the rest of the user's step.

@@ -73,10 +73,13 @@ enum Kind {
   kBeyondB,
   kInsertPlaceholder,
   kSettle,
-  kPlaceholders
+  kPlaceholders,
+  kHolds
 };
 
 int stmtId(int kind, int key) { return kind * 1024 + key + 1; }
+
+const char* const kPlaceholderGone = "el número reservado ya no está en el archivo";
 
 // prefix followed by a number: "t3", "?12".
 std::string numbered(const char* prefix, long long n) {
@@ -893,6 +896,9 @@ bool TableFile::writeAt(Position pos, const std::vector<Value>* expected, bool s
         std::string sql = "UPDATE " + f.qualified() + " SET " + setList(f, n);
         if (settle) sql += std::string(", ") + detail::kPlaceholderColumn + " = 0";
         sql += " WHERE rowid = " + numbered("?", n + 1);
+        // Only a placeholder is settled, never a record: under a file
+        // another program put in its place the row may be anyone's.
+        if (settle) sql += std::string(" AND ") + detail::kPlaceholderColumn + " <> 0";
         if (expected) sql += sameList(f, n + 2);
         return sql;
       },
@@ -908,9 +914,42 @@ bool TableFile::writeAt(Position pos, const std::vector<Value>* expected, bool s
     if (rc != SQLITE_DONE) return failSql(rc, "");
     changes = sqlite3_changes(f.db());
   }
-  if (changes == 0) return unchanged(pos, {}) ? fail(FileError::Changed) : false;
+  if (changes == 0) {
+    if (settle) return fail(FileError::NotFound, kPlaceholderGone);
+    return unchanged(pos, {}) ? fail(FileError::Changed) : false;
+  }
   f.touch();
   position_ = pos;
+  succeed();
+  return true;
+}
+
+TableFile::FileId TableFile::fileId() const { return file_ ? file_->fileId() : FileId{}; }
+
+bool TableFile::holdsPlaceholder(Position pos) {
+  // Followed as a write is: the placeholder is to be written.
+  if (!ready(true)) return false;
+  if (pos <= 0) return fail(FileError::Invalid, "sin registro actual");
+  SqlFile& f = *file_;
+  if (!f.placeholders()) return fail(FileError::Invalid, "tabla sin numeración automática");
+  int rc;
+  sqlite3_stmt* st = f.statement(
+      stmtId(kHolds, -1),
+      [&] {
+        return "SELECT 1 FROM " + f.qualified() + " WHERE rowid = ?1 AND " +
+               detail::kPlaceholderColumn + " = " + std::to_string(detail::stationNumber());
+      },
+      rc);
+  if (!st) return failSql(rc, "");
+  bool held;
+  {
+    StmtScope scope(st);
+    sqlite3_bind_int64(st, 1, pos);
+    rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failSql(rc, "");
+    held = rc == SQLITE_ROW;
+  }
+  if (!held) return fail(FileError::NotFound, kPlaceholderGone);
   succeed();
   return true;
 }

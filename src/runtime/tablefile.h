@@ -55,6 +55,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "runtime/decimal.h"
@@ -262,7 +263,17 @@ class TableFile {
   // never read another's placeholder; one whose program has ended is
   // abandoned.
   Position addPlaceholder();
+  // Settles only a placeholder: NotFound when the row at pos is a record
+  // (another program replaced the file since the placeholder was added).
   bool settle(Position pos);
+  // The file the handle reads now (device and inode; {0, 0} when not open
+  // or not known): another once another program replaced it.
+  using FileId = std::pair<std::uint64_t, std::uint64_t>;
+  FileId fileId() const;
+  // Whether the row at pos is still this program's placeholder, in the
+  // file the path names now (a replaced file is opened again first, as for
+  // a write); false with NotFound when it is not.
+  bool holdsPlaceholder(Position pos);
   // This file's placeholders whose programs have ended, to be removed
   // (none in a file that cannot be written).
   std::vector<Position> abandonedPlaceholders();

@@ -1,5 +1,7 @@
 #include "shell/filterwindow.h"
 
+#include <algorithm>
+
 #include "classlib/calendar.h"
 #include "classlib/registry.h"
 #include "classlib/viewmanager.h"
@@ -22,6 +24,7 @@ std::string quotedAt(std::string_view text, int width) {
 }
 
 void appendCondition(std::string& filter, std::string_view condition) {
+  if (condition.empty()) return;
   if (!filter.empty()) filter += " and ";
   filter += condition;
 }
@@ -40,6 +43,63 @@ std::string orderField(std::string_view choice,
 }
 
 bool blankText(std::string_view text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+// --- A filter's conditions ---------------------------------------------------------
+
+ConditionField::ConditionField(const char* name) : ConditionField(std::string(name)) {}
+
+ConditionField::ConditionField(const std::string& name)
+    : from(name + " >="),
+      to(name.substr(std::min(name.find_first_not_of(' '), name.size())) + " <="),
+      equal(name + " =") {}
+
+namespace {
+
+// The condition of a criterion whose values are already written as the
+// filter writes them.
+std::string rangeCondition(const ConditionField& field, const Choice& choice,
+                           const std::string& first, const std::string& last,
+                           const std::string& one) {
+  if (chosen(choice.value, kRango))
+    return field.from + " " + first + " and " + field.to + " " + last;
+  const bool specific =
+      choice.specific ? chosen(choice.value, choice.specific)
+                      : chosen(choice.value, kEspecifica) || chosen(choice.value, kEspecifico);
+  return specific ? field.equal + " " + one : std::string();
+}
+
+}  // namespace
+
+std::string dateCondition(const ConditionField& field, Choice choice, rt::DayNumber first,
+                          rt::DayNumber last, rt::DayNumber one) {
+  return rangeCondition(field, choice, dayText(first), dayText(last), dayText(one));
+}
+
+std::string dateCondition(const ConditionField& field, const DateChoice& dates) {
+  return dateCondition(field, {dates.choice, kAnySpecific}, dates.first, dates.last, dates.one);
+}
+
+std::string codeCondition(const ConditionField& field, Choice choice, std::string_view first,
+                          std::string_view last, std::string_view one, int width) {
+  return rangeCondition(field, choice, quotedAt(first, width), quotedAt(last, width),
+                        quotedAt(one, width));
+}
+
+std::string codeCondition(const ConditionField& field, const CodeChoice& codes, int width) {
+  return codeCondition(field, {codes.choice, kAnySpecific}, codes.first, codes.last, codes.one,
+                       width);
+}
+
+std::string numberCondition(const ConditionField& field, Choice choice, long long first,
+                            long long last, long long one) {
+  return rangeCondition(field, choice, std::to_string(first), std::to_string(last),
+                        std::to_string(one));
+}
+
+std::string valueCondition(std::string_view field, std::string_view value, int width) {
+  if (blankText(value)) return {};
+  return std::string(field) + " = " + quotedAt(value, width);
+}
 
 // --- The worksheet ---------------------------------------------------------------
 

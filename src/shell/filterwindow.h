@@ -19,9 +19,9 @@
 //     void Review() override { ... }
 //   };
 //
-// The filter texts are built by the member at every press with the helpers
-// below (conditions joined by " and ", typed texts quoted with their quotes
-// doubled); ExportSheet writes a worksheet of the rows a pass delivers.
+// The member builds its filter texts at every press from the conditions
+// below (a criterion's range or value, joined by " and "); ExportSheet
+// writes a worksheet of the rows a pass delivers.
 
 #include <functional>
 #include <initializer_list>
@@ -54,18 +54,98 @@ inline constexpr const char* kTodos = "Todos";
 inline constexpr const char* kEspecifico = "Específico";
 inline constexpr const char* kCriterionValuesMasculine = "Todos|Rango|Específico";
 
-// A typed text as a quoted literal, blank-padded to `width` characters
-// (0: as it is), its single quotes doubled.
-std::string quotedAt(std::string_view text, int width = 0);
-// Appends a condition: " and " first when the filter is not empty.
-void appendCondition(std::string& filter, std::string_view condition);
-// A date as the day number written into a filter (no date: 0).
-std::string dayText(rt::DayNumber day);
 // Whether a choice (a criterion, an order) holds that text, trailing blanks
 // aside.
 bool chosen(std::string_view value, std::string_view text);
 // Whether a typed text holds nothing but blanks.
 bool blankText(std::string_view text);
+
+// --- A filter's conditions ---------------------------------------------------------
+//
+// Every condition a filter window writes on a criterion is built here. For
+// "Rango" the field is compared with both ends ("F >= A and F <= B"), for
+// the criterion's one-value word ("Específica", or "Específico" for a
+// criterion named by a masculine noun) with one value ("F = C"); any other
+// choice ("Todas", or the other word) gives no condition. An end left blank
+// is compared as it is: a date as 0, a code as ''. A date is written as its
+// day number; a code or any typed text quoted as typed (its case kept:
+// comparisons ignore case), blank-padded to `width` characters (0: as
+// typed), its single quotes doubled; a number as its digits.
+//
+//   std::string f = dateCondition("car:Fecha", c.fechas, c.fechaInicial, c.fechaFinal,
+//                                 c.fechaEspecifica);
+//   appendCondition(f, codeCondition(" car:unidad", c.unidades, c.unidadInicial, c.unidadFinal,
+//                                    c.unidadEspecifica, 10));
+//   appendCondition(f, codeCondition(" REP:empresa", {c.talleres, kEspecifico}, ...));
+//   appendCondition(f, valueCondition(" CAR:Combustible", c.combustible, 40));
+
+// The one-value word of a choice that serves criteria of both kinds: either.
+inline constexpr const char* kAnySpecific = nullptr;
+
+// A criterion's choice as a condition reads it: its value and the word that
+// asks for one value (kAnySpecific: either). A parameter only.
+struct Choice {
+  Choice(const char* value, const char* specific = kEspecifica)  // NOLINT: a value is a choice
+      : value(value), specific(specific) {}
+  Choice(const std::string& value,  // NOLINT: a value is a choice
+         const char* specific = kEspecifica)
+      : value(value), specific(specific) {}
+  std::string_view value;
+  const char* specific;
+};
+
+// A date criterion's choice and dates.
+struct DateChoice {
+  std::string choice = kTodas;
+  rt::DayNumber first = 0, last = 0, one = 0;
+};
+// A code criterion's choice and codes as typed.
+struct CodeChoice {
+  std::string choice = kTodas;
+  std::string first, last, one;
+};
+
+// The field as a condition writes it before each comparison's value. One
+// name stands before all three ("car:unidad >=", "car:unidad <=",
+// "car:unidad ="); a name that opens with a blank opens the range and the
+// one-value comparison with it, never the range's second half (which
+// follows its own " and "). Filters that spell the field apart in one
+// comparison give the three spellings whole, operators included
+// ({"pre:Unidad >=", "pre:unidad <=", "pre:unidad ="}).
+struct ConditionField {
+  ConditionField(const char* name);         // NOLINT: a name is a field
+  ConditionField(const std::string& name);  // NOLINT: a name is a field
+  ConditionField(std::string from, std::string to, std::string equal)
+      : from(std::move(from)), to(std::move(to)), equal(std::move(equal)) {}
+  std::string from;   // the range's first end
+  std::string to;     // the range's last end
+  std::string equal;  // the one value
+};
+
+// A date criterion's condition.
+std::string dateCondition(const ConditionField& field, Choice choice, rt::DayNumber first,
+                          rt::DayNumber last, rt::DayNumber one);
+// A code criterion's condition, the codes blank-padded to `width`.
+std::string codeCondition(const ConditionField& field, Choice choice, std::string_view first,
+                          std::string_view last, std::string_view one, int width = 0);
+// The same of a choice kept whole, which serves criteria of both kinds
+// (either one-value word).
+std::string dateCondition(const ConditionField& field, const DateChoice& dates);
+std::string codeCondition(const ConditionField& field, const CodeChoice& codes, int width = 0);
+// A number criterion's condition.
+std::string numberCondition(const ConditionField& field, Choice choice, long long first,
+                            long long last, long long one);
+// A typed value's condition, "<field> = 'V'"; none when the value is blank.
+std::string valueCondition(std::string_view field, std::string_view value, int width = 0);
+
+// Appends a condition, " and " first when the filter is not empty; an empty
+// condition adds nothing.
+void appendCondition(std::string& filter, std::string_view condition);
+// A typed text as a quoted literal, blank-padded to `width` characters
+// (0: as it is), its single quotes doubled.
+std::string quotedAt(std::string_view text, int width = 0);
+// A date as the day number written into a filter (no date: 0).
+std::string dayText(rt::DayNumber day);
 // The field paired with the order the choice holds (as chosen() compares);
 // empty when none is.
 std::string orderField(std::string_view choice,

@@ -22,32 +22,48 @@ int owningOption(const std::string& procedure) {
 
 }  // namespace
 
+namespace {
+struct Dress {
+  int control;
+  const char* icon;
+  const char* text;
+  const char* tip;
+};
+
+void dress(rt::Window& w, const Dress& d, bool ownTexts) {
+  if (!d.control || !w.valid(d.control)) return;
+  w.setProp(d.control, rt::Prop::Icon, rt::Value(d.icon));
+  if (!d.text || ownTexts) return;
+  w.setProp(d.control, rt::Prop::Text, rt::Value(d.text));
+  w.setProp(d.control, rt::Prop::Msg, rt::Value(d.tip));
+  w.setProp(d.control, rt::Prop::Tip, rt::Value(d.tip));
+}
+
+Dress insertDress(int c) { return {c, "agregar.ico", "Agregar", "Agregar un nuevo registro"}; }
+Dress changeDress(int c) { return {c, "editar.ico", "Editar", "Editar el registro seleccionado"}; }
+Dress deleteDress(int c) {
+  return {c, "borrar.ico", "Borrar", "Eliminar el registro seleccionado"};
+}
+}  // namespace
+
 void DressListButtons(cl::BrowseManager& browse, int closeButton, bool ownTexts) {
   rt::Window& w = browse.window();
-  struct Dress {
-    int control;
-    const char* icon;
-    const char* text;
-    const char* tip;
-  };
   const Dress dresses[] = {
       {browse.selecting ? browse.selectControl : 0, "select.ico", "Elegir",
        "Elegir el registro seleccionado"},
-      {browse.insertControl, "agregar.ico", "Agregar", "Agregar un nuevo registro"},
-      {browse.changeControl, "editar.ico", "Editar", "Editar el registro seleccionado"},
-      {browse.deleteControl, "borrar.ico", "Borrar", "Eliminar el registro seleccionado"},
+      insertDress(browse.insertControl),
+      changeDress(browse.changeControl),
+      deleteDress(browse.deleteControl),
       {browse.viewControl, "ver.ico", "Ver", "Consultar el registro seleccionado"},
       {browse.printControl, "print.ico", nullptr, nullptr},  // its own text and tip
       {closeButton, "volver.ico", "Volver", "Volver"},
   };
-  for (const Dress& d : dresses) {
-    if (!d.control || !w.valid(d.control)) continue;
-    w.setProp(d.control, rt::Prop::Icon, rt::Value(d.icon));
-    if (!d.text || ownTexts) continue;
-    w.setProp(d.control, rt::Prop::Text, rt::Value(d.text));
-    w.setProp(d.control, rt::Prop::Msg, rt::Value(d.tip));
-    w.setProp(d.control, rt::Prop::Tip, rt::Value(d.tip));
-  }
+  for (const Dress& d : dresses) dress(w, d, ownTexts);
+}
+
+void DressRecordButtons(rt::Window& w, int insert, int change, int remove) {
+  for (const Dress& d : {insertDress(insert), changeDress(change), deleteDress(remove)})
+    dress(w, d, false);
 }
 
 // --- The family's browse --------------------------------------------------------

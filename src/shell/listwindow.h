@@ -44,6 +44,10 @@ namespace shell {
 // its print button keeps its text and takes the printer's icon. With
 // ownTexts every button takes its icon only.
 void DressListButtons(cl::BrowseManager& browse, int closeButton, bool ownTexts = false);
+// The same dress for a list's insert, change and delete buttons (0: none),
+// whether or not its browse acts on them: a document's lines shown where
+// they are not entered look as where they are.
+void DressRecordButtons(rt::Window& w, int insert, int change, int remove);
 
 // A sum under a list: `source` added up over every row of the list's view
 // (its range and filter, not only the rows on screen) into `total`, rounded

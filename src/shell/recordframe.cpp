@@ -104,35 +104,6 @@ cl::ReportStructure recordPrintoutStructure(const RecordPrintout& p) {
   return s;
 }
 
-// --- Filter texts -----------------------------------------------------------------
-
-namespace {
-
-bool specific(std::string_view choice) {
-  return shell::chosen(choice, shell::kEspecifica) || shell::chosen(choice, shell::kEspecifico);
-}
-
-}  // namespace
-
-std::string dateCondition(std::string_view field, std::string_view choice, rt::DayNumber first,
-                          rt::DayNumber last, rt::DayNumber one) {
-  const std::string f(field);
-  if (shell::chosen(choice, shell::kRango))
-    return f + " >= " + shell::dayText(first) + " and " + f + " <= " + shell::dayText(last);
-  if (specific(choice)) return f + " = " + shell::dayText(one);
-  return {};
-}
-
-std::string codeCondition(std::string_view field, std::string_view choice, std::string_view first,
-                          std::string_view last, std::string_view one, int width) {
-  const std::string f(field);
-  if (shell::chosen(choice, shell::kRango))
-    return " " + f + " >= " + shell::quotedAt(first, width) + " and " + f +
-           " <= " + shell::quotedAt(last, width);
-  if (specific(choice)) return " " + f + " = " + shell::quotedAt(one, width);
-  return {};
-}
-
 // --- Filter window controls --------------------------------------------------------
 
 rt::ControlDecl criterionList(std::string id, std::string prompt, rt::TextField& value,

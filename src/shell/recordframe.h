@@ -3,8 +3,8 @@
 // payment, policy and expense areas share beyond the list, form, printout
 // and filter families: the record list's window with its buttons, the forms'
 // settings and the working date of a new record, the one-record printout of
-// labelled values, the filter texts of a date or a code criterion and the
-// filter window's common controls, and the query windows' declarations.
+// labelled values, the filter window's common controls, and the query
+// windows' declarations.
 //
 //   // A list in date order with its vehicle joined; `columns` adds the fields.
 //   frame::DateList w({"browsePagoSeguros", "Pago de pólizas", "Pagos registrados",
@@ -13,14 +13,9 @@
 //                                                                  reporteFormaPS),
 //                     {&PSE.keyFecha, &PSE.FECHA, {{&dict::unidades, &UNI.KeyCodigo,
 //                                                   &PSE.UNIDAD}}, columns});
-//   // A filter text: an empty condition is not appended.
-//   std::string f = frame::dateCondition("pse:Fecha", LOC.FECHAS, LOC.FECHAINICIAL, ...);
-//   const std::string units = frame::codeCondition("pse:Unidad", LOC.UNIDADES, ...);
-//   if (!units.empty()) shell::appendCondition(f, units);
 
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "classlib/formfamily.h"
@@ -118,29 +113,6 @@ struct RecordPrintout {
 cl::ReportStructure recordPrintoutStructure(const RecordPrintout& p);
 
 // --- Filter windows -----------------------------------------------------------------
-
-// A date criterion: "Todas" ("Todos"), "Rango" or "Específica"
-// ("Específico") with its dates.
-struct DateChoice {
-  std::string choice = "Todas";
-  rt::DayNumber first = 0, last = 0, one = 0;
-};
-// A code criterion with its codes as typed.
-struct CodeChoice {
-  std::string choice = "Todas";
-  std::string first, last, one;
-};
-
-// A date criterion's condition: for "Rango" "<field> >= D1 and <field> <= D2",
-// for "Específica" (or "Específico") "<field> = D"; otherwise empty.
-std::string dateCondition(std::string_view field, std::string_view choice, rt::DayNumber first,
-                          rt::DayNumber last, rt::DayNumber one);
-// A code criterion's condition, beginning with a blank: for "Rango"
-// " <field> >= 'A' and <field> <= 'B'", for "Específica" " <field> = 'C'";
-// the codes quoted with their quotes doubled, blank-padded to `width`
-// characters (0: as typed); otherwise empty.
-std::string codeCondition(std::string_view field, std::string_view choice, std::string_view first,
-                          std::string_view last, std::string_view one, int width = 0);
 
 // The drop list of a criterion ("Todas|Rango|Específica" unless `values`).
 rt::ControlDecl criterionList(std::string id, std::string prompt, rt::TextField& value,

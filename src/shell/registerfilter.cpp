@@ -9,15 +9,6 @@ namespace shell {
 
 namespace {
 
-// A range of codes or one code over a field, by the criterion's value.
-std::string codes(const std::string& mode, const char* specific, const std::string& field,
-                  const std::string& first, const std::string& last, const std::string& one) {
-  if (chosen(mode, kRango))
-    return " " + field + " >= " + quotedAt(first) + " and " + field + " <= " + quotedAt(last);
-  if (chosen(mode, specific)) return " " + field + " = " + quotedAt(one);
-  return {};
-}
-
 CriterionGroups driverGroups() {
   return codeGroups("?Tab1", "?RANGOCHOFERES", "Choferes:", "?CHOFERESPECIFICO",
                     "Chofer específico:", "Buscar chofer");
@@ -26,29 +17,23 @@ CriterionGroups driverGroups() {
 }  // namespace
 
 std::string RegisterDetailFilter(const RegisterCriteria& c, const std::string& prefix) {
-  std::string f;
-  const std::string date = prefix + ":Fecha";
-  if (chosen(c.fechas, kRango))
-    f = date + " >= " + dayText(c.fechaInicial) + " and " + date + " <= " + dayText(c.fechaFinal);
-  else if (chosen(c.fechas, kEspecifica))
-    f = date + " = " + dayText(c.fechaEspecifica);
-  const std::string vehicles = codes(c.unidades, kEspecifica, prefix + ":unidad", c.unidadInicial,
-                                     c.unidadFinal, c.unidadEspecifica);
-  if (!vehicles.empty()) appendCondition(f, vehicles);
-  const std::string drivers = codes(c.choferes, kEspecifico, prefix + ":chofer", c.choferInicial,
-                                    c.choferFinal, c.choferEspecifico);
-  if (!drivers.empty()) appendCondition(f, drivers);
+  std::string f =
+      dateCondition(prefix + ":Fecha", c.fechas, c.fechaInicial, c.fechaFinal, c.fechaEspecifica);
+  appendCondition(f, codeCondition(" " + prefix + ":unidad", c.unidades, c.unidadInicial,
+                                   c.unidadFinal, c.unidadEspecifica));
+  appendCondition(f, codeCondition(" " + prefix + ":chofer", {c.choferes, kEspecifico},
+                                   c.choferInicial, c.choferFinal, c.choferEspecifico));
   return f;
 }
 
 std::string VehicleMasterFilter(const RegisterCriteria& c) {
-  return codes(c.unidades, kEspecifica, "UNI:CODIGO", c.unidadInicial, c.unidadFinal,
-               c.unidadEspecifica);
+  return codeCondition(" UNI:CODIGO", c.unidades, c.unidadInicial, c.unidadFinal,
+                       c.unidadEspecifica);
 }
 
 std::string DriverMasterFilter(const RegisterCriteria& c) {
-  return codes(c.choferes, kEspecifico, "CHO:CODIGO", c.choferInicial, c.choferFinal,
-               c.choferEspecifico);
+  return codeCondition(" CHO:CODIGO", {c.choferes, kEspecifico}, c.choferInicial, c.choferFinal,
+                       c.choferEspecifico);
 }
 
 std::vector<rt::ControlDecl> RegisterFilterControls(RegisterFilterRecord& LOC,

@@ -28,22 +28,9 @@ using dict::CVI;
 using dict::UNI;
 using dict::VIA;
 using shell::appendCondition;
-using shell::blankText;
 using shell::chosen;
+using shell::codeCondition;
 using shell::dayText;
-
-std::string quoted(const std::string& s) { return shell::quotedAt(s); }
-
-// " f >= 'a' and f <= 'b'" or " f = 'a'" of a criterion over codes, "" for
-// any other choice.
-std::string codes(const std::string& choice, const char* from, const char* to, const char* equal,
-                  const std::string& first, const std::string& last, const std::string& specific) {
-  if (chosen(choice, shell::kRango))
-    return std::string(from) + quoted(first) + " and " + to + quoted(last);
-  if (chosen(choice, shell::kEspecifica) || chosen(choice, shell::kEspecifico))
-    return std::string(equal) + quoted(specific);
-  return {};
-}
 
 // The vehicle, driver and origin conditions of the filter over a trip
 // table (prefix "cvi" or "via").
@@ -52,11 +39,11 @@ std::vector<std::string> otherConditions(const FiltroViajesCriteria& c, const st
   auto add = [&out](std::string s) {
     if (!s.empty()) out.push_back(std::move(s));
   };
-  add(codes(c.unidades, (" " + p + ":unidad >= ").c_str(), (p + ":unidad <= ").c_str(),
-            (" " + p + ":unidad = ").c_str(), c.unidadInicial, c.unidadFinal, c.unidadEspecifica));
-  add(codes(c.choferes, (" " + p + ":chofer >= ").c_str(), (p + ":chofer <= ").c_str(),
-            (" " + p + ":chofer = ").c_str(), c.choferInicial, c.choferFinal, c.choferEspecifico));
-  if (!blankText(c.origen)) add(" " + p + ":origen = " + quoted(c.origen));
+  add(codeCondition(" " + p + ":unidad", {c.unidades, shell::kAnySpecific}, c.unidadInicial,
+                    c.unidadFinal, c.unidadEspecifica));
+  add(codeCondition(" " + p + ":chofer", {c.choferes, shell::kAnySpecific}, c.choferInicial,
+                    c.choferFinal, c.choferEspecifico));
+  add(shell::valueCondition(" " + p + ":origen", c.origen));
   return out;
 }
 
@@ -77,23 +64,20 @@ std::string ArmaFiltroVP(const FiltroViajesCriteria& c) {
 }
 
 std::string ArmaFiltroViajes(const FiltroViajesCriteria& c) {
-  std::string f;
-  if (chosen(c.fechas, shell::kRango))
-    f = "via:Inicio >= " + dayText(c.fechaInicial) + " and via:Inicio <= " + dayText(c.fechaFinal);
-  else if (chosen(c.fechas, shell::kEspecifica))
-    f = "via:Inicio = " + dayText(c.fechaEspecifica);
+  std::string f =
+      shell::dateCondition("via:Inicio", c.fechas, c.fechaInicial, c.fechaFinal, c.fechaEspecifica);
   for (const std::string& o : otherConditions(c, "via")) appendCondition(f, o);
   return f;
 }
 
 std::string ArmaFiltroMaestro(const FiltroViajesCriteria& c) {
   if (chosen(c.orden, "Unidad"))
-    return codes(c.unidades, " UNI:CODIGO >= ", "UNI:CODIGO <= ", " UNI:CODIGO = ", c.unidadInicial,
-                 c.unidadFinal, c.unidadEspecifica);
+    return codeCondition(" UNI:CODIGO", {c.unidades, shell::kAnySpecific}, c.unidadInicial,
+                         c.unidadFinal, c.unidadEspecifica);
   if (chosen(c.orden, "Chofer"))
-    return codes(c.choferes, " CHO:CODIGO >= ", "CHO:CODIGO <= ", " CHO:CODIGO = ", c.choferInicial,
-                 c.choferFinal, c.choferEspecifico);
-  if (chosen(c.orden, "Origen") && !blankText(c.origen)) return " CIU:Nombre = " + quoted(c.origen);
+    return codeCondition(" CHO:CODIGO", {c.choferes, shell::kAnySpecific}, c.choferInicial,
+                         c.choferFinal, c.choferEspecifico);
+  if (chosen(c.orden, "Origen")) return shell::valueCondition(" CIU:Nombre", c.origen);
   return {};
 }
 

@@ -24,7 +24,9 @@ using dict::LLA;
 using dict::UNI;
 using shell::blankText;
 using shell::chosen;
-using shell::quotedAt;
+using shell::codeCondition;
+using shell::numberCondition;
+using shell::valueCondition;
 
 constexpr int kOption = 33;
 constexpr int kUnitWidth = 10;
@@ -34,53 +36,47 @@ constexpr int kTextWidth = 40;
 constexpr int kModelWidth = 41;
 
 // A typed serial as the whole number it holds; anything else is 0.
-std::string serial(const std::string& typed) {
+long long serial(const std::string& typed) {
   const std::string_view t = rt::clipRight(typed);
   std::size_t i = t.find_first_not_of(' ');
-  if (i == std::string_view::npos) return "0";
+  if (i == std::string_view::npos) return 0;
   const std::string_view digits = t.substr(i);
-  if (digits.size() > 10) return "0";
+  if (digits.size() > 10) return 0;
   for (char ch : digits)
-    if (!std::isdigit(static_cast<unsigned char>(ch))) return "0";
+    if (!std::isdigit(static_cast<unsigned char>(ch))) return 0;
   const long long n = std::stoll(std::string(digits));
-  return n > 2147483647LL ? "0" : std::to_string(n);
+  return n > 2147483647LL ? 0 : n;
 }
 
 }  // namespace
 
 std::string tyreFilter(const FiltroLlantasCriteria& c) {
   std::string f, connector;
+  // Each condition given sets the word that joins the next one.
   auto add = [&f, &connector](const std::string& condition, const char* next) {
+    if (condition.empty()) return;
     f += connector + condition;
     connector = next;
   };
-  if (chosen(c.series, shell::kRango))
-    add("LLA:Serie >= " + serial(c.serie1) + " and lla:SERIE <= " + serial(c.serie2), " and ");
-  else if (chosen(c.series, shell::kEspecifica))
-    add("lla:SERIE = " + serial(c.serieE), " and ");
-  if (chosen(c.unidades, shell::kRango))
-    add("lla:unidad >= " + quotedAt(c.unidad1, kUnitWidth) +
-            " and lla:unidad <= " + quotedAt(c.unidad2, kUnitWidth),
-        " and ");
-  else if (chosen(c.unidades, shell::kEspecifica))
-    add("lla:unidad = " + quotedAt(c.unidadE, kUnitWidth), " and ");
-  if (chosen(c.medidas, shell::kRango))
-    add("lla:medida >= " + quotedAt(c.medida1, kTextWidth) +
-            " and lla:medida <= " + quotedAt(c.medida2, kTextWidth),
-        " and ");
-  else if (chosen(c.medidas, shell::kEspecifica))
-    add("lla:medida = " + quotedAt(c.medidaE, kTextWidth), " and ");
+  add(numberCondition({"LLA:Serie >=", "lla:SERIE <=", "lla:SERIE ="}, c.series, serial(c.serie1),
+                      serial(c.serie2), serial(c.serieE)),
+      " and ");
+  add(codeCondition("lla:unidad", c.unidades, c.unidad1, c.unidad2, c.unidadE, kUnitWidth),
+      " and ");
+  add(codeCondition("lla:medida", c.medidas, c.medida1, c.medida2, c.medidaE, kTextWidth), " and ");
   struct Catalogue {
-    const char* condition;
+    const char* field;
     const std::string& value;
     int width;
   };
-  for (const Catalogue& k : {Catalogue{" LLA:MARCA = ", c.marca, kTextWidth},
-                             Catalogue{" LLA:UBICACION = ", c.ubicacion, kTextWidth},
-                             Catalogue{" LLA:TIPO = ", c.tipo, kTextWidth},
-                             Catalogue{" LLA:MODELO = ", c.modelo, kModelWidth},
-                             Catalogue{" LLA:ESTATUS = ", c.estatus, kTextWidth}})
-    if (!blankText(k.value)) add(k.condition + quotedAt(k.value, k.width), " AND ");
+  for (const Catalogue& k : {
+           Catalogue{" LLA:MARCA", c.marca, kTextWidth},
+           Catalogue{" LLA:UBICACION", c.ubicacion, kTextWidth},
+           Catalogue{" LLA:TIPO", c.tipo, kTextWidth},
+           Catalogue{" LLA:MODELO", c.modelo, kModelWidth},
+           Catalogue{" LLA:ESTATUS", c.estatus, kTextWidth},
+       })
+    add(valueCondition(k.field, k.value, k.width), " AND ");
   return f;
 }
 
@@ -88,24 +84,15 @@ std::string tyreMasterFilter(const FiltroLlantasCriteria& c) {
   // A code-list order: its entry when one was chosen, and its list's type.
   auto entry = [](const char* field, const std::string& value, int width, const char* type) {
     if (blankText(value)) return std::string(" ") + type + " ";
-    return std::string(field) + " = " + quotedAt(value, width) + " and " + type + " ";
+    return valueCondition(field, value, width) + " and " + type + " ";
   };
-  if (chosen(c.orden, "Unidad")) {
-    if (chosen(c.unidades, shell::kRango))
-      return "UNI:CODIGO >= " + quotedAt(c.unidad1, kUnitWidth) +
-             " and UNI:CODIGO <= " + quotedAt(c.unidad2, kUnitWidth);
-    if (chosen(c.unidades, shell::kEspecifica))
-      return "UNI:CODIGO = " + quotedAt(c.unidadE, kUnitWidth);
-    return {};
-  }
+  if (chosen(c.orden, "Unidad"))
+    return codeCondition("UNI:CODIGO", c.unidades, c.unidad1, c.unidad2, c.unidadE, kUnitWidth);
   if (chosen(c.orden, "Medida")) {
-    if (chosen(c.medidas, shell::kRango))
-      return "MED:Concepto >= " + quotedAt(c.medida1, kTextWidth) +
-             " and MED:Concepto <= " + quotedAt(c.medida2, kTextWidth) + " AND MED:TIPO = 2000";
-    if (chosen(c.medidas, shell::kEspecifica))
-      return "MED:Concepto = " + quotedAt(c.medidaE, kTextWidth) + " AND MED:TIPO = 2000";
     if (chosen(c.medidas, shell::kTodas)) return " MED:TIPO = 2000";
-    return {};
+    const std::string sizes =
+        codeCondition("MED:Concepto", c.medidas, c.medida1, c.medida2, c.medidaE, kTextWidth);
+    return sizes.empty() ? sizes : sizes + " AND MED:TIPO = 2000";
   }
   if (chosen(c.orden, "Marca"))
     return entry("mal:Concepto", c.marca, kTextWidth, "mal:Tipo = 1800");

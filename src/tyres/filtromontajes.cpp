@@ -23,8 +23,8 @@ using dict::PERS;
 using dict::UNI;
 using shell::appendCondition;
 using shell::chosen;
-using shell::dayText;
-using shell::quotedAt;
+using shell::codeCondition;
+using shell::dateCondition;
 
 constexpr int kOption = 15;
 constexpr int kUnitWidth = 10;
@@ -33,27 +33,15 @@ constexpr int kTypeWidth = 15;
 }  // namespace
 
 std::string mountingFilter(const FiltroMontajesCriteria& c) {
-  std::string f;
-  if (chosen(c.fechas, shell::kRango))
-    f = "MON:Fecha >= " + dayText(c.fecha1) + " and MON:Fecha <= " + dayText(c.fecha2);
-  else if (chosen(c.fechas, shell::kEspecifica))
-    f = "MON:Fecha = " + dayText(c.fechaE);
-  if (chosen(c.unidades, shell::kRango))
-    appendCondition(f, "MON:Unidad >= " + quotedAt(c.unidad1, kUnitWidth) +
-                           " and MON:unidad <= " + quotedAt(c.unidad2, kUnitWidth));
-  else if (chosen(c.unidades, shell::kEspecifica))
-    appendCondition(f, "MON:unidad = " + quotedAt(c.unidadE, kUnitWidth));
-  if (!shell::blankText(c.tipo)) appendCondition(f, " MON:TIPO = " + quotedAt(c.tipo, kTypeWidth));
+  std::string f = dateCondition("MON:Fecha", c.fechas, c.fecha1, c.fecha2, c.fechaE);
+  appendCondition(f, codeCondition({"MON:Unidad >=", "MON:unidad <=", "MON:unidad ="}, c.unidades,
+                                   c.unidad1, c.unidad2, c.unidadE, kUnitWidth));
+  appendCondition(f, shell::valueCondition(" MON:TIPO", c.tipo, kTypeWidth));
   return f;
 }
 
 std::string mountingVehicleFilter(const FiltroMontajesCriteria& c) {
-  if (chosen(c.unidades, shell::kRango))
-    return "UNI:CODIGO >= " + quotedAt(c.unidad1, kUnitWidth) +
-           " and UNI:CODIGO <= " + quotedAt(c.unidad2, kUnitWidth);
-  if (chosen(c.unidades, shell::kEspecifica))
-    return "UNI:CODIGO = " + quotedAt(c.unidadE, kUnitWidth);
-  return {};
+  return codeCondition("UNI:CODIGO", c.unidades, c.unidad1, c.unidad2, c.unidadE, kUnitWidth);
 }
 
 namespace {

@@ -27,10 +27,7 @@ constexpr int kOption = 32;
 
 std::string exitFilter(const std::string& fechas, rt::DayNumber first, rt::DayNumber last,
                        rt::DayNumber one) {
-  if (shell::chosen(fechas, shell::kRango))
-    return "sla:Fecha >= " + shell::dayText(first) + " and sla:Fecha <= " + shell::dayText(last);
-  if (shell::chosen(fechas, shell::kEspecifica)) return "sla:Fecha = " + shell::dayText(one);
-  return {};
+  return shell::dateCondition("sla:Fecha", fechas, first, last, one);
 }
 
 namespace {

@@ -26,8 +26,9 @@ using dict::UNI;
 using shell::appendCondition;
 using shell::blankText;
 using shell::chosen;
-using shell::dayText;
-using shell::quotedAt;
+using shell::codeCondition;
+using shell::dateCondition;
+using shell::valueCondition;
 
 constexpr int kOption = 10;
 constexpr int kCodeWidth = 10;
@@ -36,33 +37,20 @@ constexpr int kStatusWidth = 40;
 }  // namespace
 
 std::string workOrderFilter(const FiltroOTCriteria& c) {
-  std::string f;
-  if (chosen(c.fechas, shell::kRango))
-    f = "otp:Expedicion >= " + dayText(c.fecha1) + " and otp:Expedicion <= " + dayText(c.fecha2);
-  else if (chosen(c.fechas, shell::kEspecifica))
-    f = "otp:Expedicion = " + dayText(c.fechaE);
-  if (chosen(c.unidades, shell::kRango))
-    appendCondition(f, "otp:unidad >= " + quotedAt(c.unidad1, kCodeWidth) +
-                           " and otp:unidad <= " + quotedAt(c.unidad2, kCodeWidth));
-  else if (chosen(c.unidades, shell::kEspecifica))
-    appendCondition(f, "otp:unidad = " + quotedAt(c.unidadE, kCodeWidth));
-  if (!blankText(c.estatus))
-    appendCondition(f, " otp:ESTATUS = " + quotedAt(c.estatus, kStatusWidth));
+  std::string f = dateCondition("otp:Expedicion", c.fechas, c.fecha1, c.fecha2, c.fechaE);
+  appendCondition(
+      f, codeCondition("otp:unidad", c.unidades, c.unidad1, c.unidad2, c.unidadE, kCodeWidth));
+  appendCondition(f, valueCondition(" otp:ESTATUS", c.estatus, kStatusWidth));
   return f;
 }
 
 std::string vehicleListFilter(const FiltroOTCriteria& c) {
-  if (chosen(c.unidades, shell::kRango))
-    return "UNI:CODIGO >= " + quotedAt(c.unidad1, kCodeWidth) +
-           " and UNI:CODIGO <= " + quotedAt(c.unidad2, kCodeWidth);
-  if (chosen(c.unidades, shell::kEspecifica))
-    return "UNI:CODIGO = " + quotedAt(c.unidadE, kCodeWidth);
-  return {};
+  return codeCondition("UNI:CODIGO", c.unidades, c.unidad1, c.unidad2, c.unidadE, kCodeWidth);
 }
 
 std::string statusListFilter(const FiltroOTCriteria& c) {
   if (!blankText(c.estatus))
-    return "est2:Concepto = " + quotedAt(c.estatus, kStatusWidth) + " and est2:Tipo = 3100 ";
+    return valueCondition("est2:Concepto", c.estatus, kStatusWidth) + " and est2:Tipo = 3100 ";
   return " est2:Tipo = 3100 ";
 }
 

@@ -8,6 +8,7 @@
 #include "people/formparts.h"
 #include "runtime/message.h"
 #include "shell/amounts.h"
+#include "shell/documentform.h"
 #include "workorders/amounts.h"
 
 namespace workorders {
@@ -63,10 +64,8 @@ struct LineMember {
   rt::TableDef* table;
   rt::WindowDecl (*declaration)();
   cl::FormSettings settings;
-  // The line's order field; `own`: it takes the order in hand whatever the
-  // request (otherwise a new line takes it when nobody prepared the line).
+  // The line's order field: it takes the order in hand.
   rt::LongField* orden;
-  bool own;
   // The item's drop list over its catalogue: the control, the line's field,
   // the catalogue read by `key` on `code`, and the columns (the first one
   // is what a choice copies). No catalogue: the line has no item.
@@ -104,10 +103,12 @@ cl::HistoryRecord& history(const LineMember& m) {
 
 // A line form: the catalogue of its item is looked up again at every
 // refresh, so a code no longer there shows blank.
-class LineForm : public cl::FormWindow {
+class LineForm : public shell::LineForm {
  public:
-  explicit LineForm(const LineMember& m)
-      : FormWindow(m.name, m.declaration(), cl::access(*m.table), history(m), m.settings), m_(m) {}
+  LineForm(const LineMember& m, shell::DocumentForm* order)
+      : shell::LineForm(m.name, m.declaration(), cl::access(*m.table), history(m), m.settings,
+                        *m.orden, OTP.ID, order),
+        m_(m) {}
 
  protected:
   int OpenTables() override {
@@ -115,18 +116,6 @@ class LineForm : public cl::FormWindow {
     OpenTable(cl::relate(*m_.table), true);
     SetPrimary(cl::relate(*m_.table));
     return cl::LevelBenign;
-  }
-
-  // A new line nobody prepared is prepared here, for the order in hand.
-  int PrimeUpdate() override {
-    cl::FileManager& fm = table();
-    if (request == cl::InsertRecord && !fm.hasPlaceholder()) {
-      fm.record().clear();
-      *m_.orden = OTP.ID.get();
-      if (fm.PrimeRecord(true) != cl::LevelBenign) return cl::LevelNotify;
-    }
-    if (m_.own) *m_.orden = OTP.ID.get();
-    return FormWindow::PrimeUpdate();
   }
 
   void SetupControls() override {
@@ -226,7 +215,6 @@ const LineMember& refaccion() {
                    {"?OTR:REFACCION", "?OTR:CANTIDAD", "?OTR:PRECIO", "?OTR:IMPORTE"},
                    {"?OTR:REFACCION", "?OTR:CANTIDAD", "?OTR:PRECIO"}),
       &OTR.ORDEN,
-      true,
       "?OTR:REFACCION",
       &OTR.REFACCION,
       &dict::refacciones,
@@ -276,7 +264,6 @@ const LineMember& parte() {
                    {"?XPA1:CODIGO", "?XPA1:CANTIDAD", "?XPA1:PRECIO"},
                    {"?XPA1:CODIGO", "?XPA1:CANTIDAD", "?XPA1:PRECIO"}),
       &XPA1.ORDEN,
-      true,
       "?XPA1:CODIGO",
       &XPA1.CODIGO,
       &dict::partes,
@@ -322,7 +309,6 @@ const LineMember& llanta() {
       lineSettings("Altas", "Terminar", {"?ORL:SERIE", "?ORL:DESCRIPCION", "?ORL:PRECIO"},
                    {"?ORL:SERIE", "?ORL:DESCRIPCION", "?ORL:PRECIO"}),
       &ORL.ORDEN,
-      true,
       "?ORL:SERIE",
       &ORL.SERIE,
       &dict::llantas,
@@ -351,7 +337,6 @@ const LineMember& manoObra() {
       lineSettings("Altas", "Terminar", {"?OMO:DESCRIPCION", "?OMO:IMPORTE"},
                    {"?OMO:DESCRIPCION", "?OMO:IMPORTE"}),
       &OMO.ORDEN,
-      false,
       nullptr,
       nullptr,
       nullptr,
@@ -384,7 +369,6 @@ const LineMember& servicio() {
       lineSettings("Altas", "Terminar", {"?ORS:SERVICIO", "?ORS:IMPORTE"},
                    {"?ORS:SERVICIO", "?ORS:IMPORTE"}),
       &ORS.ORDEN,
-      false,
       "?ORS:SERVICIO",
       &ORS.SERVICIO,
       &dict::serviciosPreventivo,
@@ -394,17 +378,25 @@ const LineMember& servicio() {
   return m;
 }
 
-void run(const LineMember& m) {
-  LineForm w(m);
+void run(const LineMember& m, shell::DocumentForm* order) {
+  LineForm w(m, order);
   cl::ResponseCode = w.Run();
 }
 
 }  // namespace
 
-void updateRefaccionesOT() { run(refaccion()); }
-void UpdatePartesOT() { run(parte()); }
-void UpdateLlantasOrden() { run(llanta()); }
-void UpdateManoObraOrden() { run(manoObra()); }
-void UpdateServiciosOrden() { run(servicio()); }
+void updateRefaccionesOT() { run(refaccion(), nullptr); }
+void UpdatePartesOT() { run(parte(), nullptr); }
+void UpdateLlantasOrden() { run(llanta(), nullptr); }
+void UpdateManoObraOrden() { run(manoObra(), nullptr); }
+void UpdateServiciosOrden() { run(servicio(), nullptr); }
+
+namespace linked {
+void updateRefaccionesOT(shell::DocumentForm& order) { run(refaccion(), &order); }
+void UpdatePartesOT(shell::DocumentForm& order) { run(parte(), &order); }
+void UpdateLlantasOrden(shell::DocumentForm& order) { run(llanta(), &order); }
+void UpdateManoObraOrden(shell::DocumentForm& order) { run(manoObra(), &order); }
+void UpdateServiciosOrden(shell::DocumentForm& order) { run(servicio(), &order); }
+}  // namespace linked
 
 }  // namespace workorders

@@ -13,6 +13,7 @@
 #include "dictionary/workorders.h"
 #include "people/formparts.h"
 #include "shell/amounts.h"
+#include "shell/documentform.h"
 #include "shell/listwindow.h"
 #include "shell/users.h"
 #include "workorders/amounts.h"
@@ -39,9 +40,6 @@ using dict::SEP;
 using dict::TIP3;
 using dict::UNI;
 using dict::XPA1;
-
-// The line forms by the number each list runs.
-enum LineProcedure { kServicios = 1, kManoObra = 2, kLlantas = 3, kRefacciones = 4, kPartes = 5 };
 
 struct LocRecord : rt::Record {
   LocRecord() : rt::Record("LOC") {}
@@ -200,12 +198,6 @@ rt::WindowDecl declaration(LocRecord& LOC) {
   return d;
 }
 
-const char* const kLineButtons[] = {"?InsertRefaccion", "?ChangeRefaccion", "?DeleteRefaccion",
-                                    "?InsertParte",     "?ChangeParte",     "?DeleteParte",
-                                    "?InsertServicio",  "?ChangeServicio",  "?DeleteServicio",
-                                    "?InsertManoObra",  "?ChangeManoObra",  "?DeleteManoObra",
-                                    "?InsertLlanta",    "?ChangeLlanta",    "?DeleteLlanta"};
-
 cl::FormSettings formSettings() {
   cl::FormSettings s;
   s.viewLock = cl::FormSettings::ViewLock::Listed;
@@ -214,61 +206,73 @@ cl::FormSettings formSettings() {
                     "?OTP:NOTAS",       "?OTP:OTROSCARGOS", "?OTP:DESCUENTO", "?OTP:TASAIMPUESTOS"};
   s.viewDisabled = {"?OTP:PRIORIDAD", "?OTP:TIPO",   "?OTP:ESTATUS",
                     "?CALENDAR",      "?CALENDAR:2", "?CALENDAR:3"};
-  for (const char* b : kLineButtons) s.viewDisabled.push_back(b);
   s.firstField = "?Titulo";
   return s;
 }
 
-// A line list of the order: its sum feeds the header, and every return of
-// a line form works the header's amounts out again.
-class LineList : public shell::ListBrowse {
- public:
-  using ListBrowse::ListBrowse;
+// The order's lists: the spare parts and the vehicle parts (quantity by
+// price, not stored) both feed the parts' total.
+shell::DocumentSettings documentSettings(LocRecord& LOC) {
+  shell::DocumentSettings s;
+  s.link = &OTP.ID;
+  s.lines = {
+      {"?ListRefacciones",
+       "Refaccion",
+       &dict::otrefa,
+       &OTR.KeyOrden,
+       {&OTR.IMPORTE, &LOC.SUMAREFACCIONES},
+       linked::updateRefaccionesOT,
+       "Refaccion|@s16|otr:Refaccion|Descripción|@s40|ref:Descripcion|Cantidad|@n10.2|"
+       "otr:Cantidad|Precio|@n10.2|otr:Precio|Importe|@n10.2|otr:Importe|"},
+      {"?ListPartes",
+       "Parte",
+       &dict::otpartes,
+       &XPA1.KeyOrden,
+       {&LOC.importeParte, &LOC.SUMAPARTES},
+       linked::UpdatePartesOT,
+       "Codigo|@n_10|xpa1:Codigo|Descripción|@s40|pts:Descripcion|Cantidad|@n10.2|"
+       "xpa1:Cantidad|Precio|@n12.2|xpa1:Precio|Importe|@n-14.2|loc:importeParte|",
+       &XPA1.CANTIDAD,
+       &XPA1.PRECIO},
+      {"?ListServicios",
+       "Servicio",
+       &dict::otservicios,
+       &ORS.KeyOrden,
+       {&ORS.IMPORTE, &LOC.SUMASERVICIOS},
+       linked::UpdateServiciosOrden,
+       "Código|@s10|ors:Servicio|Descripción|@s40|sep:Descripcion|Importe|@n14.2|"
+       "ors:Importe|"},
+      {"?ListManoObra",
+       "ManoObra",
+       &dict::ordenManoObra,
+       &OMO.KeyOrden,
+       {&OMO.IMPORTE, &LOC.SUMAMANOOBRA},
+       linked::UpdateManoObraOrden,
+       "Descripción|@s50|omo:Descripcion|Importe|@n14.2|omo:Importe|"},
+      {"?ListLlantas",
+       "Llanta",
+       &dict::otllantas,
+       &ORL.KeyOrden,
+       {&ORL.PRECIO, &LOC.SUMALLANTAS},
+       linked::UpdateLlantasOrden,
+       "Serie|@n_14|orl:Serie|Descripción|@s40|orl:Descripcion|Precio|@n12.2|orl:Precio|"},
+  };
+  return s;
+}
 
-  std::function<void()> summed;
-  std::function<void()> linesChanged;
-
-  void SumsStored() override {
-    if (summed) summed();
-  }
-
-  void ResetAfterAsk(int request, int response) override {
-    ListBrowse::ResetAfterAsk(request, response);
-    if (linesChanged) linesChanged();
-  }
-};
-
-// The vehicle-part list: each row's amount is quantity x price, not stored.
-class PartesList : public LineList {
- public:
-  explicit PartesList(LocRecord& loc) : LineList(cl::access(dict::otpartes)), loc_(loc) {}
-
-  bool RowsComputed() const override { return true; }
-  void SetQueueRecord() override {
-    // A product too large shows as such, never as the row before's amount.
-    loc_.importeParte = XPA1.CANTIDAD.get() * XPA1.PRECIO.get();
-    LineList::SetQueueRecord();
-  }
-
- private:
-  LocRecord& loc_;
-};
+// The lists in the order of the declaration above.
+enum List { kRefacciones, kPartes, kServicios, kManoObra, kLlantas };
 
 // Built before the window, which binds its fields.
 struct Locals {
   LocRecord LOC;
 };
 
-class OrdenForm : private Locals, public cl::FormWindow {
+class OrdenForm : private Locals, public shell::DocumentForm {
  public:
   OrdenForm()
-      : FormWindow("updateOT", declaration(LOC), cl::access(dict::otparent), history(),
-                   formSettings()),
-        refacciones_(cl::access(dict::otrefa)),
-        partes_(LOC),
-        servicios_(cl::access(dict::otservicios)),
-        manoObra_(cl::access(dict::ordenManoObra)),
-        llantas_(cl::access(dict::otllantas)) {}
+      : DocumentForm("updateOT", declaration(LOC), cl::access(dict::otparent), history(),
+                     formSettings(), documentSettings(LOC)) {}
 
  protected:
   int OpenTables() override {
@@ -332,18 +336,6 @@ class OrdenForm : private Locals, public cl::FormWindow {
     autoriza_.AddUpdateField(AUO.ID, OTP.AUTORIZA);
 
     setupLines();
-    AddProcedure(kServicios, UpdateServiciosOrden);
-    AddProcedure(kManoObra, UpdateManoObraOrden);
-    AddProcedure(kLlantas, UpdateLlantasOrden);
-    AddProcedure(kRefacciones, updateRefaccionesOT);
-    AddProcedure(kPartes, UpdatePartesOT);
-    KeepTotals({kServicios, kManoObra, kLlantas, kRefacciones, kPartes}, [this] {
-      for (LineList* l : lists())
-        if (!l->TakeSums()) return false;
-      lineSums();
-      ComputeHeaderAmounts(OTP);
-      return true;
-    });
     if (request != cl::InsertRecord) {
       UNI.CODIGO = OTP.UNIDAD.get();
       cl::access(dict::unidades).FetchOrClear(UNI.KeyCodigo);
@@ -391,114 +383,45 @@ class OrdenForm : private Locals, public cl::FormWindow {
 
  private:
   void setupLines() {
-    const bool editing = request != cl::ViewRecord;
-    struct Line {
-      LineList& list;
-      const char* control;
-      rt::TableDef& table;
-      rt::Key& key;
-      shell::ListSum sum;
-      const char* suffix;
-      int procedure;
-      const char* find;
-    };
-    const Line lines[] = {
-        {refacciones_,
-         "?ListRefacciones",
-         dict::otrefa,
-         OTR.KeyOrden,
-         {&OTR.IMPORTE, &LOC.SUMAREFACCIONES},
-         "Refaccion",
-         kRefacciones,
-         "Refaccion|@s16|otr:Refaccion|Descripción|@s40|ref:Descripcion|Cantidad|@n10.2|"
-         "otr:Cantidad|Precio|@n10.2|otr:Precio|Importe|@n10.2|otr:Importe|"},
-        {partes_,
-         "?ListPartes",
-         dict::otpartes,
-         XPA1.KeyOrden,
-         {&LOC.importeParte, &LOC.SUMAPARTES, true},
-         "Parte",
-         kPartes,
-         "Codigo|@n_10|xpa1:Codigo|Descripción|@s40|pts:Descripcion|Cantidad|@n10.2|"
-         "xpa1:Cantidad|Precio|@n12.2|xpa1:Precio|Importe|@n-14.2|loc:importeParte|"},
-        {servicios_,
-         "?ListServicios",
-         dict::otservicios,
-         ORS.KeyOrden,
-         {&ORS.IMPORTE, &LOC.SUMASERVICIOS},
-         "Servicio",
-         kServicios,
-         "Código|@s10|ors:Servicio|Descripción|@s40|sep:Descripcion|Importe|@n14.2|"
-         "ors:Importe|"},
-        {manoObra_,
-         "?ListManoObra",
-         dict::ordenManoObra,
-         OMO.KeyOrden,
-         {&OMO.IMPORTE, &LOC.SUMAMANOOBRA},
-         "ManoObra",
-         kManoObra,
-         "Descripción|@s50|omo:Descripcion|Importe|@n14.2|omo:Importe|"},
-        {llantas_,
-         "?ListLlantas",
-         dict::otllantas,
-         ORL.KeyOrden,
-         {&ORL.PRECIO, &LOC.SUMALLANTAS},
-         "Llanta",
-         kLlantas,
-         "Serie|@n_14|orl:Serie|Descripción|@s40|orl:Descripcion|Precio|@n12.2|orl:Precio|"},
-    };
-    for (const Line& l : lines) {
-      LineList& b = l.list;
-      b.Init(*this, control(l.control), &cl::relate(l.table));
-      b.AddSortOrder(nullptr, &l.key);
-      b.AddRange(l.key, OTP.ID);
-      b.AddSum(l.sum);
-      const std::string s = l.suffix;
-      if (editing) {
-        b.insertControl = control("?Insert" + s);
-        b.changeControl = control("?Change" + s);
-        b.deleteControl = control("?Delete" + s);
-      }
-      b.askProcedure = l.procedure;
-      b.oddBackground = cl::kStripeColour;
-      b.findDescriptor = l.find;
-      b.summed = [this] { lineSums(); };
-      b.linesChanged = [this] { headerAmounts(); };
-    }
-    partes_.oddBackground = -1;
-    partes_.view().bindings().bindRecord(LOC);
+    SetupLines();
+    lines(kPartes).oddBackground = -1;
 
-    refacciones_.AddJoin(cl::access(dict::refacciones), REF.KeyCodigo, OTR.REFACCION);
-    refacciones_.AddField(OTR.REFACCION, {"Refaccion", 69, "@s16", 'L', 2});
-    refacciones_.AddField(REF.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
-    refacciones_.AddField(OTR.CANTIDAD, {"Cantidad", 44, "@n10.2", 'R', 2});
-    refacciones_.AddField(OTR.PRECIO, {"Precio", 44, "@n10.2", 'R', 2});
-    refacciones_.AddField(OTR.IMPORTE, {"Importe", 44, "@n10.2", 'R', 2});
-    refacciones_.AddField(OTR.ID);
+    shell::LineList& refacciones = lines(kRefacciones);
+    refacciones.AddJoin(cl::access(dict::refacciones), REF.KeyCodigo, OTR.REFACCION);
+    refacciones.AddField(OTR.REFACCION, {"Refaccion", 69, "@s16", 'L', 2});
+    refacciones.AddField(REF.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
+    refacciones.AddField(OTR.CANTIDAD, {"Cantidad", 44, "@n10.2", 'R', 2});
+    refacciones.AddField(OTR.PRECIO, {"Precio", 44, "@n10.2", 'R', 2});
+    refacciones.AddField(OTR.IMPORTE, {"Importe", 44, "@n10.2", 'R', 2});
+    refacciones.AddField(OTR.ID);
 
-    partes_.AddJoin(cl::access(dict::partes), PTS.KeyCodigo, XPA1.CODIGO);
-    partes_.AddField(XPA1.CODIGO, {"Codigo", 45, "@n_10", 'R', 2});
-    partes_.AddField(PTS.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
-    partes_.AddField(XPA1.CANTIDAD, {"Cantidad", 44, "@n10.2", 'R', 2});
-    partes_.AddField(XPA1.PRECIO, {"Precio", 52, "@n12.2", 'R', 2});
-    partes_.AddField(LOC.importeParte, {"Importe", 60, "@n-14.2", 'R', 2});
-    partes_.AddField(XPA1.ID);
+    shell::LineList& partes = lines(kPartes);
+    partes.AddJoin(cl::access(dict::partes), PTS.KeyCodigo, XPA1.CODIGO);
+    partes.AddField(XPA1.CODIGO, {"Codigo", 45, "@n_10", 'R', 2});
+    partes.AddField(PTS.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
+    partes.AddField(XPA1.CANTIDAD, {"Cantidad", 44, "@n10.2", 'R', 2});
+    partes.AddField(XPA1.PRECIO, {"Precio", 52, "@n12.2", 'R', 2});
+    partes.AddField(LOC.importeParte, {"Importe", 60, "@n-14.2", 'R', 2});
+    partes.AddField(XPA1.ID);
 
-    servicios_.AddJoin(cl::access(dict::serviciosPreventivo), SEP.keyCodigo, ORS.SERVICIO);
-    servicios_.AddField(ORS.SERVICIO, {"Código", 45, "@s10", 'L', 2});
-    servicios_.AddField(SEP.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
-    servicios_.AddField(ORS.IMPORTE, {"Importe", 60, "@n14.2", 'R', 2});
-    servicios_.AddField(ORS.ID);
+    shell::LineList& servicios = lines(kServicios);
+    servicios.AddJoin(cl::access(dict::serviciosPreventivo), SEP.keyCodigo, ORS.SERVICIO);
+    servicios.AddField(ORS.SERVICIO, {"Código", 45, "@s10", 'L', 2});
+    servicios.AddField(SEP.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
+    servicios.AddField(ORS.IMPORTE, {"Importe", 60, "@n14.2", 'R', 2});
+    servicios.AddField(ORS.ID);
 
-    manoObra_.AddField(OMO.DESCRIPCION, {"Descripción", 200, "@s50", 'L', 2});
-    manoObra_.AddField(OMO.IMPORTE, {"Importe", 60, "@n14.2", 'R', 2});
-    manoObra_.AddField(OMO.ID);
+    shell::LineList& manoObra = lines(kManoObra);
+    manoObra.AddField(OMO.DESCRIPCION, {"Descripción", 200, "@s50", 'L', 2});
+    manoObra.AddField(OMO.IMPORTE, {"Importe", 60, "@n14.2", 'R', 2});
+    manoObra.AddField(OMO.ID);
 
-    llantas_.AddJoin(cl::access(dict::llantas), LLA.keySerie, ORL.SERIE);
-    llantas_.AddField(ORL.SERIE, {"Serie", 56, "@n_14", 'R', 2});
-    llantas_.AddField(ORL.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
-    llantas_.AddField(ORL.PRECIO, {"Precio", 52, "@n12.2", 'R', 2});
-    llantas_.AddField(ORL.ID);
+    shell::LineList& llantas = lines(kLlantas);
+    llantas.AddJoin(cl::access(dict::llantas), LLA.keySerie, ORL.SERIE);
+    llantas.AddField(ORL.SERIE, {"Serie", 56, "@n_14", 'R', 2});
+    llantas.AddField(ORL.DESCRIPCION, {"Descripción", 160, "@s40", 'L', 2});
+    llantas.AddField(ORL.PRECIO, {"Precio", 52, "@n12.2", 'R', 2});
+    llantas.AddField(ORL.ID);
   }
 
   // The vehicle's odometer and unit into a new order. An odometer too large
@@ -536,12 +459,14 @@ class OrdenForm : private Locals, public cl::FormWindow {
     Reset(false);
   }
 
-  // The lists' sums into the header: spare parts and vehicle parts together.
-  void lineSums() {
+  // The lists' sums into the header (spare parts and vehicle parts
+  // together), and the amounts from them.
+  void TotalsFromSums() override {
     OTP.TOTALREFACCIONES = LOC.SUMAREFACCIONES.get() + LOC.SUMAPARTES.get();
     OTP.TOTALMANOOBRA = LOC.SUMAMANOOBRA.get();
     OTP.TOTALSERVICIOS = LOC.SUMASERVICIOS.get();
     OTP.LLANTAS = LOC.SUMALLANTAS.get();
+    ComputeHeaderAmounts(OTP);
   }
 
   void headerAmounts() {
@@ -549,14 +474,7 @@ class OrdenForm : private Locals, public cl::FormWindow {
     window().display();
   }
 
-  std::vector<LineList*> lists() {
-    return {&refacciones_, &partes_, &servicios_, &manoObra_, &llantas_};
-  }
-
   people::StripedCombo unidad_, persona_, taller_, tipo_, estatus_, autoriza_;
-  LineList refacciones_;
-  PartesList partes_;
-  LineList servicios_, manoObra_, llantas_;
 };
 
 }  // namespace

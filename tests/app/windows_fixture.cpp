@@ -102,7 +102,7 @@ ShownSizes* shownSizes = nullptr;
 // Closes every window once it has been looked at and has taken its changes.
 class Closer : public rt::WindowObserver {
  public:
-  std::function<void(rt::Window&)> look;
+  std::function<void(rt::Window&)> look, onOpen;
   Changes changes;
   AfterChange after;
   std::chrono::steady_clock::time_point until;
@@ -139,6 +139,9 @@ class Closer : public rt::WindowObserver {
     }
     w.close();
     return false;
+  }
+  void opened(rt::Window& w) override {
+    if (onOpen) onOpen(w);
   }
   void closed(rt::Window& w) override {
     if (onScreen_.count(&w) && !looked_.count(&w)) unseen.push_back(w.procedure());
@@ -298,6 +301,7 @@ bool WindowsTest::visit(const std::string& procedure, int request,
                         const AfterChange& after) {
   Closer closer;
   closer.look = look;
+  closer.onOpen = opened;
   closer.changes = changes;
   closer.after = after;
   closer.until = std::chrono::steady_clock::now() + std::chrono::seconds(30);

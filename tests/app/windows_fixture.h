@@ -55,6 +55,8 @@ class WindowsTest : public testutil::FormTest {
              const AfterChange& after = {});
 
   std::string error;
+  // Called as each window of a visit opens (before it is looked at).
+  std::function<void(rt::Window&)> opened;
   // The windows of the last visit that came on the screen and closed
   // before they were looked at.
   std::vector<std::string> unseen;

@@ -59,7 +59,8 @@ TEST(ErrorTable, HoldsEveryNumberOnceWithItsKind) {
                                   41,
                                   42,
                                   cl::msg::ViewOpenFailed,
-                                  cl::msg::FolderReadOnly};
+                                  cl::msg::FolderReadOnly,
+                                  cl::msg::FileReplaced};
   EXPECT_EQ(ids, expected);
   struct Case {
     int id;

@@ -355,6 +355,23 @@ TEST_F(FormFamilyTest, AnotherStationsChangeIsTakenOverByTheTotalsAndByTheNextOk
   }
 }
 
+// Another station deletes the record while the form has it open: OK says
+// once that it is gone and the form closes without storing, where each OK
+// said message 8 and the form stayed.
+TEST_F(FormFamilyTest, ARecordDeletedMeanwhileIsSaidToBeGoneOnce) {
+  add(ft::items, [] { PRB.CODIGO = "A1"; });
+  load("A1");
+  rt::TestDriver d;
+  d.wait("UpdateItems")
+      .set("?PRB:NOMBRE", "Acme")
+      .check([this](rt::Window&) { ASSERT_EQ(sqlExec("DELETE FROM items"), SQLITE_OK); })
+      .press("?OK")
+      .answer("Aceptar", "ya no existe (otra estación pudo haberlo eliminado)");
+  EXPECT_EQ(run(d, cl::ChangeRecord), cl::RequestCancelled);
+  EXPECT_EQ(d.messages().size(), 1u);
+  EXPECT_EQ(count("items.tps", "items"), 0);
+}
+
 TEST_F(FormFamilyTest, RefusedRequestsShowNoWindow) {
   add(ft::items, [] { PRB.CODIGO = "A1"; });
   struct Case {

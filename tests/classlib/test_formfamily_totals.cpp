@@ -1,6 +1,7 @@
 // The form family's amounts: a worked-out amount that does not fit its
-// field, a document's totals stored with its lines in one transaction, and
-// totals stored after the fact that a held file leaves unwritten.
+// field, and totals stored after the fact that a held file leaves
+// unwritten. (A document's totals stored with its lines: the document
+// family, tests/shell/test_documentform.cpp.)
 
 #include <gtest/gtest.h>
 
@@ -123,81 +124,30 @@ rt::WindowDecl docDecl() {
   d.controls = {
       rt::entry("?DOC:NOMBRE", "&Nombre:", "@s20", DOC.NOMBRE),
       rt::entry("?DOC:TOTAL", "Total:", "@n6.2", DOC.TOTAL).readOnly().skip(),
-      rt::button("?Agregar", "&Agregar"),
-      rt::button("?Borrar", "&Borrar"),
       rt::button("?Totales", "&Totales"),
-      rt::button("?Copiar", "Co&piar"),
       rt::button("?OK", "Aceptar"),
       rt::button("?CANCEL", "Cancelar"),
   };
   return d;
 }
 
-// The document form: its line form adds a line, and deletes the first one.
+// The document form: totals stored after the fact.
 class DocForm : public cl::FormWindow {
  public:
   DocForm() : FormWindow("UpdateDocs", docDecl(), cl::access(docs), docHistory(), {}) {}
 
   // Stores totals after the fact (as a document's import of lines does).
   std::function<void()> totals;
-  // The prices of the lines ?Copiar copies in, each of one unit.
-  const std::vector<const char*>* copied = nullptr;
 
  protected:
   int OpenTables() override {
     OpenTable(cl::relate(lines), false);
     return FormWindow::OpenTables();
   }
-  void SetupControls() override {
-    AddProcedure(1, runLine);
-    KeepTotals({1}, [] {
-      cl::FileManager& fm = cl::access(lines);
-      rt::Decimal sum;
-      LIN.DOC = DOC.ID.get();
-      fm.SetOrderFrom(LIN.KeyDoc);
-      int rc;
-      while ((rc = fm.TryNext()) == cl::LevelBenign && LIN.DOC.get() == DOC.ID.get())
-        sum = sum + LIN.IMPORTE.get();
-      if (rc != cl::LevelBenign && rc != cl::LevelNotify) return false;
-      DOC.TOTAL = sum;
-      return true;
-    });
-  }
   int TakeAccepted() override {
     const int c = field();
-    if (c == control("?Agregar")) {
-      RunProcedure(1, cl::InsertRecord);
-      Reset(true);
-      return cl::LevelBenign;
-    }
-    if (c == control("?Borrar")) {
-      cl::FileManager& fm = cl::access(lines);
-      LIN.DOC = DOC.ID.get();
-      fm.SetOrderFrom(LIN.KeyDoc);
-      if (fm.TryNext() == cl::LevelBenign) RunProcedure(1, cl::DeleteRecord);
-      Reset(true);
-      return cl::LevelBenign;
-    }
     if (c == control("?Totales")) {
       StoreTotals(totals);
-      return cl::LevelBenign;
-    }
-    if (c == control("?Copiar")) {
-      WriteLines(
-          {&cl::access(lines)},
-          [this] {
-            cl::FileManager& fm = cl::access(lines);
-            for (const char* price : *copied) {
-              if (fm.PrimeRecord() != cl::LevelBenign) return false;
-              LIN.DOC = DOC.ID.get();
-              LIN.CANTIDAD = rt::Decimal(1);
-              LIN.PRECIO = *rt::Decimal::parse(price);
-              LIN.IMPORTE = LIN.PRECIO.get();
-              if (fm.Insert() != cl::LevelBenign) return false;
-            }
-            return true;
-          },
-          control("?DOC:NOMBRE"));
       return cl::LevelBenign;
     }
     return FormWindow::TakeAccepted();
@@ -226,8 +176,7 @@ class FormTotalsTest : public ft::FormFixture {
   }
 
   // Runs the document form on the stored document.
-  int runDoc(rt::TestDriver& d, std::function<void()> totals = {},
-             const std::vector<const char*>* copied = nullptr) {
+  int runDoc(rt::TestDriver& d, std::function<void()> totals = {}) {
     int response = 0;
     const bool ok = d.run([&] {
       cl::FileManager& fm = cl::access(docs);
@@ -237,7 +186,6 @@ class FormTotalsTest : public ft::FormFixture {
       cl::RequestCode = cl::ChangeRecord;
       DocForm f;
       f.totals = std::move(totals);
-      f.copied = copied;
       response = f.Run();
       fm.Close();
     });
@@ -261,15 +209,6 @@ class FormTotalsTest : public ft::FormFixture {
     return out + " " +
            std::to_string(
                testutil::countRows(dir_ + "/lines.tps", "lines", "\"$placeholder\" = 0"));
-  }
-
-  // Adds a line of quantity by price in the line form.
-  static void line(rt::TestDriver& d, const char* quantity, const char* price) {
-    d.press("?Agregar")
-        .wait("UpdateLines")
-        .set("?LIN:CANTIDAD", quantity)
-        .set("?LIN:PRECIO", price)
-        .press("?OK");
   }
 };
 
@@ -323,99 +262,6 @@ TEST_F(FormTotalsTest, AnAmountTooLargeInALocalRefusesTheEntryThatMadeIt) {
       << d.transcriptText();
   EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
   EXPECT_EQ(testutil::countRows(dir_ + "/lines.tps", "lines", "PRECIO = 500"), 1);
-}
-
-// Lines the document's own form copies in (an imported order) go with the
-// document's total or not at all: lines whose total would not fit are none
-// of them stored, the document is left as it was and the focus goes to
-// the entry named; lines that fit are stored with their total.
-TEST_F(FormTotalsTest, CopiedLinesWhoseTotalDoesNotFitStoreNothing) {
-  std::vector<const char*> copied = {"600", "500"};
-  rt::TestDriver d;
-  d.wait("UpdateDocs")
-      .set("?DOC:NOMBRE", "Copia")
-      .press("?Copiar")
-      .answer("Aceptar", kTooLarge)
-      .expect("focus", "?DOC:NOMBRE")
-      .expect("value", "?DOC:TOTAL", "0.00")
-      .expect("value", "?DOC:NOMBRE", "Copia")
-      .check([&](rt::Window&) {
-        EXPECT_EQ(stored(), "Doc 0 0");
-        EXPECT_EQ(testutil::countRows(dir_ + "/lines.tps", "lines"), 0) << "not even a placeholder";
-        copied = {"600", "300"};
-      })
-      .press("?Copiar")
-      .check([this](rt::Window&) { EXPECT_EQ(stored(), "Doc 90000 2"); })
-      .expect("value", "?DOC:TOTAL", "900.00")
-      .press("?CANCEL")
-      .answer("Sí", kCancel);
-  EXPECT_EQ(runDoc(d, {}, &copied), cl::RequestCancelled);
-  EXPECT_EQ(stored(), "Doc 90000 2");
-}
-
-// Each line goes into the file with the document's total, worked out over
-// the document as stored, before the document's own OK: what the form
-// shows unsaved stays on screen only, and another station's change is
-// reported and kept. A deleted line takes its amount out the same way.
-TEST_F(FormTotalsTest, ALineIsStoredWithTheTotalOfTheStoredDocument) {
-  rt::TestDriver d;
-  d.wait("UpdateDocs").set("?DOC:NOMBRE", "Sin guardar");
-  line(d, "2", "3");
-  d.wait("UpdateDocs")
-      .check([this](rt::Window&) { EXPECT_EQ(stored(), "Doc 600 1"); })
-      .expect("value", "?DOC:TOTAL", "6.00")
-      .expect("value", "?DOC:NOMBRE", "Sin guardar")
-      .check([this](rt::Window&) {
-        ASSERT_EQ(testutil::execSql(dir_ + "/docs.tps", "UPDATE docs SET NOMBRE = 'Otra'"), true);
-      });
-  line(d, "1", "4");
-  d.answer("Aceptar", "otra estación")
-      .wait("UpdateDocs")
-      .check([this](rt::Window&) { EXPECT_EQ(stored(), "Otra 1000 2"); })
-      .expect("value", "?DOC:NOMBRE", "Otra")
-      .expect("value", "?DOC:TOTAL", "10.00")
-      .press("?Borrar")
-      .answer("Sí", "eliminar")
-      .check([this](rt::Window&) { EXPECT_EQ(stored(), "Otra 400 1"); })
-      .expect("value", "?DOC:TOTAL", "4.00")
-      .press("?OK");
-  EXPECT_EQ(runDoc(d), cl::RequestCompleted);
-  EXPECT_EQ(stored(), "Otra 400 1");
-}
-
-// A line whose total would not fit the document's, or that meets the
-// document's file held by another program, is refused in its own form,
-// which says why and stays open; nothing of it is stored until both fit
-// and the file is free.
-TEST_F(FormTotalsTest, ALineThatCannotBeStoredWithTheTotalKeepsItsForm) {
-  rt::setLockWait(300);
-  std::unique_ptr<testutil::Holder> other;
-  rt::TestDriver d;
-  d.wait("UpdateDocs");
-  line(d, "2", "400");
-  d.wait("UpdateDocs");
-  line(d, "1", "200");
-  d.answer("Aceptar", kTooLarge)
-      .expect("focus", "?LIN:PRECIO")
-      .check([this](rt::Window&) { EXPECT_EQ(stored(), "Doc 80000 1"); })
-      .set("?LIN:PRECIO", "199.99")
-      .check([&](rt::Window&) {
-        other = std::make_unique<testutil::Holder>(dir_ + "/docs.tps", "BEGIN IMMEDIATE");
-      })
-      .press("?OK")
-      .answer("Aceptar", "docs", "Transacción Cancelada")
-      .check([this](rt::Window& w) {
-        EXPECT_EQ(w.procedure(), "UpdateLines");
-        EXPECT_EQ(stored(), "Doc 80000 1");
-      })
-      .expect("value", "?LIN:IMPORTE", "199.99")
-      .check([&](rt::Window&) { other.reset(); })
-      .press("?OK")
-      .wait("UpdateDocs")
-      .check([this](rt::Window&) { EXPECT_EQ(stored(), "Doc 99999 2"); })
-      .press("?CANCEL")
-      .answer("Sí", kCancel);
-  EXPECT_EQ(runDoc(d), cl::RequestCancelled);
 }
 
 // Totals stored after the fact meet the document's file held: the retry

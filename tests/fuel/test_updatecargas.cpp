@@ -709,6 +709,70 @@ TEST_F(UpdateCargasTest, AfterARefusedSaveTheStoredReadingIsShownAndAReadingAbov
   crash::uninstall();
 }
 
+// A load form open while another program renames a loads file with other
+// rows over mq000007.tps (a backup put back, a sync tool). The user saw
+// "Error en Agregar ... Registro no encontrado" at every Aceptar and in
+// every load form after it, and where the other file's K9 stood at the
+// placeholder's row, the new load KN written over it without a word.
+TEST_F(UpdateCargasTest, ALoadFormOutlivesItsFileReplacedByAnotherProgram) {
+  struct Case {
+    const char* name;
+    int otherFolio;   // K9's folio in the other file, at the placeholder's row
+    int storedFolio;  // KN's; 0 when abandoned
+  };
+  for (Case c : {Case{"its folio taken there", 2, 3}, Case{"its folio free there", 7, 2},
+                 Case{"abandoned", 2, 0}}) {
+    SCOPED_TRACE(c.name);
+    rt::closeIdleFiles();
+    std::filesystem::remove(path("mq000007.tps"));
+    for (int folio : {1, c.otherFolio})
+      add(dict::cargas, [folio] {
+        CAR.FOLIO = folio;
+        CAR.UNIDAD = "U01";
+        CAR.REFERENCIA = folio == 1 ? "K8" : "K9";
+        CAR.CANTIDAD = Decimal(5);
+      });
+    std::filesystem::copy_file(path("mq000007.tps"), path("otro.tps"));
+    ASSERT_TRUE(exec("mq000007.tps", "DELETE FROM cargas WHERE REFERENCIA = 'K9'"));
+    const std::string reading = (odometer() + Decimal(100)).toString(0);
+    rt::TestDriver d;
+    d.wait("UpdateCargas")
+        .set("?CAR:UNIDAD", "U01")
+        .set("?CAR:REFERENCIA", "KN")
+        .set("?CAR:CANTIDAD", "10")
+        .set("?CAR:PRECIO_UNITARIO", "20")
+        .set("?CAR:KILOMETRAJE_ACTUAL", reading)
+        .check([this](rt::Window&) {
+          EXPECT_EQ(rows("mq000007.tps", "cargas", "rowid = 2"), 1) << "the placeholder's row";
+          std::filesystem::rename(path("otro.tps"), path("mq000007.tps"));
+        })
+        .press(c.storedFolio ? "?OK" : "?CANCEL");
+    ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+    EXPECT_TRUE(d.messages().empty()) << d.messages().front().request.text;
+    EXPECT_EQ(
+        rows("mq000007.tps", "cargas",
+             "REFERENCIA = 'K9' AND FOLIO = " + std::to_string(c.otherFolio) + " AND rowid = 2"),
+        1);
+    EXPECT_EQ(rows("mq000007.tps", "cargas", "REFERENCIA = 'K8' AND FOLIO = 1"), 1);
+    EXPECT_EQ(rows("mq000007.tps", "cargas",
+                   "REFERENCIA = 'KN' AND FOLIO = " + std::to_string(c.storedFolio)),
+              c.storedFolio ? 1 : 0);
+    EXPECT_EQ(loads(), c.storedFolio ? 3 : 2);
+
+    // The next load form of the session works on the file there now.
+    rt::TestDriver next;
+    next.wait("UpdateCargas")
+        .set("?CAR:UNIDAD", "U01")
+        .set("?CAR:REFERENCIA", "KL")
+        .set("?CAR:CANTIDAD", "10")
+        .set("?CAR:KILOMETRAJE_ACTUAL", (odometer() + Decimal(200)).toString(0))
+        .press("?OK");
+    ASSERT_TRUE(next.run(form(cl::InsertRecord))) << next.error() << "\n" << next.transcriptText();
+    EXPECT_TRUE(next.messages().empty()) << next.messages().front().request.text;
+    EXPECT_EQ(rows("mq000007.tps", "cargas", "REFERENCIA = 'KL'"), 1);
+  }
+}
+
 TEST_F(UpdateCargasTest, SecondOkCannotPostTwice) {
   rt::TestDriver d;
   d.wait("UpdateCargas")

@@ -207,6 +207,37 @@ TEST_F(UpdateComprasTest, CancelledPurchaseLeavesNothing) {
   EXPECT_TRUE(tyres().empty());
 }
 
+// The amounts the lines and the formula give are display only, and the
+// line lists' buttons dressed alike, in a new purchase and in a view: the
+// user saw the totals white and editable in a new purchase (grey in its
+// view), and "Agregar", "Cambiar", "Eliminar" without icons in the view.
+TEST_F(UpdateComprasTest, TotalsAndLineButtonsLookAlikeInEveryRequest) {
+  const int folio = addPurchase(day(2024, 3, 2), 0, "AC1", "30.00");
+  for (int request : {cl::InsertRecord, cl::ViewRecord}) {
+    SCOPED_TRACE(request);
+    rt::TestDriver d;
+    d.wait("UpdateCompras");
+    for (const char* id : {"?COMP:SUMAREFACCIONES", "?COMP:SUMALLANTAS", "?COMP:SUBTOTAL",
+                           "?COMP:IMPUESTOS", "?COMP:TOTAL"})
+      d.expect("readonly", id);
+    for (const char* list : {"Refacciones", "Llantas"}) {
+      const std::string s = list;
+      d.expect("value", "?Insert" + s, "Agregar")
+          .expect("icon", "?Insert" + s, "agregar.ico")
+          .expect("value", "?Change" + s, "Editar")
+          .expect("icon", "?Change" + s, "editar.ico")
+          .expect("value", "?Delete" + s, "Borrar")
+          .expect("icon", "?Delete" + s, "borrar.ico");
+    }
+    d.press("?CANCEL");
+    if (request == cl::ViewRecord) {
+      COMP.FOLIO = folio;
+      ASSERT_TRUE(fetch(dict::compras, COMP.KeyFolio));
+    }
+    ASSERT_TRUE(d.run(form(request))) << d.error() << "\n" << d.transcriptText();
+  }
+}
+
 // A stored purchase is never changed, deleted or posted again.
 TEST_F(UpdateComprasTest, ChangeAndDeleteAreRefusedAndViewWritesNothing) {
   const int folio = addPurchase(day(2024, 3, 2), 0, "AC1", "30.00");

@@ -197,6 +197,32 @@ TEST_F(UpdateReparacionesTest, AtTheKeyboardASavedRepairTabsOnlyThroughWhatItMay
   EXPECT_EQ(REP.ESTATUS.get(), "TERMINADA");
 }
 
+// A saved repair's line lists look as a new one's, their buttons disabled:
+// opened for change or to view, the user saw "Agregar", "Cambiar" and
+// "Eliminar" without icons where a new repair shows "Agregar", "Editar" and
+// "Borrar" with theirs.
+TEST_F(UpdateReparacionesTest, TheLineButtonsAreDressedInEveryRequest) {
+  const int folio = storeRepair();
+  for (int request : {cl::InsertRecord, cl::ChangeRecord, cl::ViewRecord}) {
+    SCOPED_TRACE(request);
+    if (request != cl::InsertRecord) loadRepair(folio);
+    rt::TestDriver d;
+    d.wait("UpdateReparaciones");
+    for (const char* list : {"Refacciones", "Partes", "ManoObra", "Servicios", "Llantas"}) {
+      const std::string s = list;
+      d.expect("value", "?Insert" + s, "Agregar")
+          .expect("icon", "?Insert" + s, "agregar.ico")
+          .expect("value", "?Change" + s, "Editar")
+          .expect("icon", "?Change" + s, "editar.ico")
+          .expect("value", "?Delete" + s, "Borrar")
+          .expect("icon", "?Delete" + s, "borrar.ico");
+      if (request != cl::InsertRecord) d.expect("disabled", "?Insert" + s);
+    }
+    d.press("?CANCEL");
+    ASSERT_TRUE(d.run(form(request))) << d.error() << "\n" << d.transcriptText();
+  }
+}
+
 // Another station changed the repair while it was open: saving says so and
 // overwrites nothing.
 TEST_F(UpdateReparacionesTest, AChangeMadeAtAnotherStationMeanwhileIsNotOverwritten) {

@@ -142,6 +142,49 @@ TEST_F(OwnFilesTest, ATableFileReplacedWhileOpenIsOpenedAgain) {
   }
 }
 
+// A new record's placeholder, then a copy renamed over the file: the copy's
+// own record at the placeholder's position is never written over by the
+// settling (the user lost another program's record K9 so), while a copy
+// taken with the placeholder in it holds it still.
+TEST_F(OwnFilesTest, APlaceholderIsSettledOnlyInTheFileThatHoldsIt) {
+  for (bool copyHoldsIt : {false, true}) {
+    SCOPED_TRACE(copyHoldsIt ? "a copy with the placeholder" : "another program's rows");
+    fs::remove(data("mq000064.tps"));
+    rt::TableFile f(def);
+    ASSERT_TRUE(f.open()) << f.status().text;
+    ASSERT_GT(add(f, "U01", "Camión"), 0);
+    if (!copyHoldsIt) {
+      fs::copy_file(data("mq000064.tps"), data("copia.tps"));
+      RawDb copy(data("copia.tps"));
+      ASSERT_EQ(copy.exec("UPDATE unidades SET CODIGO = 'K8', \"CODIGO$key\" = 'K8'"), SQLITE_OK);
+      ASSERT_EQ(copy.exec("INSERT INTO unidades (ID, CODIGO, \"CODIGO$key\", NOMBRE) "
+                          "VALUES (2, 'K9', 'K9', 'Pipa')"),
+                SQLITE_OK);
+    }
+    uni.clear();
+    uni.ID = 2;
+    const rt::Position pos = f.addPlaceholder();
+    ASSERT_EQ(pos, 2);
+    if (copyHoldsIt) fs::copy_file(data("mq000064.tps"), data("copia.tps"));
+    fs::rename(data("copia.tps"), data("mq000064.tps"));
+
+    uni.CODIGO = "KN";
+    uni.NOMBRE = "Nueva";
+    EXPECT_EQ(f.holdsPlaceholder(pos), copyHoldsIt);
+    EXPECT_EQ(f.settle(pos), copyHoldsIt);
+    RawDb now(data("mq000064.tps"));
+    if (copyHoldsIt) {
+      EXPECT_EQ(now.scalar("SELECT count(*) FROM unidades WHERE CODIGO = 'KN'"), 1);
+    } else {
+      EXPECT_EQ(f.error(), FileError::NotFound);
+      EXPECT_EQ(now.scalar("SELECT count(*) FROM unidades WHERE CODIGO = 'K9' AND ID = 2 "
+                           "AND NOMBRE = 'Pipa'"),
+                1);
+      EXPECT_EQ(now.scalar("SELECT count(*) FROM unidades WHERE CODIGO = 'KN'"), 0);
+    }
+  }
+}
+
 // Replaced by what the program cannot take as its table: every use says that
 // another program replaced it and that the program must be started again,
 // never a refused write to be tried again, and the replacement is left as

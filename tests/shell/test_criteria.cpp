@@ -64,10 +64,41 @@ TEST_F(CriteriaTest, ARecordFramesDateRangeTakesItsFirstAndLastDays) {
       {shell::kTodas, 5, 10, 9, {"P4", "P5", "P9", "P10", "P11"}},
   };
   for (const Case& c : cases) {
-    const std::string f =
-        shell::frame::dateCondition("pse:Fecha", c.choice, day(c.first), day(c.last), day(c.one));
+    const std::string f = shell::dateCondition(
+        "pse:Fecha", shell::DateChoice{c.choice, day(c.first), day(c.last), day(c.one)});
     SCOPED_TRACE(f);
     EXPECT_EQ(selected(dict::pagoSeguros, PSE.keyFecha, f, PSE.POLIZA), c.rows);
+  }
+}
+
+// A code criterion by the rows it selects: a code typed in another case
+// finds its rows, a quote typed in a code finds the code that holds it and
+// cannot widen the filter, and a blank end of a range is compared as ''.
+TEST_F(CriteriaTest, ACodeConditionSelectsTheCodesAsTyped) {
+  for (const char* unidad : {"U01", "U02", "O'B", "U10"})
+    insert(dict::pagoSeguros, [unidad] {
+      PSE.FECHA = day(1);
+      PSE.UNIDAD = unidad;
+      PSE.POLIZA = std::string("P-") + unidad;
+    });
+  struct Case {
+    const char* choice;
+    const char *first, *last, *one;
+    std::vector<std::string> rows;
+  };
+  const Case cases[] = {
+      {shell::kEspecifica, "", "", "u02", {"P-U02"}},
+      {shell::kRango, "u01", "u02", "", {"P-U01", "P-U02"}},
+      {shell::kEspecifica, "", "", "O'B", {"P-O'B"}},
+      {shell::kEspecifica, "", "", "U01' or '1' = '1", {}},
+      {shell::kRango, "", "U01", "", {"P-O'B", "P-U01"}},
+      {shell::kRango, "U02", "", "", {}},
+  };
+  for (const Case& c : cases) {
+    const std::string f = shell::codeCondition(" pse:Unidad", c.choice, c.first, c.last, c.one, 10);
+    SCOPED_TRACE(f);
+    std::vector<std::string> rows = selected(dict::pagoSeguros, PSE.keyUnidad, f, PSE.POLIZA);
+    EXPECT_EQ(rows, c.rows);
   }
 }
 

@@ -53,6 +53,8 @@ TEST(FilterClauses, JoinedByAndEachKeepingItsBlanks) {
        "CAR:Fecha >= 1 and CAR:Fecha <= 9 and  car:unidad = 'U01'"},
       {{" car:unidad = 'U01'", " car:Estacion = 'G01'", "CAR:TanqueLleno "},
        " car:unidad = 'U01' and  car:Estacion = 'G01' and CAR:TanqueLleno "},
+      {{"", "CAR:Fecha >= 1", "", " car:unidad = 'U01'", ""},
+       "CAR:Fecha >= 1 and  car:unidad = 'U01'"},  // a criterion left at "Todas" adds nothing
   };
   for (const Case& c : cases) {
     std::string f;
@@ -66,6 +68,74 @@ TEST(FilterClauses, JoinedByAndEachKeepingItsBlanks) {
   EXPECT_EQ(shell::quotedAt("", 0), "''");
   EXPECT_EQ(shell::dayText(0), "0");
   EXPECT_EQ(shell::dayText(*rt::dateFromYmd(2014, 7, 1)), "77982");
+}
+
+// Every criterion's condition by its choice: both ends of a range, one
+// value, or nothing; blank ends compared as they are, days as their
+// numbers, codes as typed (case kept, padded, quotes doubled).
+TEST(FilterConditions, EachChoiceWritesItsComparisons) {
+  using shell::codeCondition;
+  using shell::dateCondition;
+  const rt::DayNumber july1 = *rt::dateFromYmd(2014, 7, 1), july31 = *rt::dateFromYmd(2014, 7, 31);
+  struct Case {
+    const char* what;
+    std::string condition;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a date range", dateCondition("car:Fecha", "Rango", july1, july31, 0),
+       "car:Fecha >= 77982 and car:Fecha <= 78012"},
+      {"a date range with blank ends", dateCondition("car:Fecha", "Rango", 0, 0, july1),
+       "car:Fecha >= 0 and car:Fecha <= 0"},
+      {"a range with its first date only", dateCondition("car:Fecha", "Rango", july1, 0, 0),
+       "car:Fecha >= 77982 and car:Fecha <= 0"},
+      {"one date", dateCondition("car:Fecha", "Específica", july1, july31, july1),
+       "car:Fecha = 77982"},
+      {"every date", dateCondition("car:Fecha", "Todas", july1, july31, july1), ""},
+      {"a choice with trailing blanks", dateCondition("car:Fecha", "Rango   ", 1, 2, 3),
+       "car:Fecha >= 1 and car:Fecha <= 2"},
+      {"the other word of one value", dateCondition("car:Fecha", "Específico", 1, 2, 3), ""},
+      {"a code range opens with the field's blank, its second half does not",
+       codeCondition(" car:unidad", "Rango", "A01", "B01", "C01"),
+       " car:unidad >= 'A01' and car:unidad <= 'B01'"},
+      {"a code range with its first end only", codeCondition("UNI:CODIGO", "Rango", "U05", "", ""),
+       "UNI:CODIGO >= 'U05' and UNI:CODIGO <= ''"},
+      {"a code range with its last end only, padded",
+       codeCondition("UNI:CODIGO", "Rango", "", "U05", "", 4),
+       "UNI:CODIGO >= '    ' and UNI:CODIGO <= 'U05 '"},
+      {"one code in another case, padded",
+       codeCondition(" car:unidad", "Específica", "", "", "u1", 5), " car:unidad = 'u1   '"},
+      {"a code longer than its width", codeCondition("UNI:CODIGO", "Específica", "", "", "U123", 2),
+       "UNI:CODIGO = 'U123'"},
+      {"quotes in typed codes", codeCondition("UNI:CODIGO", "Rango", "O'B", "Z' or '1' = '1", ""),
+       "UNI:CODIGO >= 'O''B' and UNI:CODIGO <= 'Z'' or ''1'' = ''1'"},
+      {"a criterion named by a masculine noun",
+       codeCondition(" REP:empresa", {"Específico", shell::kEspecifico}, "", "", "T01"),
+       " REP:empresa = 'T01'"},
+      {"the feminine word on it",
+       codeCondition(" REP:empresa", {"Específica", shell::kEspecifico}, "", "", "T01"), ""},
+      {"either word",
+       codeCondition(" cvi:chofer", {"Específico", shell::kAnySpecific}, "", "", "C1"),
+       " cvi:chofer = 'C1'"},
+      {"a choice kept whole takes either word",
+       codeCondition(" pse:Unidad", shell::CodeChoice{"Específico", "", "", "U01"}),
+       " pse:Unidad = 'U01'"},
+      {"a field spelt apart in each comparison",
+       codeCondition({"pre:Unidad >=", "pre:unidad <=", "pre:unidad ="}, "Rango", "A", "B", ""),
+       "pre:Unidad >= 'A' and pre:unidad <= 'B'"},
+      {"the same, one value",
+       codeCondition({"pre:Unidad >=", "pre:unidad <=", "pre:unidad ="}, "Específica", "A", "B",
+                     "C"),
+       "pre:unidad = 'C'"},
+      {"a number range", shell::numberCondition(" comp:OrdenCompra", "Rango", 3, 12, 0),
+       " comp:OrdenCompra >= 3 and comp:OrdenCompra <= 12"},
+      {"one number", shell::numberCondition("lla:SERIE", "Específica", 3, 12, 2000000000),
+       "lla:SERIE = 2000000000"},
+      {"a typed value", shell::valueCondition(" MON:TIPO", "O'Montaje", 12),
+       " MON:TIPO = 'O''Montaje   '"},
+      {"a blank typed value", shell::valueCondition(" MON:TIPO", "   ", 12), ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.condition, c.expected) << c.what;
 }
 
 TEST(FindDescriptor, SplitsTriples) {

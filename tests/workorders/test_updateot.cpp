@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "classlib/registry.h"
 #include "runtime/tablefile.h"
 #include "runtime/testdriver.h"
@@ -316,6 +318,94 @@ TEST_F(UpdateOTTest, NewOrdersAreNumberedAfterTheHighestAndACancelledOneLeavesNo
   EXPECT_EQ(orders(), 3);
   EXPECT_FALSE(stored(44));
   EXPECT_EQ(linesOf(44), 0);
+}
+
+// A new order open, with a labour line of 120.00, while another program
+// renames an orders file with another order at the placeholder's row over
+// mq000043.tps. The user saw message 7 at every line's Aceptar, then
+// "Error en Agregar"; where the rows met, the other order was written over
+// by this one's totals, or deleted with its lines by Ignorar.
+TEST_F(UpdateOTTest, ANewOrderOutlivesItsFileReplacedByAnotherProgram) {
+  struct Case {
+    const char* name;
+    long otherId;  // the other file's order at the placeholder's row
+    bool addLine;  // a labour line of 30.00 after the replacement
+    const char* end;
+    long storedId;  // 0: none
+    const char* subtotal;
+  };
+  for (Case c : {Case{"its number free there", 7, true, "?OK", 2, "150.00"},
+                 Case{"its number taken there", 2, true, "?OK", 3, "30.00"},
+                 Case{"taken, then Aceptar", 2, false, "?OK", 3, "0.00"},
+                 Case{"taken, then Ignorar", 2, true, "?CANCEL", 0, ""}}) {
+    SCOPED_TRACE(c.name);
+    rt::closeIdleFiles();
+    for (const char* f : {"mq000043.tps", "mq000040.tps"}) std::filesystem::remove(path(f));
+    order("A01", "0.00", [] { OTP.ID = 1; });
+    order("B02", "70.00", [&c] {
+      OTP.ID = c.otherId;
+      OTP.DESCRIPCION = "De otro programa";
+    });
+    std::filesystem::copy_file(path("mq000043.tps"), path("otro.tps"));
+    ASSERT_TRUE(
+        exec("mq000043.tps", "DELETE FROM otparent WHERE ID = " + std::to_string(c.otherId)));
+    const std::string taken =
+        "Otro programa reemplazó el archivo de la tabla otparent mientras se capturaba este "
+        "registro, que toma ahora otro número: capture de nuevo sus líneas";
+
+    rt::TestDriver d;
+    d.wait("updateOT")
+        .press("?InsertManoObra")
+        .wait("UpdateManoObraOrden")
+        .set("?OMO:DESCRIPCION", "Soldadura")
+        .set("?OMO:IMPORTE", "120.00")
+        .press("?OK")
+        .wait("updateOT")
+        .expect("value", "?OTP:SUBTOTAL", "120.00")
+        .check([this, &c](rt::Window&) {
+          EXPECT_EQ(rows("mq000043.tps", "otparent", "rowid = 2 AND ID = 2"), 1);
+          std::filesystem::rename(path("otro.tps"), path("mq000043.tps"));
+          // The other program's order comes with its line.
+          EXPECT_TRUE(exec("mq000040.tps",
+                           "INSERT INTO ordenManoObra (ID, ORDEN, DESCRIPCION, IMPORTE) VALUES "
+                           "(100, " +
+                               std::to_string(c.otherId) + ", 'Afinación', 7000)"));
+        });
+    const bool renumbered = c.otherId == 2;
+    if (c.addLine) {
+      d.press("?InsertManoObra")
+          .wait("UpdateManoObraOrden")
+          .set("?OMO:DESCRIPCION", "Pintura")
+          .set("?OMO:IMPORTE", "30.00")
+          .press("?OK");
+      if (renumbered) d.answer("Aceptar", taken, "Archivo Reemplazado");
+      d.wait("updateOT");
+    } else {
+      d.press("?OK").answer("Aceptar", taken, "Archivo Reemplazado");
+    }
+    if (*c.subtotal) d.expect("value", "?OTP:SUBTOTAL", c.subtotal);
+    d.press(c.end);
+    if (!c.storedId) d.answer("Sí");
+    ASSERT_TRUE(d.run([] { run(cl::InsertRecord); })) << d.error() << "\n" << d.transcriptText();
+
+    // The other program's order is as it was, with its line.
+    EXPECT_EQ(rows("mq000043.tps", "otparent",
+                   "ID = " + std::to_string(c.otherId) +
+                       " AND DESCRIPCION = 'De otro programa' AND TOTAL = 7000 AND rowid = 2"),
+              1);
+    EXPECT_EQ(rows("mq000040.tps", "ordenManoObra",
+                   "ORDEN = " + std::to_string(c.otherId) + " AND DESCRIPCION = 'Afinación'"),
+              1);
+    if (c.storedId) {
+      ASSERT_TRUE(stored(c.storedId));
+      EXPECT_EQ(OTP.SUBTOTAL.get(), dec(c.subtotal));
+      EXPECT_EQ(rows("mq000040.tps", "ordenManoObra",
+                     "ORDEN = " + std::to_string(c.storedId) + " AND DESCRIPCION = 'Pintura'"),
+                c.addLine ? 1 : 0);
+    }
+    EXPECT_EQ(orders(), c.storedId ? 3 : 2);
+    EXPECT_EQ(rows("mq000043.tps", "otparent", "\"$placeholder\" <> 0"), 0);
+  }
 }
 
 TEST_F(UpdateOTTest, LeavingWithoutSavingKeepsTheStoredTotalsInStepWithTheLines) {
