@@ -485,10 +485,13 @@ class ReparacionesForm : private Locals, public shell::DocumentForm {
   }
 
   // A saved repair keeps its lines and amounts: only its status, type and
-  // notes take input.
+  // notes take input, and Tab passes what only shows a value.
   void lockSaved() {
     rt::Window& w = window();
-    for (const std::string& id : changeReadOnly()) w.setProp(control(id), rt::Prop::ReadOnly, 1);
+    for (const std::string& id : changeReadOnly()) {
+      w.setProp(control(id), rt::Prop::ReadOnly, 1);
+      w.setProp(control(id), rt::Prop::Skip, 1);
+    }
     for (const char* id : {"?CALENDAR", "?REP:UNIDAD", "?REP:ASIGNADO", "?REP:EMPRESA"})
       w.disable(control(id));
   }

@@ -60,13 +60,10 @@ std::string QtWindow::text(int c) const {
 }
 
 // Shows a text in a line: the same text is left alone (its caret and
-// selection with it); a line whose whole text was selected keeps the new
-// text selected, so typing still replaces it.
+// selection with it). Whether a new text is selected is the window's rule
+// (Window::keepsWholeText, over selectsWholeText), which selects it after.
 static void showInLine(QLineEdit* e, const QString& t) {
-  if (!e || e->text() == t) return;
-  bool whole = e->hasSelectedText() && e->selectedText() == e->text();
-  e->setText(t);
-  if (whole) e->selectAll();
+  if (e && e->text() != t) e->setText(t);
 }
 
 void QtWindow::setText(int c, const std::string& t) {

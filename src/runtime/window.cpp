@@ -898,6 +898,10 @@ bool Window::modified(int control) const {
   return screen_->text(control) != c.shown;
 }
 
+bool Window::keepsWholeText(int control) const {
+  return control == focus_ && selectsWholeText(focusReason_) && !modified(control);
+}
+
 bool Window::readScreen(int control, std::string* error) {
   Control& c = ctl(control);
   std::string typed = screen_->text(control);
@@ -1275,7 +1279,10 @@ void Window::setProp(int control, Prop p, const Value& v) {
   switch (p) {
     case Prop::Text:
       if (entryLike(c.decl.kind)) {
-        if (screen_) screen_->setText(control, v.toText());
+        if (!screen_) return;
+        const bool whole = keepsWholeText(control);
+        screen_->setText(control, v.toText());
+        if (whole) screen_->selectWholeText(control);
         return;
       }
       c.text = v.toText();
@@ -1433,7 +1440,7 @@ void Window::display(int control) {
         // A field the focus reached with its text selected, and not typed
         // into since, keeps the text it is now given selected (also once a
         // combo's row is chosen, which puts the caret after the text).
-        bool whole = control == focus_ && selectsWholeText(focusReason_) && !modified(control);
+        const bool whole = keepsWholeText(control);
         c.shown = formatValue(control, b.get());
         c.touched = false;
         screen_->setText(control, c.shown);
@@ -1639,7 +1646,9 @@ void Window::screenSpin(int control, int steps) {
     if (next < Decimal(c.low)) next = Decimal(c.low);
     if (next > Decimal(c.high)) next = Decimal(c.high);
   }
+  const bool whole = keepsWholeText(control);
   screen_->setText(control, formatValue(control, Value(next)));
+  if (whole) screen_->selectWholeText(control);
   if (!readScreen(control, &c.rejectError)) {
     post(EventRejected, control);
     return;

@@ -700,6 +700,10 @@ class Window {
   // A refused value waits for the focus to go back to it.
   bool refusing() const;
   bool modified(int control) const;
+  // Whether a new text the window shows in `control` is to be selected
+  // whole: the focused field whose whole text its arrival selected
+  // (selectsWholeText) and that was not typed into since.
+  bool keepsWholeText(int control) const;
   bool readScreen(int control, std::string* error);
   void stepAcceptAll();
   void endAcceptAll();

@@ -256,6 +256,7 @@ struct Walk {
   bool backClosed = false;       // that chain came back too
   std::vector<int> inputs;       // the inputs the window shows, enabled
   std::vector<int> unchosen;     // radios besides the one Tab stops at in their group
+  std::vector<int> buttons;      // the buttons and lists the window shows, enabled
   std::vector<std::string> ids;  // of every control, by number - 1
   int ok = 0, cancel = 0;        // its OK and cancel buttons, when shown
   bool opened = false;           // the procedure opened a window
@@ -271,14 +272,17 @@ bool shownAndEnabled(rt::Window& w, int c) {
 }
 
 // The inputs Tab must reach: every entry, box, drop list and check box
-// shown, enabled and not declared to be skipped, and one radio of each
-// option: its chosen one, else its first. The other radios are noted as
-// stops Tab must pass.
+// shown, enabled, not read-only and not declared to be skipped, and one
+// radio of each option: its chosen one, else its first. The other radios
+// are noted as stops Tab must pass, the buttons and lists as stops it may
+// make.
 void noteInputs(rt::Window& w, Walk& walk) {
   std::map<int, std::vector<int>> options;  // option -> its radios shown
   for (int i = 1; i <= w.controlCount(); ++i) {
     if (!shownAndEnabled(w, i) || (w.controlDecl(i).flags & rt::FlagSkip)) continue;
     const rt::ControlKind k = w.kind(i);
+    if (k == rt::ControlKind::Button || k == rt::ControlKind::List) walk.buttons.push_back(i);
+    if (w.prop(i, rt::Prop::ReadOnly).truthy()) continue;
     if (rt::takesInput(k) || k == rt::ControlKind::Check) walk.inputs.push_back(i);
     if (k == rt::ControlKind::Radio) options[w.parentOf(i)].push_back(i);
   }
@@ -635,8 +639,9 @@ class Walker : public rt::WindowObserver {
 
 // The faults of a Tab chain: it comes back to where it started, with no
 // control twice, through every input shown, in their order, then OK, then
-// Cancel, then the first control again; one stop per option; Shift+Tab
-// runs the same round the other way.
+// Cancel, then the first control again, stopping nowhere else but at the
+// window's buttons and lists; one stop per option; Shift+Tab runs the same
+// round the other way.
 std::vector<std::string> chainFaults(const Walk& walk) {
   std::vector<std::string> out;
   auto id = [&](int c) { return c ? walk.ids[static_cast<std::size_t>(c - 1)] : "nothing"; };
@@ -653,6 +658,15 @@ std::vector<std::string> chainFaults(const Walk& walk) {
   for (int input : walk.inputs)
     if (std::find(walk.chain.begin(), walk.chain.end(), input) == walk.chain.end())
       out.push_back("Tab never reaches " + id(input) + ":" + shown);
+  // Every stop is an input, a chosen radio, OK, Cancel, a button or a list
+  // of the window: never a read-only text, say.
+  auto among = [](const std::vector<int>& v, int c) {
+    return std::find(v.begin(), v.end(), c) != v.end();
+  };
+  for (int c : walk.chain)
+    if (!among(walk.inputs, c) && !among(walk.buttons, c) && !among(walk.unchosen, c))
+      out.push_back("Tab stops at " + id(c) +
+                    ", which is none of its inputs, buttons and lists:" + shown);
   for (int radio : walk.unchosen)
     if (std::find(walk.chain.begin(), walk.chain.end(), radio) != walk.chain.end())
       out.push_back("Tab stops at " + id(radio) + ", a second stop in its option:" + shown);

@@ -136,6 +136,63 @@ TEST_F(FileDropTest, FilterDefaultFillAndRefusedFilter) {
   EXPECT_EQ(bad.messages()[0].request.caption, "Error al Abrir Vista");
 }
 
+// A place another station deleted after the box was filled, one among the
+// rows the list drew first and one past them: its row draws empty or as the
+// fill kept it, the rows after it draw their own; picking it is refused
+// with a message, empties the box and keeps the focus there, and the item
+// is stored without it.
+TEST_F(FileDropTest, ARowWhoseRecordWasDeletedSinceTheFillIsRefused) {
+  for (int n = 1; n <= 40; ++n)
+    add(ft::places, [n] {
+      LUG.NOMBRE = "Z" + std::string(n < 10 ? "0" : "") + std::to_string(n);
+      LUG.TIPO = 1;
+    });
+  // Centenario, Centro, Norte, Sur, Z01 .. Z40.
+  struct Case {
+    const char* gone;
+    int row;
+    const char* after;  // the row after it
+  };
+  for (const Case& c : {Case{"Centro", 2, "Norte"}, Case{"Z35", 39, "Z36"}}) {
+    SCOPED_TRACE(c.gone);
+    rt::TestDriver d;
+    d.wait("UpdateItems")
+        .check([&](rt::Window&) {
+          ASSERT_TRUE(
+              testutil::execSql(dir_ + "/places.tps",
+                                std::string("DELETE FROM places WHERE NOMBRE = '") + c.gone + "'"));
+        })
+        .check([&](rt::Window& w) {
+          const auto& rows = w.listRows(w.control("?PRB:LUGAR"));
+          ASSERT_EQ(rows.size(), 44u);
+          const std::string shown = rows[static_cast<std::size_t>(c.row - 1)][0].text;
+          EXPECT_TRUE(shown.empty() || shown == c.gone) << shown;
+          EXPECT_EQ(rows[static_cast<std::size_t>(c.row)][0].text, c.after);
+          EXPECT_EQ(rows[43][0].text, "Z40");
+        })
+        .set("?PRB:CODIGO", "A1")
+        .pick("?PRB:LUGAR", c.row)
+        .answer("Aceptar",
+                std::string("El registro ") + c.gone + " de la tabla places ya no existe")
+        .expect("value", "?PRB:LUGAR", "")
+        .expect("focus", "?PRB:LUGAR")
+        .check([](rt::Window& w) {
+          EXPECT_EQ(PRB.LUGAR.get(), "");
+          EXPECT_EQ(w.listRows(w.control("?PRB:LUGAR")).size(), 43u) << "read again";
+        })
+        .press("?OK");
+    EXPECT_EQ(run(d, cl::InsertRecord), cl::RequestCompleted);
+    EXPECT_EQ(d.messages().size(), 1u);
+    EXPECT_EQ(count("items.tps", "items", "CODIGO = 'A1' AND trim(LUGAR) = ''"), 1);
+    EXPECT_EQ(count("items.tps", "items", std::string("LUGAR = '") + c.gone + "'"), 0);
+    ASSERT_EQ(sqlExec("DELETE FROM items"), SQLITE_OK);
+    add(ft::places, [&c] {
+      LUG.NOMBRE = c.gone;
+      LUG.TIPO = 1;
+    });
+  }
+}
+
 // Every row is listed, however many: a stored value past the first
 // thousand rows is selected and its record loaded, and a typed one is taken.
 TEST_F(FileDropTest, ListsEveryRowAndTakesTheLastOne) {

@@ -74,6 +74,39 @@ class LineForm : public cl::FormWindow {
   }
 };
 
+// The same line form with its amount in a local of its own, set by plain
+// assignment and shown in a read-only entry.
+struct LineLocals : rt::Record {
+  LineLocals() : rt::Record("LOC") {}
+  rt::DecimalField IMPORTE{this, "IMPORTE", 5, 2};
+};
+
+rt::WindowDecl localLineDecl(LineLocals& LOC) {
+  rt::WindowDecl d = lineDecl();
+  d.controls[2] = rt::entry("?LOC:IMPORTE", "Importe:", "@n6.2", LOC.IMPORTE).readOnly().skip();
+  return d;
+}
+
+struct LocalLineFormLocals {
+  LineLocals LOC;
+};
+
+class LocalLineForm : private LocalLineFormLocals, public cl::FormWindow {
+ public:
+  LocalLineForm()
+      : FormWindow("UpdateLines", localLineDecl(LOC), cl::access(lines), lineHistory(), {}) {}
+
+ protected:
+  int TakeAccepted() override {
+    const int c = field();
+    if (c == control("?LIN:CANTIDAD") || c == control("?LIN:PRECIO")) {
+      LOC.IMPORTE = LIN.CANTIDAD.get() * LIN.PRECIO.get();
+      window().display();
+    }
+    return FormWindow::TakeAccepted();
+  }
+};
+
 void runLine() {
   LineForm f;
   cl::ResponseCode = f.Run();
@@ -201,6 +234,34 @@ TEST_F(FormTotalsTest, AnAmountTooLargeRefusesTheEntryThatMadeIt) {
   })) << d.error();
   EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
   EXPECT_EQ(testutil::countRows(dir_ + "/lines.tps", "lines", "IMPORTE = 50000"), 1);
+}
+
+// The same for an amount in a local of the form set by plain assignment:
+// 100 x 10 does not fit its 999.99 and refuses the price, and OK while it
+// is left; nothing is stored until it fits.
+TEST_F(FormTotalsTest, AnAmountTooLargeInALocalRefusesTheEntryThatMadeIt) {
+  rt::TestDriver d;
+  d.wait("UpdateLines")
+      .set("?LIN:CANTIDAD", "100")
+      .set("?LIN:PRECIO", "10")
+      .answer("Aceptar", kTooLarge)
+      .expect("focus", "?LIN:PRECIO")
+      .press("?OK")
+      .answer("Aceptar", kTooLarge)
+      .expect("focus", "?LIN:PRECIO")
+      .check([this](rt::Window&) { EXPECT_EQ(stored(), "Doc 0 0"); })
+      .set("?LIN:PRECIO", "5")
+      .expect("value", "?LOC:IMPORTE", "500.00")
+      .press("?OK");
+  EXPECT_TRUE(d.run([] {
+    cl::RequestCode = cl::InsertRecord;
+    LocalLineForm f;
+    cl::ResponseCode = f.Run();
+  })) << d.error()
+      << "\n"
+      << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+  EXPECT_EQ(testutil::countRows(dir_ + "/lines.tps", "lines", "PRECIO = 500"), 1);
 }
 
 // Totals stored after the fact meet the document's file held: the retry

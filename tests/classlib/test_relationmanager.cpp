@@ -567,6 +567,71 @@ TEST_F(ClearListTest, ClearEmptiesTheLinksOfTheChildren) {
   EXPECT_TRUE(answers.shown.empty());
 }
 
+// Parents that may share one number (policies of one number, its
+// coverages): the children belong to the number, so deleting one of its
+// parents leaves them and deleting the last one takes them; another
+// number's children stay.
+class SharedChildrenTest : public ManagersTest {
+ protected:
+  void SetUp() override {
+    ManagersTest::SetUp();
+    add(polizas);
+    add(coberturas);
+    rt::RelationDef d;
+    d.parent = &polizas;
+    d.child = &coberturas;
+    d.childKey = &cob.KeyCodigo;
+    d.links = {{&pol.CODIGO, &cob.CODIGO}};
+    d.deleteRule = rt::RelationRule::Cascade;
+    d.sharedBy = &pol.KeyCodigo;
+    cl::addRelation(d);
+    ASSERT_EQ(cl::relate(polizas).Open(), cl::LevelBenign);
+    insert(polizas, pol, "P2");
+    insert(coberturas, cob, "P2");
+  }
+
+  static long insert(rt::TableDef& def, mt::Line& rec, const char* number) {
+    cl::FileManager& fm = cl::access(def);
+    EXPECT_EQ(fm.PrimeRecord(), cl::LevelBenign);
+    rec.CODIGO = number;
+    EXPECT_EQ(fm.Insert(), cl::LevelBenign);
+    return rec.ID;
+  }
+
+  void deleteParent(long id) {
+    pol.ID = id;
+    ASSERT_EQ(cl::access(polizas).TryFetch(pol.KeyId), cl::LevelBenign);
+    EXPECT_EQ(cl::relate(polizas).Delete(false), cl::LevelBenign);
+  }
+
+  long long children(const char* number) const {
+    return rows("cob.tps", "coberturas", std::string("CODIGO = '") + number + "'");
+  }
+
+  mt::Line pol{"POL"}, cob{"COB"};
+  rt::TableDef polizas = mt::table("polizas", "pol.tps", &pol);
+  rt::TableDef coberturas = mt::table("coberturas", "cob.tps", &cob);
+  mt::Responder answers;
+};
+
+TEST_F(SharedChildrenTest, TheLastParentOfANumberTakesItsChildren) {
+  // The first parent of P1 deleted first, then the second first.
+  for (bool firstFirst : {true, false}) {
+    SCOPED_TRACE(firstFirst);
+    const long one = insert(polizas, pol, "P1");
+    const long two = insert(polizas, pol, "P1");
+    insert(coberturas, cob, "P1");
+    insert(coberturas, cob, "P1");
+    deleteParent(firstFirst ? one : two);
+    EXPECT_EQ(children("P1"), 2) << "another parent still holds P1";
+    deleteParent(firstFirst ? two : one);
+    EXPECT_EQ(children("P1"), 0);
+    EXPECT_EQ(children("P2"), 1);
+    EXPECT_EQ(rows("pol.tps", "polizas"), 1);
+  }
+  EXPECT_TRUE(answers.shown.empty());
+}
+
 // A parent whose cascade reaches more files than one transaction holds.
 class WideDeleteTest : public ManagersTest {
  protected:

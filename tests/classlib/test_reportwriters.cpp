@@ -2,10 +2,13 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTextDocument>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <sstream>
 
 #include "classlib/reportoutput.h"
@@ -364,6 +367,66 @@ TEST_F(ReportWritersTest, HtmlWritesAPagePerFileWithNavigation) {
   EXPECT_NE(slurp(second).find(">Prior<"), std::string::npos);
   EXPECT_NE(slurp(second).find("../_Images/reporte_1.png"), std::string::npos);
   EXPECT_TRUE(fs::exists(dir_ / "_Images" / "reporte_1.png"));
+}
+
+// The links of each page, by their text, to the file they open (resolved
+// from the page's folder): none before the first page, none after the last,
+// a one-page report neither; the first and the last page always.
+TEST_F(ReportWritersTest, HtmlLinksOnlyToPagesThatExist) {
+  for (int pages : {1, 3}) {
+    SCOPED_TRACE(pages);
+    cl::ReportDocument doc;
+    for (int i = 1; i <= pages; ++i) {
+      cl::ReportPage page;
+      page.items.push_back(cl::textItem(100, 100, 2000, 167, "Hoja " + std::to_string(i)));
+      doc.pages.push_back(page);
+    }
+    const fs::path html = dir_ / ("paginas" + std::to_string(pages) + ".html");
+    ASSERT_TRUE(cl::writeHtml(doc, html.string()));
+    std::vector<fs::path> files{html};
+    for (int i = 2; i <= pages; ++i)
+      files.push_back(dir_ / "_Files" /
+                      ("paginas" + std::to_string(pages) + "_Page_" + std::to_string(i) + ".html"));
+    for (int i = 1; i <= pages; ++i) {
+      SCOPED_TRACE(i);
+      const fs::path& file = files[static_cast<std::size_t>(i - 1)];
+      ASSERT_TRUE(fs::exists(file));
+      const std::string s = slurp(file);
+      EXPECT_NE(s.find("Hoja " + std::to_string(i)), std::string::npos);
+      std::map<std::string, fs::path> links;
+      const std::regex link("<a href=\"([^\"]*)\">([^<]*)</a>");
+      for (auto m = std::sregex_iterator(s.begin(), s.end(), link); m != std::sregex_iterator();
+           ++m)
+        links[(*m)[2]] = fs::weakly_canonical(file.parent_path() / (*m)[1].str());
+      std::map<std::string, fs::path> expected{{"First", files.front()}, {"Last", files.back()}};
+      if (i > 1) expected["Prior"] = files[static_cast<std::size_t>(i - 2)];
+      if (i < pages) expected["Next"] = files[static_cast<std::size_t>(i)];
+      for (auto& [text, target] : expected) target = fs::weakly_canonical(target);
+      EXPECT_EQ(links, expected) << s;
+    }
+  }
+}
+
+// Notes a user typed with what HTML takes for markup show as typed in the
+// browser; an unescaped "<urgente>" was a tag the browser dropped.
+TEST_F(ReportWritersTest, HtmlShowsTextsWithMarkupCharactersAsTyped) {
+  const std::string notes[] = {"a < b & c > d", "<urgente>", "\"entre comillas\" &amp;"};
+  cl::ReportDocument doc;
+  doc.title = "Notas <1> & 2";
+  cl::ReportPage page;
+  int y = 100;
+  for (const std::string& n : notes)
+    page.items.push_back(cl::textItem(100, y += 200, 3000, 167, n));
+  doc.pages.push_back(page);
+  const fs::path html = dir_ / "notas.html";
+  ASSERT_TRUE(cl::writeHtml(doc, html.string()));
+  const std::string s = slurp(html);
+  QTextDocument shown;
+  shown.setHtml(QString::fromStdString(s));
+  const std::string text = shown.toPlainText().toStdString();
+  for (const std::string& n : notes)
+    EXPECT_NE(text.find(n), std::string::npos) << n << "\n" << text;
+  EXPECT_EQ(shown.metaInformation(QTextDocument::DocumentTitle).toStdString(), doc.title);
 }
 
 // Every file a writer makes, the name chosen and the pages and pictures

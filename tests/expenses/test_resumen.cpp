@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "expenses/resumen.h"
 #include "expenses_fixture.h"
 #include "runtime/message.h"
+#include "testutil/selected.h"
 #include "testutil/sheet.h"
 #include "testutil/sqlfile.h"
 
@@ -34,35 +36,6 @@ using expenses::ResumenCriteria;
 using expensestest::after;
 using expensestest::day;
 using expensestest::dec;
-
-TEST(ResumenFilters, AreaAndVehicleTexts) {
-  struct Case {
-    const char* what;
-    ResumenCriteria c;
-    const char* gdi;
-    const char* rep;
-    const char* vehicles;
-  };
-  ResumenCriteria january{{"Rango", day(2014, 1, 1), day(2014, 1, 31), 0}, {}};
-  ResumenCriteria dayAndRange{{"Específica", 0, 0, day(2014, 1, 1)}, {"Rango", "U01", "U'2", ""}};
-  ResumenCriteria oneVehicle{{}, {"Específica", "", "", "U01"}};
-  const Case cases[] = {
-      {"nothing restricted", {}, "", "", ""},
-      {"January", january, "gdi:Fecha >= 77801 and gdi:Fecha <= 77831",
-       "rep:Fecha >= 77801 and rep:Fecha <= 77831", ""},
-      {"a day and a range", dayAndRange,
-       "gdi:Fecha = 77801 and  gdi:Unidad >= 'U01       ' and gdi:unidad <= 'U''2       '",
-       "rep:Fecha = 77801 and rep:Unidad >= 'U01       ' and rep:unidad <= 'U''2       '",
-       "uni:codigo >= 'U01       ' and uni:codigo <= 'U''2       '"},
-      {"one vehicle", oneVehicle, " gdi:unidad = 'U01       '", "rep:unidad = 'U01       '",
-       " uni:codigo = 'U01       '"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(expenses::resumenAreaFilter("gdi", c.c), c.gdi) << c.what;
-    EXPECT_EQ(expenses::resumenAreaFilter("rep", c.c), c.rep) << c.what;
-    EXPECT_EQ(expenses::resumenVehicleFilter(c.c), c.vehicles) << c.what;
-  }
-}
 
 // One cost area as the fixture writes its records, with the prefix of its
 // filter and the summary's field it adds into.
@@ -193,6 +166,85 @@ class ResumenTest : public expensestest::ExpensesTest {
   }
   pf::OpenHook oldOpen_;
 };
+
+// Each criterion by the records of every area it lets through and the
+// vehicles that get a row: a range takes both its ends, a day itself
+// alone, a vehicle typed in another case the same rows, a code with a
+// quote its own.
+TEST_F(ResumenTest, EachCriterionSelectsItsRecordsInEveryAreaAndItsVehicles) {
+  vehicle("U'4", "Con comilla");
+  for (const Area& a : areas()) record(a, day(2014, 1, 20), "U'4", "7");
+  // The records of each area by what they hold: U01 on 15/01 (n.01), on
+  // 31/01 (1) and on 01/02 (100), U02 on 02/01 (-2.50), U99 on 02/01
+  // (1000) and U'4 on 20/01 (7).
+  auto tags = [](const Area& a, std::size_t n, const std::string& filter) {
+    const std::map<std::string, std::string> tag = {{std::to_string(n + 1) + ".01", "U01 15/01"},
+                                                    {"1.00", "U01 31/01"},
+                                                    {"100.00", "U01 01/02"},
+                                                    {"-2.50", "U02 02/01"},
+                                                    {"1000.00", "U99 02/01"},
+                                                    {"7.00", "U'4 20/01"}};
+    std::vector<std::string> out;
+    cl::FileManager& fm = cl::access(*a.table);
+    EXPECT_EQ(fm.Open(), cl::LevelBenign);
+    EXPECT_EQ(readView(fm, filter, [&] { out.push_back(tag.at(a.amount->get().toString(2))); }),
+              cl::LevelBenign)
+        << filter;
+    fm.Close();
+    return out;
+  };
+  using rt::DayNumber;
+  struct Case {
+    const char* what;
+    ResumenCriteria c;
+    std::vector<std::string> records;  // of every area, in the order stored
+    std::vector<std::string> vehicles;
+  };
+  const std::vector<std::string> all = {"U01 15/01", "U01 31/01", "U01 01/02",
+                                        "U02 02/01", "U99 02/01", "U'4 20/01"};
+  const std::vector<std::string> every = {"U'4", "U01", "U02", "U03"};
+  const Case cases[] = {
+      {"nothing restricted", {}, all, every},
+      {"January",
+       {{"Rango", day(2014, 1, 1), day(2014, 1, 31), 0}, {}},
+       {"U01 15/01", "U01 31/01", "U02 02/01", "U99 02/01", "U'4 20/01"},
+       every},
+      {"2 to 15 January, both ends",
+       {{"Rango", day(2014, 1, 2), day(2014, 1, 15), 0}, {}},
+       {"U01 15/01", "U02 02/01", "U99 02/01"},
+       every},
+      {"a day and vehicles U01 to U02",
+       {{"Específica", 0, 0, day(2014, 1, 2)}, {"Rango", "U01", "U02", ""}},
+       {"U02 02/01"},
+       {"U01", "U02"}},
+      {"vehicle u01 typed in lower case",
+       {{}, {"Específica", "", "", "u01"}},
+       {"U01 15/01", "U01 31/01", "U01 01/02"},
+       {"U01"}},
+      {"a vehicle with a quote in a range",
+       {{}, {"Rango", "U'4", "U01", ""}},
+       {"U01 15/01", "U01 31/01", "U01 01/02", "U'4 20/01"},
+       {"U'4", "U01"}},
+      {"January and one vehicle",
+       {{"Rango", day(2014, 1, 1), day(2014, 1, 31), 0}, {"Específica", "", "", "U'4"}},
+       {"U'4 20/01"},
+       {"U'4"}},
+      {"a choice that is none restricts nothing",
+       {{"Hoy", day(2014, 1, 2), day(2014, 1, 2), day(2014, 1, 2)}, {"Otra", "U02", "U02", "U02"}},
+       all,
+       every},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (std::size_t n = 0; n < areas().size(); ++n) {
+      const Area& a = areas()[n];
+      EXPECT_EQ(tags(a, n, expenses::resumenAreaFilter(a.prefix, c.c)), c.records) << a.prefix;
+    }
+    EXPECT_EQ(testutil::selected(dict::unidades, dict::UNI.KeyCodigo,
+                                 expenses::resumenVehicleFilter(c.c), dict::UNI.CODIGO),
+              c.vehicles);
+  }
+}
 
 TEST_F(ResumenTest, RebuildAddsTheNineAreasPerVehicleOfThePeriod) {
   ASSERT_EQ(expenses::RebuildResumen({{"Rango", day(2014, 1, 1), day(2014, 1, 31), 0}, {}}), 0);
@@ -465,8 +517,8 @@ TEST_F(ResumenTest, ASumTooLargeForItsFieldStoresNoSummary) {
   // Amounts whose sum passes SQLite's integers (only another program could
   // store them) are told, not summed as nothing.
   rt::closeIdleFiles();
-  ASSERT_TRUE(exec("mq000007.tps",
-                   "UPDATE cargas SET IMPORTE = 5000000000000000000 WHERE UNIDAD = 'U01'"));
+  ASSERT_TRUE(
+      exec("mq000007.tps", "UPDATE cargas SET IMPORTE = 5000000000000000000 WHERE UNIDAD = 'U01'"));
   said.clear();
   old = rt::setMessageResponder([&](const rt::MessageRequest& r) -> unsigned {
     said.push_back(r.text);

@@ -6,6 +6,7 @@
 
 #include "insurance/filtros.h"
 #include "insurance_fixture.h"
+#include "testutil/selected.h"
 #include "testutil/sheet.h"
 
 namespace {
@@ -14,73 +15,6 @@ using insurance::CodeChoice;
 using insurance::PagosCriteria;
 using insurance::PolizasCriteria;
 using insurancetest::day;
-
-TEST(InsuranceFilters, PaymentTexts) {
-  struct Case {
-    const char* what;
-    PagosCriteria c;
-    const char* seguros;
-    const char* impuestos;
-    const char* master;
-  };
-  PagosCriteria january;
-  january.fechas = {"Rango", day(2014, 1, 1), day(2014, 1, 31), 0};
-  PagosCriteria oneVehicle;
-  oneVehicle.unidades = {"Específica", "", "", "U01"};
-  PagosCriteria dayAndRange;
-  dayAndRange.fechas = {"Específica", 0, 0, day(2014, 1, 1)};
-  dayAndRange.unidades = {"Rango", "A'1", "B", "hidden"};
-  PagosCriteria emptyRange;
-  emptyRange.fechas = {"Rango", 0, 0, 0};
-  const Case cases[] = {
-      {"nothing restricted", {}, "", "", ""},
-      {"January", january, "pse:Fecha >= 77801 and pse:Fecha <= 77831",
-       "pim:Fecha >= 77801 and pim:Fecha <= 77831", ""},
-      {"one vehicle", oneVehicle, " pse:Unidad = 'U01'", " pim:unidad = 'U01'",
-       " UNI:CODIGO = 'U01'"},
-      {"a day and a range of vehicles", dayAndRange,
-       "pse:Fecha = 77801 and  pse:Unidad >= 'A''1' and pse:Unidad <= 'B'",
-       "pim:Fecha = 77801 and  pim:unidad >= 'A''1' and pim:unidad <= 'B'",
-       " UNI:CODIGO >= 'A''1' and UNI:CODIGO <= 'B'"},
-      {"an empty range of dates", emptyRange, "pse:Fecha >= 0 and pse:Fecha <= 0",
-       "pim:Fecha >= 0 and pim:Fecha <= 0", ""},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(insurance::pagoSegurosFilter(c.c), c.seguros) << c.what;
-    EXPECT_EQ(insurance::pagoImpuestosFilter(c.c), c.impuestos) << c.what;
-    EXPECT_EQ(insurance::vehicleMasterFilter(c.c.unidades), c.master) << c.what;
-  }
-}
-
-TEST(InsuranceFilters, PolicyTextsPadTheInsurerCodes) {
-  struct Case {
-    const char* what;
-    PolizasCriteria c;
-    const char* filter;
-    const char* master;
-  };
-  PolizasCriteria expiring;
-  expiring.vencimientos = {"Específico", 0, 0, day(2014, 1, 31)};
-  expiring.aseguradoras = {"Específica", "", "", "ASE01"};
-  PolizasCriteria ranges;
-  ranges.vencimientos = {"Rango", day(2014, 1, 1), day(2014, 1, 31), 0};
-  ranges.unidades = {"Rango", "U01", "U02", ""};
-  ranges.aseguradoras = {"Rango", "A", "B'", ""};
-  const Case cases[] = {
-      {"nothing restricted", {}, "", "ASE:Tipo = 'ASEGURADORA'"},
-      {"one day, one insurer", expiring, "pol:vence = 77831 and  pol:aseguradora = 'ASE01     '",
-       " ASE:Codigo = 'ASE01     ' AND ASE:Tipo = 'ASEGURADORA'"},
-      {"ranges", ranges,
-       "pol:vence >= 77801 and pol:vence <= 77831 and  pol:unidad >= 'U01' and pol:unidad <= "
-       "'U02' and  pol:aseguradora >= 'A         ' and pol:aseguradora <= 'B''        '",
-       " ASE:Codigo >= 'A         ' and ASE:Codigo <= 'B''        ' AND ASE:Tipo = "
-       "'ASEGURADORA'"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(insurance::polizasFilter(c.c), c.filter) << c.what;
-    EXPECT_EQ(insurance::insurerMasterFilter(c.c.aseguradoras), c.master) << c.what;
-  }
-}
 
 // A text cell's text; "" for none.
 std::string cell(const testutil::Sheet& s, int row, int col) {
@@ -108,6 +42,106 @@ class FiltrosTest : public insurancetest::InsuranceTest {
   std::vector<std::string> opened_;
   pf::OpenHook oldOpen_;
 };
+
+// Each payment criterion by the insurance and tax payments it lets through
+// and the vehicles the query by vehicle lists: a range takes both its
+// ends, a code in another case the same rows, one with a quote its own, an
+// empty range of dates nothing.
+TEST_F(FiltrosTest, EachPaymentCriterionSelectsItsPayments) {
+  vehicle("A'1", "Con comilla");
+  vehicle("B", "Otra");
+  // Taxes 1 to 4, on the days and vehicles of the payments 1 to 4 but the
+  // last, of A'1.
+  tax(day(2014, 1, 1), "U01", "TENENCIA", "1");
+  tax(day(2014, 1, 31), "U02", "TENENCIA", "1");
+  tax(day(2014, 2, 1), "U01", "TENENCIA", "1");
+  tax(day(2014, 1, 15), "A'1", "TENENCIA", "1");
+  struct Case {
+    const char* what;
+    PagosCriteria c;
+    std::vector<std::string> seguros, impuestos, vehicles;
+  };
+  const std::vector<std::string> every = {"A'1", "B", "U01", "U02"};
+  PagosCriteria january;
+  january.fechas = {"Rango", day(2014, 1, 1), day(2014, 1, 31), 0};
+  PagosCriteria oneVehicle;
+  oneVehicle.unidades = {"Específica", "", "", "u01"};
+  PagosCriteria dayAndRange;
+  dayAndRange.fechas = {"Específica", 0, 0, day(2014, 1, 1)};
+  dayAndRange.unidades = {"Rango", "A'1", "U01", "hidden"};
+  PagosCriteria quoted;
+  quoted.unidades = {"Específica", "", "", "A'1"};
+  PagosCriteria emptyRange;
+  emptyRange.fechas = {"Rango", 0, 0, 0};
+  const Case cases[] = {
+      {"nothing restricted", {}, {"1", "2", "3", "4"}, {"1", "2", "3", "4"}, every},
+      {"January, both ends", january, {"1", "2", "4"}, {"1", "2", "4"}, every},
+      {"vehicle u01 typed in lower case", oneVehicle, {"1", "3"}, {"1", "3"}, {"U01"}},
+      {"a day and a range of vehicles", dayAndRange, {"1"}, {"1"}, {"A'1", "B", "U01"}},
+      {"a vehicle with a quote", quoted, {}, {"4"}, {"A'1"}},
+      {"an empty range of dates", emptyRange, {}, {}, every},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(testutil::selected(dict::pagoSeguros, dict::PSE.keyId,
+                                 insurance::pagoSegurosFilter(c.c), dict::PSE.ID),
+              c.seguros);
+    EXPECT_EQ(testutil::selected(dict::pagoImpuestos, dict::PIM.keyId,
+                                 insurance::pagoImpuestosFilter(c.c), dict::PIM.ID),
+              c.impuestos);
+    EXPECT_EQ(testutil::selected(dict::unidades, dict::UNI.KeyCodigo,
+                                 insurance::vehicleMasterFilter(c.c.unidades), dict::UNI.CODIGO),
+              c.vehicles);
+  }
+}
+
+// Each policy criterion by the policies it lets through and the insurers
+// the query by insurer lists (companies of that kind only): insurer codes
+// are matched whole, in any case, with their quotes.
+TEST_F(FiltrosTest, EachPolicyCriterionSelectsItsPoliciesAndInsurers) {
+  vehicle("B", "Otra");
+  company("B'", "Seguros B", "ASEGURADORA");
+  company("C01", "Seguros C", "ASEGURADORA");
+  company("AT01", "Taller A", "TALLER");  // in a range of insurers, no insurer
+  // Policies 1 to 4.
+  policy("U01", "ASE01", "P-1", day(2013, 1, 31), day(2014, 1, 31), "1");
+  policy("U02", "ASE02", "P-2", day(2013, 1, 1), day(2014, 1, 1), "1");
+  policy("U01", "ASE02", "P-3", day(2013, 2, 1), day(2014, 2, 1), "1");
+  policy("B", "B'", "P-4", day(2013, 1, 15), day(2014, 1, 15), "1");
+  struct Case {
+    const char* what;
+    PolizasCriteria c;
+    std::vector<std::string> policies, insurers;
+  };
+  PolizasCriteria expiring;
+  expiring.vencimientos = {"Específico", 0, 0, day(2014, 1, 31)};
+  expiring.aseguradoras = {"Específica", "", "", "ASE01"};
+  PolizasCriteria ranges;
+  ranges.vencimientos = {"Rango", day(2014, 1, 1), day(2014, 1, 31), 0};
+  ranges.unidades = {"Rango", "U01", "U02", ""};
+  ranges.aseguradoras = {"Rango", "A", "B'", ""};
+  PolizasCriteria lower;
+  lower.aseguradoras = {"Específica", "", "", "ase02"};
+  PolizasCriteria quote;
+  quote.aseguradoras = {"Específica", "", "", "B'"};
+  const Case cases[] = {
+      {"nothing restricted", {}, {"1", "2", "3", "4"}, {"ASE01", "ASE02", "B'", "C01"}},
+      {"one day, one insurer", expiring, {"1"}, {"ASE01"}},
+      {"ranges, both ends", ranges, {"1", "2"}, {"ASE01", "ASE02", "B'"}},
+      {"an insurer typed in lower case", lower, {"2", "3"}, {"ASE02"}},
+      {"an insurer with a quote", quote, {"4"}, {"B'"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(testutil::selected(dict::polizas, dict::POL.keyId, insurance::polizasFilter(c.c),
+                                 dict::POL.ID),
+              c.policies);
+    EXPECT_EQ(
+        testutil::selected(dict::Aseguradoras, dict::ASE.KeyCodigo,
+                           insurance::insurerMasterFilter(c.c.aseguradoras), dict::ASE.CODIGO),
+        c.insurers);
+  }
+}
 
 // January by date: the query lists the month's payments with their total;
 // by vehicle, the upper list keeps to the chosen vehicle.

@@ -171,6 +171,37 @@ TEST_F(FiltroBitacoraTest, SpreadsheetHasOneRowPerEntryInTheChosenOrder) {
   EXPECT_EQ(text(7, 4), "Sin unidad");
 }
 
+// Three entries whose dates, vehicles and drivers give three orders: each
+// order of the window puts the sheet's rows in its own (equal values in the
+// order they were entered).
+TEST_F(FiltroBitacoraTest, SpreadsheetFollowsEachOrder) {
+  addEntry({day(2024, 3, 1), 8, 0, "U02", "C1", "X"});
+  addEntry({day(2024, 3, 2), 8, 0, "U01", "C2", "Y"});
+  addEntry({day(2024, 3, 3), 8, 0, "U01", "C1", "Z"});
+  struct Case {
+    const char* orden;
+    std::vector<std::string> notes;
+  };
+  for (const Case& c : {Case{"Fecha", {"X", "Y", "Z"}}, Case{"Unidad", {"Y", "Z", "X"}},
+                        Case{"Chofer", {"X", "Z", "Y"}}}) {
+    SCOPED_TRACE(c.orden);
+    opened_.clear();
+    rt::TestDriver d;
+    d.wait("filtroBitacora")
+        .set("?LOC:ORDEN", c.orden)
+        .press("?EXCEL")
+        .answer("Aceptar", "Conversión finalizada")
+        .press("?CANCEL");
+    ASSERT_TRUE(d.run(logbook::filtroBitacora)) << d.error() << "\n" << d.transcriptText();
+    ASSERT_EQ(opened_, std::vector<std::string>{path("bitacora.xls")});
+    testutil::Sheet s = testutil::readSheet(path("bitacora.xls"));
+    EXPECT_EQ(s.lastRow, 7);
+    std::vector<std::string> notes;
+    for (int row = 5; row <= s.lastRow; ++row) notes.push_back(s.texts[std::make_pair(row, 4)]);
+    EXPECT_EQ(notes, c.notes);
+  }
+}
+
 // Each order opens its query and its report with the window's filters; a
 // driver code that does not exist opens the driver lookup, and cancelling it
 // keeps the code as typed.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,64 +14,13 @@
 #include "runtime/desktop.h"
 #include "runtime/testdriver.h"
 #include "testutil/opens.h"
+#include "testutil/selected.h"
 #include "testutil/sheet.h"
 
 namespace {
 
 using oils::FiltroAceitesCriteria;
 using oilstest::day;
-
-struct FilterCase {
-  const char* name;
-  FiltroAceitesCriteria criteria;
-  std::string load, vehicles, oils;
-};
-
-std::vector<FilterCase> filterCases() {
-  const std::string march1 = std::to_string(day(2024, 3, 1));
-  const std::string march31 = std::to_string(day(2024, 3, 31));
-  FiltroAceitesCriteria all;
-  FiltroAceitesCriteria marchA1;
-  marchA1.fechas = "Rango";
-  marchA1.fecha1 = day(2024, 3, 1);
-  marchA1.fecha2 = day(2024, 3, 31);
-  marchA1.unidades = "Específica";
-  marchA1.unidadE = "A1";
-  FiltroAceitesCriteria oilOnly;
-  oilOnly.aceite = "ACE-15W40-SINTET";  // 16 characters
-  FiltroAceitesCriteria range;
-  range.fechas = "Específica";
-  range.fechaE = day(2024, 3, 1);
-  range.unidades = "Rango";
-  range.unidad1 = "A'1";
-  range.unidad2 = "U02";
-  range.aceite = "ACE-ATF";
-  return {
-      {"Everything", all, "", "", "ref:Aceite"},
-      {"DatesAndOneVehicle", marchA1,
-       "ace:Fecha >= " + march1 + " and ace:Fecha <= " + march31 + " and ACE:unidad = 'A1        '",
-       "UNI:CODIGO = 'A1        '", "ref:Aceite"},
-      {"OnlyAnOil", oilOnly, " ace:Codigo = 'ACE-15W40-SINTET'", "",
-       "ref:Codigo = 'ACE-15W40-SINTET' AND ref:Aceite"},
-      {"OneDateVehiclesAndOil", range,
-       "ace:Fecha = " + march1 + " and ACE:Unidad >= 'A''1       ' and ACE:unidad <= 'U02       '" +
-           " and  ace:Codigo = 'ACE-ATF         '",
-       "UNI:CODIGO >= 'A''1       ' and UNI:CODIGO <= 'U02       '",
-       "ref:Codigo = 'ACE-ATF         ' AND ref:Aceite"},
-  };
-}
-
-class FiltroAceitesFilters : public ::testing::TestWithParam<FilterCase> {};
-
-TEST_P(FiltroAceitesFilters, BuildsTheLoadAndMasterFilters) {
-  const FilterCase& c = GetParam();
-  EXPECT_EQ(oils::loadFilter(c.criteria), c.load);
-  EXPECT_EQ(oils::vehicleMasterFilter(c.criteria), c.vehicles);
-  EXPECT_EQ(oils::oilMasterFilter(c.criteria), c.oils);
-}
-
-INSTANTIATE_TEST_SUITE_P(Choices, FiltroAceitesFilters, ::testing::ValuesIn(filterCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 class FiltroAceitesTest : public oilstest::OilsTest {
  protected:
@@ -87,6 +37,105 @@ class FiltroAceitesTest : public oilstest::OilsTest {
   std::vector<std::string> opened_;
   pf::OpenHook oldHook_;
 };
+
+// Each criterion by the loads it lets through and the vehicles and oils the
+// queries list above them: a date range takes both its ends, a code typed
+// in another case the same rows, an oil its own loads and not those of an
+// oil whose code begins the same.
+TEST_F(FiltroAceitesTest, EachCriterionSelectsItsLoadsVehiclesAndOils) {
+  add(dict::unidades, [] { dict::UNI.CODIGO = "A'1"; });
+  add(dict::refacciones, [] {
+    dict::REF.CODIGO = "ACE-15W40-SINTET";  // 16 characters
+    dict::REF.ACEITE = 1;
+  });
+  // Loads 1 to 6.
+  addLoad({day(2024, 2, 29), "U01", "ACE-15W40", "MOTOR", "1", "1", "1"});
+  addLoad({day(2024, 3, 1), "U01", "ACE-ATF", "MOTOR", "1", "1", "1"});
+  addLoad({day(2024, 3, 15), "A'1", "ACE-15W40", "MOTOR", "1", "1", "1"});
+  addLoad({day(2024, 3, 31), "U02", "ACE-ATF", "MOTOR", "1", "1", "1"});
+  addLoad({day(2024, 4, 1), "U02", "ACE-15W40", "MOTOR", "1", "1", "1"});
+  addLoad({day(2024, 3, 10), "U01", "ACE-15W40-SINTET", "MOTOR", "1", "1", "1"});
+  struct Case {
+    const char* what;
+    std::function<void(FiltroAceitesCriteria&)> choose;
+    std::vector<std::string> loads, vehicles, oils;
+  };
+  const std::vector<std::string> vehicles = {"A'1", "U01", "U02"};
+  const std::vector<std::string> oils = {"ACE-15W40", "ACE-15W40-SINTET", "ACE-ATF"};
+  const Case cases[] = {
+      {"everything", [](FiltroAceitesCriteria&) {}, {"1", "2", "3", "4", "5", "6"}, vehicles, oils},
+      {"March, both ends",
+       [](FiltroAceitesCriteria& c) {
+         c.fechas = "Rango";
+         c.fecha1 = day(2024, 3, 1);
+         c.fecha2 = day(2024, 3, 31);
+       },
+       {"2", "3", "4", "6"},
+       vehicles,
+       oils},
+      {"March and vehicle u01 typed in lower case",
+       [](FiltroAceitesCriteria& c) {
+         c.fechas = "Rango";
+         c.fecha1 = day(2024, 3, 1);
+         c.fecha2 = day(2024, 3, 31);
+         c.unidades = "Específica";
+         c.unidadE = "u01";
+       },
+       {"2", "6"},
+       {"U01"},
+       oils},
+      {"only an oil of sixteen characters",
+       [](FiltroAceitesCriteria& c) { c.aceite = "ACE-15W40-SINTET"; },
+       {"6"},
+       vehicles,
+       {"ACE-15W40-SINTET"}},
+      {"only an oil another's code begins with",
+       [](FiltroAceitesCriteria& c) { c.aceite = "ACE-15W40"; },
+       {"1", "3", "5"},
+       vehicles,
+       {"ACE-15W40"}},
+      {"a part that is no oil",
+       [](FiltroAceitesCriteria& c) { c.aceite = "FIL-01"; },
+       {},
+       vehicles,
+       {}},
+      {"one day, vehicles A'1 to U01 and an oil",
+       [](FiltroAceitesCriteria& c) {
+         c.fechas = "Específica";
+         c.fechaE = day(2024, 3, 1);
+         c.unidades = "Rango";
+         c.unidad1 = "A'1";
+         c.unidad2 = "U01";
+         c.aceite = "ACE-ATF";
+       },
+       {"2"},
+       {"A'1", "U01"},
+       {"ACE-ATF"}},
+      {"choices that are none restrict nothing",
+       [](FiltroAceitesCriteria& c) {
+         c.fechas = "Hoy";
+         c.fechaE = day(2024, 3, 1);
+         c.unidades = "Otra";
+         c.unidadE = "U01";
+       },
+       {"1", "2", "3", "4", "5", "6"},
+       vehicles,
+       oils},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FiltroAceitesCriteria k;
+    c.choose(k);
+    EXPECT_EQ(testutil::selected(dict::aceites, dict::ACE.KeyId, oils::loadFilter(k), dict::ACE.ID),
+              c.loads);
+    EXPECT_EQ(testutil::selected(dict::unidades, dict::UNI.KeyCodigo, oils::vehicleMasterFilter(k),
+                                 dict::UNI.CODIGO),
+              c.vehicles);
+    EXPECT_EQ(testutil::selected(dict::refacciones, dict::REF.KeyCodigo, oils::oilMasterFilter(k),
+                                 dict::REF.CODIGO),
+              c.oils);
+  }
+}
 
 TEST_F(FiltroAceitesTest, OpensOnEverythingByDateAndTheOptionsShowTheirGroups) {
   rt::TestDriver d;

@@ -15,7 +15,6 @@ namespace {
 using dict::ENS;
 using purchasestest::day;
 using purchasestest::dec;
-using Direction = stock::StockMovement::Direction;
 
 class MovimientosTest : public purchasestest::PurchasesTest {
  protected:
@@ -42,17 +41,6 @@ class MovimientosTest : public purchasestest::PurchasesTest {
     purchasing::Updateensarefa();
   }
 };
-
-TEST(MovementDirection, OnlyEntradaAsWrittenIsAnEntry) {
-  struct Case {
-    const char* type;
-    Direction direction;
-  };
-  for (Case c : {Case{"ENTRADA", Direction::Entry}, Case{"ENTRADA ", Direction::Entry},
-                 Case{"entrada", Direction::Exit}, Case{"SALIDA", Direction::Exit},
-                 Case{"", Direction::Exit}, Case{" ENTRADA", Direction::Exit}})
-    EXPECT_EQ(stock::DirectionOf(c.type), c.direction) << '"' << c.type << '"';
-}
 
 // An exit added from the list: its amount follows quantity and cost (it
 // cannot be typed), the part's stock falls and one kardex row records it on

@@ -179,6 +179,24 @@ TEST_F(UpdateReparacionesTest, ASavedRepairChangesOnlyItsStatusTypeAndNotes) {
   EXPECT_EQ(REP.TOTAL.get(), dec("58.00"));
 }
 
+// At the keyboard a saved repair opens on its status and Tab runs through
+// what it may change, its lists, OK and Cancel, and round again; it used to
+// open on the read-only description and stop on each read-only amount.
+TEST_F(UpdateReparacionesTest, AtTheKeyboardASavedRepairTabsOnlyThroughWhatItMayChange) {
+  const int folio = storeRepair();
+  loadRepair(folio);
+  rt::TestDriver d;
+  d.wait("UpdateReparaciones").expect("focus", "?REP:ESTATUS");
+  for (const char* id : {"?REP:TIPO", "?REP:NOTAS", "?ListManoObra", "?ListServicios",
+                         "?ListLlantas", "?OK", "?CANCEL", "?REP:ESTATUS"})
+    d.key(rt::KeyTab).expect("focus", id);
+  d.type("TERMINADA").key(rt::KeyTab).expect("focus", "?REP:TIPO").press("?OK");
+  ASSERT_TRUE(d.run(form(cl::ChangeRecord))) << d.error() << "\n" << d.transcriptText();
+  EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+  loadRepair(folio);
+  EXPECT_EQ(REP.ESTATUS.get(), "TERMINADA");
+}
+
 // A saved repair's line lists look as a new one's, their buttons disabled:
 // opened for change or to view, the user saw "Agregar", "Cambiar" and
 // "Eliminar" without icons where a new repair shows "Agregar", "Editar" and

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTreeWidget>
 
 #include "runtime/qtwindow.h"
+#include "runtime/testdriver.h"
 #include "runtime/window.h"
 #include "testutil/qtapp.h"
 
@@ -116,6 +119,71 @@ TEST(ListColumns, TheSortArrowStaysOnItsHeadingWhenTheColumnsAreSet) {
   EXPECT_TRUE(tree->header()->isSortIndicatorShown());
   EXPECT_EQ(tree->header()->sortIndicatorSection(), 1);
   w.close();
+}
+
+// A click on a heading sorts up, a second click on it down, and the arrow
+// points the way the rows run: up for an ascending sort, down for a
+// descending one. (Qt hands its style an arrow pointing down for what it
+// calls Qt::AscendingOrder.) The handler marks the list as the class
+// library's sort header does.
+TEST(ListColumns, TheSortArrowPointsTheWayTheClickSorted) {
+  testutil::app();
+  rt::WindowDecl d = aListWindow();
+  d.procedure = "Orden";
+  rt::Window w(d);
+  const int list = w.control("?List");
+  w.setListColumns(list,
+                   {{"Folio", 45, "@n_5", 'R'}, {"Código", 40, "@s10"}, {"Nombre", 80, "@s30"}});
+  int column = 0;
+  bool descending = false;
+  w.setHandler([&](rt::Window& win, const rt::Event& e) {
+    if (e.event == rt::EventHeaderPressed) {
+      const int clicked = win.headerColumn(list);
+      descending = clicked == column && !descending;
+      column = clicked;
+      win.setSortMark(list, column, descending);
+    }
+    if (e.event == rt::EventAccepted && e.control == win.control("?Close")) win.close();
+    return false;
+  });
+  auto click = [](rt::Window& win, int section) {
+    auto* tree = qobject_cast<QTreeWidget*>(rt::qtControlWidget(win, win.control("?List")));
+    ASSERT_NE(tree, nullptr);
+    QHeaderView* h = tree->header();
+    const QPoint at(h->sectionViewportPosition(section) + h->sectionSize(section) / 2,
+                    h->height() / 2);
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent e(t, at, h->viewport()->mapToGlobal(at), Qt::LeftButton,
+                    t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(h->viewport(), &e);
+    }
+  };
+  enum Arrow { Up, Down };
+  auto arrow = [](rt::Window& win, int section, Arrow way) {
+    auto* tree = qobject_cast<QTreeWidget*>(rt::qtControlWidget(win, win.control("?List")));
+    ASSERT_NE(tree, nullptr);
+    QHeaderView* h = tree->header();
+    EXPECT_TRUE(h->isSortIndicatorShown());
+    EXPECT_EQ(h->sortIndicatorSection(), section);
+    EXPECT_EQ(h->sortIndicatorOrder(), way == Up ? Qt::DescendingOrder : Qt::AscendingOrder);
+  };
+  rt::TestDriver drv;
+  drv.wait("Orden")
+      .check([&](rt::Window& win) { click(win, 1); })
+      .check([&](rt::Window& win) {
+        EXPECT_EQ(column, 2);
+        EXPECT_FALSE(descending);
+        arrow(win, 1, Up);
+        click(win, 1);
+      })
+      .check([&](rt::Window& win) {
+        EXPECT_TRUE(descending);
+        arrow(win, 1, Down);
+        click(win, 2);
+      })
+      .check([&](rt::Window& win) { arrow(win, 2, Up); })
+      .press("?Close");
+  ASSERT_TRUE(drv.run([&] { w.run(); })) << drv.error() << "\n" << drv.transcriptText();
 }
 
 }  // namespace

@@ -958,6 +958,100 @@ TEST(WindowKeys, AButtonPressedAnyWayActsOnWhatWasJustTyped) {
     }
 }
 
+// The Tab round of a small form, by key events through the toolkit: the
+// entry, the option's chosen radio, the notes box, OK, Cancel and the entry
+// again, passing the read-only description and the radios not chosen;
+// Shift+Tab the same stops the other way. Each stop is where the keys go:
+// the toolkit's focus widget and the window's focus both.
+TEST(WindowKeys, TabRunsRoundTheInputsTheChosenRadioOkAndCancelBothWays) {
+  testutil::app();
+  struct R : rt::Record {
+    R() : rt::Record("R") {}
+    rt::StringField CODIGO{this, "CODIGO", 10};
+    rt::StringField DESCRIPCION{this, "DESCRIPCION", 20};
+    rt::StringField TIPO{this, "TIPO", 1};
+    rt::MemoField NOTAS{this, "NOTAS", 200};
+  } rec;
+  rec.DESCRIPCION.set(std::string("Camión"));
+  rec.TIPO.set(std::string("B"));
+  rt::WindowDecl d;
+  d.procedure = "Vuelta";
+  d.controls = {
+      rt::entry("?R:CODIGO", "&Código:", "@s10", rec.CODIGO),
+      rt::entry("?R:DESCRIPCION", "Descripción:", "@s20", rec.DESCRIPCION)
+          .withFlags(rt::FlagReadOnly | rt::FlagSkip),
+      rt::option("?R:TIPO", "Tipo", rec.TIPO),
+      rt::radio("?TIPO:1", "&Uno", "A").in("?R:TIPO"),
+      rt::radio("?TIPO:2", "&Dos", "B").in("?R:TIPO"),
+      rt::radio("?TIPO:3", "&Tres", "C").in("?R:TIPO"),
+      rt::textBox("?R:NOTAS", "&Notas:", rec.NOTAS),
+      rt::button("?OK", "Aceptar"),
+      rt::button("?CANCEL", "Cancelar"),
+  };
+  rt::Window w(d);
+  w.setHandler([](rt::Window& win, const rt::Event& e) {
+    if (e.event == rt::EventAccepted && e.control == win.control("?CANCEL")) win.close();
+    return false;
+  });
+  const std::vector<std::string> round = {"?R:CODIGO", "?TIPO:2", "?R:NOTAS",
+                                          "?OK",       "?CANCEL", "?R:CODIGO"};
+  rt::TestDriver drv;
+  drv.wait("Vuelta");
+  auto at = [&drv](const std::string& id) {
+    drv.check([id](rt::Window& win) {
+      EXPECT_EQ(win.controlId(win.focus()), id);
+      EXPECT_EQ(QApplication::focusWidget(), rt::qtControlWidget(win, win.control(id)))
+          << "the toolkit's focus is not on " << id;
+    });
+  };
+  at(round.front());
+  for (std::size_t i = 1; i < round.size(); ++i) {
+    drv.key(rt::KeyTab);
+    at(round[i]);
+  }
+  for (std::size_t i = round.size() - 1; i > 0; --i) {
+    drv.key(rt::KeyShift + rt::KeyTab);
+    at(round[i - 1]);
+  }
+  drv.press("?CANCEL");
+  ASSERT_TRUE(drv.run([&] { w.run(); })) << drv.error() << "\n" << drv.transcriptText();
+}
+
+// A window manager's row of buttons declared with Cancel before OK still
+// has OK first, on the screen and for Tab.
+TEST(WindowKeys, AButtonRowPutsOkBeforeCancelWhateverTheirDeclaredOrder) {
+  testutil::app();
+  struct R : rt::Record {
+    R() : rt::Record("R") {}
+    rt::StringField CODIGO{this, "CODIGO", 10};
+  } rec;
+  rt::WindowDecl d;
+  d.procedure = "Fila";
+  d.layout.buttonRow = true;
+  d.controls = {rt::entry("?R:CODIGO", "&Código:", "@s10", rec.CODIGO),
+                rt::button("?CANCEL", "Cancelar"), rt::button("?OK", "Aceptar")};
+  rt::Window w(d);
+  w.setHandler([](rt::Window& win, const rt::Event& e) {
+    if (e.event == rt::EventAccepted && e.control == win.control("?CANCEL")) win.close();
+    return false;
+  });
+  rt::TestDriver drv;
+  drv.wait("Fila")
+      .check([](rt::Window& win) {
+        QWidget* ok = rt::qtControlWidget(win, win.control("?OK"));
+        QWidget* cancel = rt::qtControlWidget(win, win.control("?CANCEL"));
+        ASSERT_TRUE(ok && cancel);
+        QWidget* top = rt::qtWindowWidget(win);
+        EXPECT_LT(ok->mapTo(top, QPoint()).x(), cancel->mapTo(top, QPoint()).x());
+      })
+      .key(rt::KeyTab)
+      .expect("focus", "?OK")
+      .key(rt::KeyTab)
+      .expect("focus", "?CANCEL")
+      .press("?CANCEL");
+  ASSERT_TRUE(drv.run([&] { w.run(); })) << drv.error() << "\n" << drv.transcriptText();
+}
+
 TEST(WindowKeys, NamesAndCodes) {
   struct Case {
     const char* name;
@@ -1091,6 +1185,123 @@ TEST(WindowKeys, TypingAfterAKeyboardMoveReplacesTheShownText) {
       EXPECT_TRUE(drv.run([&] { w.run(); })) << drv.error() << "\n" << drv.transcriptText();
       EXPECT_EQ(q.PRECIO.get().toString(), "12.00");
     }
+}
+
+// A field whose whole text the keyboard selected keeps its new text
+// selected when the window shows it another one (a redisplay, a text put in,
+// a spin box's step), so that what is typed next still replaces it; one the
+// mouse put the caret in keeps no selection.
+TEST(WindowKeys, ANewTextInAFieldTheKeyboardSelectedStaysSelected) {
+  testutil::app();
+  struct Q : rt::Record {
+    Q() : rt::Record("Q") {}
+    rt::StringField NOTA{this, "NOTA", 10};
+    rt::DecimalField PRECIO{this, "PRECIO", 9, 2};
+  };
+  using Make = rt::ControlDecl (*)(rt::Field&);
+  struct Kind {
+    const char* name;
+    Make make;
+  };
+  const Kind kinds[] = {
+      {"entry", [](rt::Field& f) { return rt::entry("?Q:PRECIO", "&Precio:", "@n10.2", f); }},
+      {"spin",
+       [](rt::Field& f) {
+         return rt::spin("?Q:PRECIO", "&Precio:", "@n10.2", f).withRange(0, 999, "1");
+       }},
+      {"drop combo",
+       [](rt::Field& f) {
+         return rt::dropCombo("?Q:PRECIO", "&Precio:", "@n10.2", f).withFrom("1.00|2.00");
+       }},
+  };
+  struct Change {
+    const char* name;
+    std::function<void(rt::Window&, Q&)> make;
+    const char* shown;
+  };
+  const Change changes[] = {
+      {"redisplay",
+       [](rt::Window& w, Q& q) {
+         q.PRECIO.set(rt::Decimal(7));
+         w.display(w.control("?Q:PRECIO"));
+       },
+       "7.00"},
+      {"text put in",
+       [](rt::Window& w, Q&) { w.setProp(w.control("?Q:PRECIO"), rt::Prop::Text, "8.00"); },
+       "8.00"},
+  };
+  auto lineOf = [](rt::Window& w) -> QLineEdit* {
+    QWidget* c = rt::qtControlWidget(w, w.control("?Q:PRECIO"));
+    if (auto* e = qobject_cast<QLineEdit*>(c)) return e;
+    if (auto* b = qobject_cast<QComboBox*>(c)) return b->lineEdit();
+    return c ? c->findChild<QLineEdit*>() : nullptr;
+  };
+  for (const Kind& k : kinds)
+    for (const Change& ch : changes)
+      for (bool keyboard : {true, false}) {
+        SCOPED_TRACE(std::string(k.name) + ", " + ch.name + (keyboard ? ", Tab" : ", click"));
+        Q q;
+        q.PRECIO.set(rt::Decimal(5));
+        rt::WindowDecl d;
+        d.procedure = "Precio";
+        d.controls = {rt::entry("?Q:NOTA", "&Nota:", "@s10", q.NOTA), k.make(q.PRECIO),
+                      rt::button("?OK", "Aceptar")};
+        rt::Window w(d);
+        w.setHandler([](rt::Window& win, const rt::Event& e) {
+          if (e.event == rt::EventAccepted && e.control == win.control("?OK")) win.close();
+          return false;
+        });
+        rt::TestDriver drv;
+        drv.wait("Precio");
+        if (keyboard)
+          drv.key(rt::KeyTab);
+        else
+          drv.press("?Q:PRECIO");
+        drv.expect("focus", "?Q:PRECIO")
+            .check([&](rt::Window& win) { ch.make(win, q); })
+            .check([&](rt::Window& win) {
+              QLineEdit* e = lineOf(win);
+              ASSERT_NE(e, nullptr);
+              EXPECT_EQ(e->text().toStdString(), ch.shown);
+              EXPECT_EQ(e->selectedText().toStdString(), keyboard ? ch.shown : "");
+            });
+        if (keyboard) drv.type("12").expect("value", "?Q:PRECIO", "12");
+        drv.press("?OK");
+        EXPECT_TRUE(drv.run([&] { w.run(); })) << drv.error() << "\n" << drv.transcriptText();
+        if (keyboard) {
+          EXPECT_EQ(q.PRECIO.get().toString(), "12.00");
+        }
+      }
+  // A spin box's step from the keyboard keeps the stepped text selected.
+  Q q;
+  q.PRECIO.set(rt::Decimal(5));
+  rt::WindowDecl d;
+  d.procedure = "Paso";
+  d.controls = {rt::entry("?Q:NOTA", "&Nota:", "@s10", q.NOTA),
+                rt::spin("?Q:PRECIO", "&Precio:", "@n10.2", q.PRECIO).withRange(0, 999, "1"),
+                rt::button("?OK", "Aceptar")};
+  rt::Window w(d);
+  w.setHandler([](rt::Window& win, const rt::Event& e) {
+    if (e.event == rt::EventAccepted && e.control == win.control("?OK")) win.close();
+    return false;
+  });
+  rt::TestDriver drv;
+  drv.wait("Paso")
+      .key(rt::KeyTab)
+      .check([](rt::Window& win) {
+        static_cast<QAbstractSpinBox*>(rt::qtControlWidget(win, win.control("?Q:PRECIO")))
+            ->stepUp();
+      })
+      .check([&](rt::Window& win) {
+        QLineEdit* e = lineOf(win);
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->text().toStdString(), "6.00");
+        EXPECT_EQ(e->selectedText().toStdString(), "6.00");
+      })
+      .type("3")
+      .press("?OK");
+  EXPECT_TRUE(drv.run([&] { w.run(); })) << drv.error() << "\n" << drv.transcriptText();
+  EXPECT_EQ(q.PRECIO.get().toString(), "3.00");
 }
 
 // The field a window opens on has its text selected whatever it holds: a

@@ -26,7 +26,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for tool in xdotool openbox xprop sqlite3; do
+for tool in xdotool openbox xprop xev xwininfo sqlite3; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: run scripts/install-deps.sh"; exit 1; }
 done
 command -v Xvfb >/dev/null || { echo "SKIPPED: no Xvfb, so no display can be started"; exit $SKIP; }
@@ -126,38 +126,48 @@ focused() {
   fail "the focus is on \"$name\", not on \"$1\""
 }
 
-# The login opens under the logo, which takes the focus until it closes
-# (and may take it twice): waits until every other window the window
-# manager made active (read from its record of them) is gone and the login
-# has the focus.
+# The login comes on the screen as the logo opens over it, and the logo
+# takes the focus until it closes (and may take it twice). Typing can start
+# once what the user needs holds: the login has the focus, and the logo has
+# come and gone, which the record of the windows made on the screen tells
+# whatever the load: a window of the program made after the login (the
+# toolkit makes a window when it comes on the screen; its one-pixel client
+# leader is none), and none of those on the screen now. Identifiers of one
+# client share their bits above the 21st.
 loginReady() {
-  local login active other gone
-  for _ in $(seq 150); do
+  local login after w seen shown
+  for _ in $(seq 600); do
     login="$(timeout 2 xdotool search --name '^Acceso al sistema$' 2>/dev/null | head -n1)"
-    if [ -n "$login" ]; then
-      gone=yes other=""
-      while read -r active; do
-        active=$((active))
-        [ "$active" -eq 0 ] || [ "$active" -eq "$login" ] && continue
-        other=yes
-        timeout 2 xdotool getwindowname "$active" >/dev/null 2>&1 && gone=""
-      done < <(sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p' "$WORK/active.log")
-      if [ -n "$other" ] && [ -n "$gone" ]; then
-        focused "Acceso al sistema"
-        return
-      fi
+    if [ -n "$login" ] && [ "$(timeout 2 xdotool getwindowfocus 2>/dev/null)" = "$login" ]; then
+      seen="" shown=""
+      after="$(awk -v login="$(printf '0x%x' "$login")" '
+        /^CreateNotify/ { getline; if (match($0, /window 0x[0-9a-f]+/)) {
+          id = substr($0, RSTART + 7, RLENGTH - 7)
+          if (id == login) found = 1; else if (found && !/width 1, height 1/) print id } }' \
+        "$WORK/windows.log")"
+      for w in $after; do
+        [ $((w >> 21)) -eq $((login >> 21)) ] || continue
+        seen=yes
+        timeout 2 xwininfo -id "$w" 2>/dev/null | grep -q IsViewable && shown=yes
+      done
+      [ -n "$seen" ] && [ -z "$shown" ] && return
     fi
     sleep 0.1
   done
-  fail "the logo did not come and go over the login"
+  fail "the login did not take the focus once the logo had come and gone"
 }
 keys() { timeout 10 xdotool key --delay 25 "$@" || fail "xdotool key $* failed"; }
 typed() { timeout 20 xdotool type --delay 12 "$1" || fail "xdotool type $1 failed"; }
 
-# Every window the window manager makes active, from before the start.
-xprop -root -spy _NET_ACTIVE_WINDOW >"$WORK/active.log" 2>&1 &
+# Every window made on the screen, from before the start: once a property
+# set on the screen is in the record, the recorder is listening.
+xev -root -event substructure -event property >"$WORK/windows.log" 2>&1 &
 pids+=("$!")
-for _ in $(seq 100); do [ -s "$WORK/active.log" ] && break; sleep 0.1; done
+for _ in $(seq 100); do
+  xprop -root -f _VZ_REALX 8s -set _VZ_REALX listening 2>/dev/null
+  grep -q _VZ_REALX "$WORK/windows.log" && break
+  sleep 0.1
+done
 (cd "$DATA" && exec timeout 120 "$PROGRAM") >"$WORK/program.log" 2>&1 &
 program=$!
 pids+=("$program")

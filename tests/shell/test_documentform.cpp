@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "classlib/test_form_fixture.h"
 #include "shell/documentform.h"
@@ -107,6 +108,7 @@ rt::WindowDecl docDecl() {
       rt::button("?ChangeLineas", "&Cambiar").beside(),
       rt::button("?DeleteLineas", "&Eliminar").beside(),
       rt::entry("?DOC:TOTAL", "Total:", "@n6.2", DOC.TOTAL).readOnly().skip(),
+      rt::button("?Copiar", "Co&piar"),
       rt::button("?OK", "Aceptar"),
       rt::button("?CANCEL", "Cancelar"),
   };
@@ -126,6 +128,10 @@ shell::DocumentSettings docLines(bool linesOnChange) {
               "Cantidad|@n6.2|lin:Cantidad|Precio|@n6.2|lin:Precio|Importe|@n6.2|lin:Importe|"}};
   return s;
 }
+
+// The prices of the lines ?Copiar copies into the document, each of one
+// unit (as an imported order's).
+const std::vector<const char*>* copiedLines = nullptr;
 
 // The document form: one list of lines, whose sum is its total.
 class DocForm : public shell::DocumentForm {
@@ -148,6 +154,25 @@ class DocForm : public shell::DocumentForm {
     l.AddField(LIN.ID);
   }
   void TotalsFromSums() override { DOC.TOTAL = LOC.SUMA.get(); }
+  int TakeAccepted() override {
+    if (field() != control("?Copiar") || !copiedLines) return DocumentForm::TakeAccepted();
+    WriteLines(
+        {&cl::access(lineTable)},
+        [] {
+          cl::FileManager& fm = cl::access(lineTable);
+          for (const char* price : *copiedLines) {
+            if (fm.PrimeRecord() != cl::LevelBenign) return false;
+            LIN.DOC = DOC.ID.get();
+            LIN.CANTIDAD = rt::Decimal(1);
+            LIN.PRECIO = *rt::Decimal::parse(price);
+            LIN.IMPORTE = LIN.PRECIO.get();
+            if (fm.Insert() != cl::LevelBenign) return false;
+          }
+          return true;
+        },
+        control("?DOC:NOMBRE"));
+    return cl::LevelBenign;
+  }
 };
 
 class DocumentFormTest : public ft::FormFixture {
@@ -280,6 +305,36 @@ TEST_F(DocumentFormTest, ALineThatCannotBeStoredWithTheTotalKeepsItsForm) {
       .press("?CANCEL")
       .answer("Sí", kCancel);
   EXPECT_EQ(runDoc(d), cl::RequestCancelled);
+}
+
+// Lines the document's own form copies in (an imported order) go with the
+// document's total or not at all: lines whose total would not fit are none
+// of them stored, the document is left as it was and the focus goes to
+// the entry named; lines that fit are stored with their total.
+TEST_F(DocumentFormTest, CopiedLinesWhoseTotalDoesNotFitStoreNothing) {
+  std::vector<const char*> copied = {"600", "500"};
+  copiedLines = &copied;
+  rt::TestDriver d;
+  d.wait("UpdateDocs")
+      .set("?DOC:NOMBRE", "Copia")
+      .press("?Copiar")
+      .answer("Aceptar", kTooLarge)
+      .expect("focus", "?DOC:NOMBRE")
+      .expect("value", "?DOC:TOTAL", "0.00")
+      .expect("value", "?DOC:NOMBRE", "Copia")
+      .check([&](rt::Window&) {
+        EXPECT_EQ(stored(), "Doc 0 0");
+        EXPECT_EQ(testutil::countRows(dir_ + "/lines.tps", "lines"), 0) << "not even a placeholder";
+        copied = {"600", "300"};
+      })
+      .press("?Copiar")
+      .check([this](rt::Window&) { EXPECT_EQ(stored(), "Doc 90000 2"); })
+      .expect("value", "?DOC:TOTAL", "900.00")
+      .press("?CANCEL")
+      .answer("Sí", kCancel);
+  EXPECT_EQ(runDoc(d), cl::RequestCancelled);
+  copiedLines = nullptr;
+  EXPECT_EQ(stored(), "Doc 90000 2");
 }
 
 // Where lines are not entered (a view; a change of a document whose lines

@@ -181,6 +181,27 @@ INSTANTIATE_TEST_SUITE_P(Movements, StockPostingMoves,
                                                 "0.50"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A movement's type text gives its direction: exactly "ENTRADA" (trailing
+// blanks aside) is an entry and raises the stock, any other text an exit
+// that lowers it.
+TEST_F(StockPostingTest, OnlyEntradaAsWrittenIsAnEntry) {
+  struct Case {
+    const char* type;
+    Direction direction;
+    const char* stock;  // from 4.00, a movement of 1
+  };
+  const Case cases[] = {
+      {"ENTRADA", Direction::Entry, "5.00"}, {"ENTRADA ", Direction::Entry, "6.00"},
+      {"entrada", Direction::Exit, "5.00"},  {"SALIDA", Direction::Exit, "4.00"},
+      {"", Direction::Exit, "3.00"},         {" ENTRADA", Direction::Exit, "2.00"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE('"' + std::string(c.type) + '"');
+    EXPECT_EQ(stock::DirectionOf(c.type), c.direction);
+    EXPECT_EQ(PostStock(movement(stock::DirectionOf(c.type), "1", "10")), Posting::Posted);
+    EXPECT_EQ(stock("ACE-15W40").existencia, c.stock);
+  }
+}
+
 // A movement of no part, or of a code of no part, posts nothing, quietly;
 // one of a part the form found that is gone now (another station deleted
 // it) is refused, saying so, and writes nothing.

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "classlib/inimanager.h"
 #include "runtime/desktop.h"
+#include "testutil/selected.h"
 #include "testutil/sheet.h"
 #include "trips/filtros.h"
 #include "trips_fixture.h"
@@ -19,86 +21,6 @@ using dict::CVI;
 using dict::VIA;
 using trips::FiltroViajesCriteria;
 using tripstest::day;
-
-struct FilterCase {
-  const char* name;
-  FiltroViajesCriteria criteria;
-  std::string scheduled, made, master;
-};
-
-std::vector<FilterCase> filterCases() {
-  const std::string d = std::to_string(day(2014, 7, 16));  // a Wednesday
-  FiltroViajesCriteria all;
-  FiltroViajesCriteria oneDay;
-  oneDay.fechas = "Específica";
-  oneDay.fechaEspecifica = day(2014, 7, 16);
-  FiltroViajesCriteria noDate = oneDay;
-  noDate.fechaEspecifica = 0;
-  FiltroViajesCriteria dayAndVehicle = oneDay;
-  dayAndVehicle.unidades = "Específica";
-  dayAndVehicle.unidadEspecifica = "U1";
-  dayAndVehicle.orden = "Unidad";
-  FiltroViajesCriteria origin;
-  origin.origen = "Torreón";
-  origin.orden = "Origen";
-  FiltroViajesCriteria emptyRange;
-  emptyRange.unidades = "Rango";
-  emptyRange.orden = "Unidad";
-  FiltroViajesCriteria drivers = oneDay;
-  drivers.choferes = "Rango";
-  drivers.choferInicial = "C1";
-  drivers.choferFinal = "C9";
-  drivers.orden = "Chofer";
-  FiltroViajesCriteria dates;
-  dates.fechas = "Rango";
-  dates.fechaInicial = day(2014, 7, 1);
-  dates.fechaFinal = day(2014, 7, 31);
-  // A quote in a typed value cannot end its literal.
-  FiltroViajesCriteria quote;
-  quote.choferes = "Específico";
-  quote.choferEspecifico = "O'Ha";
-  quote.origen = "San Juan' or 1 = 1";
-  quote.orden = "Chofer";
-  return {
-      {"Everything", all, "", "", ""},
-      {"OneDayTakesReturnsAndItsWeekday", oneDay,
-       "cvi:Fecha = " + d + " or cvi:FechaRegreso = " + d + " or cvi:Mie or cvi:rMie",
-       "via:Inicio = " + d, ""},
-      {"NoDateIsDayZeroASunday", noDate,
-       "cvi:Fecha = 0 or cvi:FechaRegreso = 0 or cvi:Dom  or cvi:rDom", "via:Inicio = 0", ""},
-      {"TheDayHoldsForTheVehicleToo", dayAndVehicle,
-       "(cvi:Fecha = " + d + " or cvi:FechaRegreso = " + d +
-           " or cvi:Mie or cvi:rMie) and  cvi:unidad = 'U1'",
-       "via:Inicio = " + d + " and  via:unidad = 'U1'", " UNI:CODIGO = 'U1'"},
-      {"OnlyAnOrigin", origin, " cvi:origen = 'Torreón'", " via:origen = 'Torreón'",
-       " CIU:Nombre = 'Torreón'"},
-      {"AnEmptyVehicleRange", emptyRange, " cvi:unidad >= '' and cvi:unidad <= ''",
-       " via:unidad >= '' and via:unidad <= ''", " UNI:CODIGO >= '' and UNI:CODIGO <= ''"},
-      {"ADayAndADriverRange", drivers,
-       "(cvi:Fecha = " + d + " or cvi:FechaRegreso = " + d +
-           " or cvi:Mie or cvi:rMie) and  cvi:chofer >= 'C1' and cvi:chofer <= 'C9'",
-       "via:Inicio = " + d + " and  via:chofer >= 'C1' and via:chofer <= 'C9'",
-       " CHO:CODIGO >= 'C1' and CHO:CODIGO <= 'C9'"},
-      {"ARangeOfStartDates", dates, "",
-       "via:Inicio >= " + std::to_string(day(2014, 7, 1)) +
-           " and via:Inicio <= " + std::to_string(day(2014, 7, 31)),
-       ""},
-      {"QuotesAreDoubled", quote, " cvi:chofer = 'O''Ha' and  cvi:origen = 'San Juan'' or 1 = 1'",
-       " via:chofer = 'O''Ha' and  via:origen = 'San Juan'' or 1 = 1'", " CHO:CODIGO = 'O''Ha'"},
-  };
-}
-
-class TripFilters : public ::testing::TestWithParam<FilterCase> {};
-
-TEST_P(TripFilters, BuildTheTripAndMasterFilters) {
-  const FilterCase& c = GetParam();
-  EXPECT_EQ(trips::ArmaFiltroVP(c.criteria), c.scheduled);
-  EXPECT_EQ(trips::ArmaFiltroViajes(c.criteria), c.made);
-  EXPECT_EQ(trips::ArmaFiltroMaestro(c.criteria), c.master);
-}
-
-INSTANTIATE_TEST_SUITE_P(Choices, TripFilters, ::testing::ValuesIn(filterCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 class FiltrosTest : public tripstest::TripsTest {
  protected:
@@ -118,6 +40,165 @@ class FiltrosTest : public tripstest::TripsTest {
   std::vector<std::string> opened_;
   pf::OpenHook oldHook_;
 };
+
+// Each criterion by the scheduled trips and the trips made it lets
+// through, and the upper list of its order: a day takes the trips that
+// leave or return on it and the weekly ones of its weekday, for the
+// vehicle, driver and origin chosen too; a range of dates holds for trips
+// made only; codes in another case and texts with quotes select what they
+// name.
+TEST_F(FiltrosTest, EachCriterionSelectsItsTripsAndItsUpperList) {
+  driver("O'Ha", "Oscar O'Hara");
+  const rt::DayNumber wednesday = day(2014, 7, 16);
+  auto scheduled = [this](const char* unidad, rt::DayNumber fecha, const char* origen,
+                          const char* chofer, std::function<void()> more = {}) {
+    trip(unidad, fecha, origen, "Monterrey", [&] {
+      CVI.CHOFER = chofer;
+      if (more) more();
+    });
+  };
+  // Scheduled 1 to 6.
+  scheduled("U01", wednesday, "Torreón", "C01");
+  scheduled("U02", day(2014, 7, 10), "Monterrey", "C02", [&] { CVI.FECHAREGRESO = wednesday; });
+  scheduled("U01", day(2014, 7, 1), "Saltillo", "O'Ha", [] { CVI.MIE = 1; });
+  scheduled("U02", day(2014, 7, 2), "Torreón", "C01", [] { CVI.RMIE = 1; });
+  scheduled("U01", day(2014, 7, 15), "Saltillo", "C02", [&] {
+    CVI.MAR = 1;
+    CVI.FECHAREGRESO = day(2014, 7, 17);
+  });
+  scheduled("U02", 0, "Monterrey", "C02", [] {
+    CVI.DOM = 1;
+    CVI.FECHAREGRESO = day(2014, 7, 20);
+  });
+  // Made 1 to 5.
+  tripMade("U01", "C01", wednesday, "Torreón");
+  tripMade("U02", "C02", day(2014, 7, 1), "Monterrey");
+  tripMade("U01", "O'Ha", day(2014, 7, 31), "Saltillo");
+  tripMade("U02", "C01", day(2014, 8, 1), "Torreón");
+  tripMade("U01", "C02", 0, "Monterrey");
+  struct Case {
+    const char* what;
+    std::function<void(FiltroViajesCriteria&)> choose;
+    std::vector<std::string> scheduled, made, upper;  // upper: of the order's list
+  };
+  auto oneDay = [wednesday](FiltroViajesCriteria& c) {
+    c.fechas = "Específica";
+    c.fechaEspecifica = wednesday;
+  };
+  const Case cases[] = {
+      {"everything",
+       [](FiltroViajesCriteria&) {},
+       {"1", "2", "3", "4", "5", "6"},
+       {"1", "2", "3", "4", "5"},
+       {}},
+      {"a Wednesday", oneDay, {"1", "2", "3", "4"}, {"1"}, {}},
+      {"no date, a Sunday",
+       [](FiltroViajesCriteria& c) { c.fechas = "Específica"; },
+       {"1", "3", "4", "6"},
+       {"5"},
+       {}},
+      {"a Wednesday and vehicle u01 in lower case",
+       [&](FiltroViajesCriteria& c) {
+         oneDay(c);
+         c.unidades = "Específica";
+         c.unidadEspecifica = "u01";
+         c.orden = "Unidad";
+       },
+       {"1", "3"},
+       {"1"},
+       {"U01"}},
+      {"only an origin",
+       [](FiltroViajesCriteria& c) {
+         c.origen = "Torreón";
+         c.orden = "Origen";
+       },
+       {"1", "4"},
+       {"1", "4"},
+       {"Torreón"}},
+      {"every origin by origin",
+       [](FiltroViajesCriteria& c) { c.orden = "Origen"; },
+       {"1", "2", "3", "4", "5", "6"},
+       {"1", "2", "3", "4", "5"},
+       {"Monterrey", "Saltillo", "Torreón"}},
+      {"an empty vehicle range",
+       [](FiltroViajesCriteria& c) {
+         c.unidades = "Rango";
+         c.orden = "Unidad";
+       },
+       {},
+       {},
+       {}},
+      {"vehicles U01 to U02",
+       [](FiltroViajesCriteria& c) {
+         c.unidades = "Rango";
+         c.unidadInicial = "U01";
+         c.unidadFinal = "U02";
+         c.orden = "Unidad";
+       },
+       {"1", "2", "3", "4", "5", "6"},
+       {"1", "2", "3", "4", "5"},
+       {"U01", "U02"}},
+      {"a Wednesday and drivers C01 to C02",
+       [&](FiltroViajesCriteria& c) {
+         oneDay(c);
+         c.choferes = "Rango";
+         c.choferInicial = "C01";
+         c.choferFinal = "C02";
+         c.orden = "Chofer";
+       },
+       {"1", "2", "4"},
+       {"1"},
+       {"C01", "C02"}},
+      {"a range of start dates, both ends",
+       [](FiltroViajesCriteria& c) {
+         c.fechas = "Rango";
+         c.fechaInicial = day(2014, 7, 1);
+         c.fechaFinal = day(2014, 7, 31);
+       },
+       {"1", "2", "3", "4", "5", "6"},
+       {"1", "2", "3"},
+       {}},
+      {"a driver with a quote and an origin",
+       [](FiltroViajesCriteria& c) {
+         c.choferes = "Específico";
+         c.choferEspecifico = "O'Ha";
+         c.origen = "Saltillo";
+         c.orden = "Chofer";
+       },
+       {"3"},
+       {"3"},
+       {"O'Ha"}},
+      {"an origin whose quote cannot end its text",
+       [](FiltroViajesCriteria& c) {
+         c.origen = "Torreón' or 1 = 1";
+         c.orden = "Origen";
+       },
+       {},
+       {},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FiltroViajesCriteria k;
+    c.choose(k);
+    EXPECT_EQ(testutil::selected(dict::calviajes, CVI.keyId, trips::ArmaFiltroVP(k), CVI.ID),
+              c.scheduled);
+    EXPECT_EQ(testutil::selected(dict::viajes, VIA.keyId, trips::ArmaFiltroViajes(k), VIA.ID),
+              c.made);
+    const std::string master = trips::ArmaFiltroMaestro(k);
+    if (k.orden == "Unidad")
+      EXPECT_EQ(testutil::selected(dict::unidades, dict::UNI.KeyCodigo, master, dict::UNI.CODIGO),
+                c.upper);
+    else if (k.orden == "Chofer")
+      EXPECT_EQ(testutil::selected(dict::choferes, dict::CHO.KeyCodigo, master, dict::CHO.CODIGO),
+                c.upper);
+    else if (k.orden == "Origen")
+      EXPECT_EQ(testutil::selected(dict::ciudades, dict::CIU.KeyNombre, master, dict::CIU.NOMBRE),
+                c.upper);
+    else
+      EXPECT_EQ(master, "") << "the date order has no upper list";
+  }
+}
 
 TEST_F(FiltrosTest, TheChoicesShowTheirGroupsAndKeepWhatWasTyped) {
   rt::TestDriver d;

@@ -26,8 +26,8 @@ std::string padded(const std::string& s, std::size_t width) {
 struct FilterCase {
   const char* name;
   FiltroLlantasCriteria criteria;
-  std::string detail, master;
   std::vector<std::string> serials;  // of the window tests' tyres it selects
+  std::vector<std::string> upper;    // what the two-level query of its order lists above
 };
 
 std::vector<FilterCase> filterCases() {
@@ -59,62 +59,19 @@ std::vector<FilterCase> filterCases() {
   sizes.medida1 = "11R22.5";
   sizes.medida2 = "295/80R22.5";
   sizes.orden = "Medida";
+  FiltroLlantasCriteria lowerStatus;
+  lowerStatus.estatus = "renovada";
+  lowerStatus.orden = "Estatus";
   return {
-      {"Everything", all, "", "", {"100", "200", "300", "400"}},
-      {"OnlyABrand", brand, " LLA:MARCA = " + padded("MICHELIN", 40), "", {"100", "300"}},
-      {"SerialsAndOneVehicle",
-       serialsAndVehicle,
-       "LLA:Serie >= 100 and lla:SERIE <= 200 and lla:unidad = 'U01       '",
-       "UNI:CODIGO = 'U01       '",
-       {"200"}},
-      {"BrandAndLocation",
-       brandAndLocation,
-       " LLA:MARCA = " + padded("O''BRIEN", 41) + " AND  LLA:UBICACION = " + padded("BODEGA", 40),
-       "mal:Concepto = " + padded("O''BRIEN", 41) + " and mal:Tipo = 1800 ",
-       {}},
-      {"SerialsThatAreNoNumbersAndAllSizes",
-       notNumbers,
-       "LLA:Serie >= 0 and lla:SERIE <= 0",
-       " MED:TIPO = 2000",
-       {}},
-      {"OneWholeSizeAndAStatus",
-       oneSize,
-       "lla:medida = " + padded("295/80R22.5", 40) + " and  LLA:ESTATUS = " + padded("NUEVA", 40),
-       "esl:Concepto = " + padded("NUEVA", 40) + " and esl:Tipo = 2100 ",
-       {"100"}},
-      {"ARangeOfSizes",
-       sizes,
-       "lla:medida >= " + padded("11R22.5", 40) + " and lla:medida <= " + padded("295/80R22.5", 40),
-       "MED:Concepto >= " + padded("11R22.5", 40) +
-           " and MED:Concepto <= " + padded("295/80R22.5", 40) + " AND MED:TIPO = 2000",
-       {"100", "200", "300"}},
+      {"Everything", all, {"100", "200", "300", "400"}, {}},
+      {"OnlyABrand", brand, {"100", "300"}, {}},
+      {"SerialsAndOneVehicle", serialsAndVehicle, {"200"}, {"U01"}},
+      {"BrandAndLocation", brandAndLocation, {}, {"O'BRIEN"}},
+      {"SerialsThatAreNoNumbersAndAllSizes", notNumbers, {}, {"11R22.5", "295/80R22.5"}},
+      {"OneWholeSizeAndAStatus", oneSize, {"100"}, {"NUEVA"}},
+      {"ARangeOfSizes", sizes, {"100", "200", "300"}, {"11R22.5", "295/80R22.5"}},
+      {"AStatusTypedInLowerCase", lowerStatus, {"200"}, {"RENOVADA"}},
   };
-}
-
-class TyreFilters : public ::testing::TestWithParam<FilterCase> {};
-
-TEST_P(TyreFilters, BuildsTheDetailAndMasterFilters) {
-  const FilterCase& c = GetParam();
-  EXPECT_EQ(tyres::tyreFilter(c.criteria), c.detail);
-  EXPECT_EQ(tyres::tyreMasterFilter(c.criteria), c.master);
-}
-
-INSTANTIATE_TEST_SUITE_P(Choices, TyreFilters, ::testing::ValuesIn(filterCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(TyreMasterFilters, EveryCodeListOrderNamesItsList) {
-  FiltroLlantasCriteria c;
-  struct Case {
-    const char* order;
-    const char* master;
-  };
-  for (Case k : {Case{"Serie", ""}, Case{"Unidad", ""}, Case{"Medida", " MED:TIPO = 2000"},
-                 Case{"Marca", " mal:Tipo = 1800 "}, Case{"Ubicación", " ubl:Tipo = 2300 "},
-                 Case{"Tipo", " TIP1:Tipo = 2200 "}, Case{"Modelo", " MOL:Tipo = 1900 "},
-                 Case{"Estatus", " esl:Tipo = 2100 "}, Case{"Otra", ""}}) {
-    c.orden = k.order;
-    EXPECT_EQ(tyres::tyreMasterFilter(c), k.master) << k.order;
-  }
 }
 
 class InventarioLlantasTest : public tyrestest::TyreReportTest {
@@ -129,13 +86,63 @@ class InventarioLlantasTest : public tyrestest::TyreReportTest {
   }
 };
 
-// Each choice by the tyres its filter selects.
-TEST_F(InventarioLlantasTest, EachChoiceSelectsItsTyres) {
+// The upper list of an order's two-level query: the vehicles, or the
+// entries of the order's code list; nothing for an order without one.
+std::vector<std::string> upperRows(const FiltroLlantasCriteria& c) {
+  using testutil::selected;
+  const std::string f = tyres::tyreMasterFilter(c);
+  struct List {
+    const char* order;
+    rt::TableDef& table;
+    dict::ChtablasRecord& entry;
+  };
+  for (const List& l : {List{"Medida", dict::MedidaLlanta, dict::MED},
+                        List{"Marca", dict::marcasLlantas, dict::MAL},
+                        List{"Ubicación", dict::ubicacionLlantas, dict::UBL},
+                        List{"Tipo", dict::TiposLlantas, dict::TIP1},
+                        List{"Modelo", dict::modeloLlantas, dict::MOL},
+                        List{"Estatus", dict::estatusLlantas, dict::ESL}})
+    if (c.orden == l.order) return selected(l.table, l.entry.KeyConcepto, f, l.entry.CONCEPTO);
+  if (c.orden == "Unidad")
+    return selected(dict::unidades, dict::UNI.KeyCodigo, f, dict::UNI.CODIGO);
+  EXPECT_EQ(f, "") << c.orden << " has no upper list";
+  return {};
+}
+
+// Each choice by the tyres its filter selects and the upper list of its
+// order: a serial range both ends, a text that is no serial 0, a size or
+// status whole and in any case, a brand with a quote.
+TEST_F(InventarioLlantasTest, EachChoiceSelectsItsTyresAndItsUpperList) {
+  add(dict::chtablas, [] {
+    dict::CHT.TIPO = rt::Decimal(1800);
+    dict::CHT.CONCEPTO = "O'BRIEN";
+  });
   for (const FilterCase& c : filterCases()) {
     SCOPED_TRACE(c.name);
     const std::string f = tyres::tyreFilter(c.criteria);
     EXPECT_EQ(testutil::selected(dict::llantas, dict::LLA.keySerie, f, dict::LLA.SERIE), c.serials)
         << f;
+    EXPECT_EQ(upperRows(c.criteria), c.upper);
+  }
+}
+
+// Every code-list order with nothing chosen lists its whole list above,
+// the order by vehicle every vehicle, and the others none.
+TEST_F(InventarioLlantasTest, EveryOrderListsItsWholeListAbove) {
+  struct Case {
+    const char* order;
+    std::vector<std::string> upper;
+  };
+  for (const Case& k :
+       {Case{"Serie", {}}, Case{"Unidad", {"U01", "U02"}},
+        Case{"Medida", {"11R22.5", "295/80R22.5"}}, Case{"Marca", {"BRIDGESTONE", "MICHELIN"}},
+        Case{"Ubicación", {"BODEGA", "RENOVADORA", "UNIDAD"}},
+        Case{"Tipo", {"DIRECCIONAL", "RADIAL"}}, Case{"Modelo", {"R250", "XZE"}},
+        Case{"Estatus", {"NUEVA", "RENOVADA"}}, Case{"Otra", {}}}) {
+    SCOPED_TRACE(k.order);
+    FiltroLlantasCriteria c;
+    c.orden = k.order;
+    EXPECT_EQ(upperRows(c), k.upper);
   }
 }
 
@@ -380,6 +387,40 @@ TEST_F(InventarioLlantasTest, ChoicesReachTheQueries) {
       .press("?VER")
       .wait("browseConsultaLlantasSerie")
       .expect("rows", "?BROWSE:1", "2")
+      .press("?CLOSE")
+      .wait("filtroeInventarioLlantas")
+      .press("?CANCEL");
+  ASSERT_TRUE(d.run(tyres::filtroeInventarioLlantas)) << d.error() << "\n" << d.transcriptText();
+}
+
+// Serials of ten digits are read as typed: the range 1000000000-2000000000
+// lists the two tyres in it and not the one of nine digits below it.
+TEST_F(InventarioLlantasTest, TenDigitSerialsAreReadAsTyped) {
+  for (int serie : {999999999, 1000000000, 2000000000})
+    addTyre({serie, "BODEGA", "", "MICHELIN", "11R22.5"});
+  rt::TestDriver d;
+  d.wait("filtroeInventarioLlantas")
+      .set("?MENUSERIES", "Rango")
+      .set("?SERIE1", "1000000000")
+      .set("?SERIE2", "2000000000")
+      .press("?VER")
+      .wait("browseConsultaLlantasSerie")
+      .expect("rows", "?BROWSE:1", "2")
+      .check([](rt::Window& w) {
+        const auto& rows = w.listRows(w.control("?BROWSE:1"));
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0][0].text, "1000000000");
+        EXPECT_EQ(rows[1][0].text, "2000000000");
+      })
+      .press("?CLOSE")
+      .wait("filtroeInventarioLlantas")
+      .set("?MENUSERIES", "Específica")
+      .set("?SERIEE", "2000000000")
+      .press("?VER")
+      .wait("browseConsultaLlantasSerie")
+      .expect("rows", "?BROWSE:1", "1")
+      .expect("row", "?BROWSE:1",
+              "1: 2000000000 | BODEGA |  |  | MICHELIN | 11R22.5 | RADIAL | XZE | NUEVA")
       .press("?CLOSE")
       .wait("filtroeInventarioLlantas")
       .press("?CANCEL");

@@ -23,13 +23,11 @@ using tyrestest::day;
 struct FilterCase {
   const char* name;
   FiltroMontajesCriteria criteria;
-  std::string filter, vehicles;
   // What they select of the window tests' mountings (by id) and vehicles.
   std::vector<std::string> mountings, units;
 };
 
 std::vector<FilterCase> filterCases() {
-  const std::string m1 = std::to_string(day(2024, 3, 1)), m31 = std::to_string(day(2024, 3, 31));
   FiltroMontajesCriteria all;
   FiltroMontajesCriteria type;
   type.tipo = "Montaje";
@@ -48,40 +46,25 @@ std::vector<FilterCase> filterCases() {
   dayAndRange.unidades = "Rango";
   dayAndRange.unidad1 = "A'1";
   dayAndRange.unidad2 = "U02";
+  FiltroMontajesCriteria march;
+  march.fechas = "Rango";
+  march.fecha1 = day(2024, 3, 1);
+  march.fecha2 = day(2024, 3, 10);
+  FiltroMontajesCriteria lower;
+  lower.unidades = "Específica";
+  lower.unidadE = "u02";
+  lower.tipo = "montaje";
+  lower.orden = "Unidad";
   return {
-      {"Everything", all, "", "", {"1", "2", "3", "4"}, {"U01", "U02"}},
-      {"OnlyAType", type, " MON:TIPO = 'Montaje        '", "", {"1", "3"}, {"U01", "U02"}},
-      {"DatesAndAType",
-       datesAndType,
-       "MON:Fecha >= " + m1 + " and MON:Fecha <= " + m31 + " and  MON:TIPO = 'Desmontaje     '",
-       "",
-       {"2"},
-       {"U01", "U02"}},
-      {"OneVehicle",
-       oneVehicle,
-       "MON:unidad = 'U01       '",
-       "UNI:CODIGO = 'U01       '",
-       {"1", "4"},
-       {"U01"}},
-      {"OneDateAndAVehicleRange",
-       dayAndRange,
-       "MON:Fecha = " + m1 + " and MON:Unidad >= 'A''1       ' and MON:unidad <= 'U02       '",
-       "UNI:CODIGO >= 'A''1       ' and UNI:CODIGO <= 'U02       '",
-       {"1"},
-       {"U01", "U02"}},
+      {"Everything", all, {"1", "2", "3", "4"}, {"U01", "U02"}},
+      {"OnlyAType", type, {"1", "3"}, {"U01", "U02"}},
+      {"DatesAndAType", datesAndType, {"2"}, {"U01", "U02"}},
+      {"ADateRangeTakesBothEnds", march, {"1", "2", "3"}, {"U01", "U02"}},
+      {"OneVehicle", oneVehicle, {"1", "4"}, {"U01"}},
+      {"OneDateAndAVehicleRange", dayAndRange, {"1"}, {"U01", "U02"}},
+      {"AVehicleAndATypeInLowerCase", lower, {"3"}, {"U02"}},
   };
 }
-
-class MountingFilters : public ::testing::TestWithParam<FilterCase> {};
-
-TEST_P(MountingFilters, BuildsTheFilterAndTheVehicleFilter) {
-  const FilterCase& c = GetParam();
-  EXPECT_EQ(tyres::mountingFilter(c.criteria), c.filter);
-  EXPECT_EQ(tyres::mountingVehicleFilter(c.criteria), c.vehicles);
-}
-
-INSTANTIATE_TEST_SUITE_P(Choices, MountingFilters, ::testing::ValuesIn(filterCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 class MontajesFiltroTest : public tyrestest::TyreReportTest {
  protected:

@@ -198,6 +198,32 @@ TEST_F(UpdateMontajesTest, TyreMovesOnlyFromWhereItIsAndCountsStayAtZeroOrAbove)
   EXPECT_EQ(MON.RECORRIDO.get(), dec("52000.00"));
 }
 
+// Two vehicles with the same axle numbers: a mounting and a dismounting on
+// U01 move only U01's counts and its form offers only U01's axles. A walk
+// that ran on past U01's rows counted the tyre on U02's axle as well.
+TEST_F(UpdateMontajesTest, AMountingCountsOnItsOwnVehiclesAxleOnly) {
+  addAxle(2, 1, 2, 1);
+  addAxle(2, 2, 4, 1);
+  for (const char* tipo : {"Montaje", "Desmontaje"}) {
+    SCOPED_TRACE(tipo);
+    rt::TestDriver d;
+    fill(d, tipo)
+        .set("?MON:EJE", "1")
+        .expect("rows", "?LIST", "2")
+        .check([](rt::Window& w) {
+          const auto& axles = w.listRows(w.control("?MON:EJE"));
+          ASSERT_EQ(axles.size(), 2u);
+          EXPECT_EQ(axles[0][0].text, "1");
+          EXPECT_EQ(axles[1][0].text, "2");
+        })
+        .press("?OK");
+    ASSERT_TRUE(d.run(form(cl::InsertRecord))) << d.error() << "\n" << d.transcriptText();
+    EXPECT_EQ(cl::ResponseCode, cl::RequestCompleted);
+    EXPECT_EQ(mounted(1), (std::vector<int>{std::string(tipo) == "Montaje" ? 3 : 2, 3}));
+    EXPECT_EQ(mounted(2), (std::vector<int>{1, 1}));
+  }
+}
+
 // Dismounting the tyre of an axle takes its count down by one, never below
 // zero: the last tyre leaves 0, and a count already 0 (set by hand) stays 0.
 TEST_F(UpdateMontajesTest, DismountingNeverTakesACountBelowZero) {
