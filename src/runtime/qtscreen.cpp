@@ -557,7 +557,7 @@ void QtWindow::cellEditorBackspace() {
   if (cellEditor_ && editorList_) cellEditor_->backspace();
 }
 
-Window::Rect QtWindow::cellEditorGeometry() const {
+Rect QtWindow::cellEditorGeometry() const {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   if (!cellEditor_ || !editorList_ || !top_ || !cellEditor_->isVisibleTo(top_)) return {};
   QPoint p = cellEditor_->mapTo(top_.data(), QPoint(0, 0));
@@ -904,7 +904,7 @@ bool QtWindow::shown(int c) const {
   return w && top_ && w->isVisibleTo(top_);
 }
 
-Window::Rect QtWindow::geometry(int c) const {
+Rect QtWindow::geometry(int c) const {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   QWidget* w = controlWidget(c);
   if (!w || !top_ || !w->isVisibleTo(top_)) return {};
@@ -928,11 +928,13 @@ std::pair<int, int> QtWindow::windowSize() const {
 }
 
 QWidget* qtControlWidget(Window& window, int control) {
-  return window.screen() ? window.screen()->controlWidget(control) : nullptr;
+  QtWindow* screen = QtWindow::of(window);
+  return screen ? screen->controlWidget(control) : nullptr;
 }
 
 QWidget* qtWindowWidget(Window& window) {
-  return window.screen() ? window.screen()->widget() : nullptr;
+  QtWindow* screen = QtWindow::of(window);
+  return screen ? screen->widget() : nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -79,6 +79,17 @@ void setUpScreen() {
 // ---------------------------------------------------------------------------
 
 namespace {
+// The program's application object, made on first use.
+QApplication* ensureApplication() {
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return app;
+  static int argc = 1;
+  static char name[] = "vovazozovava";
+  static char* argv[] = {name, nullptr};
+  auto* app = new QApplication(argc, argv);
+  setUpScreen();
+  return app;
+}
+
 // Calls back on each event of a type the object it watches takes.
 class Watch : public QObject {
  public:
@@ -96,6 +107,8 @@ class Watch : public QObject {
   std::function<void(QEvent*)> call_;
 };
 }  // namespace
+
+std::unique_ptr<Screen> makeScreen(Window& model) { return std::make_unique<QtWindow>(model); }
 
 QtWindow::QtWindow(Window& model) : model_(model) {
   ensureApplication();
@@ -629,8 +642,8 @@ void QtWindow::show() {
   // The window it opens over: the innermost one running as it opens (this
   // one runs only once it is on the screen), which comes on the screen
   // first.
-  if (Window* opener = Window::active(); opener && opener != &model_ && opener->screen()) {
-    opener_ = opener->screen();
+  if (Window* opener = Window::active(); opener && opener != &model_ && of(*opener)) {
+    opener_ = of(*opener);
     opener_->present();
   }
   if (!shownOnce_) {
@@ -965,8 +978,8 @@ void QtWindow::hide() {
   top_->hide();
   // The window under it takes the keyboard back, as a window manager has it.
   Window* under = Window::active();
-  if (wasActive && under && under != &model_ && under->screen() && under->screen()->top_)
-    under->screen()->top_->activateWindow();
+  if (wasActive && under && under != &model_ && of(*under) && of(*under)->top_)
+    of(*under)->top_->activateWindow();
 }
 
 void QtWindow::waitForInput(int ms) {
@@ -1036,7 +1049,7 @@ void QtWindow::placeUnder(int c, int list, int column) {
 }
 
 void placeUnder(Window& window, int control, int list, int column) {
-  if (window.screen()) window.screen()->placeUnder(control, list, column);
+  if (QtWindow* screen = QtWindow::of(window)) screen->placeUnder(control, list, column);
 }
 
 }  // namespace rt

@@ -27,6 +27,7 @@
 #include <utility>
 #include <vector>
 
+#include "runtime/screen.h"
 #include "runtime/window.h"
 
 class QWidget;
@@ -57,85 +58,88 @@ QSize windowRoom();
 // icon and its three buttons beside.
 int titleBarWidth(const QString& title);
 
-class QtWindow : public QObject {
+class QtWindow : public QObject, public Screen {
   Q_OBJECT
  public:
   explicit QtWindow(Window& model);
   ~QtWindow() override;
+  // The screen of a window that has opened; nullptr before.
+  static QtWindow* of(const Window& window) { return static_cast<QtWindow*>(window.screen()); }
 
-  void build();
+  void build() override;
   // Shows the window: laid out at once, it comes on the screen once it
   // waits for the user, at the size its controls then need, so that the
   // window manager frames it once, where it was placed.
-  void show();
-  void hide();
+  void show() override;
+  void hide() override;
   // Waits for something from the screen or for wake(); ms < 0: no time limit.
-  void waitForInput(int ms);
-  void wake();
-  void setTimer(int hundredths);
+  void waitForInput(int ms) override;
+  void wake() override;
+  void setTimer(int hundredths) override;
   // Lets the toolkit catch up (layouts, pending paints) without user input.
-  void flush();
+  void flush() override;
 
   // The window and the main widget of a control (nullptr when none).
   QWidget* widget() const;
   QWidget* controlWidget(int control) const;
 
   // What a control shows.
-  std::string text(int control) const;
-  void setText(int control, const std::string& text);
-  void insertText(int control, const std::string& text);
-  void backspace(int control);
-  bool checked(int control) const;
-  void setChecked(int control, bool on);
-  int currentTab(int sheet) const;  // 1-based
-  void setCurrentTab(int sheet, int index);
-  void setColumns(int control);
-  void setRows(int control);
-  void setSelectedRow(int control, int row);
+  std::string text(int control) const override;
+  void setText(int control, const std::string& text) override;
+  void insertText(int control, const std::string& text) override;
+  void backspace(int control) override;
+  bool checked(int control) const override;
+  void setChecked(int control, bool on) override;
+  int currentTab(int sheet) const override;  // 1-based
+  void setCurrentTab(int sheet, int index) override;
+  void setColumns(int control) override;
+  void setRows(int control) override;
+  void setSelectedRow(int control, int row) override;
   // The sort arrow on the heading the model's list is sorted by.
-  void setSortMark(int control);
+  void setSortMark(int control) override;
   // The control (a sum) stands under a column (1-based) of a list.
   void placeUnder(int control, int list, int column);
-  int visibleRows(int control) const;
+  int visibleRows(int control) const override;
   // The cell editor: a line edit over one cell of a list, in its viewport.
-  void openCellEditor(int list, int row, int column, const std::string& text, bool alignRight);
-  void closeCellEditor();
-  std::string cellEditorText() const;
-  void setCellEditorText(const std::string& text);
-  void cellEditorInsert(const std::string& text);
-  void cellEditorBackspace();
-  Window::Rect cellEditorGeometry() const;
-  bool setImageFile(int control, const std::string& path);
-  bool setImageData(int control, const std::string& bytes);
-  std::pair<int, int> imageSize(int control) const;
+  void openCellEditor(int list, int row, int column, const std::string& text,
+                      bool alignRight) override;
+  void closeCellEditor() override;
+  std::string cellEditorText() const override;
+  void setCellEditorText(const std::string& text) override;
+  void cellEditorInsert(const std::string& text) override;
+  void cellEditorBackspace() override;
+  Rect cellEditorGeometry() const override;
+  bool setImageFile(int control, const std::string& path) override;
+  bool setImageData(int control, const std::string& bytes) override;
+  std::pair<int, int> imageSize(int control) const override;
 
   // Shows a property of the model on screen.
-  void apply(int control, Prop p);
+  void apply(int control, Prop p) override;
   // Aligns an entry's text by its picture (numbers to the right).
-  void applyPicture(int control);
-  void applyWindow(Prop p, const Value& v);
+  void applyPicture(int control) override;
+  void applyWindow(Prop p, const Value& v) override;
 
   // Moves the focus to the control; the reason says whether its whole text
   // is selected (selectsWholeText, keyboard.h).
-  void focus(int control, FocusReason why);
+  void focus(int control, FocusReason why) override;
   // Selects the whole text of an entry, spin box or editable combo.
-  void selectWholeText(int control);
-  bool shown(int control) const;
-  Window::Rect geometry(int control) const;
-  bool grab(const std::string& path) const;
-  double dluX() const { return dluX_; }
-  double dluY() const { return dluY_; }
-  bool minimized() const;
-  bool maximized() const;
-  bool activeWindow() const;
-  std::pair<int, int> windowSize() const;  // dialog units
+  void selectWholeText(int control) override;
+  bool shown(int control) const override;
+  Rect geometry(int control) const override;
+  bool grab(const std::string& path) const override;
+  double dluX() const override { return dluX_; }
+  double dluY() const override { return dluY_; }
+  bool minimized() const override;
+  bool maximized() const override;
+  bool activeWindow() const override;
+  std::pair<int, int> windowSize() const override;  // dialog units
 
   // Key code of a Qt key event (0 when it has none).
   static int keyCodeOf(int qtKey, Qt::KeyboardModifiers modifiers);
   // Presses and releases a key (a key code, and the character it types)
   // through the window system's path, as the keyboard does; false when the
   // key has no form there.
-  bool sendKey(int keyCode, const std::string& character = {});
+  bool sendKey(int keyCode, const std::string& character = {}) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
