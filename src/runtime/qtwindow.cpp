@@ -108,8 +108,6 @@ class Watch : public QObject {
 };
 }  // namespace
 
-std::unique_ptr<Screen> makeScreen(Window& model) { return std::make_unique<QtWindow>(model); }
-
 QtWindow::QtWindow(Window& model) : model_(model) {
   ensureApplication();
   setUpScreen();
@@ -119,8 +117,6 @@ QtWindow::QtWindow(Window& model) : model_(model) {
 }
 
 QtWindow::~QtWindow() {
-  if (focusConnection_) disconnect(focusConnection_);
-  if (focusMark_ && !focusMark_->parent()) delete focusMark_.data();
   if (qApp) qApp->removeEventFilter(this);
   if (top_) {
     static_cast<TopWidget*>(top_.data())->allowClose = true;
@@ -139,7 +135,7 @@ int QtWindow::px(int dlu, bool vertical) const {
   return static_cast<int>(std::lround(dlu * (vertical ? dluY_ : dluX_)));
 }
 
-void QtWindow::build() {
+void QtWindow::buildWidgets() {
   const WindowDecl& d = model_.decl();
   auto* top = new TopWidget(model_, d.dialog);
   top_ = top;
@@ -242,16 +238,10 @@ void QtWindow::build() {
     if (prev) QWidget::setTabOrder(prev, w);
     prev = w;
   }
+}
 
-  for (int c = 1; c <= model_.controlCount(); ++c) {
-    for (Prop p : {Prop::Color, Prop::FontColor, Prop::FontName, Prop::Tip, Prop::Msg, Prop::Icon,
-                   Prop::ReadOnly, Prop::Disable, Prop::Hide, Prop::Skip, Prop::Default,
-                   Prop::RangeLow, Prop::Progress})
-      apply(c, p);
-    // Sizes only where the declaration gives them: the layout sizes the rest.
-    if (model_.controlDecl(c).width > 0) apply(c, Prop::Width);
-    if (model_.controlDecl(c).height > 0) apply(c, Prop::Height);
-  }
+void QtWindow::finishBuild() {
+  const WindowDecl& d = model_.decl();
   // A steady window keeps the room of what it hides (but in its own row of
   // buttons).
   if (d.layout.steady)
@@ -262,12 +252,6 @@ void QtWindow::build() {
         s.widget->setSizePolicy(p);
       }
   evenRows();
-  applyWindow(Prop::Text, model_.prop(0, Prop::Text));
-  applyWindow(Prop::Color, model_.prop(0, Prop::Color));
-  if (!model_.decl().icon.empty()) applyWindow(Prop::Icon, Value(model_.decl().icon));
-
-  focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
-                             [this](QWidget* old, QWidget* now) { focusChanged(old, now); });
 }
 
 QWidget* QtWindow::create(int c, QWidget* parent) {
@@ -428,12 +412,6 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
       connect(l, &QTreeWidget::itemDoubleClicked, this, [this, c](QTreeWidgetItem*, int) {
         if (!quiet_) model_.screenListMouse(c, KeyMouseLeft2);
       });
-      connect(l->header(), &QHeaderView::sectionResized, this, [this, c] {
-        if (editorList_ == c) placeCellEditor();
-      });
-      connect(l->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, c] {
-        if (editorList_ == c) placeCellEditor();
-      });
       if (d.flags & FlagImmediate) {
         // A list fed a page at a time shows its scroll bar; stepping past the
         // rows it holds asks the program for the rows before or after.
@@ -458,11 +436,6 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
         if (QTreeWidgetItem* item = l->itemAt(pos)) l->setCurrentItem(item);
         model_.screenListMouse(c, KeyMouseRight);
       });
-      slots_[c - 1].widget = l;
-      if (!model_.listColumns(c).empty()) setColumns(c);
-      setSortMark(c);
-      if (model_.listRowCount(c) > 0) setRows(c);
-      setSelectedRow(c, model_.selectedRow(c));
       return l;
     }
     case ControlKind::DropList:
@@ -489,9 +462,6 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
       connect(b, &QComboBox::activated, this, [this, c](int index) {
         if (!quiet_) model_.screenChoice(c, index + 1);
       });
-      slots_[c - 1].widget = b;
-      setRows(c);
-      setSelectedRow(c, model_.selectedRow(c));
       return b;
     }
     case ControlKind::Image:
@@ -758,6 +728,16 @@ void QtWindow::framed() {
   // Placed for another frame: once more for this one.
   if (frame != *placedWith_ && !userPlaced_) placeOverOpener(top_->size());
   placedWith_.reset();
+}
+
+int QtWindow::keyCodeOf(int key, Qt::KeyboardModifiers m) {
+  int vk = virtualKeyOf(key);
+  if (!vk) return 0;
+  if (key == Qt::Key_Backtab) m |= Qt::ShiftModifier;
+  if (m & Qt::ShiftModifier) vk += KeyShift;
+  if (m & Qt::ControlModifier) vk += KeyCtrl;
+  if (m & Qt::AltModifier) vk += KeyAlt;
+  return vk;
 }
 
 int titleBarWidth(const QString& title) {
@@ -1046,6 +1026,16 @@ void QtWindow::placeUnder(int c, int list, int column) {
     for (QLayoutItem* item : items) under->addItem(item);
   }
   under->follow(w, l, column - 1);
+}
+
+QWidget* qtControlWidget(Window& window, int control) {
+  QtWindow* screen = QtWindow::of(window);
+  return screen ? screen->controlWidget(control) : nullptr;
+}
+
+QWidget* qtWindowWidget(Window& window) {
+  QtWindow* screen = QtWindow::of(window);
+  return screen ? screen->widget() : nullptr;
 }
 
 void placeUnder(Window& window, int control, int list, int column) {

@@ -2,7 +2,7 @@
 // What the window model asks of the screen that shows a window, and the
 // factory that makes it. The model (window.cpp, windowinput.cpp,
 // message.cpp) knows the screen only through this header; the Qt back end
-// implements it (makeScreen() in qtwindow.cpp, showMessageBox() in
+// implements it (makeScreen() in qtscreen.cpp, showMessageBox() in
 // qtmessage.cpp), so that nothing of the model includes the back end.
 //
 // Controls are named by their runtime numbers (1, 2, ...); the screen reads
