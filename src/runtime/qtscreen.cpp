@@ -932,11 +932,11 @@ void QtScreen::applyWindow(Prop p, const Value& v) {
       }
       break;
     case Prop::Width:
-      resizeTo(
+      placement_.resizeTo(
           {std::max(px(static_cast<int>(v.toInt()), false), top_->minimumWidth()), top_->height()});
       break;
     case Prop::Height:
-      resizeTo(
+      placement_.resizeTo(
           {top_->width(), std::max(px(static_cast<int>(v.toInt()), true), top_->minimumHeight())});
       break;
     case Prop::Icon: {

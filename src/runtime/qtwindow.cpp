@@ -36,7 +36,6 @@
 #include "runtime/qtlayout.h"
 #include "runtime/qtwidgets.h"
 #include "runtime/text.h"
-#include "runtime/xserver.h"
 
 namespace rt {
 
@@ -139,7 +138,8 @@ void QtWindow::buildWidgets() {
   const WindowDecl& d = model_.decl();
   auto* top = new TopWidget(model_, d.dialog);
   top_ = top;
-  top->moved = [this] { framed(); };
+  placement_.attach(top, resizable());
+  top->moved = [this] { placement_.framed(); };
   // A message box or dialog over the window as it opens: the window comes
   // on the screen first, under it.
   top->installEventFilter(new Watch(this, QEvent::ChildPolished, [this](QEvent* e) {
@@ -604,7 +604,7 @@ void QtWindow::place(int c) {
 
 void QtWindow::show() {
   if (!top_) return;
-  if (onScreen()) {
+  if (placement_.onScreen()) {
     top_->raise();
     top_->activateWindow();
     return;
@@ -613,121 +613,22 @@ void QtWindow::show() {
   // one runs only once it is on the screen), which comes on the screen
   // first.
   if (Window* opener = Window::active(); opener && opener != &model_ && of(*opener)) {
-    opener_ = of(*opener);
-    opener_->present();
+    placement_.setOpener(&of(*opener)->placement_);
+    of(*opener)->present();
   }
   if (!shownOnce_) {
     shownOnce_ = true;
     fit();
   }
-  // Shown off the screen: laid out as it will be, and sized again as its
-  // controls change, with nothing asked of the window manager yet.
-  pending_ = true;
-  top_->setAttribute(Qt::WA_DontShowOnScreen, true);
-  top_->show();
+  placement_.showOffScreen();
 }
-
-bool QtWindow::onScreen() const { return top_ && top_->isVisible() && !pending_; }
 
 void QtWindow::present() {
-  if (!pending_ || !top_) return;
-  pending_ = false;
-  top_->hide();
-  top_->setAttribute(Qt::WA_DontShowOnScreen, false);
-  if (model_.decl().maximize && !placed_) {
-    // The whole screen also where nothing maximises windows.
-    if (QScreen* s = QGuiApplication::primaryScreen()) top_->setGeometry(s->availableGeometry());
-    top_->setWindowState(top_->windowState() | Qt::WindowMaximized);
-  } else if (!top_->isMaximized() && !top_->isMinimized() && !userPlaced_) {
-    // Placed once, for the frame the window manager says it will give.
-    if (!placed_) frameToCome_ = frameToCome(top_.data());
-    placeOverOpener(top_->size());
-  }
-  placed_ = true;
+  if (!placement_.pending() || !top_) return;
+  placement_.place(model_.decl().maximize);
+  // The keys are the window's while it is on the screen (qtkeys.cpp).
   qApp->installEventFilter(this);
-  top_->show();
-  if (QWindow* handle = top_->windowHandle(); handle && handle != watched_) {
-    watched_ = handle;
-    handle->installEventFilter(new Watch(this, QEvent::Expose, [this](QEvent*) { framed(); }));
-  }
-  framed();
-  top_->raise();
-  top_->activateWindow();
-}
-
-void QtWindow::placeOverOpener(QSize size) {
-  QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect room = screen->availableGeometry();
-  const QRect over = opener_ && opener_->onScreen() ? opener_->frameOnScreen() : room;
-  QMargins frame = frameMargins();
-  if (frame.isNull()) frame = frameToCome_ ? *frameToCome_ : frameSeen(!resizable());
-  placedWith_ = frame;
-  const QSize whole = size.grownBy(frame);
-  QPoint at = over.center() - QPoint(whole.width() / 2, whole.height() / 2);
-  at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - whole.width())));
-  at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - whole.height())));
-  // The window's own place, inside the frame: where the window manager puts
-  // it whether it has framed the window yet or not.
-  const QPoint inside = at + QPoint(frame.left(), frame.top());
-  placedAt_.push_back(inside);
-  lastPlaced_ = QRect(inside, size);
-  top_->setGeometry(lastPlaced_);
-}
-
-QMargins QtWindow::frameMargins() const {
-  QWindow* handle = top_->windowHandle();
-  return handle && onScreen() ? handle->frameMargins() : QMargins();
-}
-
-QRect QtWindow::frameOnScreen() const {
-  // Not yet framed: the frame it was placed for.
-  QMargins frame = frameMargins();
-  if (frame.isNull())
-    frame = placedWith_ ? *placedWith_ : frameToCome_ ? *frameToCome_ : frameSeen(!resizable());
-  return top_->geometry().marginsAdded(frame);
-}
-
-QMargins& QtWindow::frameSeen(bool fixed) {
-  // Before any window is framed: a title bar and borders, and under a
-  // window the user may resize, a handle.
-  static QMargins frame[2] = {{4, 30, 4, 8}, {4, 30, 4, 4}};
-  return frame[fixed];
-}
-
-bool QtWindow::framedNow() const {
-  QWindow* handle = top_ ? top_->windowHandle() : nullptr;
-  return handle && onScreen() && handle->isExposed();
-}
-
-void QtWindow::framed() {
-  if (!framedNow() || top_->isMaximized() || top_->isMinimized()) return;
-  const QPoint now = top_->geometry().topLeft();
-  const bool ours = std::find(placedAt_.begin(), placedAt_.end(), now) != placedAt_.end();
-  const QMargins frame = frameMargins();
-  if (placed_ && !ours && !userPlaced_) {
-    // Elsewhere than the window put itself: before it stood where it was
-    // placed, the window manager's doing, placed again; after, the user's.
-    if (!settled_ && corrections_ < 3) {
-      ++corrections_;
-      top_->setGeometry(lastPlaced_);
-      return;
-    }
-    userPlaced_ = true;
-  }
-  if (ours && !frame.isNull() && (!placedWith_ || frame == *placedWith_)) settled_ = true;
-  if (waiting_) {
-    const QSize size = *waiting_;
-    waiting_.reset();
-    resizeTo(size);
-    return;
-  }
-  if (!placedWith_) return;
-  if (frame.isNull()) return;  // no window manager
-  frameSeen(!resizable()) = frame;
-  // Placed for another frame: once more for this one.
-  if (frame != *placedWith_ && !userPlaced_) placeOverOpener(top_->size());
-  placedWith_.reset();
+  placement_.show();
 }
 
 int QtWindow::keyCodeOf(int key, Qt::KeyboardModifiers m) {
@@ -856,7 +757,7 @@ void QtWindow::fit() {
   for (ListBox* l : lists)
     if (l->isVisibleTo(top_) && l->narrowed()) want.setWidth(room.width());
   fitted_ = want.boundedTo(room);
-  resizeTo(fitted_);
+  placement_.resizeTo(fitted_);
   rowHint_ = buttonRow_->sizeHint();
 }
 
@@ -864,40 +765,6 @@ bool QtWindow::flowed() const {
   if (windowSlot_.form->columnCount() > 1) return true;
   return std::any_of(slots_.begin(), slots_.end(),
                      [](const Slot& s) { return s.form && s.form->columnCount() > 1; });
-}
-
-void QtWindow::resizeTo(QSize size) {
-  // A dialog frame, and a window with nothing that grows (no list, no
-  // region), keeps the size the window gives it: the user does not resize
-  // it, and the window manager draws it no handle.
-  const bool fixed = !resizable();
-  if (!onScreen() || top_->isMaximized() || top_->isMinimized()) {
-    if (fixed)
-      top_->setFixedSize(size);
-    else
-      top_->resize(size);
-    return;
-  }
-  // A window manager still framing the window would answer later with the
-  // size and place it framed: the window waits for it.
-  if (!framedNow()) {
-    waiting_ = size;
-    return;
-  }
-  // A fixed size changes with no range of sizes ever offered to the window
-  // manager (one that resizes a window in such a range keeps its handle
-  // under it): the least size grows where the new one is larger, the
-  // largest takes the new one, then the least.
-  if (fixed) {
-    top_->setMinimumSize(top_->minimumSize().expandedTo(size));
-    top_->setMaximumSize(size);
-    top_->setMinimumSize(size);
-  }
-  // Its place for that size.
-  if (userPlaced_)
-    top_->setGeometry(QRect(top_->geometry().topLeft(), size));
-  else
-    placeOverOpener(size);
 }
 
 bool QtWindow::resizable() const {
@@ -938,7 +805,7 @@ void QtWindow::refit() {
   if (!top_ || !shownOnce_) return;
   alignPrompts();
   if (top_->isMaximized() || top_->isMinimized()) return;
-  const QSize now = waiting_ ? *waiting_ : top_->size();
+  const QSize now = placement_.size();
   if (now == fitted_) {
     fit();
     return;
@@ -946,12 +813,11 @@ void QtWindow::refit() {
   // The user's size, grown where the controls need more.
   QSize want = now.expandedTo(naturalSize()).boundedTo(windowRoom());
   fitted_ = want;
-  if (want != now) resizeTo(want);
+  if (want != now) placement_.resizeTo(want);
 }
 
 void QtWindow::hide() {
-  pending_ = false;
-  waiting_.reset();
+  placement_.hidden();
   if (qApp) qApp->removeEventFilter(this);
   if (!top_) return;
   bool wasActive = top_->isActiveWindow();

@@ -8,26 +8,23 @@
 // and tells the window model what the user does.
 //
 // qtwindow.cpp builds a window from its declaration, lays it out and fits
-// it; QtScreen (qtscreen.h) completes it as the screen the model asks of:
-// what the model sets on the controls and reads back, the focus and the
-// keys. The widgets' own classes are in qtwidgets.h and the flowing rows in
-// qtlayout.h.
+// it, its place on the screen in qtplacement.h; QtScreen (qtscreen.h) completes it as the screen
+// the model asks of: what the model sets on the controls and reads back, the focus and the keys.
+// The widgets' own classes are in qtwidgets.h and the flowing rows in qtlayout.h.
 //
 // The platform layer may draw into a control through qtControlWidget() (a
 // chart in a region); everything else goes through rt::Window.
 
 #include <QEventLoop>
-#include <QMargins>
 #include <QObject>
 #include <QPointer>
-#include <QRect>
 #include <QSize>
 #include <QTimer>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "runtime/qtplacement.h"
 #include "runtime/screen.h"
 #include "runtime/window.h"
 
@@ -39,7 +36,6 @@ class QButtonGroup;
 class QTabWidget;
 class QScrollArea;
 class QStackedWidget;
-class QWindow;
 
 namespace rt {
 
@@ -111,9 +107,6 @@ class QtWindow : public QObject, public Screen {
   void finishBuild();
   // A hidden or shown control changes what the window needs.
   void refit();
-  // The window takes the size; on the screen, in one request with its
-  // place, and only once the window manager has framed it.
-  void resizeTo(QSize size);
   // The buttons of each row of buttons one width: the widest one's.
   void evenRows();
   // The width its caption needs in the window's title bar.
@@ -125,6 +118,7 @@ class QtWindow : public QObject, public Screen {
   std::vector<Slot> slots_;  // index = control - 1
   bool shownOnce_ = false;
   int quiet_ = 0;  // > 0 while the program changes widgets
+  Placement placement_;
 
  private:
   QWidget* create(int control, QWidget* parent);
@@ -133,8 +127,6 @@ class QtWindow : public QObject, public Screen {
   bool textual(int control) const;
   // Puts a shown window on the screen where it was not yet.
   void present();
-  // Shown, and on the screen rather than laid out off it.
-  bool onScreen() const;
   // Sizes the window to its controls within the screen: rows flow into
   // columns, lists shorten, and what still does not fit scrolls.
   void fit();
@@ -143,24 +135,6 @@ class QtWindow : public QObject, public Screen {
   bool resizable() const;
   // Rows of a container flow into more than one column.
   bool flowed() const;
-  // Centred over the window it opens from (the screen when none), within
-  // the screen, at the given size.
-  void placeOverOpener(QSize size);
-  // The frame the window manager gave the last window it framed, of a
-  // fixed size or not.
-  static QMargins& frameSeen(bool fixed);
-  // The frame around the window; none until the window manager frames it.
-  QMargins frameMargins() const;
-  // Where the window and its frame are on the screen, or will be once framed.
-  QRect frameOnScreen() const;
-  // On the screen and exposed: the window manager has framed it (or there
-  // is none), and answers its requests in their order.
-  bool framedNow() const;
-  // Moved, activated or exposed: once framed, it takes the size it waited
-  // with, or is placed again where its frame is not the one it was placed
-  // for, or where the window manager put it elsewhere before it stood
-  // where it was placed.
-  void framed();
   void setColumnHeights(int pixels);
   QSize naturalSize() const;
   void alignPrompts() const;
@@ -174,26 +148,12 @@ class QtWindow : public QObject, public Screen {
   std::vector<QHBoxLayout*> buttonRows_;  // rows of two buttons or more, the window's own first
   QSize rowHint_;                         // the window's row when fit() sized the window
   QSize fitted_;                          // the size fit() gave, while the window keeps it
-  std::optional<QSize> waiting_;          // a size asked for before the window was framed
   Slot windowSlot_;
   QEventLoop loop_;
   QTimer idle_;
   QTimer timer_;
   double dluX_ = 1.5;
   double dluY_ = 1.625;
-  bool pending_ = false;  // shown off the screen, and on it once it waits for the user
-  std::optional<QMargins> placedWith_;   // the frame it was placed for, until it is framed
-  std::optional<QMargins> frameToCome_;  // the frame the window manager said it will give
-  // It has stood where it put itself, framed as it was placed for: a place
-  // elsewhere from then on is the user's, before then the window
-  // manager's, and corrected (a few times at most).
-  bool settled_ = false;
-  int corrections_ = 0;
-  QPointer<QWindow> watched_;  // the toolkit's window it watches the exposure of
-  bool placed_ = false, userPlaced_ = false;
-  QPointer<QtWindow> opener_;     // the window it opened over
-  std::vector<QPoint> placedAt_;  // where it put itself
-  QRect lastPlaced_;              // the place and size it asked for last
 };
 
 // The control's widget of a running window (for the platform layer).
