@@ -36,6 +36,12 @@
 // (texts cut to the field) and EventAccepted follows; a refused date or
 // number keeps the focus on the control and gives EventRejected, whose
 // handler may take it; when none does, a short message says why.
+//
+// What a window is declared of is in windowdecl.h. A window's life, its
+// controls, properties, values and lists are in window.cpp; what comes into
+// it (events, keys, focus, completion, accept-all, what the user does on
+// the screen) in windowinput.cpp; the screen that shows it is an
+// rt::Screen (screen.h), which the Qt back end makes.
 
 #include <cstdint>
 #include <functional>
@@ -55,6 +61,7 @@ namespace rt {
 // Windows
 
 class Window;
+struct ControlState;
 
 // Something that watches every window loop: the test driver. idle() is called
 // by the innermost running window whenever it has no event to process; it
@@ -325,7 +332,7 @@ class Window {
   void screenTimer();
 
  private:
-  struct Control;
+  using Control = ControlState;  // windowstate.h
   struct CellEditor {
     int list = 0, row = 0, column = 0;
     std::string picture;
