@@ -51,6 +51,30 @@ bool editorKey(int keyCode) {
   }
 }
 
+// The event a key asks of a list fed a page at a time (FlagImmediate) where
+// its own rows cannot answer it: the page before or after, the first or
+// last page, the row before its first or after its last; 0 for any other
+// key or list.
+int pageEvent(const ControlState& list, int keyCode) {
+  if (list.decl.kind != ControlKind::List || !(list.decl.flags & FlagImmediate)) return 0;
+  switch (keyCode & ~KeyCtrl) {
+    case KeyPageUp:
+      return EventPageUp;
+    case KeyPageDown:
+      return EventPageDown;
+    case KeyHome:
+      return EventScrollTop;
+    case KeyEnd:
+      return EventScrollBottom;
+    case KeyUp:
+      return list.selected <= 1 ? EventScrollUp : 0;
+    case KeyDown:
+      return list.selected >= list.rowCount() ? EventScrollDown : 0;
+    default:
+      return 0;
+  }
+}
+
 const char* const kBadValue = "Valor no válido";
 
 // What a control that takes only numbers above zero accepts.
@@ -197,28 +221,10 @@ bool Window::screenKey(int keyCode, const std::string& character) {
     post(EventCloseWindow);
     return true;
   }
-  if (k == ControlKind::List && (ctl(f).decl.flags & FlagImmediate)) {
-    int rows = ctl(f).rowCount();
-    int sel = ctl(f).selected;
-    int ev = 0;
-    int vk = keyCode & ~KeyCtrl;
-    if (vk == KeyPageUp)
-      ev = EventPageUp;
-    else if (vk == KeyPageDown)
-      ev = EventPageDown;
-    else if (vk == KeyHome)
-      ev = EventScrollTop;
-    else if (vk == KeyEnd)
-      ev = EventScrollBottom;
-    else if (vk == KeyUp && sel <= 1)
-      ev = EventScrollUp;
-    else if (vk == KeyDown && sel >= rows)
-      ev = EventScrollDown;
-    if (ev) {
-      keyCode_ = keyCode;
-      post(ev, f);
-      return true;
-    }
+  if (int ev = valid(f) ? pageEvent(ctl(f), keyCode) : 0) {
+    keyCode_ = keyCode;
+    post(ev, f);
+    return true;
   }
   return false;
 }
@@ -281,29 +287,14 @@ void Window::processKey(int keyCode, const std::string& character) {
     return;
   }
   if (k == ControlKind::List) {
+    if (int ev = pageEvent(ctl(f), keyCode)) {
+      dispatch({ev, f, keyCode});
+      return;
+    }
+    // Else the list's own rows.
     int rows = ctl(f).rowCount();
     int sel = ctl(f).selected;
-    bool imm = ctl(f).decl.flags & FlagImmediate;
     int vk = keyCode & ~KeyCtrl;
-    if (imm) {
-      int ev = 0;
-      if (vk == KeyPageUp)
-        ev = EventPageUp;
-      else if (vk == KeyPageDown)
-        ev = EventPageDown;
-      else if (vk == KeyHome)
-        ev = EventScrollTop;
-      else if (vk == KeyEnd)
-        ev = EventScrollBottom;
-      else if (vk == KeyUp && sel <= 1)
-        ev = EventScrollUp;
-      else if (vk == KeyDown && sel >= rows)
-        ev = EventScrollDown;
-      if (ev) {
-        dispatch({ev, f, keyCode});
-        return;
-      }
-    }
     int target = sel;
     if (vk == KeyUp) target = std::max(1, sel - 1);
     if (vk == KeyDown) target = std::min(rows, sel + 1);
