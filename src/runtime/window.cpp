@@ -277,253 +277,215 @@ void Window::wake() {
 // ---------------------------------------------------------------------------
 // Properties
 
+namespace {
+
+// What is left to do once a control's property is set: nothing (the model
+// alone keeps it, or its setter showed it), or show it on the screen.
+enum class Then { Done, Show };
+
+Value asValue(bool on) { return Value(on ? 1 : 0); }
+Value asValue(int n) { return Value(n); }
+Value asValue(std::int64_t n) { return Value(static_cast<long long>(n)); }
+Value asValue(const std::string& s) { return Value(s); }
+void assign(bool& on, const Value& v) { on = v.truthy(); }
+void assign(int& n, const Value& v) { n = static_cast<int>(v.toInt()); }
+void assign(std::int64_t& n, const Value& v) { n = v.toInt(); }
+void assign(std::string& s, const Value& v) { s = v.toText(); }
+
+// A property a control keeps in a member of its state.
+template <auto Member>
+Value getMember(const Window&, const ControlState& c, int) {
+  return asValue(c.*Member);
+}
+template <auto Member>
+Then setMember(Window&, ControlState& c, int, const Value& v) {
+  assign(c.*Member, v);
+  return Then::Show;
+}
+// ... that the screen does not show.
+template <auto Member>
+Then keepMember(Window&, ControlState& c, int, const Value& v) {
+  assign(c.*Member, v);
+  return Then::Done;
+}
+
+}  // namespace
+
+// One row per property: how the window (control 0) and a control read and
+// set it. A window's property is kept by the model (windowSet) before the
+// screen shows it, or by the screen alone; a control's setter says whether
+// the screen shows the change. No getter: the property reads as nothing;
+// no control setter: a control's is read only, or not a control's.
+struct Window::PropRow {
+  Prop prop;
+  Value (*windowGet)(const Window&);
+  void (*windowSet)(Window&, const Value&);
+  Value (*get)(const Window&, const Control&, int control);
+  Then (*set)(Window&, Control&, int control, const Value&);
+};
+
+const Window::PropRow* Window::propRow(Prop p) {
+  using W = const Window&;
+  using C = const Control&;
+  static const PropRow rows[] = {
+      {Prop::Text, [](W w) { return Value(w.caption_); },
+       [](Window& w, const Value& v) { w.caption_ = v.toText(); },
+       [](W w, C c, int n) {
+         return entryLike(c.decl.kind) && w.screen_ ? Value(w.screen_->text(n)) : Value(c.text);
+       },
+       [](Window& w, Control& c, int n, const Value& v) {
+         if (!entryLike(c.decl.kind)) {
+           c.text = v.toText();
+           return Then::Show;
+         }
+         // An entry shows the text; whether it is selected whole is the
+         // focus's rule.
+         if (w.screen_) {
+           const bool whole = w.keepsWholeText(n);
+           w.screen_->setText(n, v.toText());
+           if (whole) w.screen_->selectWholeText(n);
+         }
+         return Then::Done;
+       }},
+      {Prop::Color, [](W w) { return Value(static_cast<long long>(w.color_)); },
+       [](Window& w, const Value& v) { w.color_ = v.toInt(); }, getMember<&ControlState::color>,
+       setMember<&ControlState::color>},
+      {Prop::FontColor, nullptr, nullptr, getMember<&ControlState::fontColor>,
+       setMember<&ControlState::fontColor>},
+      {Prop::FontName, [](W w) { return Value(w.decl_.fontName); }, nullptr,
+       [](W w, C c, int) { return Value(c.fontName.empty() ? w.decl_.fontName : c.fontName); },
+       setMember<&ControlState::fontName>},
+      {Prop::FontSize, [](W w) { return Value(w.decl_.fontSize); }, nullptr,
+       [](W w, C c, int) { return Value(c.fontSize ? c.fontSize : w.decl_.fontSize); },
+       setMember<&ControlState::fontSize>},
+      {Prop::FontStyle, nullptr, nullptr,
+       [](W, C c, int) { return Value(c.fontStyle ? c.fontStyle : 400); },
+       setMember<&ControlState::fontStyle>},
+      {Prop::Icon, [](W w) { return Value(w.decl_.icon); },
+       [](Window& w, const Value& v) { w.decl_.icon = v.toText(); }, getMember<&ControlState::icon>,
+       setMember<&ControlState::icon>},
+      {Prop::Tip, nullptr, nullptr, getMember<&ControlState::tip>, setMember<&ControlState::tip>},
+      {Prop::Msg, nullptr, nullptr, getMember<&ControlState::msg>, setMember<&ControlState::msg>},
+      {Prop::Xpos, nullptr, nullptr, getMember<&ControlState::x>, setMember<&ControlState::x>},
+      {Prop::Ypos, nullptr, nullptr, getMember<&ControlState::y>, setMember<&ControlState::y>},
+      // A size not given is what the layout gave it, in dialog units.
+      {Prop::Width,
+       [](W w) { return Value(w.screen_ ? w.screen_->windowSize().first : w.decl_.width); },
+       nullptr,
+       [](W w, C c, int n) {
+         if (c.w || !w.screen_) return Value(c.w);
+         return Value(static_cast<int>(w.geometry(n).width / w.dluX() + 0.5));
+       },
+       setMember<&ControlState::w>},
+      {Prop::Height,
+       [](W w) { return Value(w.screen_ ? w.screen_->windowSize().second : w.decl_.height); },
+       nullptr,
+       [](W w, C c, int n) {
+         if (c.h || !w.screen_) return Value(c.h);
+         return Value(static_cast<int>(w.geometry(n).height / w.dluY() + 0.5));
+       },
+       setMember<&ControlState::h>},
+      {Prop::ReadOnly, nullptr, nullptr, getMember<&ControlState::readOnly>,
+       setMember<&ControlState::readOnly>},
+      {Prop::Disable, nullptr, nullptr, getMember<&ControlState::disabled>,
+       setMember<&ControlState::disabled>},
+      {Prop::Hide, nullptr, nullptr, getMember<&ControlState::hidden>,
+       setMember<&ControlState::hidden>},
+      {Prop::Trn, nullptr, nullptr, getMember<&ControlState::trn>, setMember<&ControlState::trn>},
+      {Prop::Required, nullptr, nullptr, getMember<&ControlState::required>,
+       keepMember<&ControlState::required>},
+      {Prop::Skip, nullptr, nullptr, getMember<&ControlState::skip>,
+       setMember<&ControlState::skip>},
+      {Prop::Touched, nullptr, nullptr, getMember<&ControlState::touched>,
+       keepMember<&ControlState::touched>},
+      {Prop::Default, nullptr, nullptr, getMember<&ControlState::isDefault>,
+       setMember<&ControlState::isDefault>},
+      {Prop::Type, nullptr, nullptr,
+       [](W, C c, int) { return Value(static_cast<int>(c.decl.kind)); }, nullptr},
+      // A sheet's tab, an option's radio, a list's or drop list's row.
+      {Prop::Selected, nullptr, nullptr,
+       [](W w, C c, int n) {
+         switch (c.decl.kind) {
+           case ControlKind::Sheet:
+             return Value(w.screen_ ? w.screen_->currentTab(n) : 1);
+           case ControlKind::Option: {
+             int index = 0;
+             for (const auto& o : w.controls_)
+               if (o->parent == n && o->decl.kind == ControlKind::Radio) {
+                 ++index;
+                 if (w.screen_ && w.screen_->checked(o->number)) return Value(index);
+               }
+             return Value(0);
+           }
+           default:
+             return Value(c.selected);
+         }
+       },
+       [](Window& w, Control& c, int n, const Value& v) {
+         if (c.decl.kind == ControlKind::Sheet) {
+           if (w.screen_) w.screen_->setCurrentTab(n, static_cast<int>(v.toInt()));
+         } else if (c.decl.kind == ControlKind::Option) {
+           int index = 0;
+           for (const auto& o : w.controls_)
+             if (o->parent == n && o->decl.kind == ControlKind::Radio && ++index == v.toInt() &&
+                 w.screen_)
+               w.screen_->setChecked(o->number, true);
+         } else {
+           w.setSelectedRow(n, static_cast<int>(v.toInt()));
+         }
+         return Then::Done;
+       }},
+      {Prop::Items, nullptr, nullptr, [](W, C c, int) { return Value(c.rowCount()); }, nullptr},
+      {Prop::RangeLow, nullptr, nullptr, getMember<&ControlState::low>,
+       setMember<&ControlState::low>},
+      {Prop::RangeHigh, nullptr, nullptr, getMember<&ControlState::high>,
+       setMember<&ControlState::high>},
+      {Prop::Step, nullptr, nullptr,
+       [](W, C c, int) { return Value(c.step.empty() ? std::string("1") : c.step); },
+       setMember<&ControlState::step>},
+      {Prop::Progress, nullptr, nullptr, getMember<&ControlState::progress>,
+       setMember<&ControlState::progress>},
+      {Prop::Timer, [](W w) { return Value(w.timer_); },
+       [](Window& w, const Value& v) { w.timer_ = static_cast<int>(std::max(0LL, v.toInt())); },
+       nullptr, nullptr},
+      {Prop::Iconize, [](W w) { return Value(w.screen_ && w.screen_->minimized() ? 1 : 0); },
+       nullptr, nullptr, nullptr},
+      {Prop::Maximize, [](W w) { return Value(w.screen_ && w.screen_->maximized() ? 1 : 0); },
+       nullptr, nullptr, nullptr},
+      {Prop::Active, [](W w) { return Value(w.screen_ && w.screen_->activeWindow() ? 1 : 0); },
+       nullptr, nullptr, nullptr},
+      {Prop::AcceptAll, [](W w) { return Value(w.acceptAllActive() ? 1 : 0); }, nullptr, nullptr,
+       nullptr},
+  };
+  for (const PropRow& row : rows)
+    if (row.prop == p) return &row;
+  return nullptr;
+}
+
 Value Window::prop(int control, Prop p) const {
-  if (control == 0) {
-    switch (p) {
-      case Prop::Text:
-        return Value(caption_);
-      case Prop::Color:
-        return Value(static_cast<long long>(color_));
-      case Prop::Timer:
-        return Value(timer_);
-      case Prop::AcceptAll:
-        return Value(acceptAllActive() ? 1 : 0);
-      case Prop::Iconize:
-        return Value(screen_ && screen_->minimized() ? 1 : 0);
-      case Prop::Maximize:
-        return Value(screen_ && screen_->maximized() ? 1 : 0);
-      case Prop::Active:
-        return Value(screen_ && screen_->activeWindow() ? 1 : 0);
-      case Prop::Width:
-        return Value(screen_ ? screen_->windowSize().first : decl_.width);
-      case Prop::Height:
-        return Value(screen_ ? screen_->windowSize().second : decl_.height);
-      case Prop::Icon:
-        return Value(decl_.icon);
-      case Prop::FontName:
-        return Value(decl_.fontName);
-      case Prop::FontSize:
-        return Value(decl_.fontSize);
-      default:
-        break;
-    }
-    return {};
-  }
-  if (!valid(control)) return {};
-  const Control& c = ctl(control);
-  switch (p) {
-    case Prop::Text:
-      if (entryLike(c.decl.kind) && screen_) return Value(screen_->text(control));
-      return Value(c.text);
-    case Prop::Color:
-      return Value(static_cast<long long>(c.color));
-    case Prop::FontColor:
-      return Value(static_cast<long long>(c.fontColor));
-    case Prop::FontName:
-      return Value(c.fontName.empty() ? decl_.fontName : c.fontName);
-    case Prop::FontSize:
-      return Value(c.fontSize ? c.fontSize : decl_.fontSize);
-    case Prop::FontStyle:
-      return Value(c.fontStyle ? c.fontStyle : 400);
-    case Prop::Icon:
-      return Value(c.icon);
-    case Prop::Tip:
-      return Value(c.tip);
-    case Prop::Msg:
-      return Value(c.msg);
-    case Prop::Xpos:
-      return Value(c.x);
-    case Prop::Ypos:
-      return Value(c.y);
-    case Prop::Width:
-      if (c.w || !screen_) return Value(c.w);
-      return Value(static_cast<int>(geometry(control).width / dluX() + 0.5));
-    case Prop::Height:
-      if (c.h || !screen_) return Value(c.h);
-      return Value(static_cast<int>(geometry(control).height / dluY() + 0.5));
-    case Prop::ReadOnly:
-      return Value(c.readOnly ? 1 : 0);
-    case Prop::Disable:
-      return Value(c.disabled ? 1 : 0);
-    case Prop::Hide:
-      return Value(c.hidden ? 1 : 0);
-    case Prop::Trn:
-      return Value(c.trn ? 1 : 0);
-    case Prop::Required:
-      return Value(c.required ? 1 : 0);
-    case Prop::Skip:
-      return Value(c.skip ? 1 : 0);
-    case Prop::Touched:
-      return Value(c.touched ? 1 : 0);
-    case Prop::Default:
-      return Value(c.isDefault ? 1 : 0);
-    case Prop::Type:
-      return Value(static_cast<int>(c.decl.kind));
-    case Prop::Selected:
-      switch (c.decl.kind) {
-        case ControlKind::Sheet:
-          return Value(screen_ ? screen_->currentTab(control) : 1);
-        case ControlKind::Option: {
-          int index = 0;
-          for (const auto& o : controls_)
-            if (o->parent == control && o->decl.kind == ControlKind::Radio) {
-              ++index;
-              if (screen_ && screen_->checked(o->number)) return Value(index);
-            }
-          return Value(0);
-        }
-        default:
-          return Value(c.selected);
-      }
-    case Prop::Items:
-      return Value(c.rowCount());
-    case Prop::RangeLow:
-      return Value(c.low);
-    case Prop::RangeHigh:
-      return Value(c.high);
-    case Prop::Step:
-      return Value(c.step.empty() ? std::string("1") : c.step);
-    case Prop::Progress:
-      return Value(c.progress);
-    default:
-      break;
-  }
-  return {};
+  const PropRow* row = propRow(p);
+  if (control == 0) return row && row->windowGet ? row->windowGet(*this) : Value();
+  if (!valid(control) || !row || !row->get) return {};
+  return row->get(*this, ctl(control), control);
 }
 
 void Window::setProp(int control, Prop p, const Value& v) {
+  const PropRow* row = propRow(p);
   if (control == 0) {
-    switch (p) {
-      case Prop::Text:
-        caption_ = v.toText();
-        break;
-      case Prop::Color:
-        color_ = v.toInt();
-        break;
-      case Prop::Timer:
-        timer_ = static_cast<int>(std::max(0LL, v.toInt()));
-        break;
-      case Prop::Icon:
-        decl_.icon = v.toText();
-        break;
-      default:
-        break;
-    }
+    if (row && row->windowSet) row->windowSet(*this, v);
     if (screen_) screen_->applyWindow(p, v);
     return;
   }
-  if (!valid(control)) return;
+  if (!valid(control) || !row || !row->set) return;
   Control& c = ctl(control);
-  bool on = v.truthy();
-  switch (p) {
-    case Prop::Text:
-      if (entryLike(c.decl.kind)) {
-        if (!screen_) return;
-        const bool whole = keepsWholeText(control);
-        screen_->setText(control, v.toText());
-        if (whole) screen_->selectWholeText(control);
-        return;
-      }
-      c.text = v.toText();
-      break;
-    case Prop::Color:
-      c.color = v.toInt();
-      break;
-    case Prop::FontColor:
-      c.fontColor = v.toInt();
-      break;
-    case Prop::FontName:
-      c.fontName = v.toText();
-      break;
-    case Prop::FontSize:
-      c.fontSize = static_cast<int>(v.toInt());
-      break;
-    case Prop::FontStyle:
-      c.fontStyle = static_cast<int>(v.toInt());
-      break;
-    case Prop::Icon:
-      c.icon = v.toText();
-      break;
-    case Prop::Tip:
-      c.tip = v.toText();
-      break;
-    case Prop::Msg:
-      c.msg = v.toText();
-      break;
-    case Prop::Xpos:
-      c.x = static_cast<int>(v.toInt());
-      break;
-    case Prop::Ypos:
-      c.y = static_cast<int>(v.toInt());
-      break;
-    case Prop::Width:
-      c.w = static_cast<int>(v.toInt());
-      break;
-    case Prop::Height:
-      c.h = static_cast<int>(v.toInt());
-      break;
-    case Prop::ReadOnly:
-      c.readOnly = on;
-      break;
-    case Prop::Disable:
-      c.disabled = on;
-      break;
-    case Prop::Hide:
-      c.hidden = on;
-      break;
-    case Prop::Trn:
-      c.trn = on;
-      break;
-    case Prop::Required:
-      c.required = on;
-      return;
-    case Prop::Skip:
-      c.skip = on;
-      break;
-    case Prop::Touched:
-      c.touched = on;
-      return;
-    case Prop::Default:
-      c.isDefault = on;
-      break;
-    case Prop::Selected:
-      if (c.decl.kind == ControlKind::Sheet) {
-        if (screen_) screen_->setCurrentTab(control, static_cast<int>(v.toInt()));
-      } else if (c.decl.kind == ControlKind::Option) {
-        int index = 0;
-        for (const auto& o : controls_)
-          if (o->parent == control && o->decl.kind == ControlKind::Radio && ++index == v.toInt() &&
-              screen_)
-            screen_->setChecked(o->number, true);
-      } else {
-        setSelectedRow(control, static_cast<int>(v.toInt()));
-      }
-      return;
-    case Prop::RangeLow:
-      c.low = static_cast<int>(v.toInt());
-      break;
-    case Prop::RangeHigh:
-      c.high = static_cast<int>(v.toInt());
-      break;
-    case Prop::Step:
-      c.step = v.toText();
-      break;
-    case Prop::Progress:
-      c.progress = static_cast<int>(v.toInt());
-      break;
-    case Prop::Type:
-    case Prop::Items:
-      return;
-    default:
-      return;
-  }
+  if (row->set(*this, c, control, v) == Then::Done) return;
   // Focus leaves a control that can no longer hold it.
-  if ((p == Prop::Hide || p == Prop::Disable) && on && focus_ && running_ &&
-      (isHidden(focus_) || isDisabled(focus_)))
+  const bool hides = p == Prop::Hide || p == Prop::Disable;
+  if (hides && v.truthy() && focus_ && running_ && (isHidden(focus_) || isDisabled(focus_)))
     focus_ = 0;
   if (screen_) {
     screen_->apply(control, p);
-    if (c.prompt && (p == Prop::Hide || p == Prop::Disable)) screen_->apply(c.prompt, p);
+    if (c.prompt && hides) screen_->apply(c.prompt, p);
   }
 }
 

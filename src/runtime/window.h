@@ -333,6 +333,10 @@ class Window {
 
  private:
   using Control = ControlState;  // windowstate.h
+  // One row per property: how the window and a control read and set it
+  // (window.cpp); nullptr for a name of no property.
+  struct PropRow;
+  static const PropRow* propRow(Prop p);
   struct CellEditor {
     int list = 0, row = 0, column = 0;
     std::string picture;
