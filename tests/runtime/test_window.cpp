@@ -962,7 +962,9 @@ TEST(WindowKeys, AButtonPressedAnyWayActsOnWhatWasJustTyped) {
 // entry, the option's chosen radio, the notes box, OK, Cancel and the entry
 // again, passing the read-only description and the radios not chosen;
 // Shift+Tab the same stops the other way. Each stop is where the keys go:
-// the toolkit's focus widget and the window's focus both.
+// the toolkit's focus widget and the window's focus both. The inputs are on
+// a tab, as a form's are: Shift+Tab left to the toolkit stopped on the tab's
+// heading.
 TEST(WindowKeys, TabRunsRoundTheInputsTheChosenRadioOkAndCancelBothWays) {
   testutil::app();
   struct R : rt::Record {
@@ -977,14 +979,17 @@ TEST(WindowKeys, TabRunsRoundTheInputsTheChosenRadioOkAndCancelBothWays) {
   rt::WindowDecl d;
   d.procedure = "Vuelta";
   d.controls = {
-      rt::entry("?R:CODIGO", "&Código:", "@s10", rec.CODIGO),
+      rt::sheet("?Sheet"),
+      rt::tab("?Tab:1", "Datos").in("?Sheet"),
+      rt::entry("?R:CODIGO", "&Código:", "@s10", rec.CODIGO).in("?Tab:1"),
       rt::entry("?R:DESCRIPCION", "Descripción:", "@s20", rec.DESCRIPCION)
+          .in("?Tab:1")
           .withFlags(rt::FlagReadOnly | rt::FlagSkip),
-      rt::option("?R:TIPO", "Tipo", rec.TIPO),
+      rt::option("?R:TIPO", "Tipo", rec.TIPO).in("?Tab:1"),
       rt::radio("?TIPO:1", "&Uno", "A").in("?R:TIPO"),
       rt::radio("?TIPO:2", "&Dos", "B").in("?R:TIPO"),
       rt::radio("?TIPO:3", "&Tres", "C").in("?R:TIPO"),
-      rt::textBox("?R:NOTAS", "&Notas:", rec.NOTAS),
+      rt::textBox("?R:NOTAS", "&Notas:", rec.NOTAS).in("?Tab:1"),
       rt::button("?OK", "Aceptar"),
       rt::button("?CANCEL", "Cancelar"),
   };
