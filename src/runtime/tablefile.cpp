@@ -21,7 +21,6 @@ namespace {
 
 FileStatus g_last;
 std::string g_folder;
-int g_wait = 2000;
 // Open files by absolute path; handles on one file share it.
 std::map<std::string, std::weak_ptr<SqlFile>> g_files;
 
@@ -187,10 +186,9 @@ std::string folderPathTooLong() {
          folder + ").";
 }
 
-void setLockWait(int milliseconds) { g_wait = milliseconds < 0 ? 0 : milliseconds; }
-int lockWait() { return g_wait; }
-
-std::string keyText(std::string_view s) { return toUpper(clipRight(s)); }
+int rollBackInterruptedTransactions() {
+  return detail::rollBackInterrupted(g_folder.empty() ? "." : g_folder);
+}
 
 void addReadIndex(TableDef& table, const Key& key, const Field& field) {
   TableDef& base = table.base ? *table.base : table;
@@ -1202,7 +1200,7 @@ FileStatus lockedAmong(const std::vector<std::shared_ptr<SqlFile>>& files, bool 
     int rc = sqlite3_exec(db, exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE", nullptr, nullptr,
                           nullptr);
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    detail::installBusyWait(db, f.get());
+    detail::installBusyWait(db, &f->path());
     if ((rc & 0xFF) == SQLITE_BUSY) {
       held = f.get();
       break;
@@ -1272,7 +1270,7 @@ FileStatus beginTransaction(const std::vector<TableFile*>& files) {
   else
     detail::installBusyWait(db, nullptr);
   auto failed = [&](FileStatus s, std::size_t attached) {
-    detail::installBusyWait(db, list[0].get());
+    detail::installBusyWait(db, &list[0]->path());
     detachAll(db, attached);
     if (s.code == FileError::Locked) s = lockedAmong(list, false);
     return finish(s);
@@ -1294,7 +1292,7 @@ FileStatus beginTransaction(const std::vector<TableFile*>& files) {
   }
   FileStatus s = execStatus(db, "BEGIN IMMEDIATE");
   if (!s.ok()) return failed(s, list.size() - 1);
-  detail::installBusyWait(db, list[0].get());
+  detail::installBusyWait(db, &list[0]->path());
   g_tx.active = true;
   g_tx.db = db;
   g_tx.depth = 1;
