@@ -27,12 +27,9 @@ bool refuseLink(const std::string& path, FileStatus& status) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return false;
   std::error_code ec;
-  const std::string to = std::filesystem::read_symlink(path, ec).string();
-  status = {FileError::Failed,
-            "Enlace a otro archivo (" + std::filesystem::path(path).filename().string() +
-                " apunta a " + (to.empty() ? std::string("?") : to) +
-                "; el programa solo usa las tablas de su carpeta)",
-            {}};
+  status = FileStatus(FileError::Failed, FileCause::Link);
+  status.name = std::filesystem::path(path).filename().string();
+  status.target = std::filesystem::read_symlink(path, ec).string();
   return true;
 }
 

@@ -66,8 +66,8 @@ bool SqlFile::check(bool atOpen, FileStatus& status) {
     // One line for the message; what SQLite found goes to the error output.
     std::fprintf(stderr, "vovazozovava: %s (tabla %s) está dañado:\n%s\n", path_.c_str(),
                  bareTable_.c_str(), found.c_str());
-    s = {FileError::Damaged, std::string(fileErrorName(FileError::Damaged)) + " (la tabla " +
-                                 bareTable_ + " está dañada; detalles en la salida de errores)"};
+    s = FileStatus(FileError::Damaged, FileCause::DamagedPages);
+    s.table = bareTable_;
   }
   if (s.code == FileError::Locked) checkPending_ = true;  // checked once it is free
   if (!s.ok() && s.code != FileError::Damaged) {

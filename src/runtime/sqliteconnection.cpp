@@ -47,83 +47,85 @@ void markHeld(const std::string& path) {
 // last (the program declares none: one in a file was put there by another).
 static std::string g_refusedBy;
 
-std::string undeclared(const std::string& kind, const std::string& name) {
-  return std::string(fileErrorName(FileError::Damaged)) + " (contiene " + kind + " " + name +
-         ", que el programa no declara)";
-}
-
-const char* driverText(int rc) {
+DriverCondition driverCondition(int rc) {
+  using D = DriverCondition;
   switch (rc) {
     case SQLITE_READONLY_DIRECTORY:
-      return "la carpeta es de solo lectura";
+      return D::FolderReadOnly;
     case SQLITE_READONLY_DBMOVED:
-      return "otro programa movió o borró el archivo";
+      return D::FileMoved;
     case SQLITE_IOERR_NOMEM:
-      return "memoria insuficiente";
+      return D::NoMemory;
     default:
       break;
   }
   switch (rc & 0xFF) {
     case SQLITE_OK:
-      return "";
+      return D::None;
     case SQLITE_ERROR:
-      return "error en la consulta del archivo";
+      return D::QueryFailed;
     case SQLITE_INTERNAL:
     case SQLITE_MISUSE:
-      return "error interno del manejador de archivos";
+      return D::DriverFault;
     case SQLITE_PERM:
     case SQLITE_AUTH:
-      return "permiso denegado";
+      return D::Permission;
     case SQLITE_ABORT:
     case SQLITE_INTERRUPT:
-      return "la operación fue interrumpida";
+      return D::Interrupted;
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
     case SQLITE_PROTOCOL:
-      return "otro programa tiene bloqueado el archivo";
+      return D::Held;
     case SQLITE_NOMEM:
-      return "memoria insuficiente";
+      return D::NoMemory;
     case SQLITE_READONLY:
-      return "el archivo o su carpeta son de solo lectura";
+      return D::ReadOnly;
     case SQLITE_IOERR:
-      return "error de lectura o escritura en el disco";
+      return D::DiskError;
     case SQLITE_CORRUPT:
-      return "el archivo está dañado";
+      return D::Damaged;
     case SQLITE_FULL:
-      return "el disco está lleno";
+      return D::DiskFull;
     case SQLITE_CANTOPEN:
-      return "no se pudo abrir el archivo";
+      return D::CannotOpen;
     case SQLITE_SCHEMA:
-      return "otro programa cambió la estructura del archivo";
+      return D::LayoutChanged;
     case SQLITE_TOOBIG:
-      return "el registro es demasiado grande";
+      return D::TooBig;
     case SQLITE_CONSTRAINT:
-      return "una regla del archivo rechazó el registro";
+      return D::RuleRefused;
     case SQLITE_MISMATCH:
     case SQLITE_RANGE:
-      return "un valor no corresponde a su columna";
+      return D::Mismatch;
     case SQLITE_NOLFS:
-      return "el sistema no admite archivos tan grandes";
+      return D::NoLargeFiles;
     case SQLITE_NOTADB:
-      return "el archivo no es una tabla";
+      return D::NotATable;
     default:
-      return "error desconocido del manejador de archivos";
+      return D::Unknown;
   }
+}
+
+FileStatus driverStatus(FileError code, int rc) {
+  FileStatus s(code, FileCause::Driver);
+  s.driver = driverCondition(rc);
+  return s;
 }
 
 FileStatus sqlStatus(int rc, sqlite3* db) {
   // Refused like a failed write: the file's own pages are sound.
   if ((rc & 0xFF) == SQLITE_AUTH && !g_refusedBy.empty()) {
-    FileStatus s{FileError::Failed, undeclared("el disparador o la vista", g_refusedBy), {}};
+    FileStatus s(FileError::Failed, FileCause::RefusedCode);
+    s.name = std::move(g_refusedBy);
     g_refusedBy.clear();
     return s;
   }
-  FileStatus s;
   // The driver's own texts are English: the user is told the condition.
   if (db && sqlite3_extended_errcode(db) != SQLITE_OK &&
       (sqlite3_extended_errcode(db) & 0xFF) == (rc & 0xFF))
     rc = sqlite3_extended_errcode(db);
-  const char* msg = driverText(rc);
+  FileStatus s = driverStatus(FileError::Failed, rc);
   switch (rc & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -145,7 +147,6 @@ FileStatus sqlStatus(int rc, sqlite3* db) {
       s.code = FileError::Failed;
       break;
   }
-  s.text = std::string(fileErrorName(s.code)) + " (" + (msg ? msg : "") + ")";
   return s;
 }
 

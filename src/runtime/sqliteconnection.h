@@ -66,14 +66,13 @@ void setRowBudget(long long rows);
 long long rowBudget();
 bool rowBudgetSpent();
 
-// What a result code of SQLite's means, in the user's words (the driver's
-// own texts are English).
-const char* driverText(int rc);
+// What a result code of SQLite's says (the driver's own texts are English,
+// and are never shown).
+DriverCondition driverCondition(int rc);
+// A status of the code whose cause is what rc says.
+FileStatus driverStatus(FileError code, int rc);
 // The status a failed SQLite call gives (Locked, Damaged, NoAccess, ...),
-// its text saying the condition.
+// its cause the condition.
 FileStatus sqlStatus(int rc, sqlite3* db);
-// The text of a file that holds a trigger or view the program does not
-// declare.
-std::string undeclared(const std::string& kind, const std::string& name);
 
 }  // namespace rt::detail

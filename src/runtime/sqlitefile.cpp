@@ -71,10 +71,8 @@ sqlite3_stmt* SqlFile::statement(const std::string& sql, int& rc) {
 
 FileStatus lockedStatus(const SqlFile& f) {
   f.markHeld();
-  FileStatus s;
-  s.code = FileError::Locked;
+  FileStatus s(FileError::Locked, FileCause::Held);
   s.table = f.bareTable();
-  s.text = std::string(fileErrorName(FileError::Locked)) + " (tabla " + s.table + ")";
   return s;
 }
 
@@ -140,25 +138,22 @@ std::shared_ptr<SqlFile> SqlFile::open(const std::string& path, const TableDef& 
   FileStamp before;
   if (!stampOf(path, before)) {
     if (!create || mode == OpenMode::ReadOnly) {
-      status = {FileError::NoFile, fileErrorName(FileError::NoFile), {}};
+      status = FileStatus(FileError::NoFile);
       return nullptr;
     }
     fs::path parent = fs::path(path).parent_path();
     if (!parent.empty() && !fs::is_directory(parent, ec)) {
-      status = {FileError::CannotCreate,
-                std::string(fileErrorName(FileError::CannotCreate)) + " (carpeta inexistente)",
-                {}};
+      status = FileStatus(FileError::CannotCreate, FileCause::NoFolder);
       return nullptr;
     }
     if (!f->build(status)) return nullptr;
     if (!stampOf(path, before)) {
-      status = {FileError::CannotCreate, fileErrorName(FileError::CannotCreate), {}};
+      status = FileStatus(FileError::CannotCreate);
       return nullptr;
     }
   }
   if (fs::is_directory(path, ec)) {
-    status = {
-        FileError::Damaged, std::string(fileErrorName(FileError::Damaged)) + " (carpeta)", {}};
+    status = FileStatus(FileError::Damaged, FileCause::Folder);
     return nullptr;
   }
 
@@ -169,15 +164,13 @@ std::shared_ptr<SqlFile> SqlFile::open(const std::string& path, const TableDef& 
   if (f->own_) installBusyWait(f->own_, &f->path_);
   if (!f->own_) {
     status = sqlStatus(rc, nullptr);
-    if (rc == SQLITE_CANTOPEN) {
+    if (rc == SQLITE_CANTOPEN)
       status.code = mode == OpenMode::ReadWrite ? FileError::NoAccess : FileError::Failed;
-      status.text = std::string(fileErrorName(status.code)) + " (" + driverText(rc) + ")";
-    }
     return nullptr;
   }
   // SQLite falls back to reading when the system refuses writing.
   if (mode == OpenMode::ReadWrite && sqlite3_db_readonly(f->own_, "main") == 1) {
-    status = {FileError::NoAccess, fileErrorName(FileError::NoAccess), {}};
+    status = FileStatus(FileError::NoAccess);
     return nullptr;
   }
   // The file the connection holds: the path named it before and after.
@@ -202,7 +195,7 @@ bool SqlFile::upgrade(FileStatus& status) {
   if (db) installBusyWait(db, &path_);
   if (!db || sqlite3_db_readonly(db, "main") == 1) {
     if (db) sqlite3_close_v2(db);
-    status = {FileError::NoAccess, fileErrorName(FileError::NoAccess), {}};
+    status = FileStatus(FileError::NoAccess);
     return false;
   }
   sqlite3* old = own_;
@@ -247,7 +240,7 @@ bool SqlFile::followReplaced(FileStatus& status) {
     own_ = db;
     checkPending_ = false;
     if (!stampOf(path_, opened_) || !sameFile(now, opened_)) {
-      why = {FileError::Failed, "el archivo cambió otra vez al abrirlo"};
+      why = FileStatus(FileError::Failed, FileCause::ChangedAgain);
     } else if (check(true, why) && prepareSchema(false, why)) {
       sqlite3_close_v2(old);
       if (!readOnly_) exec(own_, "PRAGMA journal_mode=DELETE");
@@ -268,12 +261,9 @@ bool SqlFile::followReplaced(FileStatus& status) {
   // What the connection holds is another file than the path's: no write
   // would ever reach the table, nor a read show it.
   failedCheck_ = damaged_ = true;
-  checkStatus_ = {FileError::Damaged,
-                  "Otro programa reemplazó el archivo " +
-                      std::filesystem::path(path_).filename().string() + " mientras se usaba (" +
-                      (why.text.empty() ? fileErrorName(why.code) : why.text) +
-                      "); inicie el programa de nuevo",
-                  {}};
+  checkStatus_ = FileStatus(FileError::Damaged, FileCause::Replaced);
+  checkStatus_.name = std::filesystem::path(path_).filename().string();
+  checkStatus_.because = std::make_shared<const FileStatus>(std::move(why));
   checkStatus_.table = bareTable_;
   status = checkStatus_;
   return false;

@@ -75,28 +75,33 @@ bool SqlFile::build(FileStatus& status) {
   static unsigned made = 0;
   const std::string temp =
       path_ + ".nuevo-" + std::to_string(::getpid()) + "-" + std::to_string(++made);
-  auto cannot = [&](const std::string& why) {
-    status = {FileError::CannotCreate,
-              std::string(fileErrorName(FileError::CannotCreate)) + " (" + why + ")",
-              {}};
+  auto cannot = [&](FileStatus why) {
+    status = std::move(why);
     fs::remove(temp, ec);
     return false;
   };
   int rc = SQLITE_OK;
   own_ = connect(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, rc);
-  if (!own_) return cannot(driverText(rc));
+  if (!own_) return cannot(driverStatus(FileError::CannotCreate, rc));
   exec(own_, "PRAGMA journal_mode=DELETE");
   FileStatus made_;
   const bool ok = prepareSchema(true, made_);
   ownCache_.clear();
   sqlite3_close_v2(own_);
   own_ = nullptr;
-  if (!ok) return cannot(made_.text);
+  if (!ok) {
+    FileStatus why(FileError::CannotCreate, FileCause::Inner);
+    why.because = std::make_shared<const FileStatus>(std::move(made_));
+    return cannot(std::move(why));
+  }
   if (::link(temp.c_str(), path_.c_str()) != 0 && errno != EEXIST) {
     // A file system without hard links.
     if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path_.c_str(), RENAME_NOREPLACE) != 0 &&
-        errno != EEXIST)
-      return cannot(std::strerror(errno));
+        errno != EEXIST) {
+      FileStatus why(FileError::CannotCreate, FileCause::System);
+      why.number = errno;
+      return cannot(std::move(why));
+    }
   }
   fs::remove(temp, ec);
   return true;
@@ -109,7 +114,7 @@ struct SchemaWork {
   bool columnsMissing = false;  // the file cannot be used without them
   std::vector<std::string> sql;
   std::map<std::string, std::string> indexes;  // lower-cased name -> sql
-  std::string undeclared;                      // a trigger or view found: the refusal's text
+  FileStatus undeclared;                       // a trigger or view found: the refusal
 };
 
 bool SqlFile::planSchema(SchemaWork& out, FileStatus& status) const {
@@ -129,8 +134,11 @@ bool SqlFile::planSchema(SchemaWork& out, FileStatus& status) const {
           return std::string(p ? p : "");
         };
         if (type == "table" && equalsIgnoreCase(txt(1), bareTable_)) out.haveTable = true;
-        if ((type == "trigger" || type == "view") && out.undeclared.empty())
-          out.undeclared = undeclared(type == "trigger" ? "el disparador" : "la vista", txt(1));
+        if ((type == "trigger" || type == "view") && out.undeclared.ok()) {
+          out.undeclared = FileStatus(FileError::Damaged,
+                                      type == "trigger" ? FileCause::Trigger : FileCause::View);
+          out.undeclared.name = txt(1);
+        }
         if (type == "index" && equalsIgnoreCase(txt(2), bareTable_))
           indexes[toLower(txt(1))] = txt(3);
       }
@@ -229,32 +237,27 @@ bool SqlFile::prepareSchema(bool created, FileStatus& status) {
   sqlite3* db = own_;
   SchemaWork work;
   if (!planSchema(work, status)) return false;
-  if (!work.undeclared.empty()) {
-    status = {FileError::Damaged, work.undeclared, {}};
+  if (!work.undeclared.ok()) {
+    status = work.undeclared;
     return false;
   }
   // Only a file made empty now takes the table: an existing file without
   // it (emptied, or another program's database) is not a table file.
   if (!work.haveTable && !created) {
-    status = {FileError::Damaged,
-              std::string(fileErrorName(FileError::Damaged)) + " (no contiene la tabla " +
-                  bareTable_ + ")",
-              {}};
+    status = FileStatus(FileError::Damaged, FileCause::NoTable);
+    status.name = bareTable_;
     return false;
   }
   if (work.version > kFormatVersion) {
-    status = {FileError::Failed, "Tabla de una versión más nueva del programa (formato " +
-                                     std::to_string(work.version) + "; esta versión usa el " +
-                                     std::to_string(kFormatVersion) + ")"};
+    status = FileStatus(FileError::Failed, FileCause::NewerFormat);
+    status.number = work.version;
     return false;
   }
   if (work.sql.empty()) return prepareReadIndexes(work.indexes);
   if (readOnly_) {
     // Reads still work without a missing index; not without the table.
     if (!work.columnsMissing) return prepareReadIndexes(work.indexes);
-    status = {FileError::Damaged,
-              std::string(fileErrorName(FileError::Damaged)) + " (estructura distinta)",
-              {}};
+    status = FileStatus(FileError::Damaged, FileCause::OtherLayout);
     return false;
   }
   if (checkPending_ && !check(false, status)) return false;

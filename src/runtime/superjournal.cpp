@@ -155,10 +155,15 @@ static bool repointJournals(const std::string& path, const SqlFile* owner, FileS
   const fs::path here = folder / fs::path(super).filename();
   // No super-journal: the transaction committed; SQLite deletes the rest.
   if (here.string() == super || !fs::exists(here, ec)) return true;
-  auto inconsistent = [&](const std::string& why) {
-    status = {FileError::Damaged, std::string(fileErrorName(FileError::Damaged)) +
-                                      " (transacción interrumpida: " + why + ")"};
+  auto inconsistent = [&](FileStatus why) {
+    status = FileStatus(FileError::Damaged, FileCause::Interrupted);
+    status.because = std::make_shared<const FileStatus>(std::move(why));
     return false;
+  };
+  auto systemError = [] {
+    FileStatus s(FileError::Failed, FileCause::System);
+    s.number = errno;
+    return s;
   };
   // The journals the super-journal names, by their names in this folder.
   std::vector<std::string> journals;
@@ -175,7 +180,7 @@ static bool repointJournals(const std::string& path, const SqlFile* owner, FileS
   for (const std::string& j : journals) {
     if (j.size() <= suffix.size() ||
         j.compare(j.size() - suffix.size(), suffix.size(), suffix) != 0)
-      return inconsistent("diario desconocido");
+      return inconsistent(FileStatus(FileError::Failed, FileCause::UnknownJournal));
     const std::string file = j.substr(0, j.size() - suffix.size());
     if (!fs::exists(file, ec)) continue;
     // Another program at work on a file waits for it: tried again later.
@@ -190,7 +195,7 @@ static bool repointJournals(const std::string& path, const SqlFile* owner, FileS
         if (owner) {
           status = lockedStatus(*owner);
         } else {
-          status = {FileError::Locked, fileErrorName(FileError::Locked)};
+          status = FileStatus(FileError::Locked);
           status.table = fs::path(path).filename().string();
         }
         return false;
@@ -206,7 +211,7 @@ static bool repointJournals(const std::string& path, const SqlFile* owner, FileS
   if (sfd < 0 || !writeAt(sfd, named, 0) ||
       ::ftruncate(sfd, static_cast<off_t>(named.size())) != 0 || ::fsync(sfd) != 0) {
     if (sfd >= 0) ::close(sfd);
-    return inconsistent(std::strerror(errno));
+    return inconsistent(systemError());
   }
   ::close(sfd);
   for (const std::string& j : journals) {
@@ -221,7 +226,7 @@ static bool repointJournals(const std::string& path, const SqlFile* owner, FileS
     if (fd < 0 || !writeAt(fd, trailer, at) ||
         ::ftruncate(fd, at + static_cast<off_t>(trailer.size())) != 0 || ::fsync(fd) != 0) {
       if (fd >= 0) ::close(fd);
-      return inconsistent(std::strerror(errno));
+      return inconsistent(systemError());
     }
     ::close(fd);
   }
@@ -234,7 +239,7 @@ static bool repointJournals(const std::string& path, const SqlFile* owner, FileS
     sqlite3* db = connect(file, SQLITE_OPEN_READWRITE, rc);
     if (db) rc = exec(db, "SELECT count(*) FROM sqlite_master");
     if (db) sqlite3_close_v2(db);
-    if (rc != SQLITE_OK) return inconsistent(driverText(rc));
+    if (rc != SQLITE_OK) return inconsistent(driverStatus(FileError::Failed, rc));
   }
   return true;
 }

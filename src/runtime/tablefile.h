@@ -28,8 +28,9 @@
 // on after it.
 //
 // Errors are values: every operation returns a plain result and leaves its
-// status (code, the driver's text, the offended key) on the handle and in
-// lastFileStatus().
+// status (code, the condition and what it names: the offended key, the
+// table another program holds, ...; filestatus.h) on the handle and in
+// lastFileStatus(). The user reads it in the class library's words.
 //
 // Transactions. beginTransaction() attaches the files to the first file's
 // connection (rollback journal, so the commit of all of them is atomic, also
@@ -81,9 +82,9 @@ std::string tableFilePath(std::string_view fileName);
 // built in and its journal.
 inline constexpr std::size_t kFolderPathLimit =
     512 - sizeof("/mq000000.tps.nuevo-4194304-9999-journal") + 1;
-// When the working folder's whole path passes that limit, what to tell the
-// user (its length and the limit); otherwise empty.
-std::string folderPathTooLong();
+// The working folder's whole path (absolute) when it passes that limit;
+// otherwise empty.
+std::string folderPathPastLimit();
 
 inline constexpr int kMaxTransactionFiles = 11;
 
@@ -237,8 +238,8 @@ class TableFile {
   friend class View;
   friend struct TxAccess;
   bool ready(bool write);
-  bool fail(FileError code, std::string text = {});
-  bool failSql(int rc, std::string_view what);
+  bool fail(FileError code, FileCause why = FileCause::None, std::string name = {});
+  bool failSql(int rc);
   void succeed();
   int keyIndex(const Key& key) const;
   bool readCursor(bool forward);

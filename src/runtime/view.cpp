@@ -245,10 +245,12 @@ struct View::State {
 View::View(TableFile& primary) : primary_(primary), state_(std::make_unique<State>()) {}
 View::~View() = default;
 
-bool View::fail(FileError code, std::string text) {
-  status_.code = code;
-  status_.text = std::move(text);
-  status_.key.clear();
+bool View::fail(FileError code, FileCause why) { return failWith(FileStatus(code, why)); }
+
+bool View::failWith(FileStatus s) {
+  // Only the code and its cause change: the table of an earlier lock stays.
+  s.table = std::move(status_.table);
+  status_ = std::move(s);
   return false;
 }
 
@@ -322,7 +324,7 @@ void View::widen() {
 bool View::setFilter(std::string_view text) {
   filterText_ = std::string(text);
   filterRefused_ = false;
-  filterError_.clear();
+  filterError_ = FileStatus{};
   filter_ = Expression();
   // The page queries carry the filter's comparisons.
   state_->built = false;
@@ -338,9 +340,10 @@ bool View::setFilter(std::string_view text) {
   ExprResult r = Expression::compile(text, b);
   if (!r) {
     filterRefused_ = true;
-    filterError_ = "Filtro no válido: " + r.error().message + " (posición " +
-                   std::to_string(r.error().position + 1) + ")";
-    return fail(FileError::Invalid, filterError_);
+    filterError_ = FileStatus(FileError::Invalid, FileCause::BadFilter);
+    filterError_.detail = r.error().message;
+    filterError_.number = static_cast<long long>(r.error().position) + 1;
+    return failWith(filterError_);
   }
   filter_ = r.expression();
   status_ = FileStatus{};
@@ -394,8 +397,11 @@ bool View::setOrder(std::string_view text) {
         parts.push_back({f, nullptr, desc});
       else if (Key* k = rec.key(item))
         parts.push_back({&k->component(), k, desc});
-      else
-        return fail(FileError::Invalid, "Orden no válido: " + std::string(item));
+      else {
+        FileStatus bad(FileError::Invalid, FileCause::BadOrder);
+        bad.name = std::string(item);
+        return failWith(bad);
+      }
     }
     if (end == std::string_view::npos) break;
     pos = end + 1;
@@ -1025,10 +1031,10 @@ bool View::build() {
           const bool number =
               col && (col->kind == detail::ColKind::DecUnits || col->kind == detail::ColKind::Int);
           if (!number || col->kind != first->kind || col->places != first->places)
-            return fail(FileError::Invalid, "Orden por una suma que no se puede formar");
+            return fail(FileError::Invalid, FileCause::SumUnformed);
           terms += (terms.empty() ? "(" : " + ") + col->name;
         }
-        if (terms.empty()) return fail(FileError::Invalid, "Orden por una suma sin campos");
+        if (terms.empty()) return fail(FileError::Invalid, FileCause::SumEmpty);
         exprs.push_back(terms + ")");
         desc.push_back(o.descending);
         continue;
@@ -1038,13 +1044,13 @@ bool View::build() {
         std::size_t ji = 0;
         while (ji < joins_.size() && o.field->owner() != &joins_[ji].file->record()) ++ji;
         if (ji == joins_.size() || !exprs.empty())
-          return fail(FileError::Invalid, "Orden con un campo de otra tabla");
+          return fail(FileError::Invalid, FileCause::OrderField);
         s.joinParts.push_back({ji, o.field->index(), o.descending});
         continue;
       }
       if (o.key) {
         int k = primary_.keyIndex(*o.key);
-        if (k < 0) return fail(FileError::Invalid, "Orden con una clave de otra tabla");
+        if (k < 0) return fail(FileError::Invalid, FileCause::OrderKey);
         const KeyInfo& ki = f.keys()[static_cast<std::size_t>(k)];
         exprs.push_back(ki.column);
         if (!ki.blankTest.empty()) where.push_back(ki.blankTest);
@@ -1059,7 +1065,7 @@ bool View::build() {
     const std::string pLimit = param(m + 3);
     if (rangeKey_) {
       int k = primary_.keyIndex(*rangeKey_);
-      if (k < 0) return fail(FileError::Invalid, "Rango con una clave de otra tabla");
+      if (k < 0) return fail(FileError::Invalid, FileCause::RangeKey);
       const KeyInfo& ki = f.keys()[static_cast<std::size_t>(k)];
       where.push_back(ki.column + " = " + pRange);
       if (!ki.blankTest.empty()) where.push_back(ki.blankTest);
@@ -1339,8 +1345,8 @@ void View::followRange() {
 }
 
 bool View::read(bool forward) {
-  if (!primary_.file_) return fail(FileError::NotOpen, fileErrorName(FileError::NotOpen));
-  if (filterRefused_) return fail(FileError::Invalid, filterError_);
+  if (!primary_.file_) return fail(FileError::NotOpen);
+  if (filterRefused_) return failWith(filterError_);
   if (!build()) return false;
   SqlFile& f = *primary_.file_;
   State& s = *state_;
@@ -1354,8 +1360,7 @@ bool View::read(bool forward) {
     // A search's plan, once the files are open; its terms in the SQL.
     if (s.search.on && s.search.plan == Plan::Undecided && !planSearch()) return false;
     if (!s.built && !build()) return false;
-    if (s.search.on && s.search.plan == Plan::Nothing)
-      return fail(FileError::EndOfFile, fileErrorName(FileError::EndOfFile));
+    if (s.search.on && s.search.plan == Plan::Nothing) return fail(FileError::EndOfFile);
     if (s.loaders.size() != nf) {
       s.loaders.clear();
       for (int i : s.fields)
@@ -1365,7 +1370,7 @@ bool View::read(bool forward) {
     if (s.pageValid && (s.forward != forward || s.serial != f.serial() || joinedWritten()))
       s.dropPage();
     if (s.pageValid && s.next >= s.count) {
-      if (s.endReached) return fail(FileError::EndOfFile, fileErrorName(FileError::EndOfFile));
+      if (s.endReached) return fail(FileError::EndOfFile);
       s.pageDone();
     }
     if (!s.pageValid) {
@@ -1456,7 +1461,7 @@ bool View::read(bool forward) {
           s.pageDone();
           continue;
         }
-        return fail(FileError::EndOfFile, fileErrorName(FileError::EndOfFile));
+        return fail(FileError::EndOfFile);
       }
     }
     const std::size_t at = s.next++;
@@ -1563,9 +1568,7 @@ bool View::readAnchor() {
       } else if (rc != SQLITE_ROW) {
         s.anchor = State::Anchor::Error;
         s.anchorError =
-            rc == SQLITE_DONE
-                ? FileStatus{FileError::NotFound, fileErrorName(FileError::NotFound), {}}
-                : detail::sqlStatus(rc, f);
+            rc == SQLITE_DONE ? FileStatus(FileError::NotFound) : detail::sqlStatus(rc, f);
       }
     }
   }
@@ -1708,8 +1711,7 @@ bool View::walkJoined(SqlFile& jf) {
   const Join& j = joins_[w.join];
   const int jki = j.file->keyIndex(*j.key);
   const int ki = w.fieldKey ? j.file->keyIndex(*w.fieldKey) : -1;
-  if (jki < 0 || (w.fieldKey && ki < 0))
-    return fail(FileError::Invalid, "Orden con una clave de otra tabla");
+  if (jki < 0 || (w.fieldKey && ki < 0)) return fail(FileError::Invalid, FileCause::OrderKey);
   const KeyInfo& jk = jf.keys()[static_cast<std::size_t>(jki)];
   const std::string t = " FROM " + jf.qualified(), key = jk.column;
   const KeyInfo* kf = ki >= 0 ? &jf.keys()[static_cast<std::size_t>(ki)] : nullptr;
@@ -1885,7 +1887,7 @@ int View::readWalk(bool forward, std::size_t limit, bool& full, long long versio
   full = false;
   SqlFile* jf = joins_[w.join].file->file_.get();
   if (!jf) {
-    fail(FileError::NotOpen, fileErrorName(FileError::NotOpen));
+    fail(FileError::NotOpen);
     return SQLITE_ABORT;
   }
   ReadScope scope(*jf);
@@ -2085,8 +2087,7 @@ bool View::listSorted(bool forward, long long version) {
     std::size_t place = s.sorted.find(s.rowid);
     if (place == std::string::npos) {
       // A record resetTo() named that the view does not hold.
-      if (s.anchor == State::Anchor::At)
-        return fail(FileError::NotFound, fileErrorName(FileError::NotFound));
+      if (s.anchor == State::Anchor::At) return fail(FileError::NotFound);
       // The row read last is gone: the rows that followed it take its place.
       place = std::min(s.sortedLast, n);
       b = e = place;
@@ -2125,7 +2126,7 @@ bool View::makeSorted(long long version) {
   for (std::size_t ji = 0; ji < nj; ++ji) {
     if (!s.sortJoins[ji]) continue;
     SqlFile* jf = joins_[ji].file->file_.get();
-    if (!jf) return fail(FileError::NotOpen, fileErrorName(FileError::NotOpen));
+    if (!jf) return fail(FileError::NotOpen);
     scopes[ji] = std::make_unique<ReadScope>(*jf);
     if (scopes[ji]->begun()) versions[ji] = scopes[ji]->dataVersion();
     fresh = fresh && ji < so.files.size() && so.files[ji] == jf && so.serials[ji] == jf->serial() &&
@@ -2452,7 +2453,7 @@ bool View::readJoins() {
     State::JoinCache& c = s.joinCache[ji];
     SqlFile* jf = j.file->file_.get();
     if (!jf) {
-      status_ = FileStatus{FileError::NotOpen, fileErrorName(FileError::NotOpen), {}};
+      status_ = FileStatus(FileError::NotOpen);
       return false;
     }
     if (c.file != jf) {
@@ -2496,7 +2497,7 @@ bool View::readJoins() {
     // find each: by the key's value, the first in record order.
     const int jki = j.file->keyIndex(*j.key);
     if (jki < 0) {
-      status_ = FileStatus{FileError::Invalid, "clave de otra tabla", {}};
+      status_ = FileStatus(FileError::Invalid, FileCause::ViewKey);
       return false;
     }
     const KeyInfo& jk = jf->keys()[static_cast<std::size_t>(jki)];

@@ -15,7 +15,7 @@
 //   v.addJoin(unidades, *UNI.KeyCodigo, CAR.UNIDAD);
 //   v.setOrder(*CAR.KeyUnidad);
 //   v.appendOrder(CAR.FECHA, true);
-//   if (!v.setFilter("CAR:IMPORTE > 100")) report(v.status().text);
+//   if (!v.setFilter("CAR:IMPORTE > 100")) report(v.status());
 //   for (v.restart(); v.next();) ...
 
 #include <functional>
@@ -246,7 +246,8 @@ class View {
   bool joinedWritten() const;
   // Puts a joined record (nullptr: none) in join ji's buffer.
   void putJoined(std::size_t ji, const detail::Row* row);
-  bool fail(FileError code, std::string text);
+  bool fail(FileError code, FileCause why = FileCause::None);
+  bool failWith(FileStatus s);
 
   TableFile& primary_;
   std::vector<Join> joins_;
@@ -260,7 +261,7 @@ class View {
   std::string filterText_;
   Expression filter_;
   bool filterRefused_ = false;
-  std::string filterError_;
+  FileStatus filterError_;
   std::vector<OrderPart> order_;
   const Key* rangeKey_ = nullptr;
   Value rangeValue_;

@@ -18,6 +18,7 @@ namespace {
 
 using rt::FileError;
 using tftest::Load;
+using tftest::said;
 
 class ViewSqlConditionsTest : public tftest::WorkFolder {
  protected:
@@ -50,7 +51,7 @@ class ViewSqlConditionsTest : public tftest::WorkFolder {
     std::vector<int> out;
     v.restart();
     while (forward ? v.next() : v.previous()) out.push_back(car.FOLIO);
-    EXPECT_EQ(v.status().code, FileError::EndOfFile) << v.status().text;
+    EXPECT_EQ(v.status().code, FileError::EndOfFile) << said(v.status());
     return out;
   }
 
@@ -109,7 +110,7 @@ TEST_F(ViewSqlConditionsTest, RowsAreThoseTheFilterAccepts) {
   v.setPageSize(4);
   v.setOrder(car.KeyFecha);
   for (const char* f : filters) {
-    ASSERT_TRUE(v.setFilter(f)) << f << ": " << v.status().text;
+    ASSERT_TRUE(v.setFilter(f)) << f << ": " << said(v.status());
     std::vector<int> want = accepted(f);
     std::vector<int> got = read(v, true);
     std::sort(got.begin(), got.end());
@@ -319,7 +320,7 @@ TEST_F(ViewSqlConditionsTest, APassReadsTheBoundsOfAKeyedFieldThroughTheKey) {
     car.IMPORTE = rt::Decimal(1);
     EXPECT_GT(file.add(), 0);
     while (v.next()) out.push_back(car.FOLIO);
-    EXPECT_EQ(v.status().code, FileError::EndOfFile) << v.status().text;
+    EXPECT_EQ(v.status().code, FileError::EndOfFile) << said(v.status());
     return out;
   };
   for (bool other : {false, true}) {
@@ -372,7 +373,7 @@ TEST_F(ViewSqlConditionsTest, APassReadsThroughAnOptionalKeyOnlyBoundsWithoutThe
       v.setOrder(uni.KeyNombre);
       ASSERT_TRUE(v.setFilter(c.filter)) << c.filter;
       for (v.restart(); v.next();) rows[pass].push_back(static_cast<int>(units.position()));
-      EXPECT_EQ(v.status().code, FileError::EndOfFile) << c.filter << ": " << v.status().text;
+      EXPECT_EQ(v.status().code, FileError::EndOfFile) << c.filter << ": " << said(v.status());
       if (pass) fetched = v.rowsFetched();
     }
     EXPECT_EQ(rows[1], rows[0]) << c.filter;
@@ -410,7 +411,7 @@ TEST_F(ViewSqlConditionsTest, AConstantLeftOfTheFieldSelectsAsTheFieldLeftOfIt) 
     rt::View v(loads);
     v.setPageSize(4);
     v.setOrder(car.KeyFecha);
-    ASSERT_TRUE(v.setFilter(c.constantLeft)) << v.status().text;
+    ASSERT_TRUE(v.setFilter(c.constantLeft)) << said(v.status());
     std::vector<int> got = read(v, true);
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, want);
