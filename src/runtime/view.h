@@ -152,9 +152,9 @@ class View {
   // (its range and filter), worked out by SQLite in one statement. False,
   // the sums untouched, when the view cannot: a filter of other terms than
   // comparisons of the read fields of the primary with literals, a field
-  // that is not a stored number, a sum past SQLite's integers; the caller
-  // then reads the rows. A statement SQLite refused or could not finish (a
-  // file another program holds, that sum) leaves its status().
+  // that is not a stored number, a sum past SQLite's integers, a search
+  // under way that the files answer; the caller then reads the rows. A statement SQLite refused or
+  // could not finish (a file another program holds, that sum) leaves its status().
   bool sum(const std::vector<const Field*>& fields, std::vector<Decimal>& sums);
   // The same sums by the value of a key of the primary (its key text for a
   // text field: values that differ only as the key ignores are one group),
