@@ -208,7 +208,7 @@ int BrowseManager::readRow(bool forward, std::vector<QueueRow>& out) {
       default:
         primaryFile().errors().throwFile(
             st.code == rt::FileError::Locked ? msg::RecordHeld : msg::RetrievalError,
-            primaryFile().label(), st.text.empty() ? rt::fileErrorName(st.code) : st.text);
+            primaryFile().label(), fileStatusText(st));
         return st.code == rt::FileError::Locked ? kHeld : LevelFatal;
     }
   }
@@ -1087,7 +1087,7 @@ int BrowseManager::SearchNext() {
     return LevelNotify;
   primaryFile().errors().throwFile(
       st.code == rt::FileError::Locked ? msg::RecordHeld : msg::RetrievalError,
-      primaryFile().label(), st.text.empty() ? rt::fileErrorName(st.code) : st.text);
+      primaryFile().label(), fileStatusText(st));
   // A lock ends the search, not the window.
   if (st.code != rt::FileError::Locked) fatal();
   return LevelFatal;

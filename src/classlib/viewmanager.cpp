@@ -140,7 +140,7 @@ int ViewManager::installFilter(bool report) {
   filterBad_ = true;
   if (!report || refused_ == all) return LevelNotify;
   refused_ = all;
-  std::string why = view_->status().text;
+  std::string why = fileStatusText(view_->status());
   return primary_.errors().throwFile(msg::ViewOpenFailed, primary_.label(), why);
 }
 
