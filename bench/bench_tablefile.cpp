@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "benchutil.h"
+#include "classlib/errors.h"
 #include "runtime/field.h"
 #include "runtime/table.h"
 #include "runtime/tablefile.h"
@@ -289,7 +290,7 @@ void BM_TableFileAdd100k(benchmark::State& state) {
     }
     double ours = oursInsert(o);
     if (ours < 0) {
-      state.SkipWithError(rt::lastFileStatus().text.c_str());
+      state.SkipWithError(cl::fileStatusText(rt::lastFileStatus()).c_str());
       return;
     }
     state.SetIterationTime(ours);

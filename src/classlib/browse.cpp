@@ -92,14 +92,12 @@ void BrowseManager::Init(WindowManager& window, int listControl, RelationManager
 // --- Orders, locators, fields ---------------------------------------------------
 
 int BrowseManager::AddSortOrder(ScrollStep* step, rt::Key* key) {
-  int n = view_->AddSortOrder(key);
+  // The view's order of the same number, made current there.
   SortOrder o;
   o.key = key;
   o.step = step;
   orders_.push_back(o);
-  current_ = static_cast<int>(orders_.size()) - 1;
-  (void)n;
-  return current_ + 1;
+  return view_->AddSortOrder(key);
 }
 
 void BrowseManager::AddEditInPlace(EditInPlaceManager& editor) {
@@ -183,27 +181,11 @@ int BrowseManager::Open() { return view_->Open(); }
 void BrowseManager::install() {
   if (!view_->isOpen() && Open() != LevelBenign) return;
   if (orders_.empty()) AddSortOrder(nullptr, nullptr);
-  if (viewSort_ != currentSort()) {
-    view_->SetSort(currentSort());
-    view_->ApplyOrder();
-    viewSort_ = currentSort();
-    headerInstalled_ = false;
-  }
+  view_->InstallOrder();
   rt::View* v = view_->view();
   if (!v) return;
   // A page query reads what a page shows (and one row to know the end).
   if (v->pageSize() != pageSize() + 1) v->setPageSize(pageSize() + 1);
-  if (header_.field && !headerInstalled_) {
-    if (const auto* addends = addendsOf(header_.field))
-      v->setOrderBySum(*addends, header_.descending);
-    else
-      v->setOrder(*header_.field, header_.descending);
-    view_->AppendCurrentOrder();
-    headerInstalled_ = true;
-  } else if (!header_.field && headerInstalled_) {
-    view_->ApplyOrder();
-    headerInstalled_ = false;
-  }
 }
 
 void BrowseManager::restartView() {
@@ -226,7 +208,7 @@ int BrowseManager::readRow(bool forward, std::vector<QueueRow>& out) {
       default:
         primaryFile().errors().throwFile(
             st.code == rt::FileError::Locked ? msg::RecordHeld : msg::RetrievalError,
-            primaryFile().label(), st.text.empty() ? rt::fileErrorName(st.code) : st.text);
+            primaryFile().label(), fileStatusText(st));
         return st.code == rt::FileError::Locked ? kHeld : LevelFatal;
     }
   }
@@ -404,11 +386,11 @@ void BrowseManager::firstFill() {
   if (pageRows <= 0 && wm_) pageRows_ = std::max(1, window().visibleRows(list_));
   if (orders_.empty()) AddSortOrder(nullptr, nullptr);
   // The order of the chosen tab (the first without tabs).
-  current_ = 0;
-  if (sheetControl)
-    current_ = std::clamp(static_cast<int>(window().prop(sheetControl, rt::Prop::Selected).toInt()),
-                          1, sortCount()) -
-               1;
+  view_->SetSort(
+      sheetControl
+          ? std::clamp(static_cast<int>(window().prop(sheetControl, rt::Prop::Selected).toInt()), 1,
+                       sortCount())
+          : 1);
   if (sortHeader_) sortHeader_->ShowArrow();
   ResetFromView();
   // A lookup opens on the caller's key value, or the next one.
@@ -470,12 +452,12 @@ int BrowseManager::ResetSort(bool force) {
   FileManager::Position pos =
       selected_ ? rows_[static_cast<std::size_t>(selected_ - 1)].position : 0;
   int screen = selected_ ? selected_ : 1;
-  current_ = n - 1;
+  view_->SetSort(n);
   if (BrowseLocator* l = locator()) l->Reset();
   // Another tab: its own order, without the header's, its arrow on the
   // heading of its key.
   if (changed && headerSorted()) {
-    header_ = {};
+    view_->ClearHeadingOrder();
     for (SortOrder& o : orders_)
       if (o.locator) o.locator->RestoreField();
   }
@@ -651,10 +633,11 @@ int BrowseManager::Locate(std::string_view text) {
   if (!typedValue(*f, text, v)) return LevelNotify;
   if (!view_->isOpen() && Open() != LevelBenign) return LevelNotify;
   int rc;
-  if (!header_.field && order().key && &order().key->component() == f)
+  const rt::Field* heading = view_->headingField();
+  if (!heading && order().key && &order().key->component() == f)
     rc = locateByKey(*order().key, v);
-  else if (header_.field != f || (rc = locateBySeek(v)) == LevelNotify)
-    rc = locateByScan(*f, header_.field == f && header_.descending, v);
+  else if (heading != f || (rc = locateBySeek(v)) == LevelNotify)
+    rc = locateByScan(*f, heading == f && view_->headingDescending(), v);
   if (rc == LevelFatal) return rc;
   afterFill();
   return rows_.empty() ? LevelNotify : LevelBenign;
@@ -707,11 +690,13 @@ int BrowseManager::ApplyHeaderSort(std::string_view orderText) {
   for (std::size_t i = 0; !f && i < joined_.size(); ++i) f = joined_[i]->field(t);
   for (const auto& [column, addends] : sumOrders_)
     if (!f && rt::equalsIgnoreCase(column->qualifiedName(), t)) f = column;
-  if (!f || f->type() == rt::FieldType::Memo || f->type() == rt::FieldType::Blob)
+  // Taken only where the view can order by it: a column it refuses (a
+  // value worked out per row) keeps the list's order, its rows and its
+  // arrow as they were.
+  if (!f) return LevelNotify;
+  const std::vector<const rt::Field*>* addends = addendsOf(f);
+  if (!view_->SetHeadingOrder(*f, descending, addends ? *addends : std::vector<const rt::Field*>{}))
     return LevelNotify;
-  if (rt::View* v = view_->view(); v && !addendsOf(f) && !v->canOrderBy(*f)) return LevelNotify;
-  header_ = {f, descending};
-  headerInstalled_ = false;
   if (BrowseLocator* l = locator()) l->Reset();
   if (!filled_) return LevelBenign;
   ResetFromView();
@@ -731,13 +716,14 @@ const std::vector<const rt::Field*>* BrowseManager::addendsOf(const rt::Field* c
 }
 
 void BrowseManager::SetLocatorFromSort() {
-  if (!header_.field) return;
-  if (BrowseLocator* l = locator()) l->SetField(*header_.field);
+  rt::Field* heading = view_->headingField();
+  if (!heading) return;
+  if (BrowseLocator* l = locator()) l->SetField(*heading);
 }
 
 void BrowseManager::RestoreSortState() {
-  if (!header_.field) return;
-  header_ = {};
+  if (!headerSorted()) return;
+  view_->ClearHeadingOrder();
   if (BrowseLocator* l = locator()) l->RestoreField();
   if (!filled_) return;
   ResetFromView();
@@ -1101,7 +1087,7 @@ int BrowseManager::SearchNext() {
     return LevelNotify;
   primaryFile().errors().throwFile(
       st.code == rt::FileError::Locked ? msg::RecordHeld : msg::RetrievalError,
-      primaryFile().label(), st.text.empty() ? rt::fileErrorName(st.code) : st.text);
+      primaryFile().label(), fileStatusText(st));
   // A lock ends the search, not the window.
   if (st.code != rt::FileError::Locked) fatal();
   return LevelFatal;
@@ -1169,8 +1155,6 @@ void BrowseManager::Kill() {
   if (editInPlace_) editInPlace_->Kill();
   if (selecting && !chosen_ && !startBuffer_.empty()) primaryFile().RestoreBuffer(startBuffer_);
   view_->Close();
-  viewSort_ = 0;
-  headerInstalled_ = false;
 }
 
 int BrowseManager::TakeEvent(const rt::Event& e) {

@@ -79,7 +79,8 @@ class BrowseManager : public WindowComponent {
 
   // Over a view of the primary table that the browse owns.
   explicit BrowseManager(FileManager& primary);
-  // Over a view the procedure owns (one with overrides of its own).
+  // Over a view the procedure owns (one with overrides of its own, and no
+  // sort orders yet: the browse's orders are the view's, by number).
   explicit BrowseManager(ViewManager& view);
   ~BrowseManager() override;
   BrowseManager(const BrowseManager&) = delete;
@@ -149,7 +150,9 @@ class BrowseManager : public WindowComponent {
   void AddField(rt::Field& field);
   const std::vector<FieldPair>& fields() const { return fields_; }
   int sortCount() const { return static_cast<int>(orders_.size()); }
-  int currentSort() const { return current_ + 1; }
+  // The tab's order: the view manager's current one (the browse's orders
+  // are the view's, by number).
+  int currentSort() const { return view_->currentSort(); }
   rt::Key* sortKey() const;
   BrowseLocator* locator() const;
   ScrollStep* step() const;
@@ -238,9 +241,14 @@ class BrowseManager : public WindowComponent {
   void SelectRow(int n);
 
   // --- Header sort ------------------------------------------------------------
-  // A temporary order by one field of the primary ("car:importe",
-  // "-car:importe" descending), within the filter and range; empty clears
-  // it. LevelNotify when the field is not one the view can order by.
+  // The list's sort has one owner, the view manager: the tab's order
+  // (currentSort()) and a heading's over it (headingField()), which the
+  // browse sets there and the sort header shows and keeps.
+  //
+  // A temporary order by one field of the primary or a joined table
+  // ("car:importe", "-car:importe" descending), within the filter and
+  // range; empty clears it. LevelNotify, and nothing changed (the order,
+  // the rows), when the field is not one the view can order by.
   int ApplyHeaderSort(std::string_view orderText);
   // A column worked out per row as the sum of fields of the primary (a
   // row's total) sorts from its heading by that sum.
@@ -249,7 +257,10 @@ class BrowseManager : public WindowComponent {
   void SetLocatorFromSort();
   // Back to the tab's order and its locator.
   void RestoreSortState();
-  bool headerSorted() const { return header_.field != nullptr; }
+  bool headerSorted() const { return view_->headingField() != nullptr; }
+  // The heading's field (nullptr: the tab's order) and its direction.
+  rt::Field* headingField() const { return view_->headingField(); }
+  bool headingDescending() const { return view_->headingDescending(); }
   // The sort header over the list (SortHeader::Init sets it): cleared when
   // the tab's order changes.
   void SetSortHeader(SortHeader* header) { sortHeader_ = header; }
@@ -310,15 +321,11 @@ class BrowseManager : public WindowComponent {
     bool hasRangeValue = false;
     rt::Value rangeValue;
   };
-  struct HeaderSort {
-    rt::Field* field = nullptr;
-    bool descending = false;
-  };
   std::vector<std::pair<rt::Field*, std::vector<const rt::Field*>>> sumOrders_;
   const std::vector<const rt::Field*>* addendsOf(const rt::Field* column) const;
 
-  SortOrder& order() { return orders_[static_cast<std::size_t>(current_)]; }
-  const SortOrder& order() const { return orders_[static_cast<std::size_t>(current_)]; }
+  SortOrder& order() { return orders_[static_cast<std::size_t>(currentSort() - 1)]; }
+  const SortOrder& order() const { return orders_[static_cast<std::size_t>(currentSort() - 1)]; }
   void install();
   void restartView();
   // Reads one row of the view into `out` (0 read; 5 end; 6 the anchor is
@@ -350,10 +357,6 @@ class BrowseManager : public WindowComponent {
   int list_ = 0;
 
   std::vector<SortOrder> orders_;
-  int current_ = 0;
-  int viewSort_ = 0;  // the order installed in the view; 0 none
-  bool headerInstalled_ = false;
-  HeaderSort header_;
   SortHeader* sortHeader_ = nullptr;
   std::vector<FieldPair> fields_;
   int shownColumns_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "classlib/registry.h"
 #include "runtime/message.h"
@@ -202,6 +203,215 @@ void ErrorManager::defaultEnd(int) {
 ErrorManager& errors() {
   static ErrorManager manager;
   return manager;
+}
+
+// --- The storage's conditions ------------------------------------------------
+
+namespace {
+
+const char* driverWords(rt::DriverCondition c) {
+  using D = rt::DriverCondition;
+  switch (c) {
+    case D::None:
+      return "";
+    case D::FolderReadOnly:
+      return "la carpeta es de solo lectura";
+    case D::FileMoved:
+      return "otro programa movió o borró el archivo";
+    case D::NoMemory:
+      return "memoria insuficiente";
+    case D::QueryFailed:
+      return "error en la consulta del archivo";
+    case D::DriverFault:
+      return "error interno del manejador de archivos";
+    case D::Permission:
+      return "permiso denegado";
+    case D::Interrupted:
+      return "la operación fue interrumpida";
+    case D::Held:
+      return "otro programa tiene bloqueado el archivo";
+    case D::ReadOnly:
+      return "el archivo o su carpeta son de solo lectura";
+    case D::DiskError:
+      return "error de lectura o escritura en el disco";
+    case D::Damaged:
+      return "el archivo está dañado";
+    case D::DiskFull:
+      return "el disco está lleno";
+    case D::CannotOpen:
+      return "no se pudo abrir el archivo";
+    case D::LayoutChanged:
+      return "otro programa cambió la estructura del archivo";
+    case D::TooBig:
+      return "el registro es demasiado grande";
+    case D::RuleRefused:
+      return "una regla del archivo rechazó el registro";
+    case D::Mismatch:
+      return "un valor no corresponde a su columna";
+    case D::NoLargeFiles:
+      return "el sistema no admite archivos tan grandes";
+    case D::NotATable:
+      return "el archivo no es una tabla";
+    case D::Unknown:
+      break;
+  }
+  return "error desconocido del manejador de archivos";
+}
+
+// The condition as the parentheses after the code's name say it; empty for
+// a status said otherwise.
+std::string conditionWords(const rt::FileStatus& s) {
+  using C = rt::FileCause;
+  switch (s.cause) {
+    case C::Driver:
+      return driverWords(s.driver);
+    case C::Held:
+      return "tabla " + s.table;
+    case C::NoFolder:
+      return "carpeta inexistente";
+    case C::Folder:
+      return "carpeta";
+    case C::DamagedPages:
+      return "la tabla " + s.table + " está dañada; detalles en la salida de errores";
+    case C::NoTable:
+      return "no contiene la tabla " + s.name;
+    case C::OtherLayout:
+      return "estructura distinta";
+    case C::Interrupted:
+      return "transacción interrumpida: " + (s.because ? conditionWords(*s.because) : "");
+    case C::UnknownJournal:
+      return "diario desconocido";
+    case C::System:
+      return std::strerror(static_cast<int>(s.number));
+    case C::Inner:
+      return s.because ? fileStatusText(*s.because) : "";
+    case C::PlaceholderGone:
+      return "el número reservado ya no está en el archivo";
+    case C::TransactionVoided:
+      return "la transacción fue anulada";
+    case C::NoRecord:
+      return "tabla sin registro";
+    case C::OtherRecord:
+      return "el registro no es el de la tabla base";
+    case C::OtherKey:
+      return "clave de otra tabla";
+    case C::NoOrder:
+      return "sin orden de lectura";
+    case C::TooLarge:
+      return s.name + ": el valor no cabe en el campo";
+    case C::NoPosition:
+      return "sin registro actual";
+    case C::OtherCopy:
+      return "copia de otro registro";
+    case C::NotAutoNumbered:
+      return "tabla sin numeración automática";
+    case C::NoTables:
+      return "transacción sin tablas";
+    case C::OtherTransaction:
+      return "hay otra transacción activa";
+    case C::TooManyTables:
+      return "demasiadas tablas";
+    case C::NoTransaction:
+      return "no hay transacción activa";
+    default:
+      return {};
+  }
+}
+
+// A trigger or view of the file's own, said as a damaged file.
+std::string undeclared(const std::string& what, const std::string& name) {
+  return std::string(fileErrorName(rt::FileError::Damaged)) + " (contiene " + what + " " + name +
+         ", que el programa no declara)";
+}
+
+}  // namespace
+
+const char* fileErrorName(rt::FileError e) {
+  using E = rt::FileError;
+  switch (e) {
+    case E::None:
+      return "";
+    case E::NotFound:
+      return "Registro no encontrado";
+    case E::EndOfFile:
+      return "Fin del archivo";
+    case E::DuplicateKey:
+      return "Crea una clave duplicada";
+    case E::Changed:
+      return "Registro cambiado por otra estación";
+    case E::Locked:
+      return "Archivo bloqueado por otro programa";
+    case E::NoAccess:
+      return "Acceso denegado";
+    case E::NoFile:
+      return "Archivo no encontrado";
+    case E::CannotCreate:
+      return "No se pudo crear el archivo";
+    case E::Damaged:
+      return "Archivo dañado o no es una tabla";
+    case E::NotOpen:
+      return "Archivo no abierto";
+    case E::Transaction:
+      return "Error de transacción";
+    case E::Invalid:
+      return "Operación no válida";
+    case E::Failed:
+      return "Error del manejador de archivos";
+  }
+  return "";
+}
+
+std::string fileStatusText(const rt::FileStatus& s) {
+  using C = rt::FileCause;
+  const std::string name = fileErrorName(s.code);
+  switch (s.cause) {
+    case C::None:
+      return s.code == rt::FileError::DuplicateKey && !s.key.empty() ? name + ": " + s.key : name;
+    case C::RefusedCode:
+      return undeclared("el disparador o la vista", s.name);
+    case C::Trigger:
+      return undeclared("el disparador", s.name);
+    case C::View:
+      return undeclared("la vista", s.name);
+    case C::Link:
+      return "Enlace a otro archivo (" + s.name + " apunta a " +
+             (s.target.empty() ? std::string("?") : s.target) +
+             "; el programa solo usa las tablas de su carpeta)";
+    case C::NewerFormat:
+      return "Tabla de una versión más nueva del programa (formato " + std::to_string(s.number) +
+             "; esta versión usa el " + std::to_string(rt::kFormatVersion) + ")";
+    case C::Replaced:
+      return "Otro programa reemplazó el archivo " + s.name + " mientras se usaba (" +
+             (s.because ? fileStatusText(*s.because) : std::string()) +
+             "); inicie el programa de nuevo";
+    case C::ChangedAgain:
+      return "el archivo cambió otra vez al abrirlo";
+    case C::BadFilter:
+      return "Filtro no válido: " + s.detail + " (posición " + std::to_string(s.number) + ")";
+    case C::BadOrder:
+      return "Orden no válido: " + s.name;
+    case C::SumUnformed:
+      return "Orden por una suma que no se puede formar";
+    case C::SumEmpty:
+      return "Orden por una suma sin campos";
+    case C::OrderField:
+      return "Orden con un campo de otra tabla";
+    case C::OrderKey:
+      return "Orden con una clave de otra tabla";
+    case C::RangeKey:
+      return "Rango con una clave de otra tabla";
+    case C::ViewKey:
+      return "clave de otra tabla";
+    default:
+      return name + " (" + conditionWords(s) + ")";
+  }
+}
+
+std::string folderPathTooLongText(const std::string& folder) {
+  return "La ruta de la carpeta de datos es demasiado larga: tiene " +
+         std::to_string(folder.size()) + " caracteres y el máximo es " +
+         std::to_string(rt::kFolderPathLimit) +
+         ". Mueva los datos a una carpeta de ruta más corta (" + folder + ").";
 }
 
 }  // namespace cl

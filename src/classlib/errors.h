@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/filestatus.h"
+
 namespace cl {
 
 // Result levels of the managers.
@@ -125,5 +127,16 @@ class ErrorManager {
 
 // The program's one error manager.
 ErrorManager& errors();
+
+// The storage's conditions in the user's words. The short name of a code
+// ("Registro no encontrado", ...).
+const char* fileErrorName(rt::FileError code);
+// What a table file's status says (a message's %ErrorText): the code's name
+// and the condition with what it names ("Archivo bloqueado por otro
+// programa (tabla unidades)").
+std::string fileStatusText(const rt::FileStatus& status);
+// What the user is told of a working folder whose whole path is past
+// rt::kFolderPathLimit (rt::folderPathPastLimit()).
+std::string folderPathTooLongText(const std::string& folder);
 
 }  // namespace cl

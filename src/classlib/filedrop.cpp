@@ -121,7 +121,7 @@ void FileDrop::fill() {
     filterRefused_ = true;
     fm.RestoreBuffer(kept);
     ErrorManager& e = manager_->errorManager ? *manager_->errorManager : errors();
-    e.throwFile(msg::ViewOpenFailed, fm.label(), view.status().text);
+    e.throwFile(msg::ViewOpenFailed, fm.label(), fileStatusText(view.status()));
     return;
   }
   // Only what the fill keeps is read: the value, and without a key the text
@@ -330,7 +330,7 @@ bool FileDrop::refuseGone(int row) {
                           : std::string(rt::clipRight(cells[0].text));
   rt::message("El registro " + shown + " de la tabla " + source_->label() +
                   " ya no existe (otra estación pudo haberlo eliminado). Elija otro.",
-              rt::fileErrorName(rt::FileError::NotFound), rt::MessageIcon::Exclamation);
+              fileErrorName(rt::FileError::NotFound), rt::MessageIcon::Exclamation);
   target_->clear();
   source_->record().clear();
   ResetQueue();

@@ -45,7 +45,7 @@ void FileManager::Kill() {
 
 int FileManager::UseFile() {
   if (killed_ || !file_) {
-    status_ = {rt::FileError::NotOpen, {}, {}};
+    status_ = rt::FileStatus(rt::FileError::NotOpen);
     return report(msg::UseClosedFile);
   }
   if (!initialised_) {
@@ -62,7 +62,7 @@ int FileManager::UseFile() {
 
 int FileManager::Open() {
   if (killed_ || !file_) {
-    status_ = {rt::FileError::NotOpen, {}, {}};
+    status_ = rt::FileStatus(rt::FileError::NotOpen);
     return report(msg::UseClosedFile);
   }
   if (!initialised_) UseFile();
@@ -178,7 +178,7 @@ int FileManager::access() {
   int rc = UseFile();
   if (rc != LevelBenign) return rc;
   if (useCount_ == 0) {
-    status_ = {rt::FileError::NotOpen, {}, {}};
+    status_ = rt::FileStatus(rt::FileError::NotOpen);
     return report(msg::UseClosedFile);
   }
   return LevelBenign;
@@ -191,10 +191,7 @@ void FileManager::remember() {
 
 void FileManager::noteFailure() { status_ = file_->status(); }
 
-std::string FileManager::errorText() const {
-  if (!status_.text.empty()) return status_.text;
-  return rt::fileErrorName(status_.code);
-}
+std::string FileManager::errorText() const { return fileStatusText(status_); }
 
 int FileManager::report(int id, std::string_view message) {
   return errors_->throwFile(id, label(), errorText(), message);
@@ -540,7 +537,7 @@ int FileManager::updateImpl(bool reportErrors, int changedMessage) {
   int rc = access();
   if (rc != LevelBenign) return rc;
   if (!position_) {
-    status_ = {rt::FileError::Invalid, {}, {}};
+    status_ = rt::FileStatus(rt::FileError::Invalid);
     return reportErrors ? report(msg::PutFailed) : LevelNotify;
   }
   if (file_->put(position_, asRead_)) {
@@ -577,7 +574,7 @@ int FileManager::deleteImpl(bool reportErrors) {
     if (position_)
       noteFailure();
     else
-      status_ = {rt::FileError::Invalid, {}, {}};
+      status_ = rt::FileStatus(rt::FileError::Invalid);
     return reportErrors ? report(msg::DeleteFailed) : LevelNotify;
   }
   if (placeholder_ == position_) placeholder_ = 0;

@@ -69,8 +69,7 @@ int beginFailed(const rt::FileStatus& st, const std::string& first) {
   // A damaged file (found so before its first write) ends the program as
   // at its opening.
   const int id = st.code == rt::FileError::Damaged ? msg::OpenFailed : msg::LogoutFailed;
-  return errors().throwFile(id, st.table.empty() ? first : st.table,
-                            st.text.empty() ? rt::fileErrorName(st.code) : st.text);
+  return errors().throwFile(id, st.table.empty() ? first : st.table, fileStatusText(st));
 }
 
 }  // namespace
@@ -696,7 +695,7 @@ int RelationManager::Delete(bool ask) {
   if (rc != LevelBenign) return rc;
   Position pos = file_.position();
   if (!pos) {
-    file_.status_ = {rt::FileError::Invalid, {}, {}};
+    file_.status_ = rt::FileStatus(rt::FileError::Invalid);
     return file_.report(msg::DeleteFailed);
   }
   rc = deleteAt(pos, true);

@@ -23,14 +23,18 @@ void SortHeader::Init(BrowseManager& browse, std::string storeName, std::string 
   browse.SetSortHeader(this);
   storeName_ = std::move(storeName);
   storeKey_ = std::move(storeKey);
-  column_ = -1;
-  descending_ = false;
-  text_.clear();
   // A list already filled shows its order's arrow now; another at its fill.
   if (browse.filled()) ShowArrow();
   if (storeName_.empty() && storeKey_.empty()) return;
   auto it = kept().find({storeName_, storeKey_});
   if (it != kept().end() && !it->second.empty()) SetSortText(it->second);
+}
+
+int SortHeader::cellOf(const rt::Field* field) const {
+  if (!field) return -1;
+  for (const BrowseManager::FieldPair& p : browse_->fields())
+    if (p.shown && p.field == field) return p.cell;
+  return -1;
 }
 
 int SortHeader::columnOf(const std::string& orderText) const {
@@ -39,6 +43,18 @@ int SortHeader::columnOf(const std::string& orderText) const {
   for (const BrowseManager::FieldPair& p : browse_->fields())
     if (p.shown && rt::equalsIgnoreCase(p.field->qualifiedName(), t)) return p.cell;
   return -1;
+}
+
+int SortHeader::sortColumn() const { return browse_ ? cellOf(browse_->headingField()) : -1; }
+
+bool SortHeader::descending() const {
+  return browse_ && browse_->headingField() && browse_->headingDescending();
+}
+
+std::string SortHeader::sortText() const {
+  const rt::Field* f = browse_ ? browse_->headingField() : nullptr;
+  if (!f) return {};
+  return (browse_->headingDescending() ? "-" : "") + f->qualifiedName();
 }
 
 void SortHeader::SetSortOrder(const std::string& orderText) {
@@ -51,54 +67,40 @@ void SortHeader::SetSortOrder(const std::string& orderText) {
 }
 
 void SortHeader::SetSortText(const std::string& orderText) {
-  if (!browse_) return;
-  int col = columnOf(orderText);
-  if (col < 0) return;
-  column_ = col;
-  descending_ = !orderText.empty() && orderText.front() == '-';
-  text_ = orderText;
+  if (!browse_ || columnOf(orderText) < 0) return;
+  SetSortOrder(orderText);
   ShowArrow();
-  SetSortOrder(text_);
 }
 
 void SortHeader::ClearSort() {
-  if (column_ < 0) return;
-  column_ = -1;
-  descending_ = false;
-  text_.clear();
+  if (!browse_ || !browse_->headerSorted()) return;
+  SetSortOrder(std::string());
   store();
   ShowArrow();
-  SetSortOrder(std::string());
 }
 
 void SortHeader::Forget() {
-  column_ = -1;
-  descending_ = false;
-  text_.clear();
   store();
   ShowArrow();
 }
 
 void SortHeader::ShowArrow() {
   if (!browse_ || !browse_->listControl()) return;
-  int column = column_;
-  bool descending = descending_;
-  // Sorted by no heading: by the tab's order, ascending, on its key's column.
-  if (column < 0) {
-    descending = false;
-    if (const rt::Key* key = browse_->sortKey())
-      for (const BrowseManager::FieldPair& p : browse_->fields())
-        if (p.shown && p.field == &key->component()) {
-          column = p.cell;
-          break;
-        }
+  int column = -1;
+  bool descending = false;
+  if (browse_->headerSorted()) {
+    column = cellOf(browse_->headingField());
+    descending = browse_->headingDescending();
+  } else if (const rt::Key* key = browse_->sortKey()) {
+    // Sorted by no heading: by the tab's order, ascending, on its key's column.
+    column = cellOf(&key->component());
   }
   browse_->window().setSortMark(browse_->listControl(), column + 1, descending);
 }
 
 void SortHeader::store() {
   if (storeName_.empty() && storeKey_.empty()) return;
-  kept()[{storeName_, storeKey_}] = text_;
+  kept()[{storeName_, storeKey_}] = sortText();
 }
 
 int SortHeader::TakeEvent(const rt::Event& e) {
@@ -107,14 +109,12 @@ int SortHeader::TakeEvent(const rt::Event& e) {
   const int col = browse_->window().headerColumn(e.control) - 1;
   rt::Field* f = browse_->columnField(col);
   if (!f) return LevelNotify;
-  const bool desc = col == column_ ? !descending_ : false;
-  std::string text = (desc ? "-" : "") + f->qualifiedName();
-  column_ = col;
-  descending_ = desc;
-  text_ = text;
+  // The sorted column again: the other way; another column: ascending.
+  const bool desc = col == sortColumn() ? !descending() : false;
+  SetSortOrder((desc ? "-" : "") + f->qualifiedName());
+  // What the list took (or the order it kept, where it refused the column).
   store();
   ShowArrow();
-  SetSortOrder(text_);
   return LevelNotify;
 }
 

@@ -7,12 +7,18 @@
 // cleared when the list's tab changes. It sees the window's events before
 // the list and takes the heading clicks, which go no further.
 //
+// It keeps no sort of its own: the list owns it (BrowseManager::headingField,
+// held by its view manager). A click asks the list for the column's order;
+// the arrow and the text kept are the order the list then reads in, so a
+// column the list cannot order by (a value worked out per row) leaves the
+// arrow, the rows and the kept text as they were.
+//
 //   cl::SortHeader header;
 //   w.AddItem(header);                 // before the browse
 //   header.Init(browse);               // no names: nothing is kept
 //
-// Given a name, the choice is kept for the program's run and given back
-// when a list with that name opens again.
+// Given a name, the list's order is kept for the program's run and given
+// back when a list with that name opens again.
 
 #include <string>
 
@@ -29,26 +35,29 @@ class SortHeader : public WindowComponent {
   void Init(BrowseManager& browse, std::string storeName = {}, std::string storeKey = {});
   BrowseManager* browse() const { return browse_; }
 
-  // The order of a clicked column ("car:importe", "-car:importe"); empty:
-  // no header sort. The default applies it to the list and points the
-  // list's locator at the column (or restores the tab's order and locator).
+  // Asks the list for the order of a clicked column ("car:importe",
+  // "-car:importe"); empty: no header sort. The default applies it to the
+  // list and points the list's locator at the column (or restores the
+  // tab's order and locator); the list may refuse it.
   virtual void SetSortOrder(const std::string& orderText);
-  // The initial sort (an order text as above), applied at once.
+  // The initial sort (an order text as above, of a shown column), asked of
+  // the list at once.
   void SetSortText(const std::string& orderText);
   // Back to the tab's order.
   void ClearSort();
-  // Forgets the sort without touching the list (the list changed its order,
-  // another tab's: its key's heading shows the arrow).
+  // The list changed its order (another tab's): the order kept is the
+  // list's, and its key's heading shows the arrow.
   void Forget();
 
-  // The list's heading shows the sort's arrow (the list fills, its order
-  // changed).
+  // The list's heading shows the arrow of the list's order (the list
+  // fills, its order changed).
   void ShowArrow();
 
-  // The sorted column (0-based; -1 none) and its direction.
-  int sortColumn() const { return column_; }
-  bool descending() const { return descending_; }
-  const std::string& sortText() const { return text_; }
+  // The list's order by a heading: its column (0-based; -1 none, the
+  // tab's order), its direction and its text ("-CAR:IMPORTE"; empty).
+  int sortColumn() const;
+  bool descending() const;
+  std::string sortText() const;
 
   // WindowComponent: heading clicks of the list (LevelNotify: taken).
   int TakeEvent(const rt::Event& e) override;
@@ -58,13 +67,11 @@ class SortHeader : public WindowComponent {
  private:
   void store();
   int columnOf(const std::string& orderText) const;
+  int cellOf(const rt::Field* field) const;
 
   BrowseManager* browse_ = nullptr;
   std::string storeName_;
   std::string storeKey_;
-  int column_ = -1;
-  bool descending_ = false;
-  std::string text_;
 };
 
 }  // namespace cl

@@ -10,7 +10,7 @@ namespace cl {
 void SayGone(const FileManager& file) {
   rt::message("El registro de la tabla " + file.label() +
                   " ya no existe (otra estación pudo haberlo eliminado). No se guardó nada.",
-              rt::fileErrorName(rt::FileError::NotFound), rt::MessageIcon::Exclamation);
+              fileErrorName(rt::FileError::NotFound), rt::MessageIcon::Exclamation);
 }
 
 Stored WriteOverStored(OverStored& w, FileManager::Snapshot& base) {

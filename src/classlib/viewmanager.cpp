@@ -140,7 +140,7 @@ int ViewManager::installFilter(bool report) {
   filterBad_ = true;
   if (!report || refused_ == all) return LevelNotify;
   refused_ = all;
-  std::string why = view_->status().text;
+  std::string why = fileStatusText(view_->status());
   return primary_.errors().throwFile(msg::ViewOpenFailed, primary_.label(), why);
 }
 
@@ -160,31 +160,69 @@ void ViewManager::installRange() {
   }
 }
 
-void ViewManager::AppendCurrentOrder() {
-  if (!view_) return;
+bool ViewManager::CanOrderBy(const rt::Field& field) const {
+  if (field.type() == rt::FieldType::Memo || field.type() == rt::FieldType::Blob) return false;
+  if (view_) return view_->canOrderBy(field);
+  if (field.owner() == &primary_.record()) return true;
+  for (const Join& j : joins_)
+    if (field.owner() == &j.file->record()) return true;
+  return false;
+}
+
+bool ViewManager::SetHeadingOrder(rt::Field& field, bool descending,
+                                  std::vector<const rt::Field*> addends) {
+  if (addends.empty() && !CanOrderBy(field)) return false;
+  heading_ = {&field, descending, std::move(addends)};
+  headingInstalled_ = false;
+  return true;
+}
+
+void ViewManager::ClearHeadingOrder() {
+  if (!heading_.field) return;
+  heading_ = {};
+  headingInstalled_ = false;
+}
+
+void ViewManager::installOrder() {
   const Order& o = order();
-  // The key's field: its order, without leaving out blank records.
-  if (o.key) view_->appendOrder(o.key->component());
-  for (const auto& [field, descending] : o.appended) view_->appendOrder(*field, descending);
+  if (heading_.field) {
+    if (!heading_.addends.empty())
+      view_->setOrderBySum(heading_.addends, heading_.descending);
+    else
+      view_->setOrder(*heading_.field, heading_.descending);
+    // The key's field: its order, without leaving out blank records.
+    if (o.key) view_->appendOrder(o.key->component());
+    for (const auto& [field, descending] : o.appended) view_->appendOrder(*field, descending);
+  } else {
+    std::size_t next = 0;
+    if (o.key) {
+      view_->setOrder(*o.key);
+    } else if (!o.appended.empty()) {
+      view_->setOrder(*o.appended[0].first, o.appended[0].second);
+      next = 1;
+    } else {
+      view_->clearOrder();
+    }
+    for (std::size_t i = next; i < o.appended.size(); ++i)
+      view_->appendOrder(*o.appended[i].first, o.appended[i].second);
+  }
+  installedSort_ = current_;
+  headingInstalled_ = true;
 }
 
 int ViewManager::ApplyOrder() {
   if (!view_) return LevelBenign;
-  const Order& o = order();
-  std::size_t next = 0;
-  if (o.key) {
-    view_->setOrder(*o.key);
-  } else if (!o.appended.empty()) {
-    view_->setOrder(*o.appended[0].first, o.appended[0].second);
-    next = 1;
-  } else {
-    view_->clearOrder();
-  }
-  for (std::size_t i = next; i < o.appended.size(); ++i)
-    view_->appendOrder(*o.appended[i].first, o.appended[i].second);
-  installedSort_ = current_;
+  installOrder();
   installRange();
   return installFilter(true);
+}
+
+void ViewManager::InstallOrder() {
+  if (!view_) return;
+  if (installedSort_ != current_)
+    ApplyOrder();
+  else if (!headingInstalled_)
+    installOrder();
 }
 
 int ViewManager::Restart() {
@@ -193,6 +231,7 @@ int ViewManager::Restart() {
   } else if (installedSort_ != current_) {
     ApplyOrder();
   } else {
+    if (!headingInstalled_) installOrder();
     // The range's value may have changed since it was installed.
     installRange();
     if (installed_ != filterText()) installFilter(true);

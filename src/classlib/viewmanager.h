@@ -1,11 +1,13 @@
 #pragma once
 // The view manager: a primary table read through the runtime's view in one
-// of several sort orders, each with its own filter and range.
+// of several sort orders, each with its own filter and range, and a
+// heading's order over the current one.
 //
 //   cl::ViewManager v(cl::access(cargas));
 //   v.AddSortOrder(&CAR.KeyUnidad);
 //   v.AppendOrder("car:fecha");
 //   v.SetFilter("CAR:IMPORTE > 100");
+//   v.SetHeadingOrder(CAR.IMPORTE, true);  // a list's heading, over the key
 //   v.Open();
 //   for (v.Restart(); v.Next() == cl::LevelBenign;) ...
 
@@ -75,15 +77,30 @@ class ViewManager {
   // The current order's filters joined by " AND ".
   std::string filterText() const;
 
-  // Appends the current order's key field and fields to the view's order
-  // (ties of a heading's column are in the list's order; the rows stay
-  // those the heading's order reads).
-  void AppendCurrentOrder();
+  // A heading's order: the rows read by one field, the current order's
+  // key field and fields after it (ties of a heading's column are in the
+  // list's order; the rows stay those the current order reads). A field
+  // of the primary or of a joined table, or, given addends, a column worked
+  // out per row as their sum. False, and nothing changed, where the view
+  // cannot order by it (a field of neither, a memo, a blob). It holds until
+  // it is cleared, whatever the current order.
+  bool SetHeadingOrder(rt::Field& field, bool descending,
+                       std::vector<const rt::Field*> addends = {});
+  void ClearHeadingOrder();
+  // The field of the heading's order (nullptr: none) and its direction.
+  rt::Field* headingField() const { return heading_.field; }
+  bool headingDescending() const { return heading_.descending; }
+  // Whether the view can order by the field (asked of the view once it is
+  // open; before, of the primary and the joined tables it will read).
+  bool CanOrderBy(const rt::Field& field) const;
 
   // Installs the current order, its filter and its range in the view.
   // Overrides set their filter first, then call this.
   virtual int ApplyOrder();
   virtual int ApplyFilter();
+  // Installs the current order (and the heading's over it) where the view
+  // reads in another; the range and the filter stay as they are.
+  void InstallOrder();
 
   // Starts over (installing the current order when another is in the
   // view): Next reads the first record, Previous the last.
@@ -113,8 +130,16 @@ class ViewManager {
     rt::Field* link;
   };
 
+  struct Heading {
+    rt::Field* field = nullptr;
+    bool descending = false;
+    std::vector<const rt::Field*> addends;  // a column summed
+  };
+
   Order& order() { return orders_[current_]; }
   const Order& order() const { return orders_[current_]; }
+  // The current order in the view, the heading's before it.
+  void installOrder();
   int installFilter(bool report);
   void installRange();
   int read(bool forward);
@@ -124,7 +149,9 @@ class ViewManager {
   std::vector<Order> orders_;
   int current_ = 0;
   int sortsAdded_ = 0;
-  int installedSort_ = -1;
+  int installedSort_ = -1;  // the order the view reads in
+  Heading heading_;
+  bool headingInstalled_ = false;  // the view reads in the heading's order as set
   rt::Bindings bindings_;
   std::unique_ptr<rt::View> view_;
   std::string installed_;   // filter text in the view

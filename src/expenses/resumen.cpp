@@ -143,7 +143,7 @@ int sumArea(const Area& a, const ResumenCriteria& c, VehicleSums& sums) {
       const rt::FileStatus& why = view.view()->status();
       fm.errors().throwFile(
           why.code == rt::FileError::Locked ? cl::msg::RecordHeld : cl::msg::RetrievalError,
-          fm.label(), why.text);
+          fm.label(), cl::fileStatusText(why));
       rc = cl::LevelNotify;
     }
     view.Close();

@@ -342,7 +342,8 @@ LoadPosting PostNewLoad() {
   if (car.Insert() != cl::LevelBenign) return LoadPosting::Refused;
   if (tx.Commit() != cl::LevelBenign) {
     const rt::FileStatus& st = rt::lastFileStatus();
-    car.errors().throwFile(cl::msg::PutFailed, st.table.empty() ? car.label() : st.table, st.text);
+    car.errors().throwFile(cl::msg::PutFailed, st.table.empty() ? car.label() : st.table,
+                           cl::fileStatusText(st));
     return LoadPosting::Refused;
   }
   return LoadPosting::Saved;

@@ -66,7 +66,7 @@ void storeSharedAmount(const std::string& number, std::int32_t own, const rt::De
     if (ok) {
       tx.Commit();
     } else {
-      cl::errors().throwFile(cl::msg::PutFailed, pol.label(), h->status().text);
+      cl::errors().throwFile(cl::msg::PutFailed, pol.label(), cl::fileStatusText(h->status()));
       tx.Rollback();
     }
   }

@@ -268,6 +268,8 @@ class ComprasForm : private Locals, public shell::DocumentForm {
 
  private:
   void setupLists() {
+    // The tyre list's header sees the window's events before the list.
+    AddItem(llantasHeader_);
     SetupLines();
     shell::LineList& refacciones = lines(kRefacciones);
     refacciones.AddJoin(cl::access(dict::refacciones), REF.KeyCodigo, COCH.REFACCION);

@@ -64,6 +64,9 @@ bool Placement::eventFilter(QObject*, QEvent* event) {
 void Placement::placeOverOpener(QSize size) {
   QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
+  // Placed for the size the toolkit gives it: a size asked for before its
+  // layout grew is held to the window's least size, and centred as that.
+  size = size.expandedTo(top_->minimumSize()).boundedTo(top_->maximumSize());
   const QRect room = screen->availableGeometry();
   const QRect over = opener_ && opener_->onScreen() ? opener_->frameOnScreen() : room;
   QMargins frame = frameMargins();

@@ -2,6 +2,14 @@
 // Internals of the table-file driver shared by TableFile and View: one open
 // SQLite file with its schema, its connection and its prepared statements.
 // Not for use outside src/runtime.
+//
+// Its parts: the file's opening, its statements, its reopening
+// (sqlitefile.cpp); the schema (sqliteschema.cpp); the idle connections
+// (idlefiles.cpp); the placeholder locks (stationlocks.cpp); the check of
+// its pages (pagecheck.cpp); the journals of interrupted transactions
+// (superjournal.cpp). Below them: cells and loaders (sqlitecells.h), the
+// connection (sqliteconnection.h), which file a path names
+// (fileidentity.h).
 
 #include <sqlite3.h>
 
@@ -10,38 +18,16 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
-#include "runtime/field.h"
+#include "runtime/fileidentity.h"
+#include "runtime/filestatus.h"
+#include "runtime/sqlitecells.h"
+#include "runtime/sqliteconnection.h"
 #include "runtime/table.h"
-#include "runtime/tablefile.h"
 
 namespace rt::detail {
-
-std::string quoteIdent(std::string_view name);
-
-enum class ColKind { Int, Real, DecUnits, DecText, Text, Blob };
-
-struct Column {
-  std::string name;  // quoted
-  ColKind kind{};
-  FieldType type{};
-  int places = 0;
-};
-
-struct KeyInfo {
-  std::string indexName;    // quoted
-  std::string bareColumn;   // the key column's name, unquoted
-  std::string column;       // quoted column the index is on (the key column)
-  std::string rawColumn;    // quoted column of the field itself
-  std::string blankTest;    // "col <> ''" / "col <> 0" for an optional key, else empty
-  int field = -1;           // field index of the component
-  bool normalised = false;  // case-insensitive text: the "$key" column
-  bool text = false;
-  bool unique = false;
-};
 
 // A read index of the table (TableDef::indexes).
 struct IndexInfo {
@@ -50,45 +36,6 @@ struct IndexInfo {
   int field = -1;        // the field of the second column
   std::string sql;       // CREATE INDEX ...
   bool present = false;  // the file holds it
-};
-
-// A value as SQLite holds it.
-struct Cell {
-  int type = SQLITE_NULL;
-  std::int64_t i = 0;
-  double d = 0;
-  std::string s;
-};
-
-struct Row {
-  std::int64_t rowid = 0;
-  std::vector<Cell> cells;  // one per field (or per selected field)
-  std::vector<Cell> order;  // order values (keyset position)
-};
-
-void readCell(sqlite3_stmt* st, int col, Cell& out);
-int bindCell(sqlite3_stmt* st, int idx, const Cell& c);
-bool sameCell(const Cell& a, const Cell& b);
-
-struct StmtCache {
-  std::unordered_map<int, sqlite3_stmt*> byId;
-  std::unordered_map<std::string, sqlite3_stmt*> bySql;
-  void clear();
-  ~StmtCache() { clear(); }
-};
-
-// Resets a statement when the scope ends, so that no read stays open.
-class StmtScope {
- public:
-  explicit StmtScope(sqlite3_stmt* s) : s_(s) {}
-  ~StmtScope() {
-    if (s_) sqlite3_reset(s_);
-  }
-  StmtScope(const StmtScope&) = delete;
-  StmtScope& operator=(const StmtScope&) = delete;
-
- private:
-  sqlite3_stmt* s_;
 };
 
 struct SchemaWork;
@@ -174,8 +121,8 @@ class SqlFile {
 
   // Whether another program was found holding the file in this step of the
   // user's (by path: a connection opened again in the step knows it).
-  bool heldNow() const;
-  void markHeld() const;
+  bool heldNow() const { return detail::heldNow(path_); }
+  void markHeld() const { detail::markHeld(path_); }
 
   // A file found damaged is really closed when its last holder lets go.
   void markDamaged() { damaged_ = true; }
@@ -194,13 +141,6 @@ class SqlFile {
     return poolable_ ? std::pair{opened_.dev, opened_.ino}
                      : std::pair<std::uint64_t, std::uint64_t>{};
   }
-
-  // The inode, mode, size and status change time of a file.
-  struct Stamp {
-    std::uint64_t dev = 0, ino = 0;
-    unsigned mode = 0;
-    long long size = 0, ctimeSec = 0, ctimeNsec = 0;
-  };
 
  private:
   SqlFile() = default;
@@ -243,74 +183,25 @@ class SqlFile {
   FileStatus checkStatus_;
   int pid_ = 0;            // the process that opened it
   bool poolable_ = false;  // the file the connection opened is known (opened_)
-  Stamp opened_;           // the path's file when the connection opened it
-  Stamp idle_;             // the same when the connection went idle
+  FileStamp opened_;       // the path's file when the connection opened it
+  FileStamp idle_;         // the same when the connection went idle
 };
 
 // The placeholder column, and this program's number in it (never 0).
 inline constexpr const char* kPlaceholderColumn = "\"$placeholder\"";
 std::int64_t stationNumber();
 
-// Calls of the SQL function vz_seen() (true) so far: a page query that
-// tests conditions in SQL puts it first among them to count the rows it
-// passed over.
-std::uint64_t rowsSeen();
+// Forgets what the checks of pages found (the files may be replaced now).
+void forgetChecks();
 
-// The rows the SQL function vz_budget() lets through before it stops its
-// statement with an error; rowBudgetSpent() tells that error apart.
-void setRowBudget(long long rows);
-long long rowBudget();
-bool rowBudgetSpent();
+// Rolls back the transactions a crash left in the table files of a folder;
+// the files read.
+int rollBackInterrupted(const std::string& folder);
 
-// Makes the connection wait for other programs' locks as lockWait() says;
-// not at all for a file (when given) found held in the user's step.
-void installBusyWait(sqlite3* db, const SqlFile* file);
-
-// What a result code of SQLite's means, in the user's words (the driver's
-// own texts are English).
-const char* driverText(int rc);
-// The status a failed SQLite call gives (Locked, Damaged, NoAccess, ...),
-// its text saying the condition.
-FileStatus sqlStatus(int rc, sqlite3* db);
-// The same for an operation on f: a lock names f's table and marks f held
+// The status of a failed SQLite call on f: a lock names f's table and marks f held
 // for the rest of the user's step.
 FileStatus sqlStatus(int rc, const SqlFile& f);
 FileStatus lockedStatus(const SqlFile& f);
-// Cell of a key column for a value (the key text for a normalised column).
-Cell keyCell(const KeyInfo& k, const Column& c, const Value& v);
-// The Cell a field's current value is stored as.
-Cell fieldCell(const Field& f, const Column& c);
-// Loads a stored cell into a field (a NULL clears it).
-void loadField(Field& f, const Column& c, const Cell& cell);
-
-// How the cells of one column go into one field, worked out once (the
-// field's class tested then, not at every row). load() leaves the field as
-// loadField() does; it leaves alone a text or decimal field that already
-// holds the cell's value.
-struct Loader {
-  enum class Kind : std::uint8_t {
-    Byte,
-    Short,
-    UShort,
-    Long,
-    ULong,
-    Date,
-    Time,
-    Real,
-    Decimal,
-    Text,
-    Other
-  };
-  Field* field = nullptr;
-  // A copy: a connection opened again may hold its columns elsewhere.
-  Column column;
-  Kind kind = Kind::Other;
-};
-Loader loaderFor(Field& f, const Column& c);
-void load(const Loader& l, const Cell& cell);
-bool bindField(sqlite3_stmt* st, int idx, const Field& f, const Column& c);
-bool bindValue(sqlite3_stmt* st, int idx, const Value& v, const Column& c);
-
 // Set by the transaction code: whether the file's active transaction was
 // rolled back under it (SQLite rolls back on some errors).
 bool transactionBroken(const SqlFile& f);

@@ -21,7 +21,6 @@ namespace {
 
 FileStatus g_last;
 std::string g_folder;
-int g_wait = 2000;
 // Open files by absolute path; handles on one file share it.
 std::map<std::string, std::weak_ptr<SqlFile>> g_files;
 
@@ -39,11 +38,9 @@ void setLast(const FileStatus& s) {
   g_last = s;
 }
 
-FileStatus make(FileError code, std::string detail = {}) {
-  FileStatus s;
-  s.code = code;
-  s.text = fileErrorName(code);
-  if (!detail.empty()) s.text += " (" + detail + ")";
+FileStatus make(FileError code, FileCause why = FileCause::None, std::string name = {}) {
+  FileStatus s(code, why);
+  s.name = std::move(name);
   return s;
 }
 
@@ -78,8 +75,6 @@ enum Kind {
 };
 
 int stmtId(int kind, int key) { return kind * 1024 + key + 1; }
-
-const char* const kPlaceholderGone = "el número reservado ya no está en el archivo";
 
 // prefix followed by a number: "t3", "?12".
 std::string numbered(const char* prefix, long long n) {
@@ -131,40 +126,6 @@ using detail::Cursor;
 
 // --- Settings and status -----------------------------------------------------
 
-const char* fileErrorName(FileError e) {
-  switch (e) {
-    case FileError::None:
-      return "";
-    case FileError::NotFound:
-      return "Registro no encontrado";
-    case FileError::EndOfFile:
-      return "Fin del archivo";
-    case FileError::DuplicateKey:
-      return "Crea una clave duplicada";
-    case FileError::Changed:
-      return "Registro cambiado por otra estación";
-    case FileError::Locked:
-      return "Archivo bloqueado por otro programa";
-    case FileError::NoAccess:
-      return "Acceso denegado";
-    case FileError::NoFile:
-      return "Archivo no encontrado";
-    case FileError::CannotCreate:
-      return "No se pudo crear el archivo";
-    case FileError::Damaged:
-      return "Archivo dañado o no es una tabla";
-    case FileError::NotOpen:
-      return "Archivo no abierto";
-    case FileError::Transaction:
-      return "Error de transacción";
-    case FileError::Invalid:
-      return "Operación no válida";
-    case FileError::Failed:
-      return "Error del manejador de archivos";
-  }
-  return "";
-}
-
 const FileStatus& lastFileStatus() { return g_last; }
 
 void setWorkingFolder(std::string folder) { g_folder = std::move(folder); }
@@ -175,22 +136,18 @@ std::string tableFilePath(std::string_view fileName) {
   return (std::filesystem::path(g_folder) / std::filesystem::path(std::string(fileName))).string();
 }
 
-std::string folderPathTooLong() {
+std::string folderPathPastLimit() {
   std::error_code ec;
   const std::filesystem::path given(g_folder.empty() ? std::string(".") : g_folder);
   std::string folder = std::filesystem::absolute(given, ec).lexically_normal().string();
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   if (ec || folder.size() <= kFolderPathLimit) return {};
-  return "La ruta de la carpeta de datos es demasiado larga: tiene " +
-         std::to_string(folder.size()) + " caracteres y el máximo es " +
-         std::to_string(kFolderPathLimit) + ". Mueva los datos a una carpeta de ruta más corta (" +
-         folder + ").";
+  return folder;
 }
 
-void setLockWait(int milliseconds) { g_wait = milliseconds < 0 ? 0 : milliseconds; }
-int lockWait() { return g_wait; }
-
-std::string keyText(std::string_view s) { return toUpper(clipRight(s)); }
+int rollBackInterruptedTransactions() {
+  return detail::rollBackInterrupted(g_folder.empty() ? "." : g_folder);
+}
 
 void addReadIndex(TableDef& table, const Key& key, const Field& field) {
   TableDef& base = table.base ? *table.base : table;
@@ -216,8 +173,8 @@ TableFile::TableFile(TableDef& def) : def_(def), cursor_(std::make_unique<Cursor
 
 TableFile::~TableFile() { close(); }
 
-bool TableFile::fail(FileError code, std::string text) {
-  status_ = make(code, std::move(text));
+bool TableFile::fail(FileError code, FileCause why, std::string name) {
+  status_ = make(code, why, std::move(name));
   g_last = status_;
   return false;
 }
@@ -227,7 +184,7 @@ void TableFile::succeed() {
   setLast(status_);
 }
 
-bool TableFile::failSql(int rc, std::string_view what) {
+bool TableFile::failSql(int rc) {
   sqlite3* db = file_ ? file_->db() : nullptr;
   status_ = file_ ? detail::sqlStatus(rc, *file_) : detail::sqlStatus(rc, db);
   if (status_.code == FileError::DuplicateKey && file_) {
@@ -251,10 +208,10 @@ bool TableFile::failSql(int rc, std::string_view what) {
         pos = end + 2;
       }
     }
-    status_.text = std::string(fileErrorName(FileError::DuplicateKey));
-    if (!status_.key.empty()) status_.text += ": " + status_.key;
+    // Said by the key it names.
+    status_.cause = FileCause::None;
+    status_.driver = DriverCondition::None;
   }
-  if (!what.empty() && status_.code == FileError::Failed) status_.text += " " + std::string(what);
   if (file_) {
     detail::noteFailure(*file_);
     if (status_.code == FileError::Damaged) file_->markDamaged();
@@ -291,7 +248,7 @@ bool TableFile::ready(bool write) {
     }
   }
   if (detail::transactionBroken(*file_))
-    return fail(FileError::Transaction, "la transacción fue anulada");
+    return fail(FileError::Transaction, FileCause::TransactionVoided);
   return true;
 }
 
@@ -326,9 +283,9 @@ bool TableFile::open(OpenMode mode) {
     return true;
   }
   const TableDef& base = def_.file();
-  if (!def_.record || !base.record) return fail(FileError::Invalid, "tabla sin registro");
+  if (!def_.record || !base.record) return fail(FileError::Invalid, FileCause::NoRecord);
   if (def_.record->fields().size() != base.record->fields().size())
-    return fail(FileError::Invalid, "el registro no es el de la tabla base");
+    return fail(FileError::Invalid, FileCause::OtherRecord);
   std::string p = path();
   std::error_code ec;
   // An absolute path: SQLite (built to read URIs) never takes it for one.
@@ -427,7 +384,7 @@ bool TableFile::readRow(Position pos, Record& into) {
       stmtId(kFetchRow, -1),
       [&] { return "SELECT " + selectList(f) + " FROM " + f.qualified() + " WHERE rowid = ?1"; },
       rc);
-  if (!st) return failSql(rc, "");
+  if (!st) return failSql(rc);
   StmtScope scope(st);
   sqlite3_bind_int64(st, 1, pos);
   rc = sqlite3_step(st);
@@ -446,7 +403,7 @@ bool TableFile::readRow(Position pos, Record& into) {
     return true;
   }
   if (rc == SQLITE_DONE) return fail(FileError::NotFound);
-  return failSql(rc, "");
+  return failSql(rc);
 }
 
 bool TableFile::fetch(Position pos) {
@@ -470,7 +427,7 @@ bool TableFile::fetch(const Key& key) {
 bool TableFile::fetchRow(const Key& key, Row& row) {
   if (!ready(false)) return false;
   int k = keyIndex(key);
-  if (k < 0) return fail(FileError::Invalid, "clave de otra tabla");
+  if (k < 0) return fail(FileError::Invalid, FileCause::OtherKey);
   SqlFile& f = *file_;
   const KeyInfo& ki = f.keys()[static_cast<std::size_t>(k)];
   const Field& fld = *record().fields()[static_cast<std::size_t>(ki.field)];
@@ -486,7 +443,7 @@ bool TableFile::fetchRow(const Key& key, Row& row) {
         return sql + " ORDER BY rowid LIMIT 1";
       },
       rc);
-  if (!st) return failSql(rc, "");
+  if (!st) return failSql(rc);
   StmtScope scope(st);
   detail::bindCell(st, 1, fieldKeyCell(ki, f.columns()[static_cast<std::size_t>(ki.field)], fld));
   rc = sqlite3_step(st);
@@ -496,7 +453,7 @@ bool TableFile::fetchRow(const Key& key, Row& row) {
     return true;
   }
   if (rc == SQLITE_DONE) return fail(FileError::NotFound);
-  return failSql(rc, "");
+  return failSql(rc);
 }
 
 void TableFile::setOrder(const Key& key) {
@@ -538,7 +495,7 @@ void TableFile::setOrderAt(const Key& key, Position pos) {
       stmtId(kExists, cursor_->key),
       [&] { return "SELECT " + ki.column + " FROM " + f.qualified() + " WHERE rowid = ?1"; }, rc);
   if (!st) {
-    failSql(rc, "");
+    failSql(rc);
     cursor_->anchor = Cursor::Anchor::Error;
     cursor_->error = status_;
     return;
@@ -550,7 +507,7 @@ void TableFile::setOrderAt(const Key& key, Position pos) {
     if (rc == SQLITE_DONE)
       fail(FileError::NotFound);
     else
-      failSql(rc, "");
+      failSql(rc);
     cursor_->anchor = Cursor::Anchor::Error;
     cursor_->error = status_;
     return;
@@ -589,7 +546,7 @@ bool TableFile::readCursor(bool forward) {
   Cursor& c = *cursor_;
   switch (c.anchor) {
     case Cursor::Anchor::None:
-      return fail(FileError::Invalid, "sin orden de lectura");
+      return fail(FileError::Invalid, FileCause::NoOrder);
     case Cursor::Anchor::Error:
       status_ = c.error;
       g_last = status_;
@@ -709,7 +666,7 @@ bool TableFile::readCursor(bool forward) {
     }
     if (rc != SQLITE_OK) {
       c.dropPage();
-      return failSql(rc, "");
+      return failSql(rc);
     }
     c.pageValid = true;
     c.endReached = !full;
@@ -786,7 +743,7 @@ static const Field* overflowField(const Record& r) {
 Position TableFile::addRow(bool placeholder) {
   if (!ready(true)) return 0;
   if (const Field* f = overflowField(record())) {
-    fail(FileError::Invalid, f->qualifiedName() + ": el valor no cabe en el campo");
+    fail(FileError::Invalid, FileCause::TooLarge, f->qualifiedName());
     return 0;
   }
   SqlFile& f = *file_;
@@ -812,14 +769,14 @@ Position TableFile::addRow(bool placeholder) {
       },
       rc);
   if (!st) {
-    failSql(rc, "");
+    failSql(rc);
     return 0;
   }
   StmtScope scope(st);
   bindRecord(st, f, record());
   rc = sqlite3_step(st);
   if (rc != SQLITE_DONE) {
-    failSql(rc, "");
+    failSql(rc);
     return 0;
   }
   f.touch();
@@ -846,7 +803,7 @@ std::vector<Position> TableFile::abandonedPlaceholders() {
       },
       rc);
   if (!st) {
-    failSql(rc, "");
+    failSql(rc);
     return out;
   }
   std::vector<std::pair<Position, std::int64_t>> found;
@@ -855,7 +812,7 @@ std::vector<Position> TableFile::abandonedPlaceholders() {
     while ((rc = sqlite3_step(st)) == SQLITE_ROW)
       found.emplace_back(sqlite3_column_int64(st, 0), sqlite3_column_int64(st, 1));
     if (rc != SQLITE_DONE) {
-      failSql(rc, "");
+      failSql(rc);
       return {};
     }
   }
@@ -879,12 +836,12 @@ bool TableFile::remove(Position pos, const std::vector<Value>& expected) {
 
 bool TableFile::writeAt(Position pos, const std::vector<Value>* expected, bool settle) {
   if (!ready(true)) return false;
-  if (pos <= 0) return fail(FileError::Invalid, "sin registro actual");
+  if (pos <= 0) return fail(FileError::Invalid, FileCause::NoPosition);
   if (const Field* o = overflowField(record()))
-    return fail(FileError::Invalid, o->qualifiedName() + ": el valor no cabe en el campo");
+    return fail(FileError::Invalid, FileCause::TooLarge, o->qualifiedName());
   SqlFile& f = *file_;
   if (expected && expected->size() != f.columns().size())
-    return fail(FileError::Invalid, "copia de otro registro");
+    return fail(FileError::Invalid, FileCause::OtherCopy);
   settle = settle && f.placeholders();
   int rc, n = 0;
   sqlite3_stmt* st = f.statement(
@@ -903,7 +860,7 @@ bool TableFile::writeAt(Position pos, const std::vector<Value>* expected, bool s
         return sql;
       },
       rc);
-  if (!st) return failSql(rc, "");
+  if (!st) return failSql(rc);
   int changes = 0;
   {
     StmtScope scope(st);
@@ -911,11 +868,11 @@ bool TableFile::writeAt(Position pos, const std::vector<Value>* expected, bool s
     sqlite3_bind_int64(st, idx++, pos);
     if (expected) bindExpected(st, f, *expected, idx);
     rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE) return failSql(rc, "");
+    if (rc != SQLITE_DONE) return failSql(rc);
     changes = sqlite3_changes(f.db());
   }
   if (changes == 0) {
-    if (settle) return fail(FileError::NotFound, kPlaceholderGone);
+    if (settle) return fail(FileError::NotFound, FileCause::PlaceholderGone);
     return unchanged(pos, {}) ? fail(FileError::Changed) : false;
   }
   f.touch();
@@ -929,9 +886,9 @@ TableFile::FileId TableFile::fileId() const { return file_ ? file_->fileId() : F
 bool TableFile::holdsPlaceholder(Position pos) {
   // Followed as a write is: the placeholder is to be written.
   if (!ready(true)) return false;
-  if (pos <= 0) return fail(FileError::Invalid, "sin registro actual");
+  if (pos <= 0) return fail(FileError::Invalid, FileCause::NoPosition);
   SqlFile& f = *file_;
-  if (!f.placeholders()) return fail(FileError::Invalid, "tabla sin numeración automática");
+  if (!f.placeholders()) return fail(FileError::Invalid, FileCause::NotAutoNumbered);
   int rc;
   sqlite3_stmt* st = f.statement(
       stmtId(kHolds, -1),
@@ -940,28 +897,28 @@ bool TableFile::holdsPlaceholder(Position pos) {
                detail::kPlaceholderColumn + " = " + std::to_string(detail::stationNumber());
       },
       rc);
-  if (!st) return failSql(rc, "");
+  if (!st) return failSql(rc);
   bool held;
   {
     StmtScope scope(st);
     sqlite3_bind_int64(st, 1, pos);
     rc = sqlite3_step(st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failSql(rc, "");
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failSql(rc);
     held = rc == SQLITE_ROW;
   }
-  if (!held) return fail(FileError::NotFound, kPlaceholderGone);
+  if (!held) return fail(FileError::NotFound, FileCause::PlaceholderGone);
   succeed();
   return true;
 }
 
 bool TableFile::removeAt(Position pos, const std::vector<Value>* expected) {
   if (!ready(true)) return false;
-  if (pos <= 0) return fail(FileError::Invalid, "sin registro actual");
+  if (pos <= 0) return fail(FileError::Invalid, FileCause::NoPosition);
   if (const Field* o = overflowField(record()))
-    return fail(FileError::Invalid, o->qualifiedName() + ": el valor no cabe en el campo");
+    return fail(FileError::Invalid, FileCause::TooLarge, o->qualifiedName());
   SqlFile& f = *file_;
   if (expected && expected->size() != f.columns().size())
-    return fail(FileError::Invalid, "copia de otro registro");
+    return fail(FileError::Invalid, FileCause::OtherCopy);
   int rc;
   sqlite3_stmt* st = f.statement(
       stmtId(expected ? kDeleteIf : kDelete, -1),
@@ -971,14 +928,14 @@ bool TableFile::removeAt(Position pos, const std::vector<Value>* expected) {
         return sql;
       },
       rc);
-  if (!st) return failSql(rc, "");
+  if (!st) return failSql(rc);
   int changes = 0;
   {
     StmtScope scope(st);
     sqlite3_bind_int64(st, 1, pos);
     if (expected) bindExpected(st, f, *expected, 2);
     rc = sqlite3_step(st);
-    if (rc != SQLITE_DONE) return failSql(rc, "");
+    if (rc != SQLITE_DONE) return failSql(rc);
     changes = sqlite3_changes(f.db());
   }
   if (changes == 0) return unchanged(pos, {}) ? fail(FileError::Changed) : false;
@@ -993,7 +950,7 @@ bool TableFile::unchanged(Position pos, const std::vector<Value>& expected) {
   // With no values this only tells whether the record exists.
   const bool compare = !expected.empty();
   if (compare && expected.size() != f.columns().size())
-    return fail(FileError::Invalid, "copia de otro registro");
+    return fail(FileError::Invalid, FileCause::OtherCopy);
   int rc;
   sqlite3_stmt* st = f.statement(
       stmtId(compare ? kSameIf : kExists, -1),
@@ -1003,14 +960,14 @@ bool TableFile::unchanged(Position pos, const std::vector<Value>& expected) {
         return sql;
       },
       rc);
-  if (!st) return failSql(rc, "");
+  if (!st) return failSql(rc);
   bool same;
   {
     StmtScope scope(st);
     sqlite3_bind_int64(st, 1, pos);
     if (compare) bindExpected(st, f, expected, 2);
     rc = sqlite3_step(st);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failSql(rc, "");
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failSql(rc);
     same = rc == SQLITE_ROW;
   }
   if (same) {
@@ -1029,7 +986,7 @@ bool TableFile::lastValue(const Key& key, Decimal& out) {
   out = Decimal();
   if (!ready(false)) return false;
   int k = keyIndex(key);
-  if (k < 0) return fail(FileError::Invalid, "clave de otra tabla");
+  if (k < 0) return fail(FileError::Invalid, FileCause::OtherKey);
   SqlFile& f = *file_;
   const KeyInfo& ki = f.keys()[static_cast<std::size_t>(k)];
   int rc;
@@ -1046,7 +1003,7 @@ bool TableFile::lastValue(const Key& key, Decimal& out) {
         return sql + " ORDER BY " + ki.column + " DESC, rowid DESC LIMIT 1";
       },
       rc);
-  if (!st) return failSql(rc, "");
+  if (!st) return failSql(rc);
   StmtScope scope(st);
   rc = sqlite3_step(st);
   if (rc == SQLITE_ROW) {
@@ -1069,7 +1026,7 @@ bool TableFile::lastValue(const Key& key, Decimal& out) {
         break;
     }
   } else if (rc != SQLITE_DONE) {
-    return failSql(rc, "");
+    return failSql(rc);
   }
   succeed();
   return true;
@@ -1087,10 +1044,10 @@ bool TableFile::isEmpty() {
         return sql + " LIMIT 1";
       },
       rc);
-  if (!st) return failSql(rc, "");
+  if (!st) return failSql(rc);
   StmtScope scope(st);
   rc = sqlite3_step(st);
-  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failSql(rc, "");
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) return failSql(rc);
   succeed();
   return rc == SQLITE_DONE;
 }
@@ -1108,13 +1065,13 @@ long long TableFile::count() {
       },
       rc);
   if (!st) {
-    failSql(rc, "");
+    failSql(rc);
     return -1;
   }
   StmtScope scope(st);
   rc = sqlite3_step(st);
   if (rc != SQLITE_ROW) {
-    failSql(rc, "");
+    failSql(rc);
     return -1;
   }
   succeed();
@@ -1134,11 +1091,11 @@ bool TableFile::rebuildKeys() {
   work.push_back("REINDEX " + f.qualified());
   const bool own = f.txSlot < 0;
   if (own && sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-    return failSql(sqlite3_errcode(db), "");
+    return failSql(sqlite3_errcode(db));
   for (const std::string& sql : work) {
     int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-      failSql(rc, "");
+      failSql(rc);
       if (own) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       return false;
     }
@@ -1146,7 +1103,7 @@ bool TableFile::rebuildKeys() {
   if (own) {
     int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-      failSql(rc, "");
+      failSql(rc);
       sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
       return false;
     }
@@ -1202,7 +1159,7 @@ FileStatus lockedAmong(const std::vector<std::shared_ptr<SqlFile>>& files, bool 
     int rc = sqlite3_exec(db, exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE", nullptr, nullptr,
                           nullptr);
     if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    detail::installBusyWait(db, f.get());
+    detail::installBusyWait(db, &f->path());
     if ((rc & 0xFF) == SQLITE_BUSY) {
       held = f.get();
       break;
@@ -1241,20 +1198,20 @@ FileStatus beginTransaction(const std::vector<TableFile*>& files) {
     for (auto& g : list) seen = seen || g == f;
     if (!seen) list.push_back(f);
   }
-  if (list.empty()) return finish(make(FileError::Invalid, "transacción sin tablas"));
+  if (list.empty()) return finish(make(FileError::Invalid, FileCause::NoTables));
   std::sort(list.begin(), list.end(),
             [](const auto& a, const auto& b) { return a->path() < b->path(); });
   if (g_tx.active) {
     for (auto& f : list)
-      if (f->txSlot < 0) return finish(make(FileError::Transaction, "hay otra transacción activa"));
-    if (g_tx.broken) return finish(make(FileError::Transaction, "la transacción fue anulada"));
+      if (f->txSlot < 0) return finish(make(FileError::Transaction, FileCause::OtherTransaction));
+    if (g_tx.broken) return finish(make(FileError::Transaction, FileCause::TransactionVoided));
     FileStatus s = execStatus(g_tx.db, "SAVEPOINT " + savepoint(g_tx.depth + 1));
     if (!s.ok()) return finish(s);
     ++g_tx.depth;
     return finish({});
   }
   if (list.size() > static_cast<std::size_t>(kMaxTransactionFiles))
-    return finish(make(FileError::Transaction, "demasiadas tablas"));
+    return finish(make(FileError::Transaction, FileCause::TooManyTables));
   // Nothing is written to a damaged file: each is checked before its first
   // write of the run; nor to one another program replaced under its name.
   for (auto& f : list) {
@@ -1272,7 +1229,7 @@ FileStatus beginTransaction(const std::vector<TableFile*>& files) {
   else
     detail::installBusyWait(db, nullptr);
   auto failed = [&](FileStatus s, std::size_t attached) {
-    detail::installBusyWait(db, list[0].get());
+    detail::installBusyWait(db, &list[0]->path());
     detachAll(db, attached);
     if (s.code == FileError::Locked) s = lockedAmong(list, false);
     return finish(s);
@@ -1294,7 +1251,7 @@ FileStatus beginTransaction(const std::vector<TableFile*>& files) {
   }
   FileStatus s = execStatus(db, "BEGIN IMMEDIATE");
   if (!s.ok()) return failed(s, list.size() - 1);
-  detail::installBusyWait(db, list[0].get());
+  detail::installBusyWait(db, &list[0]->path());
   g_tx.active = true;
   g_tx.db = db;
   g_tx.depth = 1;
@@ -1308,16 +1265,16 @@ FileStatus beginTransaction(const std::vector<TableFile*>& files) {
 }
 
 FileStatus commitTransaction() {
-  if (!g_tx.active) return finish(make(FileError::Transaction, "no hay transacción activa"));
+  if (!g_tx.active) return finish(make(FileError::Transaction, FileCause::NoTransaction));
   if (g_tx.depth > 1) {
-    if (g_tx.broken) return finish(make(FileError::Transaction, "la transacción fue anulada"));
+    if (g_tx.broken) return finish(make(FileError::Transaction, FileCause::TransactionVoided));
     FileStatus s = execStatus(g_tx.db, "RELEASE " + savepoint(g_tx.depth));
     --g_tx.depth;
     return finish(s);
   }
   if (g_tx.broken || sqlite3_get_autocommit(g_tx.db)) {
     endTransaction();
-    return finish(make(FileError::Transaction, "la transacción fue anulada"));
+    return finish(make(FileError::Transaction, FileCause::TransactionVoided));
   }
   FileStatus s = execStatus(g_tx.db, "COMMIT");
   if (!s.ok()) sqlite3_exec(g_tx.db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -1328,7 +1285,7 @@ FileStatus commitTransaction() {
 }
 
 FileStatus rollbackTransaction() {
-  if (!g_tx.active) return finish(make(FileError::Transaction, "no hay transacción activa"));
+  if (!g_tx.active) return finish(make(FileError::Transaction, FileCause::NoTransaction));
   if (g_tx.depth > 1) {
     FileStatus s;
     if (!g_tx.broken) {

@@ -28,8 +28,9 @@
 // on after it.
 //
 // Errors are values: every operation returns a plain result and leaves its
-// status (code, the driver's text, the offended key) on the handle and in
-// lastFileStatus().
+// status (code, the condition and what it names: the offended key, the
+// table another program holds, ...; filestatus.h) on the handle and in
+// lastFileStatus(). The user reads it in the class library's words.
 //
 // Transactions. beginTransaction() attaches the files to the first file's
 // connection (rollback journal, so the commit of all of them is atomic, also
@@ -60,42 +61,13 @@
 
 #include "runtime/decimal.h"
 #include "runtime/field.h"
+#include "runtime/filesettings.h"
+#include "runtime/filestatus.h"
 #include "runtime/table.h"
+#include "runtime/text.h"
 #include "runtime/value.h"
 
 namespace rt {
-
-enum class FileError {
-  None = 0,
-  NotFound,      // no record with that key value or at that position
-  EndOfFile,     // a sequential read passed the last record of its order
-  DuplicateKey,  // would duplicate a unique key; FileStatus::key names it
-  Changed,       // the stored record no longer equals the copy read before
-  Locked,        // another program held the file past the lock wait
-  NoAccess,      // the file cannot be written (read-only, write refused)
-  NoFile,        // the file is missing and was not to be created
-  CannotCreate,  // the missing file could not be created in its folder
-  Damaged,       // not a table file, or damaged
-  NotOpen,       // the handle (or a file of a transaction) is not open
-  Transaction,   // none active, too many files, a nested begin with new files
-  Invalid,       // a key of another table, a position of 0, ...
-  Failed         // any other failure of the driver
-};
-
-// Short text of a code ("Registro no encontrado", ...).
-const char* fileErrorName(FileError e);
-
-struct FileStatus {
-  FileStatus() = default;
-  FileStatus(FileError c, std::string t, std::string k = {})
-      : code(c), text(std::move(t)), key(std::move(k)) {}
-
-  FileError code = FileError::None;
-  std::string text;   // the driver's error text (%ErrorText)
-  std::string key;    // DuplicateKey: the key's registered name ("UNI:KeyCodigo")
-  std::string table;  // Locked: the table whose file another program holds
-  bool ok() const { return code == FileError::None; }
-};
 
 // The status of the last operation of any handle or transaction.
 const FileStatus& lastFileStatus();
@@ -110,39 +82,9 @@ std::string tableFilePath(std::string_view fileName);
 // built in and its journal.
 inline constexpr std::size_t kFolderPathLimit =
     512 - sizeof("/mq000000.tps.nuevo-4194304-9999-journal") + 1;
-// When the working folder's whole path passes that limit, what to tell the
-// user (its length and the limit); otherwise empty.
-std::string folderPathTooLong();
-
-// The version of the table files' format this program writes and reads
-// (PRAGMA user_version; 0 for files older than the version). A file of a
-// newer version is refused (Failed, saying so).
-inline constexpr int kFormatVersion = 1;
-
-// Each table file's pages are checked once per run of the program (PRAGMA
-// quick_check): when it first opens if it is no larger than this (a check
-// of about 30 ms, within what a window may take to open), otherwise before
-// its first write. A damaged file is refused (Damaged) and never written.
-inline constexpr long long kCheckedAtOpen = 8ll << 20;
-void setOpenCheckLimit(long long bytes);  // default kCheckedAtOpen
-
-// How long an operation waits for a lock held by another program (ms).
-void setLockWait(int milliseconds);  // default 2000
-int lockWait();
-// Times an operation began to wait for another program's lock.
-std::uint64_t lockWaits();
-// The windows call this each time they wait for the user: a file found held
-// by another program is waited for once in a step of the user's; later
-// operations on it in the same step fail at once.
-void beginUserStep();
-// The last window stopped waiting for the user: from here on a file found
-// held is not waited for again only within the wait that found it held.
-void endUserSteps();
-// The user asked to try again (a retry question answered yes): a file found
-// held in this step is waited for again.
-void retryHeldFiles();
-// Changes with each step of the user's and each retry.
-std::uint64_t userStep();
+// The working folder's whole path (absolute) when it passes that limit;
+// otherwise empty.
+std::string folderPathPastLimit();
 
 inline constexpr int kMaxTransactionFiles = 11;
 
@@ -159,29 +101,13 @@ int rollBackInterruptedTransactions();
 // that is the key's own adds none.
 void addReadIndex(TableDef& table, const Key& key, const Field& field);
 
-// The connection of a file whose last handle closed stays open, idle (no
-// statement, transaction or lock held), for the next open of the same file,
-// which keeps its prepared statements and page cache; at most kIdleFiles of
-// them, the longest idle closed first. It is taken back only while the path
-// still names the file it opened. closeIdleFiles() really closes them: at
-// shut-down and before table files are deleted, moved or replaced.
-inline constexpr std::size_t kIdleFiles = 16;
-void closeIdleFiles();
-std::size_t idleFiles();
-
 using Position = std::int64_t;
-
-enum class OpenMode { ReadWrite, ReadOnly };
 
 // Counters that tests and benchmarks read.
 struct FileStats {
   long long rowsFetched = 0;  // rows stepped out of SQLite
   long long pages = 0;        // page queries of sequential reads
 };
-
-// The upper-cased key form of a text: compareKeyText(a, b) is the byte
-// order of keyText(a) against keyText(b).
-std::string keyText(std::string_view s);
 
 namespace detail {
 class SqlFile;
@@ -312,8 +238,8 @@ class TableFile {
   friend class View;
   friend struct TxAccess;
   bool ready(bool write);
-  bool fail(FileError code, std::string text = {});
-  bool failSql(int rc, std::string_view what);
+  bool fail(FileError code, FileCause why = FileCause::None, std::string name = {});
+  bool failSql(int rc);
   void succeed();
   int keyIndex(const Key& key) const;
   bool readCursor(bool forward);

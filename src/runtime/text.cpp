@@ -141,6 +141,8 @@ int compareText(std::string_view a, std::string_view b) {
   return sign(c);
 }
 
+std::string keyText(std::string_view s) { return toUpper(clipRight(s)); }
+
 int compareKeyText(std::string_view a, std::string_view b) {
   a = clipRight(a);
   b = clipRight(b);

@@ -23,6 +23,9 @@ std::string toLower(std::string_view s);
 int compareText(std::string_view a, std::string_view b);
 // Key comparison: the upper-cased texts, trailing blanks ignored.
 int compareKeyText(std::string_view a, std::string_view b);
+// The upper-cased key form of a text: compareKeyText(a, b) is the byte
+// order of keyText(a) against keyText(b).
+std::string keyText(std::string_view s);
 bool equalsIgnoreCase(std::string_view a, std::string_view b);
 // Whole-value wildcard match ('*' any run, '?' one character), ignoring case.
 bool wildcardMatch(std::string_view value, std::string_view pattern);

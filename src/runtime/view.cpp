@@ -41,10 +41,40 @@ struct View::State {
   };
   Pages pages;
   std::string positionSql;
-  // Texts bound after the pushed numbers: a walk's group, then a search's
-  // terms (see extraParam()).
+  // The parameters of the page queries and of the statements made of the
+  // same terms (the lists of record numbers, the sorted list, the sums),
+  // numbered once for them all: build() writes them by these numbers and
+  // bind() binds them so (see there).
+  struct Params {
+    std::size_t values = 0;   // the order's parts
+    std::size_t numbers = 0;  // the filter's numbers tested in SQL
+    // The anchor's order values, its record number, the range's value, the
+    // page's limit, the filter's numbers, then the texts (`extra`).
+    std::size_t value(std::size_t j) const { return j + 1; }
+    std::size_t rowid() const { return values + 1; }
+    std::size_t range() const { return values + 2; }
+    std::size_t limit() const { return values + 3; }
+    std::size_t number(std::size_t k) const { return values + 4 + k; }
+    std::size_t text(std::size_t k) const { return values + 4 + numbers + k; }
+  };
+  Params params;
+  // The texts, in their order among the parameters: a walk's group, a
+  // search's text, then the filter's texts that a search's SQL tests.
+  static constexpr std::size_t kGroupText = 0, kSearchText = 1, kFilterTexts = 2;
   std::vector<std::string> extra;
-  std::size_t extraBase = 0;  // the number of the first
+  // What a statement of the layout binds besides the range's value and the
+  // filter's numbers, which every one binds.
+  struct Binding {
+    bool anchor = false;                              // the anchor's values, record number
+    const std::size_t* limit = nullptr;               // the page's limit
+    const std::vector<std::string>* texts = nullptr;  // from the text numbered firstText on
+    std::size_t firstText = 0;
+    bool copyTexts = false;  // texts that do not outlive the statement's run
+  };
+  // Binds them. A parameter the statement names that the binding does not
+  // give is an error (SQLITE_RANGE): one out of step never reads as a blank
+  // and selects other rows.
+  int bind(sqlite3_stmt* st, const Binding& b) const;
   FileStatus buildError;
   // The filter's comparisons of the primary's numbers, tested in the page
   // queries too (parameters after the limit's).
@@ -242,13 +272,45 @@ struct View::State {
   }
 };
 
+int View::State::bind(sqlite3_stmt* st, const Binding& b) const {
+  const std::size_t count = static_cast<std::size_t>(sqlite3_bind_parameter_count(st));
+  std::vector<bool> bound(count + 1, false);
+  // A number the statement has no parameter of is not bound.
+  auto at = [&](std::size_t n) {
+    if (n > count) return 0;
+    bound[n] = true;
+    return static_cast<int>(n);
+  };
+  if (b.anchor) {
+    for (std::size_t j = 0; j < value.size() && j < params.values; ++j)
+      if (int n = at(params.value(j))) detail::bindCell(st, n, value[j]);
+    if (int n = at(params.rowid())) sqlite3_bind_int64(st, n, rowid);
+  }
+  if (hasRange)
+    if (int n = at(params.range())) detail::bindCell(st, n, range);
+  if (b.limit)
+    if (int n = at(params.limit())) sqlite3_bind_int64(st, n, static_cast<sqlite3_int64>(*b.limit));
+  for (std::size_t k = 0; k < pushed.size(); ++k)
+    if (int n = at(params.number(k))) sqlite3_bind_int64(st, n, pushed[k]);
+  if (b.texts)
+    for (std::size_t k = 0; k < b.texts->size(); ++k)
+      if (int n = at(params.text(b.firstText + k)))
+        sqlite3_bind_text(st, n, (*b.texts)[k].data(), static_cast<int>((*b.texts)[k].size()),
+                          b.copyTexts ? SQLITE_TRANSIENT : SQLITE_STATIC);
+  for (std::size_t n = 1; n <= count; ++n)
+    if (!bound[n] && sqlite3_bind_parameter_name(st, static_cast<int>(n))) return SQLITE_RANGE;
+  return SQLITE_OK;
+}
+
 View::View(TableFile& primary) : primary_(primary), state_(std::make_unique<State>()) {}
 View::~View() = default;
 
-bool View::fail(FileError code, std::string text) {
-  status_.code = code;
-  status_.text = std::move(text);
-  status_.key.clear();
+bool View::fail(FileError code, FileCause why) { return failWith(FileStatus(code, why)); }
+
+bool View::failWith(FileStatus s) {
+  // Only the code and its cause change: the table of an earlier lock stays.
+  s.table = std::move(status_.table);
+  status_ = std::move(s);
   return false;
 }
 
@@ -322,7 +384,7 @@ void View::widen() {
 bool View::setFilter(std::string_view text) {
   filterText_ = std::string(text);
   filterRefused_ = false;
-  filterError_.clear();
+  filterError_ = FileStatus{};
   filter_ = Expression();
   // The page queries carry the filter's comparisons.
   state_->built = false;
@@ -338,9 +400,10 @@ bool View::setFilter(std::string_view text) {
   ExprResult r = Expression::compile(text, b);
   if (!r) {
     filterRefused_ = true;
-    filterError_ = "Filtro no válido: " + r.error().message + " (posición " +
-                   std::to_string(r.error().position + 1) + ")";
-    return fail(FileError::Invalid, filterError_);
+    filterError_ = FileStatus(FileError::Invalid, FileCause::BadFilter);
+    filterError_.detail = r.error().message;
+    filterError_.number = static_cast<long long>(r.error().position) + 1;
+    return failWith(filterError_);
   }
   filter_ = r.expression();
   status_ = FileStatus{};
@@ -394,8 +457,11 @@ bool View::setOrder(std::string_view text) {
         parts.push_back({f, nullptr, desc});
       else if (Key* k = rec.key(item))
         parts.push_back({&k->component(), k, desc});
-      else
-        return fail(FileError::Invalid, "Orden no válido: " + std::string(item));
+      else {
+        FileStatus bad(FileError::Invalid, FileCause::BadOrder);
+        bad.name = std::string(item);
+        return failWith(bad);
+      }
     }
     if (end == std::string_view::npos) break;
     pos = end + 1;
@@ -1025,10 +1091,10 @@ bool View::build() {
           const bool number =
               col && (col->kind == detail::ColKind::DecUnits || col->kind == detail::ColKind::Int);
           if (!number || col->kind != first->kind || col->places != first->places)
-            return fail(FileError::Invalid, "Orden por una suma que no se puede formar");
+            return fail(FileError::Invalid, FileCause::SumUnformed);
           terms += (terms.empty() ? "(" : " + ") + col->name;
         }
-        if (terms.empty()) return fail(FileError::Invalid, "Orden por una suma sin campos");
+        if (terms.empty()) return fail(FileError::Invalid, FileCause::SumEmpty);
         exprs.push_back(terms + ")");
         desc.push_back(o.descending);
         continue;
@@ -1038,13 +1104,13 @@ bool View::build() {
         std::size_t ji = 0;
         while (ji < joins_.size() && o.field->owner() != &joins_[ji].file->record()) ++ji;
         if (ji == joins_.size() || !exprs.empty())
-          return fail(FileError::Invalid, "Orden con un campo de otra tabla");
+          return fail(FileError::Invalid, FileCause::OrderField);
         s.joinParts.push_back({ji, o.field->index(), o.descending});
         continue;
       }
       if (o.key) {
         int k = primary_.keyIndex(*o.key);
-        if (k < 0) return fail(FileError::Invalid, "Orden con una clave de otra tabla");
+        if (k < 0) return fail(FileError::Invalid, FileCause::OrderKey);
         const KeyInfo& ki = f.keys()[static_cast<std::size_t>(k)];
         exprs.push_back(ki.column);
         if (!ki.blankTest.empty()) where.push_back(ki.blankTest);
@@ -1054,12 +1120,15 @@ bool View::build() {
       desc.push_back(o.descending);
     }
     const std::size_t m = exprs.size();
-    const std::string pRow = param(m + 1);
-    const std::string pRange = param(m + 2);
-    const std::string pLimit = param(m + 3);
+    s.params = State::Params{};
+    s.params.values = m;
+    const std::string pRow = param(s.params.rowid());
+    const std::string pRange = param(s.params.range());
+    const std::string pLimit = param(s.params.limit());
+    auto pValue = [&](std::size_t j) { return param(s.params.value(j)); };
     if (rangeKey_) {
       int k = primary_.keyIndex(*rangeKey_);
-      if (k < 0) return fail(FileError::Invalid, "Rango con una clave de otra tabla");
+      if (k < 0) return fail(FileError::Invalid, FileCause::RangeKey);
       const KeyInfo& ki = f.keys()[static_cast<std::size_t>(k)];
       where.push_back(ki.column + " = " + pRange);
       if (!ki.blankTest.empty()) where.push_back(ki.blankTest);
@@ -1119,16 +1188,16 @@ bool View::build() {
       const bool indexed = (served && served->field == c.field->index()) ||
                            (through && through->field == c.field->index());
       pushedTerms.push_back((indexed ? "" : "+") + col.name + sqlOperator(c.op) +
-                            param(m + 4 + s.pushed.size()));
+                            param(s.params.number(s.pushed.size())));
       s.pushed.push_back(*bound);
     }
+    s.params.numbers = s.pushed.size();
     if (!pushedTerms.empty()) {
       where.push_back("vz_seen()");
       where.insert(where.end(), pushedTerms.begin(), pushedTerms.end());
     }
-    // A search's term, its text or list the second extra parameter.
-    s.extraBase = m + 4 + s.pushed.size();
-    const std::string searchParam = param(s.extraBase + 1);
+    // A search's term, its text or list a text of its own.
+    const std::string searchParam = param(s.params.text(State::kSearchText));
     using Plan = State::Search::Plan;
     switch (s.search.on ? s.search.plan : Plan::Undecided) {
       case Plan::Budgeted:
@@ -1151,14 +1220,14 @@ bool View::build() {
     // filter window), compared as keys compare them; the extra parameters
     // after the search's.
     if (s.search.on && s.search.sql()) {
-      std::size_t k = 2;
+      std::size_t k = State::kFilterTexts;
       for (const FieldCondition& c : conditions) {
         if (!c.isText || c.field->owner() != &rec ||
             std::find(s.fields.begin(), s.fields.end(), c.field->index()) == s.fields.end() ||
             f.columns()[static_cast<std::size_t>(c.field->index())].kind != detail::ColKind::Text)
           continue;
         where.push_back("+" + orderExpr(f, c.field->index()) + sqlOperator(c.op) +
-                        param(s.extraBase + k));
+                        param(s.params.text(k)));
         if (s.extra.size() <= k) s.extra.resize(k + 1);
         s.extra[k++] = keyText(c.text);
       }
@@ -1195,7 +1264,7 @@ bool View::build() {
         const bool rowDesc = isDesc(rowDescBase);
         orderBy += std::string("rowid") + (rowDesc ? " DESC" : "");
         std::string eqTerms;
-        for (std::size_t j = 0; j < m; ++j) eqTerms += exprs[j] + " = " + param(j + 1) + " AND ";
+        for (std::size_t j = 0; j < m; ++j) eqTerms += exprs[j] + " = " + pValue(j) + " AND ";
         out.start[fw] = head + whereOf(terms, "") + " ORDER BY " + orderBy + " LIMIT " + pLimit;
         out.eq[fw] = head +
                      whereOf(terms, eqTerms + "rowid " + (rowDesc ? "<" : ">") + " " + pRow) +
@@ -1206,15 +1275,15 @@ bool View::build() {
         std::string ors;
         for (std::size_t j = 0; j < m; ++j) {
           std::string term;
-          for (std::size_t i = 0; i < j; ++i) term += exprs[i] + " = " + param(i + 1) + " AND ";
-          term += exprs[j] + (isDesc(desc[j]) ? " < " : " > ") + param(j + 1);
+          for (std::size_t i = 0; i < j; ++i) term += exprs[i] + " = " + pValue(i) + " AND ";
+          term += exprs[j] + (isDesc(desc[j]) ? " < " : " > ") + pValue(j);
           ors += (ors.empty() ? "(" : " OR (") + term + ")";
         }
         out.beyond[fw] =
             m ? head + whereOf(terms, "(" + ors + ")") + " ORDER BY " + orderBy + " LIMIT " + pLimit
               : "";
         std::string eqs;
-        for (std::size_t j = 0; j < m; ++j) eqs += exprs[j] + " = " + param(j + 1) + " AND ";
+        for (std::size_t j = 0; j < m; ++j) eqs += exprs[j] + " = " + pValue(j) + " AND ";
         for (int at = 0; at < 2; ++at) {
           const std::string op = std::string(rowDesc ? "<" : ">") + (at ? "=" : "");
           (at ? out.pastAt : out.past)[fw] =
@@ -1226,7 +1295,7 @@ bool View::build() {
         // Forward from the value on, backward before it.
         out.from[fw] = m ? head +
                                whereOf(terms, exprs[0] + (isDesc(desc[0]) ? " <" : " >") +
-                                                  (fw ? "= " : " ") + param(1)) +
+                                                  (fw ? "= " : " ") + pValue(0)) +
                                " ORDER BY " + orderBy + " LIMIT " + pLimit
                          : "";
       }
@@ -1242,15 +1311,15 @@ bool View::build() {
       std::string ors;
       for (std::size_t j = 0; j < m; ++j) {
         std::string term;
-        for (std::size_t i = 0; i < j; ++i) term += exprs[i] + " = " + param(i + 1) + " AND ";
-        term += exprs[j] + (isDesc(desc[j]) ? " < " : " > ") + param(j + 1);
+        for (std::size_t i = 0; i < j; ++i) term += exprs[i] + " = " + pValue(i) + " AND ";
+        term += exprs[j] + (isDesc(desc[j]) ? " < " : " > ") + pValue(j);
         ors += (ors.empty() ? "(" : " OR (") + term + ")";
       }
       // The list of record numbers past a row: beyond its order values, or
       // at them past its record number.
       auto past = [&](const char* rowOp) {
         std::string eqs;
-        for (std::size_t j = 0; j < m; ++j) eqs += exprs[j] + " = " + param(j + 1) + " AND ";
+        for (std::size_t j = 0; j < m; ++j) eqs += exprs[j] + " = " + pValue(j) + " AND ";
         return "(" + ors + (ors.empty() ? "(" : " OR (") + eqs + "rowid " + rowOp + " " + pRow +
                "))";
       };
@@ -1262,7 +1331,7 @@ bool View::build() {
     }
     // An order led by one joined field that indexes serve is walked.
     s.walk = State::Walk{};
-    auto extraParam = [&](std::size_t k) { return param(s.extraBase + k); };
+    const std::string groupParam = param(s.params.text(State::kGroupText));
     if (!through && !served && !passReading_ && !rangeKey_ && s.joinParts.size() == 1 &&
         indexWalk_ && !s.walkRefused && setUpWalk()) {
       State::Walk& w = s.walk;
@@ -1273,9 +1342,9 @@ bool View::build() {
       const std::string from = " FROM " + f.qualified() + " INDEXED BY " +
                                f.keys()[static_cast<std::size_t>(k)].indexName;
       std::vector<std::string> terms = where;
-      terms.push_back(w.linkColumn + " IN (SELECT value FROM json_each(" + extraParam(0) + "))");
+      terms.push_back(w.linkColumn + " IN (SELECT value FROM json_each(" + groupParam + "))");
       makePages(from, terms, w.pages);
-      terms.back() = w.linkColumn + " = " + extraParam(0);
+      terms.back() = w.linkColumn + " = " + groupParam;
       makePages(from, terms, w.one);
       const std::string t =
           f.qualified() + " INDEXED BY " + f.keys()[static_cast<std::size_t>(k)].indexName;
@@ -1339,8 +1408,8 @@ void View::followRange() {
 }
 
 bool View::read(bool forward) {
-  if (!primary_.file_) return fail(FileError::NotOpen, fileErrorName(FileError::NotOpen));
-  if (filterRefused_) return fail(FileError::Invalid, filterError_);
+  if (!primary_.file_) return fail(FileError::NotOpen);
+  if (filterRefused_) return failWith(filterError_);
   if (!build()) return false;
   SqlFile& f = *primary_.file_;
   State& s = *state_;
@@ -1354,8 +1423,7 @@ bool View::read(bool forward) {
     // A search's plan, once the files are open; its terms in the SQL.
     if (s.search.on && s.search.plan == Plan::Undecided && !planSearch()) return false;
     if (!s.built && !build()) return false;
-    if (s.search.on && s.search.plan == Plan::Nothing)
-      return fail(FileError::EndOfFile, fileErrorName(FileError::EndOfFile));
+    if (s.search.on && s.search.plan == Plan::Nothing) return fail(FileError::EndOfFile);
     if (s.loaders.size() != nf) {
       s.loaders.clear();
       for (int i : s.fields)
@@ -1365,7 +1433,7 @@ bool View::read(bool forward) {
     if (s.pageValid && (s.forward != forward || s.serial != f.serial() || joinedWritten()))
       s.dropPage();
     if (s.pageValid && s.next >= s.count) {
-      if (s.endReached) return fail(FileError::EndOfFile, fileErrorName(FileError::EndOfFile));
+      if (s.endReached) return fail(FileError::EndOfFile);
       s.pageDone();
     }
     if (!s.pageValid) {
@@ -1456,7 +1524,7 @@ bool View::read(bool forward) {
           s.pageDone();
           continue;
         }
-        return fail(FileError::EndOfFile, fileErrorName(FileError::EndOfFile));
+        return fail(FileError::EndOfFile);
       }
     }
     const std::size_t at = s.next++;
@@ -1493,16 +1561,8 @@ int View::runPage(const std::string& sql, std::size_t limit, bool& full) {
   sqlite3_stmt* st = f.statement(sql, rc);
   if (!st) return rc;
   StmtScope scope(st);
-  for (std::size_t j = 0; j < s.value.size() && j < m; ++j)
-    detail::bindCell(st, static_cast<int>(j + 1), s.value[j]);
-  sqlite3_bind_int64(st, static_cast<int>(m + 1), s.rowid);
-  if (s.hasRange) detail::bindCell(st, static_cast<int>(m + 2), s.range);
-  sqlite3_bind_int64(st, static_cast<int>(m + 3), static_cast<sqlite3_int64>(limit));
-  for (std::size_t k = 0; k < s.pushed.size(); ++k)
-    sqlite3_bind_int64(st, static_cast<int>(m + 4 + k), s.pushed[k]);
-  for (std::size_t k = 0; k < s.extra.size(); ++k)
-    sqlite3_bind_text(st, static_cast<int>(s.extraBase + k), s.extra[k].data(),
-                      static_cast<int>(s.extra[k].size()), SQLITE_STATIC);
+  if ((rc = s.bind(st, {.anchor = true, .limit = &limit, .texts = &s.extra})) != SQLITE_OK)
+    return rc;
   std::size_t got = 0;
   const std::uint64_t seen = detail::rowsSeen();
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -1563,9 +1623,7 @@ bool View::readAnchor() {
       } else if (rc != SQLITE_ROW) {
         s.anchor = State::Anchor::Error;
         s.anchorError =
-            rc == SQLITE_DONE
-                ? FileStatus{FileError::NotFound, fileErrorName(FileError::NotFound), {}}
-                : detail::sqlStatus(rc, f);
+            rc == SQLITE_DONE ? FileStatus(FileError::NotFound) : detail::sqlStatus(rc, f);
       }
     }
   }
@@ -1708,8 +1766,7 @@ bool View::walkJoined(SqlFile& jf) {
   const Join& j = joins_[w.join];
   const int jki = j.file->keyIndex(*j.key);
   const int ki = w.fieldKey ? j.file->keyIndex(*w.fieldKey) : -1;
-  if (jki < 0 || (w.fieldKey && ki < 0))
-    return fail(FileError::Invalid, "Orden con una clave de otra tabla");
+  if (jki < 0 || (w.fieldKey && ki < 0)) return fail(FileError::Invalid, FileCause::OrderKey);
   const KeyInfo& jk = jf.keys()[static_cast<std::size_t>(jki)];
   const std::string t = " FROM " + jf.qualified(), key = jk.column;
   const KeyInfo* kf = ki >= 0 ? &jf.keys()[static_cast<std::size_t>(ki)] : nullptr;
@@ -1885,7 +1942,7 @@ int View::readWalk(bool forward, std::size_t limit, bool& full, long long versio
   full = false;
   SqlFile* jf = joins_[w.join].file->file_.get();
   if (!jf) {
-    fail(FileError::NotOpen, fileErrorName(FileError::NotOpen));
+    fail(FileError::NotOpen);
     return SQLITE_ABORT;
   }
   ReadScope scope(*jf);
@@ -2085,8 +2142,7 @@ bool View::listSorted(bool forward, long long version) {
     std::size_t place = s.sorted.find(s.rowid);
     if (place == std::string::npos) {
       // A record resetTo() named that the view does not hold.
-      if (s.anchor == State::Anchor::At)
-        return fail(FileError::NotFound, fileErrorName(FileError::NotFound));
+      if (s.anchor == State::Anchor::At) return fail(FileError::NotFound);
       // The row read last is gone: the rows that followed it take its place.
       place = std::min(s.sortedLast, n);
       b = e = place;
@@ -2125,7 +2181,7 @@ bool View::makeSorted(long long version) {
   for (std::size_t ji = 0; ji < nj; ++ji) {
     if (!s.sortJoins[ji]) continue;
     SqlFile* jf = joins_[ji].file->file_.get();
-    if (!jf) return fail(FileError::NotOpen, fileErrorName(FileError::NotOpen));
+    if (!jf) return fail(FileError::NotOpen);
     scopes[ji] = std::make_unique<ReadScope>(*jf);
     if (scopes[ji]->begun()) versions[ji] = scopes[ji]->dataVersion();
     fresh = fresh && ji < so.files.size() && so.files[ji] == jf && so.serials[ji] == jf->serial() &&
@@ -2136,7 +2192,6 @@ bool View::makeSorted(long long version) {
 
   // The rows the SQL conditions pass, in the primary's order parts, with
   // the links of the joins read from the primary.
-  const std::size_t m = s.orderCount;
   std::vector<std::int64_t> rowids;
   std::vector<Cell> links;
   std::size_t nl = 0;
@@ -2146,9 +2201,7 @@ bool View::makeSorted(long long version) {
     sqlite3_stmt* st = f.statement(s.sortSql, rc);
     if (!st) return (status_ = detail::sqlStatus(rc, f), false);
     StmtScope scope(st);
-    if (s.hasRange) detail::bindCell(st, static_cast<int>(m + 2), s.range);
-    for (std::size_t k = 0; k < s.pushed.size(); ++k)
-      sqlite3_bind_int64(st, static_cast<int>(m + 4 + k), s.pushed[k]);
+    if ((rc = s.bind(st, {})) != SQLITE_OK) return (status_ = detail::sqlStatus(rc, f), false);
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
       rowids.push_back(sqlite3_column_int64(st, 0));
       for (std::size_t l = 0; l < nl; ++l) {
@@ -2342,12 +2395,7 @@ int View::readListed(bool forward, std::size_t limit, bool& full, long long vers
     sqlite3_stmt* st = f.statement(s.list[from][forward ? 1 : 0], rc);
     if (!st) return rc;
     StmtScope scope(st);
-    for (std::size_t j = 0; from > 0 && j < s.value.size() && j < m; ++j)
-      detail::bindCell(st, static_cast<int>(j + 1), s.value[j]);
-    sqlite3_bind_int64(st, static_cast<int>(m + 1), s.rowid);
-    if (s.hasRange) detail::bindCell(st, static_cast<int>(m + 2), s.range);
-    for (std::size_t k = 0; k < s.pushed.size(); ++k)
-      sqlite3_bind_int64(st, static_cast<int>(m + 4 + k), s.pushed[k]);
+    if ((rc = s.bind(st, {.anchor = from > 0})) != SQLITE_OK) return rc;
     s.ids.clear();
     s.idsNext = 0;
     const std::uint64_t seen = detail::rowsSeen();
@@ -2452,7 +2500,7 @@ bool View::readJoins() {
     State::JoinCache& c = s.joinCache[ji];
     SqlFile* jf = j.file->file_.get();
     if (!jf) {
-      status_ = FileStatus{FileError::NotOpen, fileErrorName(FileError::NotOpen), {}};
+      status_ = FileStatus(FileError::NotOpen);
       return false;
     }
     if (c.file != jf) {
@@ -2496,7 +2544,7 @@ bool View::readJoins() {
     // find each: by the key's value, the first in record order.
     const int jki = j.file->keyIndex(*j.key);
     if (jki < 0) {
-      status_ = FileStatus{FileError::Invalid, "clave de otra tabla", {}};
+      status_ = FileStatus(FileError::Invalid, FileCause::ViewKey);
       return false;
     }
     const KeyInfo& jk = jf->keys()[static_cast<std::size_t>(jki)];
@@ -2609,6 +2657,8 @@ bool View::sumRows(const std::vector<const Field*>& fields, const Key* by,
   followRange();
   SqlFile& f = *primary_.file_;
   State& s = *state_;
+  // A search tested in SQL is tested on each row too: the rows read say.
+  if (s.search.on && s.search.sql()) return false;
   const Record& rec = primary_.record();
   const auto& cols = f.columns();
   std::string sql = "SELECT ", group;
@@ -2642,7 +2692,7 @@ bool View::sumRows(const std::vector<const Field*>& fields, const Key* by,
     }
     if (col.kind != detail::ColKind::Text) return false;
     where.push_back(orderExpr(f, c.field->index()) + sqlOperator(c.op) +
-                    param(s.orderCount + 4 + s.pushed.size() + texts.size()));
+                    param(s.params.text(State::kFilterTexts + texts.size())));
     texts.push_back(keyText(c.text));
   }
   if (numbers != s.pushed.size()) return false;
@@ -2656,13 +2706,9 @@ bool View::sumRows(const std::vector<const Field*>& fields, const Key* by,
   sqlite3_stmt* st = f.statement(sql, rc);
   if (!st) return (status_ = detail::sqlStatus(rc, f), false);
   StmtScope scope(st);
-  const std::size_t m = s.orderCount;
-  if (s.hasRange) detail::bindCell(st, static_cast<int>(m + 2), s.range);
-  for (std::size_t k = 0; k < s.pushed.size(); ++k)
-    sqlite3_bind_int64(st, static_cast<int>(m + 4 + k), s.pushed[k]);
-  for (std::size_t k = 0; k < texts.size(); ++k)
-    sqlite3_bind_text(st, static_cast<int>(m + 4 + s.pushed.size() + k), texts[k].data(),
-                      static_cast<int>(texts[k].size()), SQLITE_TRANSIENT);
+  if ((rc = s.bind(st, {.texts = &texts, .firstText = State::kFilterTexts, .copyTexts = true})) !=
+      SQLITE_OK)
+    return (status_ = detail::sqlStatus(rc, f), false);
   std::vector<std::pair<std::string, std::vector<Decimal>>> rows;
   while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     std::vector<Decimal> out(fields.size());

@@ -15,7 +15,7 @@
 //   v.addJoin(unidades, *UNI.KeyCodigo, CAR.UNIDAD);
 //   v.setOrder(*CAR.KeyUnidad);
 //   v.appendOrder(CAR.FECHA, true);
-//   if (!v.setFilter("CAR:IMPORTE > 100")) report(v.status().text);
+//   if (!v.setFilter("CAR:IMPORTE > 100")) report(v.status());
 //   for (v.restart(); v.next();) ...
 
 #include <functional>
@@ -152,9 +152,9 @@ class View {
   // (its range and filter), worked out by SQLite in one statement. False,
   // the sums untouched, when the view cannot: a filter of other terms than
   // comparisons of the read fields of the primary with literals, a field
-  // that is not a stored number, a sum past SQLite's integers; the caller
-  // then reads the rows. A statement SQLite refused or could not finish (a
-  // file another program holds, that sum) leaves its status().
+  // that is not a stored number, a sum past SQLite's integers, a search
+  // under way that the files answer; the caller then reads the rows. A statement SQLite refused or
+  // could not finish (a file another program holds, that sum) leaves its status().
   bool sum(const std::vector<const Field*>& fields, std::vector<Decimal>& sums);
   // The same sums by the value of a key of the primary (its key text for a
   // text field: values that differ only as the key ignores are one group),
@@ -246,7 +246,8 @@ class View {
   bool joinedWritten() const;
   // Puts a joined record (nullptr: none) in join ji's buffer.
   void putJoined(std::size_t ji, const detail::Row* row);
-  bool fail(FileError code, std::string text);
+  bool fail(FileError code, FileCause why = FileCause::None);
+  bool failWith(FileStatus s);
 
   TableFile& primary_;
   std::vector<Join> joins_;
@@ -260,7 +261,7 @@ class View {
   std::string filterText_;
   Expression filter_;
   bool filterRefused_ = false;
-  std::string filterError_;
+  FileStatus filterError_;
   std::vector<OrderPart> order_;
   const Key* rangeKey_ = nullptr;
   Value rangeValue_;

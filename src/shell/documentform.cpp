@@ -229,7 +229,8 @@ void DocumentForm::totalsEnded(bool committed) {
 
 void DocumentForm::reportCommitFailed() {
   const rt::FileStatus& st = rt::lastFileStatus();
-  errs().throwFile(cl::msg::PutFailed, st.table.empty() ? table().label() : st.table, st.text);
+  errs().throwFile(cl::msg::PutFailed, st.table.empty() ? table().label() : st.table,
+                   cl::fileStatusText(st));
 }
 
 DocumentForm::LineWrite DocumentForm::WriteLine(cl::FileManager& line, bool stored,

@@ -91,7 +91,8 @@ PurgeResult PurgeByDate(const PurgeTable& purge, rt::DayNumber from, rt::DayNumb
   }
 
   if (batch && batch->Commit() != cl::LevelBenign) {
-    cl::errors().throwFile(cl::msg::LogoutFailed, fm.label(), rt::lastFileStatus().text);
+    cl::errors().throwFile(cl::msg::LogoutFailed, fm.label(),
+                           cl::fileStatusText(rt::lastFileStatus()));
     result.level = cl::LevelNotify;
     result.deleted = 0;
   }

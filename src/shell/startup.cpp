@@ -52,8 +52,8 @@ void RegisterShellProcedures() {
 bool StartUp(std::string* failure) {
   // SQLite would refuse every table file of the folder, each as if access
   // were denied: said once, before any opens.
-  if (std::string tooLong = rt::folderPathTooLong(); !tooLong.empty()) {
-    if (failure) *failure = tooLong;
+  if (std::string tooLong = rt::folderPathPastLimit(); !tooLong.empty()) {
+    if (failure) *failure = cl::folderPathTooLongText(tooLong);
     return false;
   }
   if (!pf::acquireSingleInstance(kInstanceName, failure)) return false;

@@ -59,32 +59,6 @@ std::string lines(const std::vector<std::string>& faults) {
   return all;
 }
 
-// A sample for a blank field: texts "A1", numbers 15 and dates 14/03/2014,
-// so that every stored row's links (a code, an id) reach the other tables'
-// rows; a second row: "B2", 16 and 15/03/2014.
-void fillBlank(rt::Field& f, bool second = false) {
-  if (!f.isBlank()) return;
-  switch (f.type()) {
-    case rt::FieldType::Date:
-      f.assign(rt::Value(*rt::dateFromYmd(2014, 3, second ? 15 : 14)));
-      break;
-    case rt::FieldType::Time:
-      f.assign(rt::Value((second ? 11 : 10) * 360000 + 1));
-      break;
-    case rt::FieldType::String:
-    case rt::FieldType::CString:
-    case rt::FieldType::PString:
-    case rt::FieldType::Memo:
-      f.assign(rt::Value(second ? "B2" : "A1"));
-      break;
-    case rt::FieldType::Blob:
-      break;
-    default:
-      f.assign(rt::Value(second ? 16 : 15));
-      break;
-  }
-}
-
 // ---------------------------------------------------------------------------
 // A list's keys
 

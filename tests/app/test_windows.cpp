@@ -486,22 +486,42 @@ const std::set<std::string> kSortingLists = {
     "consultaGDunidad ?Browse:1",
     "consultaRendimientoEstacion ?Lower",
     "consultaRendimientoUnidad ?Lower",
+    // The forms' own lists.
+    "UpdateCompras ?ListLlantas",
+    "UpdateReparaciones ?ListPartes",
+    "UpdateReparaciones ?ListManoObra",
+    "UpdateReparaciones ?ListServicios",
 };
 
-// The lower lists of queries ordered by their range's key, which they do
-// not show: they open with no arrow.
+// The lists ordered by their range's key, which they do not show: they
+// open with no arrow.
 const std::set<std::string> kOrderedByTheirRange = {
     "consultaCargasEstacion ?Lower",
     "consultaCargasUnidad ?Lower",
     "consultaRendimientoEstacion ?Lower",
     "consultaRendimientoUnidad ?Lower",
+    // The lines of a document, by its link.
+    "UpdateCompras ?ListLlantas",
+    "UpdateReparaciones ?ListPartes",
+    "UpdateReparaciones ?ListManoObra",
+    "UpdateReparaciones ?ListServicios",
+};
+
+// The headings (window, list, column) of values worked out per row that
+// the list cannot order by: a click leaves the arrow and the rows as they
+// were.
+const std::set<std::string> kUnorderedHeadings = {
+    "ConsultaInvRef ?BROWSE:1 9",        // "Costo total": existence times cost
+    "UpdateReparaciones ?ListPartes 5",  // "Importe": quantity times price
 };
 
 // A list that sorts from its headings opens with the ascending arrow on the
 // heading of its order's column; a click on any heading sorts the rows
 // shown by that column, ascending, and a second click descending, keeping
-// every row; the heading shows the arrow of the sort (▲, then ▼).
-// A list that keeps no sort header ignores every click.
+// every row; the heading shows the arrow of the sort (▲, then ▼). A
+// heading it cannot order by changes neither the arrow nor the rows.
+// A list that keeps no sort header ignores every click. The lists of the
+// list windows, then the forms' own lists over two lines each.
 TEST_F(WindowsTest, EveryListSortsItsRowsByTheHeadingClickedAndShowsItsArrow) {
   // Second rows whose codes and names run the other way.
   using namespace dict;
@@ -534,41 +554,64 @@ TEST_F(WindowsTest, EveryListSortsItsRowsByTheHeadingClickedAndShowsItsArrow) {
     std::string name, window, list;
     int request, columns;
     std::size_t rows;
+    bool asksToCancel;  // closed, it asks whether to cancel (a document opened for a change)
   };
-  std::vector<Shown> lists;
-  std::set<std::string> looked;
-  // The list windows: lists, queries and pickers (forms' line lists are
-  // empty for a new record).
-  auto listWindow = [](std::string name) {
-    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    for (const char* prefix : {"browse", "consulta", "select", "elija"})
-      if (name.rfind(prefix, 0) == 0) return true;
-    return false;
-  };
-  for (const std::string& name : rt::registeredProcedures()) {
-    if (kSkipped.count(name) || !listWindow(name)) continue;
-    const int request = requestFor(name);
-    visit(name, request, [&](rt::Window& w) {
-      if (!rt::equalsIgnoreCase(w.procedure(), name) || !looked.insert(w.procedure()).second)
-        return;
-      for (int c = 1; c <= w.controlCount(); ++c)
-        if (w.kind(c) == rt::ControlKind::List && !w.isHidden(c) && !w.listRows(c).empty() &&
-            !w.listColumns(c).empty())
-          lists.push_back({name, w.procedure(), w.controlId(c), request,
-                           static_cast<int>(w.listColumns(c).size()), w.listRows(c).size()});
+  // The lists a window shows with at least `least` rows, each list once
+  // (by window and list); `hides` says whether it hid one that had them.
+  std::set<std::string> looked, taken;
+  auto shownLists = [&](const std::string& name, int request, std::size_t least,
+                        bool* hides = nullptr) {
+    std::vector<Shown> lists;
+    bool asks = false;
+    rt::MessageResponder answers;
+    answers = rt::setMessageResponder([&](const rt::MessageRequest& r) {
+      asks = asks || r.text == "¿Desea Ud.cancelar?";
+      return answers(r);
     });
-  }
+    visit(name, request, [&](rt::Window& w) {
+      if (!rt::equalsIgnoreCase(w.procedure(), name) ||
+          !looked.insert(w.procedure() + " " + std::to_string(request)).second)
+        return;
+      for (int c = 1; c <= w.controlCount(); ++c) {
+        if (w.kind(c) != rt::ControlKind::List || w.listRows(c).size() < least ||
+            w.listColumns(c).empty())
+          continue;
+        if (w.isHidden(c)) {
+          if (hides) *hides = true;
+        } else if (taken.insert(w.procedure() + " " + w.controlId(c)).second) {
+          lists.push_back({name, w.procedure(), w.controlId(c), request,
+                           static_cast<int>(w.listColumns(c).size()), w.listRows(c).size(), false});
+        }
+      }
+    });
+    rt::setMessageResponder(answers);
+    for (Shown& l : lists) l.asksToCancel = asks;
+    return lists;
+  };
   std::vector<std::string> faults;
-  int sorting = 0, ordered = 0;
-  for (const Shown& l : lists) {
+  int sorting = 0, ordered = 0, unordered = 0;
+  auto clickEveryHeading = [&](const Shown& l) {
     rt::TestDriver d;
     const bool sortable = kSortingLists.count(l.window + " " + l.list) > 0;
     const bool arrowed = sortable && !kOrderedByTheirRange.count(l.window + " " + l.list);
+    // The arrow and the rows before the click.
+    std::pair<int, bool> mark;
+    std::vector<std::string> shown;
+    auto texts = [](const std::vector<rt::ListRow>& rows) {
+      std::vector<std::string> out;
+      for (const rt::ListRow& r : rows) {
+        std::string line;
+        for (const rt::ListCell& cell : r) line += cell.text + "|";
+        out.push_back(line);
+      }
+      return out;
+    };
     // As it opens, sorted by its tab's key: the ascending arrow on that
     // column's heading, where the list sorts from its headings.
     d.wait(l.window).check([&](rt::Window& w) {
       const int list = w.control(l.list);
-      const auto [marked, down] = w.sortMark(list);
+      const auto [marked, down] = mark = w.sortMark(list);
+      shown = texts(w.listRows(list));
       const std::string at = l.window + " " + l.list + " as it opens: ";
       if (!arrowed || marked == 0) {
         if (arrowed != (marked > 0)) faults.push_back(at + (arrowed ? "no arrow" : "an arrow"));
@@ -591,10 +634,22 @@ TEST_F(WindowsTest, EveryListSortsItsRowsByTheHeadingClickedAndShowsItsArrow) {
           if (rows.size() != l.rows)
             faults.push_back(at + std::to_string(rows.size()) + " rows, not " +
                              std::to_string(l.rows));
-          const auto [marked, down] = w.sortMark(list);
+          const std::pair<int, bool> before = mark;
+          const auto [marked, down] = mark = w.sortMark(list);
+          const std::vector<std::string> was = shown;
+          shown = texts(rows);
           if (column == 1 && !descending) sorts = marked > 0;
           if (!sorts) {
             if (marked > 0) faults.push_back(at + "a list without a sort header shows an arrow");
+            return;
+          }
+          if (kUnorderedHeadings.count(l.window + " " + l.list + " " + std::to_string(column))) {
+            ++unordered;
+            if (mark != before)
+              faults.push_back(at + "a heading the list cannot order by moved the arrow to " +
+                               std::to_string(marked) + (down ? ", descending" : ", ascending"));
+            if (shown != was)
+              faults.push_back(at + "a heading the list cannot order by moved rows");
             return;
           }
           if (marked != column || down != descending) {
@@ -610,6 +665,7 @@ TEST_F(WindowsTest, EveryListSortsItsRowsByTheHeadingClickedAndShowsItsArrow) {
             faults.push_back(at + "the rows are not in its order");
         });
     d.close();
+    if (l.asksToCancel) d.answer("Sí", "¿Desea Ud.cancelar?");
     if (!d.run([&l] {
           cl::RequestCode = l.request;
           rt::callProcedure(l.name, l.request);
@@ -619,12 +675,50 @@ TEST_F(WindowsTest, EveryListSortsItsRowsByTheHeadingClickedAndShowsItsArrow) {
       faults.push_back(l.window + " " + l.list +
                        (sorts ? ": sorts from its headings" : ": sorts from none of its headings"));
     sorting += sorts;
+  };
+  auto startsWith = [](std::string name, std::initializer_list<const char*> prefixes) {
+    for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (const char* prefix : prefixes)
+      if (name.rfind(prefix, 0) == 0) return true;
+    return false;
+  };
+  // The list windows: lists, queries and pickers.
+  std::vector<Shown> lists;
+  for (const std::string& name : rt::registeredProcedures()) {
+    if (kSkipped.count(name) || !startsWith(name, {"browse", "consulta", "select", "elija"}))
+      continue;
+    for (Shown& l : shownLists(name, requestFor(name), 1)) lists.push_back(std::move(l));
+  }
+  for (const Shown& l : lists) clickEveryHeading(l);
+  // The forms opened for a change, over a document whose lists show two
+  // lines each; for viewing, where a change does not open or hides a list
+  // (a repair shows its parts only then).
+  holdTwoLinkedRows();
+  std::vector<Shown> formLists;
+  for (const std::string& name : rt::registeredProcedures()) {
+    if (!startsWith(name, {"update"})) continue;
+    for (int request : {cl::ChangeRecord, cl::ViewRecord}) {
+      holdFirstRows();
+      const std::size_t seen = looked.size();
+      bool hides = false;
+      for (Shown& l : shownLists(name, request, 2, &hides)) formLists.push_back(std::move(l));
+      if (looked.size() > seen && !hides) break;
+    }
+  }
+  const int listsSorting = sorting;
+  for (const Shown& l : formLists) {
+    holdFirstRows();
+    clickEveryHeading(l);
   }
   EXPECT_GE(lists.size(), 30u);
-  EXPECT_GE(sorting, 15);
+  EXPECT_GE(formLists.size(), 20u);
+  EXPECT_GE(listsSorting, 15);
+  EXPECT_EQ(sorting - listsSorting, 4);
   EXPECT_GE(ordered, 100);
+  EXPECT_EQ(unordered, 4);
   EXPECT_TRUE(faults.empty()) << joined(faults);
   RecordProperty("lists", static_cast<int>(lists.size()));
+  RecordProperty("formLists", static_cast<int>(formLists.size()));
 }
 
 // Each filter window through every value of each of its criteria, one

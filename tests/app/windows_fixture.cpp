@@ -33,6 +33,7 @@
 #include "classlib/procframe.h"
 #include "dictionary/catalogues.h"
 #include "dictionary/codelists.h"
+#include "dictionary/dictionary.h"
 #include "dictionary/operations.h"
 #include "dictionary/people.h"
 #include "dictionary/shelltables.h"
@@ -372,6 +373,104 @@ void WindowsTest::holdTheWidestValues() {
       dict::CHT.TIPO = list;
       dict::CHT.CONCEPTO = widestValue(dict::CHT.CONCEPTO).toText();
     });
+}
+
+void fillBlank(rt::Field& f, bool second) {
+  if (!f.isBlank()) return;
+  switch (f.type()) {
+    case rt::FieldType::Date:
+      f.assign(rt::Value(*rt::dateFromYmd(2014, 3, second ? 15 : 14)));
+      break;
+    case rt::FieldType::Time:
+      f.assign(rt::Value((second ? 11 : 10) * 360000 + 1));
+      break;
+    case rt::FieldType::String:
+    case rt::FieldType::CString:
+    case rt::FieldType::PString:
+    case rt::FieldType::Memo:
+      f.assign(rt::Value(second ? "B2" : "A1"));
+      break;
+    case rt::FieldType::Blob:
+      break;
+    default:
+      f.assign(rt::Value(second ? 16 : 15));
+      break;
+  }
+}
+
+void WindowsTest::holdTwoLinkedRows() {
+  const std::set<const rt::TableDef*> kept = {&dict::usuarios, &dict::Lineas,  &dict::default_,
+                                              &dict::colorsis, &dict::mtablas, &dict::opciones};
+  // The fields by which a table's rows link to others' (by their place in
+  // the file's record: a relation may name an alias).
+  std::map<const rt::TableDef*, std::set<int>> links;
+  for (const rt::RelationDef& r : dict::allRelations())
+    for (const rt::RelationLink& l : r.links) links[&r.child->file()].insert(l.child->index());
+  std::vector<std::vector<rt::Value>> first;
+  for (rt::TableDef* t : dict::allTables()) {
+    if (t->isAlias() || kept.count(t)) continue;
+    cl::FileManager& fm = cl::access(*t);
+    ASSERT_EQ(fm.Open(), cl::LevelBenign) << t->label;
+    for (fm.SetRecordOrder(); fm.TryNext() == cl::LevelBenign; fm.SetRecordOrder())
+      ASSERT_EQ(fm.TryDelete(), cl::LevelBenign) << t->label;
+    fm.record().clear();
+    fm.PrimeFields();
+    for (rt::Field* f : fm.record().fields()) fillBlank(*f);
+    // The kind of company the creditors' queries list.
+    if (t == &dict::companias) dict::COM.TIPO = "ACREEDOR";
+    ASSERT_EQ(fm.Insert(), cl::LevelBenign) << t->label;
+    first.push_back(t->record->snapshot());
+    fm.Close();
+  }
+  std::vector<rt::Decimal> lists;
+  cl::FileManager& names = cl::access(dict::mtablas);
+  ASSERT_EQ(names.Open(), cl::LevelBenign);
+  for (names.SetRecordOrder(); names.TryNext() == cl::LevelBenign;)
+    lists.push_back(dict::MTA.TIPO.get());
+  names.Close();
+  for (const rt::Decimal& list : lists)
+    add(dict::chtablas, [&] {
+      dict::CHT.TIPO = list;
+      dict::CHT.CONCEPTO = "A1";
+    });
+  std::size_t n = 0;
+  for (rt::TableDef* t : dict::allTables()) {
+    if (t->isAlias() || kept.count(t)) continue;
+    const std::vector<rt::Value>& row = first[n++];
+    if (t == &dict::chtablas) continue;
+    cl::FileManager& fm = cl::access(*t);
+    ASSERT_EQ(fm.Open(), cl::LevelBenign) << t->label;
+    fm.record().clear();
+    fm.PrimeFields();
+    for (int i : links[t])
+      fm.record().fields()[static_cast<std::size_t>(i)]->assign(row[static_cast<std::size_t>(i)]);
+    for (rt::Field* f : fm.record().fields()) fillBlank(*f, true);
+    if (t == &dict::companias) dict::COM.TIPO = "ACREEDOR";
+    fm.TryInsert();  // a table keyed by its links takes one row
+    fm.Close();
+  }
+  // Every buffer holds its table's first row: the one its insert left, or
+  // the first an alias or a kept table reads.
+  firstRows.clear();
+  n = 0;
+  for (rt::TableDef* t : dict::allTables()) {
+    if (t->isAlias() || kept.count(t)) {
+      cl::FileManager& fm = cl::access(*t);
+      ASSERT_EQ(fm.Open(), cl::LevelBenign) << t->label;
+      fm.SetRecordOrder();
+      fm.TryNext();
+      fm.Close();
+      firstRows.push_back(t->record->snapshot());
+    } else {
+      firstRows.push_back(first[n++]);
+    }
+  }
+  holdFirstRows();
+}
+
+void WindowsTest::holdFirstRows() {
+  for (std::size_t i = 0; i < firstRows.size(); ++i)
+    dict::allTables()[i]->record->restore(firstRows[i]);
 }
 
 bool WindowsTest::visit(const std::string& procedure, int request,

@@ -60,8 +60,20 @@ class WindowsTest : public testutil::FormTest {
   // holding its widest value (widestValue()), and one entry in every code
   // list as long as its text may be.
   void holdTheWidestValues();
+  // The data of the walks over documents and their lines: one row in every
+  // table but those of the first start, each field holding its sample
+  // (fillBlank()), and one entry "A1" in every code list; then a second row
+  // in every table that takes one, linked to the same rows as the first
+  // (the fields its relations link by keep the first's values) and holding
+  // the second sample in its other fields. A document's lists so show two
+  // lines. The buffers hold the first rows again (holdFirstRows()).
+  void holdTwoLinkedRows();
+  // Every table's buffer holds its first row, as a list hands it to a form.
+  void holdFirstRows();
 
   std::string error;
+  // The first rows holdTwoLinkedRows() stored, a buffer per table.
+  std::vector<std::vector<rt::Value>> firstRows;
   // Called as each window of a visit opens (before it is looked at).
   std::function<void(rt::Window&)> opened;
   // The windows of the last visit that came on the screen and closed
@@ -80,6 +92,11 @@ class WindowsTest : public testutil::FormTest {
 // than the distances worked out from it hold: 999,999,999); numbers that
 // number or link rows, and flags, 15; one date and one time.
 rt::Value widestValue(const rt::Field& f);
+
+// A sample for a blank field: texts "A1", numbers 15 and dates 14/03/2014,
+// so that every stored row's links (a code, an id) reach the other tables'
+// rows; a second row: "B2", 16 and 15/03/2014.
+void fillBlank(rt::Field& f, bool second = false);
 
 // Where the X server has a window, on a real X server (nothing elsewhere):
 // the window's own area, the window manager's frame around it and the

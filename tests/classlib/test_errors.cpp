@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <memory>
 #include <set>
+#include <string>
 
 #include "classlib/errors.h"
 #include "runtime/message.h"
+#include "runtime/tablefile.h"
 
 namespace {
 
@@ -156,6 +161,172 @@ TEST_F(ErrorsTest, ProcedureNameStack) {
   EXPECT_EQ(em_.procedureDepth(), 0u);
   em_.SetProcedureName(1);  // popping an empty stack is harmless
   EXPECT_EQ(em_.procedureName(), "");
+}
+
+// The words of each condition the table files report, as the user reads
+// them inside the messages' %ErrorText (the table files name the condition,
+// these words are the library's).
+TEST(StorageWords, EachConditionIsSaidInItsOwnWords) {
+  using rt::DriverCondition;
+  using rt::FileCause;
+  using rt::FileError;
+  auto status = [](FileError code, FileCause cause, auto&&... set) {
+    rt::FileStatus s(code, cause);
+    (set(s), ...);
+    return s;
+  };
+  auto driver = [&](FileError code, DriverCondition d) {
+    return status(code, FileCause::Driver, [d](rt::FileStatus& s) { s.driver = d; });
+  };
+  auto named = [](std::string n) { return [n](rt::FileStatus& s) { s.name = n; }; };
+  auto because = [](rt::FileStatus inner) {
+    return
+        [inner](rt::FileStatus& s) { s.because = std::make_shared<const rt::FileStatus>(inner); };
+  };
+  const std::string damaged = "Archivo dañado o no es una tabla";
+  const struct {
+    rt::FileStatus status;
+    std::string said;
+  } cases[] = {
+      {rt::FileStatus{}, ""},
+      {rt::FileStatus(FileError::NotFound), "Registro no encontrado"},
+      {rt::FileStatus(FileError::EndOfFile), "Fin del archivo"},
+      {status(FileError::DuplicateKey, FileCause::None,
+              [](rt::FileStatus& s) { s.key = "UNI:KeyCodigo"; }),
+       "Crea una clave duplicada: UNI:KeyCodigo"},
+      {rt::FileStatus(FileError::Changed), "Registro cambiado por otra estación"},
+      {rt::FileStatus(FileError::NoFile), "Archivo no encontrado"},
+      {rt::FileStatus(FileError::NotOpen), "Archivo no abierto"},
+      {status(FileError::Locked, FileCause::Held, [](rt::FileStatus& s) { s.table = "unidades"; }),
+       "Archivo bloqueado por otro programa (tabla unidades)"},
+      {driver(FileError::NoAccess, DriverCondition::FolderReadOnly),
+       "Acceso denegado (la carpeta es de solo lectura)"},
+      {driver(FileError::Failed, DriverCondition::FileMoved),
+       "Error del manejador de archivos (otro programa movió o borró el archivo)"},
+      {driver(FileError::Failed, DriverCondition::NoMemory),
+       "Error del manejador de archivos (memoria insuficiente)"},
+      {driver(FileError::Failed, DriverCondition::QueryFailed),
+       "Error del manejador de archivos (error en la consulta del archivo)"},
+      {driver(FileError::Failed, DriverCondition::DriverFault),
+       "Error del manejador de archivos (error interno del manejador de archivos)"},
+      {driver(FileError::NoAccess, DriverCondition::Permission),
+       "Acceso denegado (permiso denegado)"},
+      {driver(FileError::Failed, DriverCondition::Interrupted),
+       "Error del manejador de archivos (la operación fue interrumpida)"},
+      {driver(FileError::Failed, DriverCondition::Held),
+       "Error del manejador de archivos (otro programa tiene bloqueado el archivo)"},
+      {driver(FileError::NoAccess, DriverCondition::ReadOnly),
+       "Acceso denegado (el archivo o su carpeta son de solo lectura)"},
+      {driver(FileError::Failed, DriverCondition::DiskError),
+       "Error del manejador de archivos (error de lectura o escritura en el disco)"},
+      {driver(FileError::Damaged, DriverCondition::Damaged), damaged + " (el archivo está dañado)"},
+      {driver(FileError::Failed, DriverCondition::DiskFull),
+       "Error del manejador de archivos (el disco está lleno)"},
+      {driver(FileError::CannotCreate, DriverCondition::CannotOpen),
+       "No se pudo crear el archivo (no se pudo abrir el archivo)"},
+      {driver(FileError::Failed, DriverCondition::LayoutChanged),
+       "Error del manejador de archivos (otro programa cambió la estructura del archivo)"},
+      {driver(FileError::Failed, DriverCondition::TooBig),
+       "Error del manejador de archivos (el registro es demasiado grande)"},
+      {driver(FileError::Failed, DriverCondition::RuleRefused),
+       "Error del manejador de archivos (una regla del archivo rechazó el registro)"},
+      {driver(FileError::Failed, DriverCondition::Mismatch),
+       "Error del manejador de archivos (un valor no corresponde a su columna)"},
+      {driver(FileError::Failed, DriverCondition::NoLargeFiles),
+       "Error del manejador de archivos (el sistema no admite archivos tan grandes)"},
+      {driver(FileError::Damaged, DriverCondition::NotATable),
+       damaged + " (el archivo no es una tabla)"},
+      {driver(FileError::Failed, DriverCondition::Unknown),
+       "Error del manejador de archivos (error desconocido del manejador de archivos)"},
+      {status(FileError::Failed, FileCause::RefusedCode, named("reinicia")),
+       damaged + " (contiene el disparador o la vista reinicia, que el programa no declara)"},
+      {status(FileError::Damaged, FileCause::View, named("todas")),
+       damaged + " (contiene la vista todas, que el programa no declara)"},
+      {status(FileError::Failed, FileCause::Link, named("mq000064.tps")),
+       "Enlace a otro archivo (mq000064.tps apunta a ?; el programa solo usa las tablas de su "
+       "carpeta)"},
+      {rt::FileStatus(FileError::CannotCreate, FileCause::NoFolder),
+       "No se pudo crear el archivo (carpeta inexistente)"},
+      {rt::FileStatus(FileError::Damaged, FileCause::Folder), damaged + " (carpeta)"},
+      {status(FileError::Damaged, FileCause::NoTable, named("unidades")),
+       damaged + " (no contiene la tabla unidades)"},
+      {rt::FileStatus(FileError::Damaged, FileCause::OtherLayout),
+       damaged + " (estructura distinta)"},
+      {status(FileError::Failed, FileCause::NewerFormat, [](rt::FileStatus& s) { s.number = 2; }),
+       "Tabla de una versión más nueva del programa (formato 2; esta versión usa el 1)"},
+      {status(FileError::Damaged, FileCause::Interrupted,
+              because(rt::FileStatus(FileError::Failed, FileCause::UnknownJournal))),
+       damaged + " (transacción interrumpida: diario desconocido)"},
+      {status(FileError::Damaged, FileCause::Interrupted,
+              because(driver(FileError::Failed, DriverCondition::DiskFull))),
+       damaged + " (transacción interrumpida: el disco está lleno)"},
+      {status(FileError::CannotCreate, FileCause::Inner,
+              because(rt::FileStatus(FileError::Damaged, FileCause::OtherLayout))),
+       "No se pudo crear el archivo (" + damaged + " (estructura distinta))"},
+      {status(FileError::CannotCreate, FileCause::System,
+              [](rt::FileStatus& s) { s.number = ENOSPC; }),
+       std::string("No se pudo crear el archivo (") + std::strerror(ENOSPC) + ")"},
+      {status(FileError::Damaged, FileCause::Replaced, named("mq000064.tps"),
+              because(rt::FileStatus(FileError::Failed, FileCause::ChangedAgain))),
+       "Otro programa reemplazó el archivo mq000064.tps mientras se usaba (el archivo cambió "
+       "otra vez al abrirlo); inicie el programa de nuevo"},
+      {status(FileError::Damaged, FileCause::Replaced, named("mq000064.tps"),
+              because(rt::FileStatus(FileError::NoAccess))),
+       "Otro programa reemplazó el archivo mq000064.tps mientras se usaba (Acceso denegado); "
+       "inicie el programa de nuevo"},
+      {rt::FileStatus(FileError::NotFound, FileCause::PlaceholderGone),
+       "Registro no encontrado (el número reservado ya no está en el archivo)"},
+      {rt::FileStatus(FileError::Transaction, FileCause::TransactionVoided),
+       "Error de transacción (la transacción fue anulada)"},
+      {rt::FileStatus(FileError::Invalid, FileCause::NoRecord),
+       "Operación no válida (tabla sin registro)"},
+      {rt::FileStatus(FileError::Invalid, FileCause::OtherRecord),
+       "Operación no válida (el registro no es el de la tabla base)"},
+      {rt::FileStatus(FileError::Invalid, FileCause::OtherKey),
+       "Operación no válida (clave de otra tabla)"},
+      {rt::FileStatus(FileError::Invalid, FileCause::NoOrder),
+       "Operación no válida (sin orden de lectura)"},
+      {status(FileError::Invalid, FileCause::TooLarge, named("UNI:IMPORTE")),
+       "Operación no válida (UNI:IMPORTE: el valor no cabe en el campo)"},
+      {rt::FileStatus(FileError::Invalid, FileCause::NoPosition),
+       "Operación no válida (sin registro actual)"},
+      {rt::FileStatus(FileError::Invalid, FileCause::OtherCopy),
+       "Operación no válida (copia de otro registro)"},
+      {rt::FileStatus(FileError::Invalid, FileCause::NotAutoNumbered),
+       "Operación no válida (tabla sin numeración automática)"},
+      {rt::FileStatus(FileError::Invalid, FileCause::NoTables),
+       "Operación no válida (transacción sin tablas)"},
+      {rt::FileStatus(FileError::Transaction, FileCause::OtherTransaction),
+       "Error de transacción (hay otra transacción activa)"},
+      {rt::FileStatus(FileError::Transaction, FileCause::TooManyTables),
+       "Error de transacción (demasiadas tablas)"},
+      {rt::FileStatus(FileError::Transaction, FileCause::NoTransaction),
+       "Error de transacción (no hay transacción activa)"},
+      {status(FileError::Invalid, FileCause::BadFilter,
+              [](rt::FileStatus& s) {
+                s.detail = "falta un valor";
+                s.number = 7;
+              }),
+       "Filtro no válido: falta un valor (posición 7)"},
+      {status(FileError::Invalid, FileCause::BadOrder, named("car:nada")),
+       "Orden no válido: car:nada"},
+      {rt::FileStatus(FileError::Invalid, FileCause::SumUnformed),
+       "Orden por una suma que no se puede formar"},
+      {rt::FileStatus(FileError::Invalid, FileCause::SumEmpty), "Orden por una suma sin campos"},
+      {rt::FileStatus(FileError::Invalid, FileCause::OrderField),
+       "Orden con un campo de otra tabla"},
+      {rt::FileStatus(FileError::Invalid, FileCause::OrderKey),
+       "Orden con una clave de otra tabla"},
+      {rt::FileStatus(FileError::Invalid, FileCause::RangeKey),
+       "Rango con una clave de otra tabla"},
+      {rt::FileStatus(FileError::Invalid, FileCause::ViewKey), "clave de otra tabla"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(cl::fileStatusText(c.status), c.said);
+  EXPECT_EQ(
+      cl::folderPathTooLongText("/datos"),
+      "La ruta de la carpeta de datos es demasiado larga: tiene 6 caracteres y el máximo es " +
+          std::to_string(rt::kFolderPathLimit) +
+          ". Mueva los datos a una carpeta de ruta más corta (/datos).");
 }
 
 }  // namespace

@@ -7,60 +7,25 @@
 
 #include <memory>
 
-#include "test_form_fixture.h"
+#include "test_lines_fixture.h"
 #include "testutil/holder.h"
 
 namespace {
 
-// A document whose total adds up its lines' amounts, quantity by price.
-struct Doc : rt::Record {
-  Doc() : rt::Record("DOC") {}
-  rt::LongField ID{this, "ID"};
-  rt::StringField NOMBRE{this, "NOMBRE", 20};
-  rt::DecimalField TOTAL{this, "TOTAL", 5, 2};
-  rt::Key KeyId{this, "KeyId", ID, ft::kPrimaryAuto};
-};
-struct Line : rt::Record {
-  Line() : rt::Record("LIN") {}
-  rt::LongField ID{this, "ID"};
-  rt::LongField DOC{this, "DOC"};
-  rt::DecimalField CANTIDAD{this, "CANTIDAD", 5, 2};
-  rt::DecimalField PRECIO{this, "PRECIO", 5, 2};
-  rt::DecimalField IMPORTE{this, "IMPORTE", 5, 2};
-  rt::Key KeyId{this, "KeyId", ID, ft::kPrimaryAuto};
-  rt::Key KeyDoc{this, "KeyDoc", DOC, ft::kDup};
-};
-Doc DOC;
-Line LIN;
-rt::TableDef docs = ft::table("docs", "docs.tps", DOC);
-rt::TableDef lines = ft::table("lines", "lines.tps", LIN);
-
-const char* const kTooLarge = "El importe excede el tamaño del campo";
-const char* const kCancel = "¿Desea Ud.cancelar?";
-
-cl::HistoryRecord& lineHistory() {
-  static cl::HistoryRecord h;
-  return h;
-}
-
-rt::WindowDecl lineDecl() {
-  rt::WindowDecl d;
-  d.procedure = "UpdateLines";
-  d.caption = "Línea";
-  d.controls = {
-      rt::entry("?LIN:CANTIDAD", "&Cantidad:", "@n6.2", LIN.CANTIDAD),
-      rt::entry("?LIN:PRECIO", "&Precio:", "@n6.2", LIN.PRECIO),
-      rt::entry("?LIN:IMPORTE", "Importe:", "@n6.2", LIN.IMPORTE).readOnly().skip(),
-      rt::button("?OK", "Aceptar"),
-      rt::button("?CANCEL", "Cancelar"),
-  };
-  return d;
-}
+using ft::DOC;
+using ft::docHistory;
+using ft::docTable;
+using ft::kCancel;
+using ft::kTooLarge;
+using ft::LIN;
+using ft::lineDecl;
+using ft::lineHistory;
+using ft::lineTable;
 
 // The line form: its amount is quantity by price, as the form works it out.
 class LineForm : public cl::FormWindow {
  public:
-  LineForm() : FormWindow("UpdateLines", lineDecl(), cl::access(lines), lineHistory(), {}) {}
+  LineForm() : FormWindow("UpdateLines", lineDecl(), cl::access(lineTable), lineHistory(), {}) {}
 
  protected:
   void PrimeDefaults() override { LIN.DOC = DOC.ID.get(); }
@@ -94,7 +59,7 @@ struct LocalLineFormLocals {
 class LocalLineForm : private LocalLineFormLocals, public cl::FormWindow {
  public:
   LocalLineForm()
-      : FormWindow("UpdateLines", localLineDecl(LOC), cl::access(lines), lineHistory(), {}) {}
+      : FormWindow("UpdateLines", localLineDecl(LOC), cl::access(lineTable), lineHistory(), {}) {}
 
  protected:
   int TakeAccepted() override {
@@ -110,11 +75,6 @@ class LocalLineForm : private LocalLineFormLocals, public cl::FormWindow {
 void runLine() {
   LineForm f;
   cl::ResponseCode = f.Run();
-}
-
-cl::HistoryRecord& docHistory() {
-  static cl::HistoryRecord h;
-  return h;
 }
 
 rt::WindowDecl docDecl() {
@@ -134,14 +94,14 @@ rt::WindowDecl docDecl() {
 // The document form: totals stored after the fact.
 class DocForm : public cl::FormWindow {
  public:
-  DocForm() : FormWindow("UpdateDocs", docDecl(), cl::access(docs), docHistory(), {}) {}
+  DocForm() : FormWindow("UpdateDocs", docDecl(), cl::access(docTable), docHistory(), {}) {}
 
   // Stores totals after the fact (as a document's import of lines does).
   std::function<void()> totals;
 
  protected:
   int OpenTables() override {
-    OpenTable(cl::relate(lines), false);
+    OpenTable(cl::relate(lineTable), false);
     return FormWindow::OpenTables();
   }
   int TakeAccepted() override {
@@ -154,32 +114,13 @@ class DocForm : public cl::FormWindow {
   }
 };
 
-class FormTotalsTest : public ft::FormFixture {
+class FormTotalsTest : public ft::LinesFixture {
  protected:
-  void SetUp() override {
-    FormFixture::SetUp();
-    for (rt::TableDef* t : {&docs, &lines}) {
-      cl::addTable(*t);
-      cl::relate(*t).Init();
-    }
-    docHistory().values.clear();
-    lineHistory().values.clear();
-    add(docs, [] { DOC.NOMBRE = "Doc"; });
-    cl::FileManager& fm = cl::access(lines);  // the file, with no line yet
-    fm.Open();
-    fm.TryNext();
-    fm.Close();
-  }
-  void TearDown() override {
-    rt::setLockWait(2000);
-    FormFixture::TearDown();
-  }
-
   // Runs the document form on the stored document.
   int runDoc(rt::TestDriver& d, std::function<void()> totals = {}) {
     int response = 0;
     const bool ok = d.run([&] {
-      cl::FileManager& fm = cl::access(docs);
+      cl::FileManager& fm = cl::access(docTable);
       fm.Open();
       DOC.ID = 1;
       fm.TryFetch(DOC.KeyId);
@@ -191,24 +132,6 @@ class FormTotalsTest : public ft::FormFixture {
     });
     EXPECT_TRUE(ok) << d.error() << "\n" << d.transcriptText();
     return response;
-  }
-
-  // The stored document and its lines: "name total count".
-  std::string stored() const {
-    const std::string file = dir_ + "/docs.tps";
-    sqlite3* db = nullptr;
-    std::string out;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "SELECT NOMBRE, TOTAL FROM docs", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-      out = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + " " +
-            std::to_string(sqlite3_column_int64(st, 1));
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return out + " " +
-           std::to_string(
-               testutil::countRows(dir_ + "/lines.tps", "lines", "\"$placeholder\" = 0"));
   }
 };
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "classlib/errors.h"
 #include "runtime/field.h"
 #include "runtime/table.h"
 #include "runtime/tablefile.h"
@@ -104,7 +105,7 @@ inline void expectRowsKeptAndOrdered(const std::vector<rt::TableDef*>& tables) {
     SCOPED_TRACE(t->label);
     rt::Record& rec = *t->record;
     rt::TableFile file(*t);
-    ASSERT_TRUE(file.open()) << file.status().text;
+    ASSERT_TRUE(file.open()) << cl::fileStatusText(file.status());
     EXPECT_TRUE(std::filesystem::exists(dir + "/" + t->fileName)) << t->fileName;
     std::vector<std::vector<std::string>> rows;
     std::vector<rt::Position>& at = written[t];
@@ -112,11 +113,11 @@ inline void expectRowsKeptAndOrdered(const std::vector<rt::TableDef*>& tables) {
       fillRow(rec, row);
       rows.push_back(shown(rec));
       at.push_back(file.add());
-      ASSERT_GT(at.back(), 0) << "row " << row << ": " << file.status().text;
+      ASSERT_GT(at.back(), 0) << "row " << row << ": " << cl::fileStatusText(file.status());
     }
     for (int row = 0; row < 4; ++row) {
       rec.clear();
-      ASSERT_TRUE(file.fetch(at[row])) << file.status().text;
+      ASSERT_TRUE(file.fetch(at[row])) << cl::fileStatusText(file.status());
       EXPECT_EQ(shown(rec), rows[row]) << "row " << row;
     }
     for (const rt::Key* k : rec.keys()) {
@@ -134,7 +135,8 @@ inline void expectRowsKeptAndOrdered(const std::vector<rt::TableDef*>& tables) {
       if (k->component().isText())
         k->component().assign(rt::Value(rt::toLower(k->component().value().toText())));
       EXPECT_EQ(file.add(), 0);
-      EXPECT_EQ(file.status().code, rt::FileError::DuplicateKey) << file.status().text;
+      EXPECT_EQ(file.status().code, rt::FileError::DuplicateKey)
+          << cl::fileStatusText(file.status());
     }
     file.close();
   }
@@ -142,8 +144,8 @@ inline void expectRowsKeptAndOrdered(const std::vector<rt::TableDef*>& tables) {
     if (!t->isAlias() || !written.count(t->base)) continue;
     SCOPED_TRACE(t->label + " over " + t->base->label);
     rt::TableFile alias(*t), base(*t->base);
-    ASSERT_TRUE(alias.open()) << alias.status().text;
-    ASSERT_TRUE(base.open()) << base.status().text;
+    ASSERT_TRUE(alias.open()) << cl::fileStatusText(alias.status());
+    ASSERT_TRUE(base.open()) << cl::fileStatusText(base.status());
     for (rt::Position p : written[t->base]) {
       ASSERT_TRUE(alias.fetch(p));
       ASSERT_TRUE(base.fetch(p));
@@ -151,7 +153,7 @@ inline void expectRowsKeptAndOrdered(const std::vector<rt::TableDef*>& tables) {
     }
     fillRow(*t->record, 5);
     const rt::Position p = alias.add();
-    ASSERT_GT(p, 0) << alias.status().text;
+    ASSERT_GT(p, 0) << cl::fileStatusText(alias.status());
     ASSERT_TRUE(base.fetch(p));
     EXPECT_EQ(shown(*t->base->record), shown(*t->record));
     ASSERT_TRUE(base.remove(p));

@@ -6,6 +6,7 @@
 #include <memory>
 #include <sstream>
 
+#include "classlib/errors.h"
 #include "classlib/procframe.h"
 #include "dictionary/codelists.h"
 #include "dictionary/operations.h"
@@ -603,14 +604,14 @@ TEST_F(UpdateCargasTest, AVehicleAddedOnceTheFormWasOpenTakesItsStoredOdometer) 
       .check([](rt::Window&) {
         // Another station, through a buffer of its own.
         rt::TableFile other(dict::Unidades2);
-        ASSERT_TRUE(other.open()) << other.status().text;
+        ASSERT_TRUE(other.open()) << cl::fileStatusText(other.status());
         dict::UNI2.clear();
         dict::UNI2.ID = 2;
         dict::UNI2.CODIGO = "U02";
         dict::UNI2.DESCRIPCION = "Camioneta";
         dict::UNI2.KILOMETRAJE = Decimal(5000);
         dict::UNI2.MEDICION = "KM";
-        ASSERT_GT(other.add(), 0) << other.status().text;
+        ASSERT_GT(other.add(), 0) << cl::fileStatusText(other.status());
       })
       .set("?CAR:UNIDAD", "U02")
       .expect("value", "?CAR:KILOMETRAJE_ANTERIOR", "5,000")

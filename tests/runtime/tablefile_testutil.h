@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "classlib/errors.h"
 #include "runtime/field.h"
 #include "runtime/table.h"
 #include "runtime/tablefile.h"
@@ -17,6 +18,9 @@
 namespace tftest {
 
 namespace fs = std::filesystem;
+
+// What a status tells the user.
+inline std::string said(const rt::FileStatus& s) { return cl::fileStatusText(s); }
 
 // A vehicle-like table: auto-numbered id, optional unique code, duplicate
 // name and date keys, an amount, a memo and a blob.

@@ -15,6 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using rt::FileError;
 using tftest::RawDb;
+using tftest::said;
 using tftest::Unit;
 
 class IdleFilesTest : public tftest::WorkFolder {
@@ -153,7 +154,7 @@ TEST_F(IdleFilesTest, AnIdleConnectionThatNoLongerFitsIsClosed) {
     ASSERT_TRUE(f.open());
     EXPECT_EQ(rt::idleFiles(), 0u);
     f.setRecordOrder();
-    ASSERT_TRUE(f.next()) << f.status().text;
+    ASSERT_TRUE(f.next()) << said(f.status());
     EXPECT_EQ(other.ID.get(), 1);
   }
 }

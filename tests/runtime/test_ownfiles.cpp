@@ -15,6 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using rt::FileError;
 using tftest::RawDb;
+using tftest::said;
 using tftest::Unit;
 
 class OwnFilesTest : public tftest::WorkFolder {
@@ -42,7 +43,7 @@ class OwnFilesTest : public tftest::WorkFolder {
     rt::setWorkingFolder(fs::path(path).parent_path().string());
     {
       rt::TableFile f(def);
-      ASSERT_TRUE(f.open()) << f.status().text;
+      ASSERT_TRUE(f.open()) << said(f.status());
       ASSERT_GT(add(f, "U01", "Camión"), 0);
     }
     rt::closeIdleFiles();
@@ -57,7 +58,7 @@ class OwnFilesTest : public tftest::WorkFolder {
   }
   std::string nameOf(rt::TableFile& f, const char* code) {
     uni.CODIGO = code;
-    return f.fetch(uni.KeyCodigo) ? uni.NOMBRE.get() : "(" + f.status().text + ")";
+    return f.fetch(uni.KeyCodigo) ? uni.NOMBRE.get() : "(" + said(f.status()) + ")";
   }
 
   Unit uni;
@@ -86,7 +87,7 @@ TEST_F(OwnFilesTest, ATableFileThatIsALinkIsRefusedAtItsOpeningNamingIt) {
     if (c.openedBefore) {
       makeTable(data("mq000064.tps"));
       rt::TableFile f(def);
-      ASSERT_TRUE(f.open()) << f.status().text;
+      ASSERT_TRUE(f.open()) << said(f.status());
       f.close();  // its connection stays idle
       fs::remove(data("mq000064.tps"));
     }
@@ -94,8 +95,8 @@ TEST_F(OwnFilesTest, ATableFileThatIsALinkIsRefusedAtItsOpeningNamingIt) {
     rt::TableFile f(def);
     EXPECT_FALSE(f.open() && add(f, "U02", "Grúa") > 0);
     EXPECT_EQ(f.error(), FileError::Failed);
-    EXPECT_NE(f.status().text.find("mq000064.tps apunta a " + c.target), std::string::npos)
-        << f.status().text;
+    EXPECT_NE(said(f.status()).find("mq000064.tps apunta a " + c.target), std::string::npos)
+        << said(f.status());
     EXPECT_TRUE(fs::is_symlink(data("mq000064.tps")));
     EXPECT_EQ(bytes((dir_ / "otra" / "veh.tps").string()), outside);
     EXPECT_FALSE(fs::exists(dir_ / "otra" / "falta.tps"));
@@ -111,7 +112,7 @@ TEST_F(OwnFilesTest, ATableFileReplacedWhileOpenIsOpenedAgain) {
     SCOPED_TRACE(static_cast<int>(next));
     fs::remove(data("mq000064.tps"));
     rt::TableFile f(def);
-    ASSERT_TRUE(f.open()) << f.status().text;
+    ASSERT_TRUE(f.open()) << said(f.status());
     ASSERT_GT(add(f, "U01", "Camión"), 0);
     fs::copy_file(data("mq000064.tps"), data("copia.tps"));
     ASSERT_EQ(RawDb(data("copia.tps")).exec("UPDATE unidades SET NOMBRE = 'Grúa'"), SQLITE_OK);
@@ -122,13 +123,13 @@ TEST_F(OwnFilesTest, ATableFileReplacedWhileOpenIsOpenedAgain) {
       case Next::Write:
         nameOf(f, "U01");
         uni.NOMBRE = "Volteo";
-        EXPECT_TRUE(f.put()) << f.status().text;
+        EXPECT_TRUE(f.put()) << said(f.status());
         EXPECT_EQ(now.scalar("SELECT count(*) FROM unidades WHERE NOMBRE = 'Volteo'"), 1);
         break;
       case Next::Transaction:
-        ASSERT_TRUE(rt::beginTransaction({&f}).ok()) << rt::lastFileStatus().text;
-        EXPECT_GT(add(f, "U02", "Pipa"), 0) << f.status().text;
-        EXPECT_TRUE(rt::commitTransaction().ok()) << rt::lastFileStatus().text;
+        ASSERT_TRUE(rt::beginTransaction({&f}).ok()) << said(rt::lastFileStatus());
+        EXPECT_GT(add(f, "U02", "Pipa"), 0) << said(f.status());
+        EXPECT_TRUE(rt::commitTransaction().ok()) << said(rt::lastFileStatus());
         EXPECT_EQ(now.scalar("SELECT count(*) FROM unidades WHERE CODIGO = 'U02'"), 1);
         break;
       case Next::UserStep:
@@ -151,7 +152,7 @@ TEST_F(OwnFilesTest, APlaceholderIsSettledOnlyInTheFileThatHoldsIt) {
     SCOPED_TRACE(copyHoldsIt ? "a copy with the placeholder" : "another program's rows");
     fs::remove(data("mq000064.tps"));
     rt::TableFile f(def);
-    ASSERT_TRUE(f.open()) << f.status().text;
+    ASSERT_TRUE(f.open()) << said(f.status());
     ASSERT_GT(add(f, "U01", "Camión"), 0);
     if (!copyHoldsIt) {
       fs::copy_file(data("mq000064.tps"), data("copia.tps"));
@@ -195,7 +196,7 @@ TEST_F(OwnFilesTest, AFileReplacedByNoTableOfItsOwnSaysToStartAgain) {
     SCOPED_TRACE(link ? "a link" : "not a table");
     fs::remove(data("mq000064.tps"));
     rt::TableFile f(def);
-    ASSERT_TRUE(f.open()) << f.status().text;
+    ASSERT_TRUE(f.open()) << said(f.status());
     ASSERT_GT(add(f, "U01", "Camión"), 0);
     if (link) {
       fs::remove(data("mq000064.tps"));
@@ -208,7 +209,7 @@ TEST_F(OwnFilesTest, AFileReplacedByNoTableOfItsOwnSaysToStartAgain) {
     for (int attempt = 0; attempt < 2; ++attempt) {
       EXPECT_EQ(add(f, "U02", "Grúa"), 0);
       EXPECT_EQ(f.error(), FileError::Damaged);
-      const std::string& text = f.status().text;
+      const std::string text = said(f.status());
       EXPECT_NE(text.find("Otro programa reemplazó el archivo mq000064.tps"), std::string::npos)
           << text;
       EXPECT_NE(text.find("inicie el programa de nuevo"), std::string::npos) << text;

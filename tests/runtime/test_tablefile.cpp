@@ -21,6 +21,7 @@ namespace {
 using rt::FileError;
 using tftest::Load;
 using tftest::RawDb;
+using tftest::said;
 using tftest::Unit;
 
 class TableFileTest : public tftest::WorkFolder {
@@ -50,7 +51,7 @@ class TableFileTest : public tftest::WorkFolder {
 
 TEST_F(TableFileTest, CreatesTheMissingFileAndNothingElse) {
   rt::TableFile f(uniDef);
-  ASSERT_TRUE(f.open()) << f.status().text;
+  ASSERT_TRUE(f.open()) << said(f.status());
   EXPECT_EQ(filesInFolder(), std::vector<std::string>{"mq000064.tps"});
   ASSERT_GT(addUnit(f, 1, "U01", "Camión"), 0);
   EXPECT_TRUE(f.isEmpty() == false);
@@ -103,15 +104,16 @@ TEST_F(TableFileTest, AFolderPathOfUpTo472CharactersHoldsTableFiles) {
     ASSERT_EQ(folder.size(), length);
     std::filesystem::create_directories(folder);
     rt::setWorkingFolder(folder);
-    const std::string told = rt::folderPathTooLong();
+    const std::string past = rt::folderPathPastLimit();
+    const std::string told = past.empty() ? "" : cl::folderPathTooLongText(past);
     if (length > 472) {
       EXPECT_NE(told.find("tiene 473 caracteres y el máximo es 472"), std::string::npos) << told;
     } else {
       EXPECT_EQ(told, "");
       rt::TableFile f(uniDef);
-      ASSERT_TRUE(f.open()) << f.status().text;
+      ASSERT_TRUE(f.open()) << said(f.status());
       ASSERT_TRUE(rt::beginTransaction({&f}).ok());
-      ASSERT_GT(addUnit(f, 1, "U01"), 0) << f.status().text;
+      ASSERT_GT(addUnit(f, 1, "U01"), 0) << said(f.status());
       ASSERT_TRUE(rt::commitTransaction().ok());
       EXPECT_TRUE(f.fetch(1));
     }
@@ -131,8 +133,8 @@ TEST_F(TableFileTest, AFileThatIsNoDatabaseIsDamaged) {
     { std::ofstream(pathOf("mq000064.tps"), std::ios::binary) << bytes; }
     rt::TableFile f(uniDef);
     EXPECT_FALSE(f.open());
-    EXPECT_EQ(f.error(), FileError::Damaged) << f.status().text;
-    EXPECT_FALSE(f.status().text.empty());
+    EXPECT_EQ(f.error(), FileError::Damaged) << said(f.status());
+    EXPECT_FALSE(said(f.status()).empty());
     // Nothing was written over it.
     std::ifstream in(pathOf("mq000064.tps"), std::ios::binary);
     std::string back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -151,7 +153,7 @@ TEST_F(TableFileTest, AFileReplacedUnderItsPathIsCheckedAgainBeforeItIsWritten) 
     const std::string path = pathOf("mq000064.tps");
     std::filesystem::remove(path);
     rt::TableFile f(uniDef);
-    ASSERT_TRUE(f.open()) << f.status().text;
+    ASSERT_TRUE(f.open()) << said(f.status());
     for (int i = 1; i <= 300; ++i)
       ASSERT_GT(addUnit(f, i, "U" + std::to_string(i), std::string(28, 'a' + i % 26)), 0);
     f.close();
@@ -171,7 +173,7 @@ TEST_F(TableFileTest, AFileReplacedUnderItsPathIsCheckedAgainBeforeItIsWritten) 
     std::filesystem::rename(pathOf("copy.tps"), path);
 
     EXPECT_FALSE(f.open() && addUnit(f, 301, "NUEVA", "zzz") > 0);
-    EXPECT_EQ(f.error(), FileError::Damaged) << f.status().text;
+    EXPECT_EQ(f.error(), FileError::Damaged) << said(f.status());
     f.close();
     std::ifstream in(path, std::ios::binary);
     EXPECT_TRUE(std::equal(copy.begin(), copy.end(), std::istreambuf_iterator<char>(in),
@@ -207,11 +209,11 @@ TEST_F(TableFileTest, ATriggerOrViewPlantedInAFileIsRefusedByNameAndNeverRuns) {
     rt::TableFile f(uniDef);
     EXPECT_FALSE(f.open());
     EXPECT_EQ(f.error(), FileError::Damaged);
-    EXPECT_NE(f.status().text.find(c.named), std::string::npos) << f.status().text;
+    EXPECT_NE(said(f.status()).find(c.named), std::string::npos) << said(f.status());
     ASSERT_EQ(raw.exec(c.remove), SQLITE_OK) << raw.errmsg();
   }
   rt::TableFile f(uniDef);
-  ASSERT_TRUE(f.open()) << f.status().text;
+  ASSERT_TRUE(f.open()) << said(f.status());
   uni.CODIGO = "U01";
   ASSERT_TRUE(f.fetch(uni.KeyCodigo));
   RawDb raw(pathOf("mq000064.tps"));
@@ -219,7 +221,7 @@ TEST_F(TableFileTest, ATriggerOrViewPlantedInAFileIsRefusedByNameAndNeverRuns) {
   uni.NOMBRE = "Grúa";
   EXPECT_FALSE(f.put());
   EXPECT_EQ(f.error(), FileError::Failed);
-  EXPECT_NE(f.status().text.find("reinicia"), std::string::npos) << f.status().text;
+  EXPECT_NE(said(f.status()).find("reinicia"), std::string::npos) << said(f.status());
   EXPECT_EQ(raw.scalar("SELECT count(*) FROM unidades WHERE NOMBRE = 'Camión'"), 1);
 }
 
@@ -244,7 +246,7 @@ TEST_F(TableFileTest, ADamagedFileIsNamedOnOneLineWithTheDetailsOnTheErrorOutput
   EXPECT_FALSE(f.open());
   const std::string details = testing::internal::GetCapturedStderr();
   EXPECT_EQ(f.error(), FileError::Damaged);
-  const std::string& text = f.status().text;
+  const std::string text = said(f.status());
   EXPECT_EQ(text.find('\n'), std::string::npos) << text;
   EXPECT_NE(text.find("la tabla unidades está dañada"), std::string::npos) << text;
   EXPECT_NE(details.find(pathOf("mq000064.tps")), std::string::npos) << details;
@@ -318,7 +320,7 @@ TEST_F(TableFileTest, AnotherProgramsPlaceholderIsNoRecordHereAndAbandonedWhenIt
   EXPECT_EQ(namesInOrder(f, uni.KeyNombre, true), (std::vector<std::string>{"Tres", "Uno"}));
   EXPECT_EQ(f.abandonedPlaceholders(), gone);
   ASSERT_TRUE(f.fetch(mine));
-  EXPECT_TRUE(f.settle(mine)) << f.status().text;
+  EXPECT_TRUE(f.settle(mine)) << said(f.status());
   RawDb raw(pathOf("mq000064.tps"));
   EXPECT_EQ(raw.scalar("SELECT count(*) FROM unidades WHERE \"$placeholder\" = 0"), 2);
 }
@@ -359,7 +361,7 @@ TEST_F(TableFileTest, CaseInsensitiveKeysOrderAsCompareKeyText) {
   const std::vector<std::string> names = {"ábc",   "ABC",   "abd", "Abc", "ÁBC", "abc  ", "",
                                           "Ñandú", "nandu", "ñu",  "Z",   "é",   "E",     "ab"};
   int id = 0;
-  for (const auto& n : names) ASSERT_GT(addUnit(f, ++id, "", n), 0) << f.status().text;
+  for (const auto& n : names) ASSERT_GT(addUnit(f, ++id, "", n), 0) << said(f.status());
   std::vector<std::string> expected(names.begin(), names.end());
   for (auto& e : expected) e = std::string(rt::clipRight(e));
   std::stable_sort(
@@ -402,7 +404,7 @@ TEST_F(TableFileTest, UniqueKeysRefuseDuplicatesNamingTheKey) {
     EXPECT_EQ(addUnit(f, c.id, c.codigo), 0) << c.codigo;
     EXPECT_EQ(f.error(), FileError::DuplicateKey);
     EXPECT_EQ(f.status().key, c.key);
-    EXPECT_NE(f.status().text.find(c.key), std::string::npos);
+    EXPECT_NE(said(f.status()).find(c.key), std::string::npos);
   }
   // A put that would duplicate is refused and changes nothing.
   ASSERT_TRUE(f.fetch(second));
@@ -425,7 +427,7 @@ TEST_F(TableFileTest, ARecordWhoseAmountDidNotFitIsNotWritten) {
   uni.IMPORTE = tooLarge;
   EXPECT_FALSE(f.put());
   EXPECT_EQ(f.error(), FileError::Invalid);
-  EXPECT_NE(f.status().text.find("UNI:IMPORTE"), std::string::npos) << f.status().text;
+  EXPECT_NE(said(f.status()).find("UNI:IMPORTE"), std::string::npos) << said(f.status());
   uni.clear();
   uni.ID = 2;
   uni.IMPORTE = tooLarge;
@@ -552,7 +554,7 @@ TEST_F(TableFileTest, DeletingWhileIteratingVisitsEveryRecordOnce) {
     while (f.next()) {
       EXPECT_TRUE(seen.insert(uni.ID).second) << "read twice: " << uni.ID;
       if (uni.ID % 2) {
-        ASSERT_TRUE(f.remove()) << f.status().text;
+        ASSERT_TRUE(f.remove()) << said(f.status());
       }
     }
     EXPECT_EQ(f.error(), FileError::EndOfFile);
@@ -731,7 +733,7 @@ TEST_F(TransactionTest, ElevenFilesAtMost) {
   EXPECT_EQ(rt::beginTransaction(handles).code, FileError::Transaction);
   EXPECT_FALSE(rt::transactionActive());
   handles.pop_back();
-  ASSERT_TRUE(rt::beginTransaction(handles).ok()) << rt::lastFileStatus().text;
+  ASSERT_TRUE(rt::beginTransaction(handles).ok()) << said(rt::lastFileStatus());
   for (std::size_t i = 0; i < handles.size(); ++i) {
     recs[i]->ID = static_cast<int>(i) + 1;
     ASSERT_GT(handles[i]->add(), 0) << i;
@@ -745,7 +747,7 @@ TEST_F(TransactionTest, TheStartWaitsForEveryFilesLock) {
   RawDb other(pathOf("mq000010.tps"));
   ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
   rt::FileStatus s = rt::beginTransaction({&units, &loads});
-  EXPECT_EQ(s.code, FileError::Locked) << s.text;
+  EXPECT_EQ(s.code, FileError::Locked) << said(s);
   EXPECT_FALSE(rt::transactionActive());
   // Nothing is left attached or locked by the refused start.
   ASSERT_GT(addUnit(units, 1, "U01"), 0);
@@ -787,7 +789,7 @@ TEST_F(TableFileTest, ChangesMadeMeanwhileAreNotOverwritten) {
   // Read again, the change goes through.
   asRead = uni.snapshot();
   uni.NOMBRE = "mío";
-  EXPECT_TRUE(f.put(p, asRead)) << f.status().text;
+  EXPECT_TRUE(f.put(p, asRead)) << said(f.status());
   ASSERT_EQ(other.exec("DELETE FROM unidades"), SQLITE_OK);
   EXPECT_FALSE(f.put(p, uni.snapshot()));
   EXPECT_EQ(f.error(), FileError::NotFound);
@@ -863,7 +865,7 @@ TEST_F(TableFileTest, AReadOnlyFileRefusesWritesCleanly) {
     rt::TableFile f(uniDef);
     EXPECT_FALSE(f.open());
     EXPECT_EQ(f.error(), FileError::NoAccess);
-    ASSERT_TRUE(f.open(rt::OpenMode::ReadOnly)) << f.status().text;
+    ASSERT_TRUE(f.open(rt::OpenMode::ReadOnly)) << said(f.status());
     EXPECT_EQ(f.count(), 1);
     EXPECT_EQ(addUnit(f, 3, "U03"), 0);
     EXPECT_EQ(f.error(), FileError::NoAccess);
@@ -900,7 +902,7 @@ TEST_F(TableFileTest, ALockHeldByAnotherProgramGivesLockedAfterTheWait) {
   auto t0 = std::chrono::steady_clock::now();
   EXPECT_EQ(addUnit(f, 2, "U02"), 0);
   double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  EXPECT_EQ(f.error(), FileError::Locked) << f.status().text;
+  EXPECT_EQ(f.error(), FileError::Locked) << said(f.status());
   EXPECT_GE(waited, 1.8);
   EXPECT_LT(waited, 6.0);
   // Reads and the start of a transaction too (shorter wait from here on).
@@ -915,7 +917,7 @@ TEST_F(TableFileTest, ALockHeldByAnotherProgramGivesLockedAfterTheWait) {
   int status = 0;
   waitpid(child, &status, 0);
   // Free again.
-  EXPECT_GT(addUnit(f, 2, "U02"), 0) << f.status().text;
+  EXPECT_GT(addUnit(f, 2, "U02"), 0) << said(f.status());
   for (int p : {ready[0], ready[1], done[0], done[1]}) ::close(p);
 }
 
@@ -952,7 +954,7 @@ TEST_F(TableFileTest, WithoutWindowsAFileFoundHeldIsWaitedForAgainOnceThatWaitIs
     other.exec("ROLLBACK");
   });
   waits = rt::lockWaits();
-  EXPECT_TRUE(f.fetch(1)) << f.status().text;
+  EXPECT_TRUE(f.fetch(1)) << said(f.status());
   EXPECT_EQ(rt::lockWaits() - waits, 1u);
   release.join();
 }
@@ -990,12 +992,12 @@ TEST_F(TableFileTest, NewFieldsAndKeysAreAddedToAnOlderFile) {
     ASSERT_GT(f.add(), 0);
   }
   rt::TableFile f(uniDef);
-  ASSERT_TRUE(f.open()) << f.status().text;
+  ASSERT_TRUE(f.open()) << said(f.status());
   uni.NOMBRE = "VIEJO";
   ASSERT_TRUE(f.fetch(uni.KeyNombre));
   EXPECT_EQ(uni.ID.get(), 1);
   EXPECT_TRUE(uni.CODIGO.get().empty());
-  EXPECT_TRUE(f.rebuildKeys()) << f.status().text;
+  EXPECT_TRUE(f.rebuildKeys()) << said(f.status());
 }
 
 TEST_F(TableFileTest, OddValuesWrittenByAnotherProgramReadSafely) {

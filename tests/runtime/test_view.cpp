@@ -9,6 +9,7 @@ namespace {
 
 using rt::FileError;
 using tftest::Load;
+using tftest::said;
 using tftest::Unit;
 
 class ViewTest : public tftest::WorkFolder {
@@ -70,7 +71,7 @@ class ViewTest : public tftest::WorkFolder {
     std::vector<int> out;
     v.restart();
     while (forward ? v.next() : v.previous()) out.push_back(car.FOLIO);
-    EXPECT_EQ(v.status().code, FileError::EndOfFile) << v.status().text;
+    EXPECT_EQ(v.status().code, FileError::EndOfFile) << said(v.status());
     return out;
   }
 };
@@ -89,13 +90,13 @@ TEST_F(ViewTest, FilterSelectsAndAMalformedOneIsRefused) {
       {"   ", {1, 2, 3, 4, 5, 6}},
   };
   for (const Case& c : cases) {
-    ASSERT_TRUE(v.setFilter(c.filter)) << c.filter << ": " << v.status().text;
+    ASSERT_TRUE(v.setFilter(c.filter)) << c.filter << ": " << said(v.status());
     EXPECT_EQ(folios(v), c.folios) << c.filter;
     EXPECT_EQ(folios(v, false), std::vector<int>(c.folios.rbegin(), c.folios.rend())) << c.filter;
   }
   for (const char* bad : {"CAR:IMPORTE >", "CAR:NOEXISTE = 1", "(CAR:FECHA = 1"}) {
     EXPECT_FALSE(v.setFilter(bad)) << bad;
-    EXPECT_FALSE(v.status().text.empty());
+    EXPECT_FALSE(said(v.status()).empty());
     v.restart();
     EXPECT_FALSE(v.next()) << "a refused filter must not read everything: " << bad;
     EXPECT_EQ(v.status().code, FileError::Invalid);

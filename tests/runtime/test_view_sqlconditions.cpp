@@ -18,6 +18,7 @@ namespace {
 
 using rt::FileError;
 using tftest::Load;
+using tftest::said;
 
 class ViewSqlConditionsTest : public tftest::WorkFolder {
  protected:
@@ -50,7 +51,7 @@ class ViewSqlConditionsTest : public tftest::WorkFolder {
     std::vector<int> out;
     v.restart();
     while (forward ? v.next() : v.previous()) out.push_back(car.FOLIO);
-    EXPECT_EQ(v.status().code, FileError::EndOfFile) << v.status().text;
+    EXPECT_EQ(v.status().code, FileError::EndOfFile) << said(v.status());
     return out;
   }
 
@@ -109,7 +110,7 @@ TEST_F(ViewSqlConditionsTest, RowsAreThoseTheFilterAccepts) {
   v.setPageSize(4);
   v.setOrder(car.KeyFecha);
   for (const char* f : filters) {
-    ASSERT_TRUE(v.setFilter(f)) << f << ": " << v.status().text;
+    ASSERT_TRUE(v.setFilter(f)) << f << ": " << said(v.status());
     std::vector<int> want = accepted(f);
     std::vector<int> got = read(v, true);
     std::sort(got.begin(), got.end());
@@ -319,7 +320,7 @@ TEST_F(ViewSqlConditionsTest, APassReadsTheBoundsOfAKeyedFieldThroughTheKey) {
     car.IMPORTE = rt::Decimal(1);
     EXPECT_GT(file.add(), 0);
     while (v.next()) out.push_back(car.FOLIO);
-    EXPECT_EQ(v.status().code, FileError::EndOfFile) << v.status().text;
+    EXPECT_EQ(v.status().code, FileError::EndOfFile) << said(v.status());
     return out;
   };
   for (bool other : {false, true}) {
@@ -372,7 +373,7 @@ TEST_F(ViewSqlConditionsTest, APassReadsThroughAnOptionalKeyOnlyBoundsWithoutThe
       v.setOrder(uni.KeyNombre);
       ASSERT_TRUE(v.setFilter(c.filter)) << c.filter;
       for (v.restart(); v.next();) rows[pass].push_back(static_cast<int>(units.position()));
-      EXPECT_EQ(v.status().code, FileError::EndOfFile) << c.filter << ": " << v.status().text;
+      EXPECT_EQ(v.status().code, FileError::EndOfFile) << c.filter << ": " << said(v.status());
       if (pass) fetched = v.rowsFetched();
     }
     EXPECT_EQ(rows[1], rows[0]) << c.filter;
@@ -410,7 +411,7 @@ TEST_F(ViewSqlConditionsTest, AConstantLeftOfTheFieldSelectsAsTheFieldLeftOfIt) 
     rt::View v(loads);
     v.setPageSize(4);
     v.setOrder(car.KeyFecha);
-    ASSERT_TRUE(v.setFilter(c.constantLeft)) << v.status().text;
+    ASSERT_TRUE(v.setFilter(c.constantLeft)) << said(v.status());
     std::vector<int> got = read(v, true);
     std::sort(got.begin(), got.end());
     EXPECT_EQ(got, want);
@@ -554,6 +555,104 @@ TEST_F(ViewSqlConditionsTest, TextsInAnotherCaseSelectTheSameRowsAndSums) {
     EXPECT_EQ(sums[0].toString(), std::to_string(amount) + ".00") << c.filter;
     EXPECT_EQ(sums[1].toString(), rt::Decimal(folios).toString()) << c.filter;
   }
+}
+
+// Every statement of a view takes its parameters by one numbering: the
+// anchor's order values and record number, the range's value, the limit,
+// the filter's numbers, then the texts (a search's, the filter's). Each way
+// of reading, with all of them at once, reads the rows of its range and
+// filter; a sum while a search is tested in SQL is left to the rows read
+// (it bound the filter's texts in the search's place and summed none).
+TEST_F(ViewSqlConditionsTest, EveryWayOfReadingTakesItsParametersInStep) {
+  tftest::Unit uni;
+  rt::TableDef uniDef = tftest::makeDef("unidades", "mq000064.tps", uni);
+  rt::TableFile units(uniDef);
+  ASSERT_TRUE(units.open());
+  for (const char* code : {"U02", "U01"}) {
+    uni.clear();
+    uni.CODIGO = code;
+    uni.NOMBRE = std::string("Unidad ") + code;
+    ASSERT_GT(units.add(), 0);
+  }
+  const char* filter = "CAR:FECHA >= 102 and CAR:IMPORTE > 0 and CAR:UNIDAD >= 'u01'";
+  const std::vector<int> want = accepted(filter, "U01");
+  ASSERT_FALSE(want.empty());
+  auto folios = [](std::vector<int> got) {
+    std::sort(got.begin(), got.end());
+    return got;
+  };
+  struct Way {
+    const char* name;
+    std::function<void(rt::View&)> set;
+  };
+  const Way ways[] = {
+      {"pages in a two-part order",
+       [&](rt::View& v) {
+         v.setOrder(car.KeyUnidad);
+         v.appendOrder(car.FECHA, true);
+       }},
+      {"a pass through the date's key",
+       [&](rt::View& v) {
+         v.setOrder(car.IMPORTE);
+         v.setPassReading(true);
+       }},
+      {"an order by a joined field, listed",
+       [&](rt::View& v) {
+         v.addJoin(units, uni.KeyCodigo, car.UNIDAD);
+         v.setIndexWalk(false);
+         v.setOrder(uni.NOMBRE);
+         v.appendOrder(car.FECHA);
+       }},
+  };
+  for (const Way& w : ways) {
+    SCOPED_TRACE(w.name);
+    rt::View v(loads);
+    v.setPageSize(2);
+    w.set(v);
+    v.setRangeValue(car.KeyUnidad, rt::Value("U01"));
+    ASSERT_TRUE(v.setFilter(filter)) << said(v.status());
+    EXPECT_EQ(folios(read(v, true)), want);
+    EXPECT_EQ(folios(read(v, false)), want);
+    // From a row on: the anchor's values and record number.
+    car.FOLIO = want[want.size() / 2];
+    ASSERT_TRUE(loads.fetch(car.KeyFolio));
+    v.resetTo(loads.position());
+    std::vector<int> from;
+    while (v.next()) from.push_back(car.FOLIO);
+    EXPECT_EQ(v.status().code, FileError::EndOfFile) << said(v.status());
+    EXPECT_EQ(from.front(), want[want.size() / 2]);
+    std::vector<rt::Decimal> sums;
+    ASSERT_TRUE(v.sum({&car.IMPORTE}, sums));
+    rt::Decimal total;
+    for (int folio : want) {
+      car.FOLIO = folio;
+      ASSERT_TRUE(loads.fetch(car.KeyFolio));
+      total = total + car.IMPORTE.get();
+    }
+    EXPECT_EQ(sums[0].toString(), total.toString());
+  }
+
+  // A search tested in SQL, its text and the filter's among the
+  // parameters: the rows it matches; no sum in SQL meanwhile.
+  rt::View v(loads);
+  v.setPageSize(2);
+  v.setOrder(car.KeyUnidad);
+  v.appendOrder(car.FECHA);
+  v.setRangeValue(car.KeyUnidad, rt::Value("U01"));
+  ASSERT_TRUE(v.setFilter(filter));
+  rt::Bindings b;
+  b.bindRecord(car);
+  rt::ExprResult found = rt::Expression::compile("MATCH(CAR:UNIDAD, 'u0?', 17)", b);
+  ASSERT_TRUE(found);
+  v.setSearch(found.expression());
+  EXPECT_EQ(folios(read(v, true)), want);
+  EXPECT_TRUE(v.searchInFiles());
+  std::vector<rt::Decimal> sums = {rt::Decimal(-1)};
+  EXPECT_FALSE(v.sum({&car.IMPORTE}, sums));
+  EXPECT_EQ(sums[0].toString(), "-1");
+  EXPECT_EQ(v.status().code, FileError::EndOfFile) << said(v.status());
+  v.clearSearch();
+  EXPECT_TRUE(v.sum({&car.IMPORTE}, sums));
 }
 
 }  // namespace

@@ -1011,7 +1011,9 @@ TEST(WindowKeys, AButtonPressedAnyWayActsOnWhatWasJustTyped) {
 // entry, the option's chosen radio, the notes box, OK, Cancel and the entry
 // again, passing the read-only description and the radios not chosen;
 // Shift+Tab the same stops the other way. Each stop is where the keys go:
-// the toolkit's focus widget and the window's focus both.
+// the toolkit's focus widget and the window's focus both. The inputs are on
+// a tab, as a form's are: Shift+Tab left to the toolkit stopped on the tab's
+// heading.
 TEST(WindowKeys, TabRunsRoundTheInputsTheChosenRadioOkAndCancelBothWays) {
   testutil::app();
   struct R : rt::Record {
@@ -1026,14 +1028,17 @@ TEST(WindowKeys, TabRunsRoundTheInputsTheChosenRadioOkAndCancelBothWays) {
   rt::WindowDecl d;
   d.procedure = "Vuelta";
   d.controls = {
-      rt::entry("?R:CODIGO", "&Código:", "@s10", rec.CODIGO),
+      rt::sheet("?Sheet"),
+      rt::tab("?Tab:1", "Datos").in("?Sheet"),
+      rt::entry("?R:CODIGO", "&Código:", "@s10", rec.CODIGO).in("?Tab:1"),
       rt::entry("?R:DESCRIPCION", "Descripción:", "@s20", rec.DESCRIPCION)
+          .in("?Tab:1")
           .withFlags(rt::FlagReadOnly | rt::FlagSkip),
-      rt::option("?R:TIPO", "Tipo", rec.TIPO),
+      rt::option("?R:TIPO", "Tipo", rec.TIPO).in("?Tab:1"),
       rt::radio("?TIPO:1", "&Uno", "A").in("?R:TIPO"),
       rt::radio("?TIPO:2", "&Dos", "B").in("?R:TIPO"),
       rt::radio("?TIPO:3", "&Tres", "C").in("?R:TIPO"),
-      rt::textBox("?R:NOTAS", "&Notas:", rec.NOTAS),
+      rt::textBox("?R:NOTAS", "&Notas:", rec.NOTAS).in("?Tab:1"),
       rt::button("?OK", "Aceptar"),
       rt::button("?CANCEL", "Cancelar"),
   };
@@ -1351,6 +1356,42 @@ TEST(WindowKeys, ANewTextInAFieldTheKeyboardSelectedStaysSelected) {
       .press("?OK");
   EXPECT_TRUE(drv.run([&] { w.run(); })) << drv.error() << "\n" << drv.transcriptText();
   EXPECT_EQ(q.PRECIO.get().toString(), "3.00");
+  // Only the focused field, and only while not typed into: a redisplay of
+  // the price after "1" was typed leaves no selection (the next key goes on
+  // after the text), and a text put into the note, which has no focus,
+  // selects nothing there.
+  Q t;
+  t.PRECIO.set(rt::Decimal(5));
+  d.procedure = "Tecleado";
+  d.controls = {rt::entry("?Q:NOTA", "&Nota:", "@s10", t.NOTA),
+                rt::entry("?Q:PRECIO", "&Precio:", "@n10.2", t.PRECIO),
+                rt::button("?OK", "Aceptar")};
+  rt::Window typed(d);
+  typed.setHandler([](rt::Window& win, const rt::Event& e) {
+    if (e.event == rt::EventAccepted && e.control == win.control("?OK")) win.close();
+    return false;
+  });
+  auto selected = [](rt::Window& win, const char* id) {
+    return static_cast<QLineEdit*>(rt::qtControlWidget(win, win.control(id)))
+        ->selectedText()
+        .toStdString();
+  };
+  rt::TestDriver typing;
+  typing.wait("Tecleado")
+      .key(rt::KeyTab)
+      .type("1")
+      .check([&](rt::Window& win) {
+        t.PRECIO.set(rt::Decimal(7));
+        win.display(win.control("?Q:PRECIO"));
+        win.setProp(win.control("?Q:NOTA"), rt::Prop::Text, "otra");
+      })
+      .check([&](rt::Window& win) {
+        EXPECT_EQ(selected(win, "?Q:PRECIO"), "");
+        EXPECT_EQ(selected(win, "?Q:NOTA"), "");
+      })
+      .press("?OK");
+  EXPECT_TRUE(typing.run([&] { typed.run(); })) << typing.error() << "\n"
+                                                << typing.transcriptText();
 }
 
 // The field a window opens on has its text selected whatever it holds: a

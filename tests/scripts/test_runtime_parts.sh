@@ -12,7 +12,7 @@ DIR="$ROOT/src/runtime"
 # The tiers, lowest first.
 TIERS=(
   "values: text decimal value datetime keyboard field table picture expr files datafolders procedures"
-  "storage: tablefile sqlitefile view"
+  "storage: filestatus filesettings fileidentity sqlitecells sqliteconnection sqliteschema stationlocks pagecheck superjournal idlefiles sqlitefile tablefile view"
   "model: windowdecl screen windowstate window windowinput layoutrules message"
   "backend: xserver qtlayout qtwidgets qtplacement qtwindow qtscreen qtkeys qtmessage"
   "driver: testdriver uiscript desktop"

@@ -8,61 +8,27 @@
 #include <string>
 #include <vector>
 
-#include "classlib/test_form_fixture.h"
+#include "classlib/test_lines_fixture.h"
 #include "shell/documentform.h"
 #include "testutil/holder.h"
 
 namespace {
 
-// A document whose total adds up its lines' amounts, quantity by price.
-struct Doc : rt::Record {
-  Doc() : rt::Record("DOC") {}
-  rt::LongField ID{this, "ID"};
-  rt::StringField NOMBRE{this, "NOMBRE", 20};
-  rt::DecimalField TOTAL{this, "TOTAL", 5, 2};
-  rt::Key KeyId{this, "KeyId", ID, ft::kPrimaryAuto};
-};
-struct Line : rt::Record {
-  Line() : rt::Record("LIN") {}
-  rt::LongField ID{this, "ID"};
-  rt::LongField DOC{this, "DOC"};
-  rt::DecimalField CANTIDAD{this, "CANTIDAD", 5, 2};
-  rt::DecimalField PRECIO{this, "PRECIO", 5, 2};
-  rt::DecimalField IMPORTE{this, "IMPORTE", 5, 2};
-  rt::Key KeyId{this, "KeyId", ID, ft::kPrimaryAuto};
-  rt::Key KeyDoc{this, "KeyDoc", DOC, ft::kDup};
-};
+using ft::DOC;
+using ft::docHistory;
+using ft::docTable;
+using ft::kCancel;
+using ft::kTooLarge;
+using ft::LIN;
+using ft::lineDecl;
+using ft::lineHistory;
+using ft::lineTable;
+
 struct Sums : rt::Record {
   Sums() : rt::Record("LOC") {}
   rt::DecimalField SUMA{this, "SUMA", 11, 2};
 };
-Doc DOC;
-Line LIN;
 Sums LOC;
-rt::TableDef docTable = ft::table("docs", "docs.tps", DOC);
-rt::TableDef lineTable = ft::table("lines", "lines.tps", LIN);
-
-const char* const kTooLarge = "El importe excede el tamaño del campo";
-const char* const kCancel = "¿Desea Ud.cancelar?";
-
-cl::HistoryRecord& lineHistory() {
-  static cl::HistoryRecord h;
-  return h;
-}
-
-rt::WindowDecl lineDecl() {
-  rt::WindowDecl d;
-  d.procedure = "UpdateLines";
-  d.caption = "Línea";
-  d.controls = {
-      rt::entry("?LIN:CANTIDAD", "&Cantidad:", "@n6.2", LIN.CANTIDAD),
-      rt::entry("?LIN:PRECIO", "&Precio:", "@n6.2", LIN.PRECIO),
-      rt::entry("?LIN:IMPORTE", "Importe:", "@n6.2", LIN.IMPORTE).readOnly().skip(),
-      rt::button("?OK", "Aceptar"),
-      rt::button("?CANCEL", "Cancelar"),
-  };
-  return d;
-}
 
 // The line form: its amount is quantity by price, as the form works it out.
 class LineForm : public shell::LineForm {
@@ -90,11 +56,6 @@ void runLine() {
 void runLineOf(shell::DocumentForm& doc) {
   LineForm f(&doc);
   cl::ResponseCode = f.Run();
-}
-
-cl::HistoryRecord& docHistory() {
-  static cl::HistoryRecord h;
-  return h;
 }
 
 rt::WindowDecl docDecl() {
@@ -175,27 +136,8 @@ class DocForm : public shell::DocumentForm {
   }
 };
 
-class DocumentFormTest : public ft::FormFixture {
+class DocumentFormTest : public ft::LinesFixture {
  protected:
-  void SetUp() override {
-    FormFixture::SetUp();
-    for (rt::TableDef* t : {&docTable, &lineTable}) {
-      cl::addTable(*t);
-      cl::relate(*t).Init();
-    }
-    docHistory().values.clear();
-    lineHistory().values.clear();
-    add(docTable, [] { DOC.NOMBRE = "Doc"; });
-    cl::FileManager& fm = cl::access(lineTable);  // the file, with no line yet
-    fm.Open();
-    fm.TryNext();
-    fm.Close();
-  }
-  void TearDown() override {
-    rt::setLockWait(2000);
-    FormFixture::TearDown();
-  }
-
   // Runs the document form on the stored document.
   int runDoc(rt::TestDriver& d, int request = cl::ChangeRecord, bool linesOnChange = true) {
     int response = 0;
@@ -211,24 +153,6 @@ class DocumentFormTest : public ft::FormFixture {
     });
     EXPECT_TRUE(ok) << d.error() << "\n" << d.transcriptText();
     return response;
-  }
-
-  // The stored document and its lines: "name total count".
-  std::string stored() const {
-    const std::string file = dir_ + "/docs.tps";
-    sqlite3* db = nullptr;
-    std::string out;
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "SELECT NOMBRE, TOTAL FROM docs", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW)
-      out = std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + " " +
-            std::to_string(sqlite3_column_int64(st, 1));
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return out + " " +
-           std::to_string(
-               testutil::countRows(dir_ + "/lines.tps", "lines", "\"$placeholder\" = 0"));
   }
 
   // Adds a line of quantity by price in the line form.

@@ -193,7 +193,8 @@ TEST_F(StockPostingTest, OnlyEntradaAsWrittenIsAnEntry) {
   const Case cases[] = {
       {"ENTRADA", Direction::Entry, "5.00"}, {"ENTRADA ", Direction::Entry, "6.00"},
       {"entrada", Direction::Exit, "5.00"},  {"SALIDA", Direction::Exit, "4.00"},
-      {"", Direction::Exit, "3.00"},         {" ENTRADA", Direction::Exit, "2.00"}};
+      {"", Direction::Exit, "3.00"},         {" ENTRADA", Direction::Exit, "2.00"},
+      {"ENTRADAS", Direction::Exit, "1.00"}};
   for (const Case& c : cases) {
     SCOPED_TRACE('"' + std::string(c.type) + '"');
     EXPECT_EQ(stock::DirectionOf(c.type), c.direction);
