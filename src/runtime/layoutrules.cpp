@@ -1,4 +1,4 @@
-// The families' layout rules (LayoutRules in window.h), applied to a
+// The families' layout rules (LayoutRules in windowdecl.h), applied to a
 // declaration in one pass before its window is numbered and built.
 
 #include <algorithm>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runtime/text.h"
-#include "runtime/window.h"
+#include "runtime/windowdecl.h"
 
 namespace rt {
 

@@ -9,8 +9,8 @@
 #include <QShortcutEvent>
 #include <QWindow>
 
+#include "runtime/qtscreen.h"
 #include "runtime/qtwidgets.h"
-#include "runtime/qtwindow.h"
 
 namespace rt {
 
@@ -19,7 +19,7 @@ using namespace qtw;
 // ---------------------------------------------------------------------------
 // Focus
 
-int QtWindow::controlOf(QWidget* w) const {
+int QtScreen::controlOf(QWidget* w) const {
   for (; w && w != top_; w = w->parentWidget()) {
     for (std::size_t i = 0; i < slots_.size(); ++i)
       if (slots_[i].widget == w) {
@@ -64,7 +64,7 @@ void showStatus(QWidget* window, const Window& model, int c) {
 }
 }  // namespace
 
-void QtWindow::focusChanged(QWidget* old, QWidget* now) {
+void QtScreen::focusChanged(QWidget* old, QWidget* now) {
   if (!now || !top_ || now->window() != top_) return;
   // The user left the cell editor for another place of this window.
   if (old && old == cellEditor_.data() && now != old && editorList_ && !quiet_)
@@ -80,7 +80,7 @@ void QtWindow::focusChanged(QWidget* old, QWidget* now) {
   if (c && model_.kind(c) != ControlKind::Sheet) model_.screenFocus(c, reasonOf(arrival_));
 }
 
-void QtWindow::focus(int c, FocusReason why) {
+void QtScreen::focus(int c, FocusReason why) {
   QWidget* w = controlWidget(c);
   if (!w) return;
   // Controls on another page bring their page forward.
@@ -98,7 +98,7 @@ void QtWindow::focus(int c, FocusReason why) {
   if (selectsWholeText(why)) selectWholeText(c);
 }
 
-void QtWindow::selectWholeText(int c) {
+void QtScreen::selectWholeText(int c) {
   QWidget* w = controlWidget(c);
   if (!w) return;
   switch (model_.kind(c)) {
@@ -117,16 +117,6 @@ void QtWindow::selectWholeText(int c) {
   }
 }
 
-int QtWindow::keyCodeOf(int key, Qt::KeyboardModifiers m) {
-  int vk = virtualKeyOf(key);
-  if (!vk) return 0;
-  if (key == Qt::Key_Backtab) m |= Qt::ShiftModifier;
-  if (m & Qt::ShiftModifier) vk += KeyShift;
-  if (m & Qt::ControlModifier) vk += KeyCtrl;
-  if (m & Qt::AltModifier) vk += KeyAlt;
-  return vk;
-}
-
 }  // namespace rt
 
 // Qt's own entry for key events from the window system (shortcuts first,
@@ -136,7 +126,7 @@ Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::Keybo
 
 namespace rt {
 
-bool QtWindow::sendKey(int keyCode, const std::string& character) {
+bool QtScreen::sendKey(int keyCode, const std::string& character) {
   QWindow* win = top_ ? top_->windowHandle() : nullptr;
   if (!win) return false;
   int vk = keyCode & 0xFF;
@@ -165,7 +155,7 @@ bool QtWindow::sendKey(int keyCode, const std::string& character) {
   return true;
 }
 
-bool QtWindow::eventFilter(QObject* watched, QEvent* event) {
+bool QtScreen::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn) {
     arrival_ = static_cast<QFocusEvent*>(event)->reason();
     return false;

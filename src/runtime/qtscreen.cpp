@@ -2,6 +2,8 @@
 // the cell editor, images, properties and geometry; and the desktop's
 // cursor, popup menus and icons.
 
+#include "runtime/qtscreen.h"
+
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QButtonGroup>
@@ -20,27 +22,78 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyle>
 #include <QTreeView>
 #include <algorithm>
+#include <memory>
 
 #include "runtime/datafolders.h"
 #include "runtime/files.h"
 #include "runtime/picture.h"
 #include "runtime/qtlayout.h"
 #include "runtime/qtwidgets.h"
-#include "runtime/qtwindow.h"
 #include "runtime/text.h"
 
 namespace rt {
 
 using namespace qtw;
 
+std::unique_ptr<Screen> makeScreen(Window& model) { return std::make_unique<QtScreen>(model); }
+
+QtScreen::QtScreen(Window& model) : QtWindow(model) {}
+
+QtScreen::~QtScreen() {
+  if (focusConnection_) disconnect(focusConnection_);
+  if (focusMark_ && !focusMark_->parent()) delete focusMark_.data();
+}
+
+void QtScreen::build() {
+  buildWidgets();
+  // Lists and drop lists show the model's columns, rows and choice.
+  for (int c = 1; c <= model_.controlCount(); ++c) {
+    ControlKind k = model_.kind(c);
+    if (k == ControlKind::List) {
+      auto* l = static_cast<ListBox*>(controlWidget(c));
+      connect(l->header(), &QHeaderView::sectionResized, this, [this, c] {
+        if (editorList_ == c) placeCellEditor();
+      });
+      connect(l->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, c] {
+        if (editorList_ == c) placeCellEditor();
+      });
+      if (!model_.listColumns(c).empty()) setColumns(c);
+      setSortMark(c);
+      if (model_.listRowCount(c) > 0) setRows(c);
+      setSelectedRow(c, model_.selectedRow(c));
+    } else if (k == ControlKind::DropList || k == ControlKind::DropCombo ||
+               k == ControlKind::Combo) {
+      setRows(c);
+      setSelectedRow(c, model_.selectedRow(c));
+    }
+  }
+  for (int c = 1; c <= model_.controlCount(); ++c) {
+    for (Prop p : {Prop::Color, Prop::FontColor, Prop::FontName, Prop::Tip, Prop::Msg, Prop::Icon,
+                   Prop::ReadOnly, Prop::Disable, Prop::Hide, Prop::Skip, Prop::Default,
+                   Prop::RangeLow, Prop::Progress})
+      apply(c, p);
+    // Sizes only where the declaration gives them: the layout sizes the rest.
+    if (model_.controlDecl(c).width > 0) apply(c, Prop::Width);
+    if (model_.controlDecl(c).height > 0) apply(c, Prop::Height);
+  }
+  finishBuild();
+  applyWindow(Prop::Text, model_.prop(0, Prop::Text));
+  applyWindow(Prop::Color, model_.prop(0, Prop::Color));
+  if (!model_.decl().icon.empty()) applyWindow(Prop::Icon, Value(model_.decl().icon));
+
+  focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
+                             [this](QWidget* old, QWidget* now) { focusChanged(old, now); });
+}
+
 // ---------------------------------------------------------------------------
 // Values
 
-std::string QtWindow::text(int c) const {
+std::string QtScreen::text(int c) const {
   QWidget* w = controlWidget(c);
   if (!w) return {};
   switch (model_.kind(c)) {
@@ -66,7 +119,7 @@ static void showInLine(QLineEdit* e, const QString& t) {
   if (e && e->text() != t) e->setText(t);
 }
 
-void QtWindow::setText(int c, const std::string& t) {
+void QtScreen::setText(int c, const std::string& t) {
   QWidget* w = controlWidget(c);
   if (!w) return;
   ++quiet_;
@@ -95,7 +148,7 @@ void QtWindow::setText(int c, const std::string& t) {
   --quiet_;
 }
 
-void QtWindow::insertText(int c, const std::string& t) {
+void QtScreen::insertText(int c, const std::string& t) {
   QWidget* w = controlWidget(c);
   if (!w) return;
   switch (model_.kind(c)) {
@@ -117,7 +170,7 @@ void QtWindow::insertText(int c, const std::string& t) {
   }
 }
 
-void QtWindow::backspace(int c) {
+void QtScreen::backspace(int c) {
   QWidget* w = controlWidget(c);
   if (!w) return;
   switch (model_.kind(c)) {
@@ -143,13 +196,13 @@ void QtWindow::backspace(int c) {
   }
 }
 
-bool QtWindow::checked(int c) const {
+bool QtScreen::checked(int c) const {
   QWidget* w = controlWidget(c);
   if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->isChecked();
   return false;
 }
 
-void QtWindow::setChecked(int c, bool on) {
+void QtScreen::setChecked(int c, bool on) {
   auto* b = qobject_cast<QAbstractButton*>(controlWidget(c));
   if (!b) return;
   ++quiet_;
@@ -164,12 +217,12 @@ void QtWindow::setChecked(int c, bool on) {
   --quiet_;
 }
 
-int QtWindow::currentTab(int sheet) const {
+int QtScreen::currentTab(int sheet) const {
   auto* t = tabsOf(controlWidget(sheet));
   return t ? t->currentIndex() + 1 : 0;
 }
 
-void QtWindow::setCurrentTab(int sheet, int index) {
+void QtScreen::setCurrentTab(int sheet, int index) {
   auto* t = tabsOf(controlWidget(sheet));
   if (!t || index < 1 || index > t->count()) return;
   ++quiet_;
@@ -177,7 +230,7 @@ void QtWindow::setCurrentTab(int sheet, int index) {
   --quiet_;
 }
 
-void QtWindow::setColumns(int c) {
+void QtScreen::setColumns(int c) {
   const auto& cols = model_.listColumns(c);
   QWidget* w = controlWidget(c);
   if (auto* l = dynamic_cast<ListBox*>(w)) {
@@ -324,7 +377,7 @@ class SourceModel : public QAbstractTableModel {
 
 }  // namespace
 
-void QtWindow::setRows(int c) {
+void QtScreen::setRows(int c) {
   QWidget* w = controlWidget(c);
   // A source's rows are read as they are drawn, never all at once.
   static const std::vector<ListRow> none;
@@ -460,7 +513,7 @@ void QtWindow::setRows(int c) {
   --quiet_;
 }
 
-void QtWindow::setSortMark(int c) {
+void QtScreen::setSortMark(int c) {
   auto* l = dynamic_cast<ListBox*>(controlWidget(c));
   if (!l) return;
   auto [column, descending] = model_.sortMark(c);
@@ -472,7 +525,7 @@ void QtWindow::setSortMark(int c) {
     h->setSortIndicator(column - 1, descending ? Qt::AscendingOrder : Qt::DescendingOrder);
 }
 
-void QtWindow::setSelectedRow(int c, int row) {
+void QtScreen::setSelectedRow(int c, int row) {
   QWidget* w = controlWidget(c);
   ++quiet_;
   if (auto* l = dynamic_cast<ListBox*>(w)) {
@@ -494,7 +547,7 @@ void QtWindow::setSelectedRow(int c, int row) {
 // ---------------------------------------------------------------------------
 // Cell editor
 
-void QtWindow::openCellEditor(int list, int row, int column, const std::string& text,
+void QtScreen::openCellEditor(int list, int row, int column, const std::string& text,
                               bool alignRight) {
   auto* l = dynamic_cast<ListBox*>(controlWidget(list));
   if (!l) return;
@@ -520,7 +573,7 @@ void QtWindow::openCellEditor(int list, int row, int column, const std::string& 
   --quiet_;
 }
 
-void QtWindow::closeCellEditor() {
+void QtScreen::closeCellEditor() {
   if (!cellEditor_) return;
   ++quiet_;
   // The focus goes back to the list, not to the next control.
@@ -531,40 +584,40 @@ void QtWindow::closeCellEditor() {
   --quiet_;
 }
 
-void QtWindow::placeCellEditor() {
+void QtScreen::placeCellEditor() {
   auto* l = dynamic_cast<ListBox*>(controlWidget(editorList_));
   if (!l || !cellEditor_) return;
   QRect r = l->visualRect(l->model()->index(editorRow_ - 1, editorColumn_ - 1));
   if (r.isValid()) cellEditor_->setGeometry(r);
 }
 
-std::string QtWindow::cellEditorText() const {
+std::string QtScreen::cellEditorText() const {
   return cellEditor_ && editorList_ ? ss(cellEditor_->text()) : std::string();
 }
 
-void QtWindow::setCellEditorText(const std::string& text) {
+void QtScreen::setCellEditorText(const std::string& text) {
   if (!cellEditor_ || !editorList_) return;
   ++quiet_;
   cellEditor_->setText(qs(text));
   --quiet_;
 }
 
-void QtWindow::cellEditorInsert(const std::string& text) {
+void QtScreen::cellEditorInsert(const std::string& text) {
   if (cellEditor_ && editorList_) cellEditor_->insert(qs(text));
 }
 
-void QtWindow::cellEditorBackspace() {
+void QtScreen::cellEditorBackspace() {
   if (cellEditor_ && editorList_) cellEditor_->backspace();
 }
 
-Window::Rect QtWindow::cellEditorGeometry() const {
+Rect QtScreen::cellEditorGeometry() const {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   if (!cellEditor_ || !editorList_ || !top_ || !cellEditor_->isVisibleTo(top_)) return {};
   QPoint p = cellEditor_->mapTo(top_.data(), QPoint(0, 0));
   return {p.x(), p.y(), cellEditor_->width(), cellEditor_->height()};
 }
 
-int QtWindow::visibleRows(int c) const {
+int QtScreen::visibleRows(int c) const {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   auto* l = dynamic_cast<ListBox*>(controlWidget(c));
   if (!l) return 1;
@@ -578,7 +631,7 @@ int QtWindow::visibleRows(int c) const {
   return std::max(1, height / rowHeight);
 }
 
-bool QtWindow::setImageFile(int c, const std::string& path) {
+bool QtScreen::setImageFile(int c, const std::string& path) {
   auto* l = dynamic_cast<ImageBox*>(controlWidget(c));
   if (!l) return false;
   // Read here, never by the decoder: a name that is no picture file shows
@@ -592,7 +645,7 @@ bool QtWindow::setImageFile(int c, const std::string& path) {
   return ok;
 }
 
-bool QtWindow::setImageData(int c, const std::string& bytes) {
+bool QtScreen::setImageData(int c, const std::string& bytes) {
   auto* l = dynamic_cast<ImageBox*>(controlWidget(c));
   if (!l) return false;
   QPixmap pm;
@@ -602,7 +655,7 @@ bool QtWindow::setImageData(int c, const std::string& bytes) {
   return ok;
 }
 
-std::pair<int, int> QtWindow::imageSize(int c) const {
+std::pair<int, int> QtScreen::imageSize(int c) const {
   auto* l = qobject_cast<QLabel*>(controlWidget(c));
   if (!l) return {0, 0};
   QPixmap pm = l->pixmap();
@@ -612,7 +665,7 @@ std::pair<int, int> QtWindow::imageSize(int c) const {
 // ---------------------------------------------------------------------------
 // Properties
 
-void QtWindow::applyColor(int c) {
+void QtScreen::applyColor(int c) {
   QWidget* w = controlWidget(c);
   if (!w) return;
   ControlKind k = model_.kind(c);
@@ -663,7 +716,7 @@ void QtWindow::applyColor(int c) {
   if (role == QPalette::Window) w->setAutoFillBackground(v >= 0 && !trn);
 }
 
-void QtWindow::applyFont(int c) {
+void QtScreen::applyFont(int c) {
   QWidget* w = controlWidget(c);
   if (!w) return;
   QFont f = top_->font();
@@ -676,14 +729,14 @@ void QtWindow::applyFont(int c) {
   w->setFont(f);
 }
 
-void QtWindow::applyPicture(int c) {
+void QtScreen::applyPicture(int c) {
   auto* e = qobject_cast<QLineEdit*>(controlWidget(c));
   if (!e || model_.kind(c) != ControlKind::Entry) return;
   e->setAlignment((numericPicture(model_.controlDecl(c).picture) ? Qt::AlignRight : Qt::AlignLeft) |
                   Qt::AlignVCenter);
 }
 
-void QtWindow::apply(int c, Prop p) {
+void QtScreen::apply(int c, Prop p) {
   QWidget* w = controlWidget(c);
   if (!w) return;
   const ControlDecl& d = model_.controlDecl(c);
@@ -840,7 +893,7 @@ void QtWindow::apply(int c, Prop p) {
   }
 }
 
-void QtWindow::applyWindow(Prop p, const Value& v) {
+void QtScreen::applyWindow(Prop p, const Value& v) {
   if (!top_) return;
   switch (p) {
     case Prop::Text:
@@ -879,11 +932,11 @@ void QtWindow::applyWindow(Prop p, const Value& v) {
       }
       break;
     case Prop::Width:
-      resizeTo(
+      placement_.resizeTo(
           {std::max(px(static_cast<int>(v.toInt()), false), top_->minimumWidth()), top_->height()});
       break;
     case Prop::Height:
-      resizeTo(
+      placement_.resizeTo(
           {top_->width(), std::max(px(static_cast<int>(v.toInt()), true), top_->minimumHeight())});
       break;
     case Prop::Icon: {
@@ -899,12 +952,12 @@ void QtWindow::applyWindow(Prop p, const Value& v) {
 // ---------------------------------------------------------------------------
 // Geometry
 
-bool QtWindow::shown(int c) const {
+bool QtScreen::shown(int c) const {
   QWidget* w = controlWidget(c);
   return w && top_ && w->isVisibleTo(top_);
 }
 
-Window::Rect QtWindow::geometry(int c) const {
+Rect QtScreen::geometry(int c) const {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   QWidget* w = controlWidget(c);
   if (!w || !top_ || !w->isVisibleTo(top_)) return {};
@@ -912,27 +965,19 @@ Window::Rect QtWindow::geometry(int c) const {
   return {p.x(), p.y(), w->width(), w->height()};
 }
 
-bool QtWindow::grab(const std::string& path) const {
+bool QtScreen::grab(const std::string& path) const {
   if (!top_) return false;
   return top_->grab().save(qs(path), "PNG");
 }
 
-bool QtWindow::minimized() const { return top_ && top_->isMinimized(); }
-bool QtWindow::maximized() const { return top_ && top_->isMaximized(); }
-bool QtWindow::activeWindow() const { return top_ && top_->isActiveWindow(); }
+bool QtScreen::minimized() const { return top_ && top_->isMinimized(); }
+bool QtScreen::maximized() const { return top_ && top_->isMaximized(); }
+bool QtScreen::activeWindow() const { return top_ && top_->isActiveWindow(); }
 
-std::pair<int, int> QtWindow::windowSize() const {
+std::pair<int, int> QtScreen::windowSize() const {
   if (!top_) return {0, 0};
-  return {static_cast<int>(top_->width() / dluX_ + 0.5),
-          static_cast<int>(top_->height() / dluY_ + 0.5)};
-}
-
-QWidget* qtControlWidget(Window& window, int control) {
-  return window.screen() ? window.screen()->controlWidget(control) : nullptr;
-}
-
-QWidget* qtWindowWidget(Window& window) {
-  return window.screen() ? window.screen()->widget() : nullptr;
+  return {static_cast<int>(top_->width() / dluX() + 0.5),
+          static_cast<int>(top_->height() / dluY() + 0.5)};
 }
 
 // ---------------------------------------------------------------------------

@@ -8,7 +8,6 @@
 #include <optional>
 
 #include "runtime/picture.h"
-#include "runtime/qtwindow.h"
 #include "runtime/text.h"
 
 namespace rt::qtw {
@@ -26,16 +25,6 @@ QString fontFamily(const std::string& name) {
   if (equalsIgnoreCase(name, "Times New Roman")) return QStringLiteral("Liberation Serif");
   if (equalsIgnoreCase(name, "Courier New")) return QStringLiteral("Liberation Mono");
   return qs(name);
-}
-
-QApplication* ensureApplication() {
-  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return app;
-  static int argc = 1;
-  static char name[] = "vovazozovava";
-  static char* argv[] = {name, nullptr};
-  auto* app = new QApplication(argc, argv);
-  setUpScreen();
-  return app;
 }
 
 bool ellipsis(const QAbstractButton* b) {

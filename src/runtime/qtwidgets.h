@@ -44,8 +44,6 @@ inline std::string ss(const QString& s) { return s.toStdString(); }
 QColor bgr(std::int64_t v);
 // The installed face of a font a window names.
 QString fontFamily(const std::string& name);
-// The program's application object, made on first use.
-QApplication* ensureApplication();
 // A "..." button without an icon.
 bool ellipsis(const QAbstractButton* b);
 // A button that shows only its icon shows it at the icon's own size (within

@@ -36,7 +36,6 @@
 #include "runtime/qtlayout.h"
 #include "runtime/qtwidgets.h"
 #include "runtime/text.h"
-#include "runtime/xserver.h"
 
 namespace rt {
 
@@ -79,6 +78,17 @@ void setUpScreen() {
 // ---------------------------------------------------------------------------
 
 namespace {
+// The program's application object, made on first use.
+QApplication* ensureApplication() {
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return app;
+  static int argc = 1;
+  static char name[] = "vovazozovava";
+  static char* argv[] = {name, nullptr};
+  auto* app = new QApplication(argc, argv);
+  setUpScreen();
+  return app;
+}
+
 // Calls back on each event of a type the object it watches takes.
 class Watch : public QObject {
  public:
@@ -106,8 +116,6 @@ QtWindow::QtWindow(Window& model) : model_(model) {
 }
 
 QtWindow::~QtWindow() {
-  if (focusConnection_) disconnect(focusConnection_);
-  if (focusMark_ && !focusMark_->parent()) delete focusMark_.data();
   if (qApp) qApp->removeEventFilter(this);
   if (top_) {
     static_cast<TopWidget*>(top_.data())->allowClose = true;
@@ -126,11 +134,12 @@ int QtWindow::px(int dlu, bool vertical) const {
   return static_cast<int>(std::lround(dlu * (vertical ? dluY_ : dluX_)));
 }
 
-void QtWindow::build() {
+void QtWindow::buildWidgets() {
   const WindowDecl& d = model_.decl();
   auto* top = new TopWidget(model_, d.dialog);
   top_ = top;
-  top->moved = [this] { framed(); };
+  placement_.attach(top, resizable());
+  top->moved = [this] { placement_.framed(); };
   // A message box or dialog over the window as it opens: the window comes
   // on the screen first, under it.
   top->installEventFilter(new Watch(this, QEvent::ChildPolished, [this](QEvent* e) {
@@ -229,16 +238,10 @@ void QtWindow::build() {
     if (prev) QWidget::setTabOrder(prev, w);
     prev = w;
   }
+}
 
-  for (int c = 1; c <= model_.controlCount(); ++c) {
-    for (Prop p : {Prop::Color, Prop::FontColor, Prop::FontName, Prop::Tip, Prop::Msg, Prop::Icon,
-                   Prop::ReadOnly, Prop::Disable, Prop::Hide, Prop::Skip, Prop::Default,
-                   Prop::RangeLow, Prop::Progress})
-      apply(c, p);
-    // Sizes only where the declaration gives them: the layout sizes the rest.
-    if (model_.controlDecl(c).width > 0) apply(c, Prop::Width);
-    if (model_.controlDecl(c).height > 0) apply(c, Prop::Height);
-  }
+void QtWindow::finishBuild() {
+  const WindowDecl& d = model_.decl();
   // A steady window keeps the room of what it hides (but in its own row of
   // buttons).
   if (d.layout.steady)
@@ -249,12 +252,6 @@ void QtWindow::build() {
         s.widget->setSizePolicy(p);
       }
   evenRows();
-  applyWindow(Prop::Text, model_.prop(0, Prop::Text));
-  applyWindow(Prop::Color, model_.prop(0, Prop::Color));
-  if (!model_.decl().icon.empty()) applyWindow(Prop::Icon, Value(model_.decl().icon));
-
-  focusConnection_ = connect(qApp, &QApplication::focusChanged, this,
-                             [this](QWidget* old, QWidget* now) { focusChanged(old, now); });
 }
 
 QWidget* QtWindow::create(int c, QWidget* parent) {
@@ -415,12 +412,6 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
       connect(l, &QTreeWidget::itemDoubleClicked, this, [this, c](QTreeWidgetItem*, int) {
         if (!quiet_) model_.screenListMouse(c, KeyMouseLeft2);
       });
-      connect(l->header(), &QHeaderView::sectionResized, this, [this, c] {
-        if (editorList_ == c) placeCellEditor();
-      });
-      connect(l->verticalScrollBar(), &QScrollBar::valueChanged, this, [this, c] {
-        if (editorList_ == c) placeCellEditor();
-      });
       if (d.flags & FlagImmediate) {
         // A list fed a page at a time shows its scroll bar; stepping past the
         // rows it holds asks the program for the rows before or after.
@@ -445,11 +436,6 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
         if (QTreeWidgetItem* item = l->itemAt(pos)) l->setCurrentItem(item);
         model_.screenListMouse(c, KeyMouseRight);
       });
-      slots_[c - 1].widget = l;
-      if (!model_.listColumns(c).empty()) setColumns(c);
-      setSortMark(c);
-      if (model_.listRowCount(c) > 0) setRows(c);
-      setSelectedRow(c, model_.selectedRow(c));
       return l;
     }
     case ControlKind::DropList:
@@ -476,9 +462,6 @@ QWidget* QtWindow::create(int c, QWidget* parent) {
       connect(b, &QComboBox::activated, this, [this, c](int index) {
         if (!quiet_) model_.screenChoice(c, index + 1);
       });
-      slots_[c - 1].widget = b;
-      setRows(c);
-      setSelectedRow(c, model_.selectedRow(c));
       return b;
     }
     case ControlKind::Image:
@@ -621,7 +604,7 @@ void QtWindow::place(int c) {
 
 void QtWindow::show() {
   if (!top_) return;
-  if (onScreen()) {
+  if (placement_.onScreen()) {
     top_->raise();
     top_->activateWindow();
     return;
@@ -629,125 +612,33 @@ void QtWindow::show() {
   // The window it opens over: the innermost one running as it opens (this
   // one runs only once it is on the screen), which comes on the screen
   // first.
-  if (Window* opener = Window::active(); opener && opener != &model_ && opener->screen()) {
-    opener_ = opener->screen();
-    opener_->present();
+  if (Window* opener = Window::active(); opener && opener != &model_ && of(*opener)) {
+    placement_.setOpener(&of(*opener)->placement_);
+    of(*opener)->present();
   }
   if (!shownOnce_) {
     shownOnce_ = true;
     fit();
   }
-  // Shown off the screen: laid out as it will be, and sized again as its
-  // controls change, with nothing asked of the window manager yet.
-  pending_ = true;
-  top_->setAttribute(Qt::WA_DontShowOnScreen, true);
-  top_->show();
+  placement_.showOffScreen();
 }
-
-bool QtWindow::onScreen() const { return top_ && top_->isVisible() && !pending_; }
 
 void QtWindow::present() {
-  if (!pending_ || !top_) return;
-  pending_ = false;
-  top_->hide();
-  top_->setAttribute(Qt::WA_DontShowOnScreen, false);
-  if (model_.decl().maximize && !placed_) {
-    // The whole screen also where nothing maximises windows.
-    if (QScreen* s = QGuiApplication::primaryScreen()) top_->setGeometry(s->availableGeometry());
-    top_->setWindowState(top_->windowState() | Qt::WindowMaximized);
-  } else if (!top_->isMaximized() && !top_->isMinimized() && !userPlaced_) {
-    // Placed once, for the frame the window manager says it will give.
-    if (!placed_) frameToCome_ = frameToCome(top_.data());
-    placeOverOpener(top_->size());
-  }
-  placed_ = true;
+  if (!placement_.pending() || !top_) return;
+  placement_.place(model_.decl().maximize);
+  // The keys are the window's while it is on the screen (qtkeys.cpp).
   qApp->installEventFilter(this);
-  top_->show();
-  if (QWindow* handle = top_->windowHandle(); handle && handle != watched_) {
-    watched_ = handle;
-    handle->installEventFilter(new Watch(this, QEvent::Expose, [this](QEvent*) { framed(); }));
-  }
-  framed();
-  top_->raise();
-  top_->activateWindow();
+  placement_.show();
 }
 
-void QtWindow::placeOverOpener(QSize size) {
-  QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  // Placed for the size the toolkit gives it: a size asked for before its
-  // layout grew is held to the window's least size, and centred as that.
-  size = size.expandedTo(top_->minimumSize()).boundedTo(top_->maximumSize());
-  const QRect room = screen->availableGeometry();
-  const QRect over = opener_ && opener_->onScreen() ? opener_->frameOnScreen() : room;
-  QMargins frame = frameMargins();
-  if (frame.isNull()) frame = frameToCome_ ? *frameToCome_ : frameSeen(!resizable());
-  placedWith_ = frame;
-  const QSize whole = size.grownBy(frame);
-  QPoint at = over.center() - QPoint(whole.width() / 2, whole.height() / 2);
-  at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() + 1 - whole.width())));
-  at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - whole.height())));
-  // The window's own place, inside the frame: where the window manager puts
-  // it whether it has framed the window yet or not.
-  const QPoint inside = at + QPoint(frame.left(), frame.top());
-  placedAt_.push_back(inside);
-  lastPlaced_ = QRect(inside, size);
-  top_->setGeometry(lastPlaced_);
-}
-
-QMargins QtWindow::frameMargins() const {
-  QWindow* handle = top_->windowHandle();
-  return handle && onScreen() ? handle->frameMargins() : QMargins();
-}
-
-QRect QtWindow::frameOnScreen() const {
-  // Not yet framed: the frame it was placed for.
-  QMargins frame = frameMargins();
-  if (frame.isNull())
-    frame = placedWith_ ? *placedWith_ : frameToCome_ ? *frameToCome_ : frameSeen(!resizable());
-  return top_->geometry().marginsAdded(frame);
-}
-
-QMargins& QtWindow::frameSeen(bool fixed) {
-  // Before any window is framed: a title bar and borders, and under a
-  // window the user may resize, a handle.
-  static QMargins frame[2] = {{4, 30, 4, 8}, {4, 30, 4, 4}};
-  return frame[fixed];
-}
-
-bool QtWindow::framedNow() const {
-  QWindow* handle = top_ ? top_->windowHandle() : nullptr;
-  return handle && onScreen() && handle->isExposed();
-}
-
-void QtWindow::framed() {
-  if (!framedNow() || top_->isMaximized() || top_->isMinimized()) return;
-  const QPoint now = top_->geometry().topLeft();
-  const bool ours = std::find(placedAt_.begin(), placedAt_.end(), now) != placedAt_.end();
-  const QMargins frame = frameMargins();
-  if (placed_ && !ours && !userPlaced_) {
-    // Elsewhere than the window put itself: before it stood where it was
-    // placed, the window manager's doing, placed again; after, the user's.
-    if (!settled_ && corrections_ < 3) {
-      ++corrections_;
-      top_->setGeometry(lastPlaced_);
-      return;
-    }
-    userPlaced_ = true;
-  }
-  if (ours && !frame.isNull() && (!placedWith_ || frame == *placedWith_)) settled_ = true;
-  if (waiting_) {
-    const QSize size = *waiting_;
-    waiting_.reset();
-    resizeTo(size);
-    return;
-  }
-  if (!placedWith_) return;
-  if (frame.isNull()) return;  // no window manager
-  frameSeen(!resizable()) = frame;
-  // Placed for another frame: once more for this one.
-  if (frame != *placedWith_ && !userPlaced_) placeOverOpener(top_->size());
-  placedWith_.reset();
+int QtWindow::keyCodeOf(int key, Qt::KeyboardModifiers m) {
+  int vk = virtualKeyOf(key);
+  if (!vk) return 0;
+  if (key == Qt::Key_Backtab) m |= Qt::ShiftModifier;
+  if (m & Qt::ShiftModifier) vk += KeyShift;
+  if (m & Qt::ControlModifier) vk += KeyCtrl;
+  if (m & Qt::AltModifier) vk += KeyAlt;
+  return vk;
 }
 
 int titleBarWidth(const QString& title) {
@@ -866,7 +757,7 @@ void QtWindow::fit() {
   for (ListBox* l : lists)
     if (l->isVisibleTo(top_) && l->narrowed()) want.setWidth(room.width());
   fitted_ = want.boundedTo(room);
-  resizeTo(fitted_);
+  placement_.resizeTo(fitted_);
   rowHint_ = buttonRow_->sizeHint();
 }
 
@@ -874,40 +765,6 @@ bool QtWindow::flowed() const {
   if (windowSlot_.form->columnCount() > 1) return true;
   return std::any_of(slots_.begin(), slots_.end(),
                      [](const Slot& s) { return s.form && s.form->columnCount() > 1; });
-}
-
-void QtWindow::resizeTo(QSize size) {
-  // A dialog frame, and a window with nothing that grows (no list, no
-  // region), keeps the size the window gives it: the user does not resize
-  // it, and the window manager draws it no handle.
-  const bool fixed = !resizable();
-  if (!onScreen() || top_->isMaximized() || top_->isMinimized()) {
-    if (fixed)
-      top_->setFixedSize(size);
-    else
-      top_->resize(size);
-    return;
-  }
-  // A window manager still framing the window would answer later with the
-  // size and place it framed: the window waits for it.
-  if (!framedNow()) {
-    waiting_ = size;
-    return;
-  }
-  // A fixed size changes with no range of sizes ever offered to the window
-  // manager (one that resizes a window in such a range keeps its handle
-  // under it): the least size grows where the new one is larger, the
-  // largest takes the new one, then the least.
-  if (fixed) {
-    top_->setMinimumSize(top_->minimumSize().expandedTo(size));
-    top_->setMaximumSize(size);
-    top_->setMinimumSize(size);
-  }
-  // Its place for that size.
-  if (userPlaced_)
-    top_->setGeometry(QRect(top_->geometry().topLeft(), size));
-  else
-    placeOverOpener(size);
 }
 
 bool QtWindow::resizable() const {
@@ -948,7 +805,7 @@ void QtWindow::refit() {
   if (!top_ || !shownOnce_) return;
   alignPrompts();
   if (top_->isMaximized() || top_->isMinimized()) return;
-  const QSize now = waiting_ ? *waiting_ : top_->size();
+  const QSize now = placement_.size();
   if (now == fitted_) {
     fit();
     return;
@@ -956,20 +813,19 @@ void QtWindow::refit() {
   // The user's size, grown where the controls need more.
   QSize want = now.expandedTo(naturalSize()).boundedTo(windowRoom());
   fitted_ = want;
-  if (want != now) resizeTo(want);
+  if (want != now) placement_.resizeTo(want);
 }
 
 void QtWindow::hide() {
-  pending_ = false;
-  waiting_.reset();
+  placement_.hidden();
   if (qApp) qApp->removeEventFilter(this);
   if (!top_) return;
   bool wasActive = top_->isActiveWindow();
   top_->hide();
   // The window under it takes the keyboard back, as a window manager has it.
   Window* under = Window::active();
-  if (wasActive && under && under != &model_ && under->screen() && under->screen()->top_)
-    under->screen()->top_->activateWindow();
+  if (wasActive && under && under != &model_ && of(*under) && of(*under)->top_)
+    of(*under)->top_->activateWindow();
 }
 
 void QtWindow::waitForInput(int ms) {
@@ -1038,8 +894,18 @@ void QtWindow::placeUnder(int c, int list, int column) {
   under->follow(w, l, column - 1);
 }
 
+QWidget* qtControlWidget(Window& window, int control) {
+  QtWindow* screen = QtWindow::of(window);
+  return screen ? screen->controlWidget(control) : nullptr;
+}
+
+QWidget* qtWindowWidget(Window& window) {
+  QtWindow* screen = QtWindow::of(window);
+  return screen ? screen->widget() : nullptr;
+}
+
 void placeUnder(Window& window, int control, int list, int column) {
-  if (window.screen()) window.screen()->placeUnder(control, list, column);
+  if (QtWindow* screen = QtWindow::of(window)) screen->placeUnder(control, list, column);
 }
 
 }  // namespace rt

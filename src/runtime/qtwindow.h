@@ -4,29 +4,28 @@
 // its control, rows flowing into further columns where the screen is not
 // high enough, buttons of the window in a row at the bottom, lists as wide
 // as their columns, narrowing them in proportion where the room is less,
-// the vertical scroll bar's room kept) and tells the window model what the
-// user does.
+// the vertical scroll bar's room kept), fits and places it on the screen,
+// and tells the window model what the user does.
 //
-// qtwindow.cpp builds a window from its declaration, lays it out and places
-// it; qtscreen.cpp shows what the model sets on a built window's controls
-// and reads them back; qtkeys.cpp takes the focus and the keys; the
-// widgets' own classes are in qtwidgets.h and the flowing rows in qtlayout.h.
+// qtwindow.cpp builds a window from its declaration, lays it out and fits
+// it, its place on the screen in qtplacement.h; QtScreen (qtscreen.h) completes it as the screen
+// the model asks of: what the model sets on the controls and reads back, the focus and the keys.
+// The widgets' own classes are in qtwidgets.h and the flowing rows in qtlayout.h.
 //
-// The platform layer may draw into a control through controlWidget() (a
+// The platform layer may draw into a control through qtControlWidget() (a
 // chart in a region); everything else goes through rt::Window.
 
 #include <QEventLoop>
-#include <QLineEdit>
-#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
 #include <QTimer>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "runtime/qtplacement.h"
+#include "runtime/screen.h"
 #include "runtime/window.h"
 
 class QWidget;
@@ -37,7 +36,6 @@ class QButtonGroup;
 class QTabWidget;
 class QScrollArea;
 class QStackedWidget;
-class QWindow;
 
 namespace rt {
 
@@ -57,90 +55,33 @@ QSize windowRoom();
 // icon and its three buttons beside.
 int titleBarWidth(const QString& title);
 
-class QtWindow : public QObject {
+class QtWindow : public QObject, public Screen {
   Q_OBJECT
  public:
   explicit QtWindow(Window& model);
   ~QtWindow() override;
+  // The screen of a window that has opened; nullptr before.
+  static QtWindow* of(const Window& window) { return static_cast<QtWindow*>(window.screen()); }
 
-  void build();
-  // Shows the window: laid out at once, it comes on the screen once it
-  // waits for the user, at the size its controls then need, so that the
-  // window manager frames it once, where it was placed.
-  void show();
-  void hide();
-  // Waits for something from the screen or for wake(); ms < 0: no time limit.
-  void waitForInput(int ms);
-  void wake();
-  void setTimer(int hundredths);
-  // Lets the toolkit catch up (layouts, pending paints) without user input.
-  void flush();
+  void show() override;
+  void hide() override;
+  void waitForInput(int ms) override;
+  void wake() override;
+  void setTimer(int hundredths) override;
+  void flush() override;
+  double dluX() const override { return dluX_; }
+  double dluY() const override { return dluY_; }
 
   // The window and the main widget of a control (nullptr when none).
   QWidget* widget() const;
   QWidget* controlWidget(int control) const;
-
-  // What a control shows.
-  std::string text(int control) const;
-  void setText(int control, const std::string& text);
-  void insertText(int control, const std::string& text);
-  void backspace(int control);
-  bool checked(int control) const;
-  void setChecked(int control, bool on);
-  int currentTab(int sheet) const;  // 1-based
-  void setCurrentTab(int sheet, int index);
-  void setColumns(int control);
-  void setRows(int control);
-  void setSelectedRow(int control, int row);
-  // The sort arrow on the heading the model's list is sorted by.
-  void setSortMark(int control);
   // The control (a sum) stands under a column (1-based) of a list.
   void placeUnder(int control, int list, int column);
-  int visibleRows(int control) const;
-  // The cell editor: a line edit over one cell of a list, in its viewport.
-  void openCellEditor(int list, int row, int column, const std::string& text, bool alignRight);
-  void closeCellEditor();
-  std::string cellEditorText() const;
-  void setCellEditorText(const std::string& text);
-  void cellEditorInsert(const std::string& text);
-  void cellEditorBackspace();
-  Window::Rect cellEditorGeometry() const;
-  bool setImageFile(int control, const std::string& path);
-  bool setImageData(int control, const std::string& bytes);
-  std::pair<int, int> imageSize(int control) const;
-
-  // Shows a property of the model on screen.
-  void apply(int control, Prop p);
-  // Aligns an entry's text by its picture (numbers to the right).
-  void applyPicture(int control);
-  void applyWindow(Prop p, const Value& v);
-
-  // Moves the focus to the control; the reason says whether its whole text
-  // is selected (selectsWholeText, keyboard.h).
-  void focus(int control, FocusReason why);
-  // Selects the whole text of an entry, spin box or editable combo.
-  void selectWholeText(int control);
-  bool shown(int control) const;
-  Window::Rect geometry(int control) const;
-  bool grab(const std::string& path) const;
-  double dluX() const { return dluX_; }
-  double dluY() const { return dluY_; }
-  bool minimized() const;
-  bool maximized() const;
-  bool activeWindow() const;
-  std::pair<int, int> windowSize() const;  // dialog units
 
   // Key code of a Qt key event (0 when it has none).
   static int keyCodeOf(int qtKey, Qt::KeyboardModifiers modifiers);
-  // Presses and releases a key (a key code, and the character it types)
-  // through the window system's path, as the keyboard does; false when the
-  // key has no form there.
-  bool sendKey(int keyCode, const std::string& character = {});
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
   struct Slot {
     QWidget* widget = nullptr;       // main widget
     QLabel* label = nullptr;         // a prompt's label
@@ -158,62 +99,46 @@ class QtWindow : public QObject {
     QStackedWidget* pages = nullptr;
   };
 
+  // Builds the widgets of the declaration, in rows, with their tab order;
+  // then, once the screen has shown the model's state on them, finishBuild()
+  // keeps the room of what a steady window hides and evens the rows of
+  // buttons.
+  void buildWidgets();
+  void finishBuild();
+  // A hidden or shown control changes what the window needs.
+  void refit();
+  // The buttons of each row of buttons one width: the widest one's.
+  void evenRows();
+  // The width its caption needs in the window's title bar.
+  int captionWidth() const;
+  int px(int dlu, bool vertical) const;
+
+  Window& model_;
+  QPointer<QWidget> top_;
+  std::vector<Slot> slots_;  // index = control - 1
+  bool shownOnce_ = false;
+  int quiet_ = 0;  // > 0 while the program changes widgets
+  Placement placement_;
+
+ private:
   QWidget* create(int control, QWidget* parent);
   void place(int control);
   // A field that holds words (not a number, date or time).
   bool textual(int control) const;
   // Puts a shown window on the screen where it was not yet.
   void present();
-  // Shown, and on the screen rather than laid out off it.
-  bool onScreen() const;
   // Sizes the window to its controls within the screen: rows flow into
   // columns, lists shorten, and what still does not fit scrolls.
   void fit();
-  // A hidden or shown control changes what the window needs.
-  void refit();
-  // The window takes the size; on the screen, in one request with its
-  // place, and only once the window manager has framed it.
-  void resizeTo(QSize size);
   // The user may resize it: a window that maximises, or a plain one with a
   // list or a region, which take the growth.
   bool resizable() const;
   // Rows of a container flow into more than one column.
   bool flowed() const;
-  // Centred over the window it opens from (the screen when none), within
-  // the screen, at the given size.
-  void placeOverOpener(QSize size);
-  // The frame the window manager gave the last window it framed, of a
-  // fixed size or not.
-  static QMargins& frameSeen(bool fixed);
-  // The frame around the window; none until the window manager frames it.
-  QMargins frameMargins() const;
-  // Where the window and its frame are on the screen, or will be once framed.
-  QRect frameOnScreen() const;
-  // On the screen and exposed: the window manager has framed it (or there
-  // is none), and answers its requests in their order.
-  bool framedNow() const;
-  // Moved, activated or exposed: once framed, it takes the size it waited
-  // with, or is placed again where its frame is not the one it was placed
-  // for, or where the window manager put it elsewhere before it stood
-  // where it was placed.
-  void framed();
-  // The width its caption needs in the window's title bar.
-  int captionWidth() const;
   void setColumnHeights(int pixels);
   QSize naturalSize() const;
   void alignPrompts() const;
-  void focusChanged(QWidget* old, QWidget* now);
-  int controlOf(QWidget* w) const;
-  void applyColor(int control);
-  void applyFont(int control);
-  // Puts the cell editor on its cell again (rows, scrolling, column widths).
-  void placeCellEditor();
-  // The buttons of each row of buttons one width: the widest one's.
-  void evenRows();
-  int px(int dlu, bool vertical) const;
 
-  Window& model_;
-  QPointer<QWidget> top_;
   QVBoxLayout* topLayout_ = nullptr;
   QWidget* content_ = nullptr;  // holds the window's own rows, in a scroll area
   QScrollArea* area_ = nullptr;
@@ -223,35 +148,12 @@ class QtWindow : public QObject {
   std::vector<QHBoxLayout*> buttonRows_;  // rows of two buttons or more, the window's own first
   QSize rowHint_;                         // the window's row when fit() sized the window
   QSize fitted_;                          // the size fit() gave, while the window keeps it
-  std::optional<QSize> waiting_;          // a size asked for before the window was framed
   Slot windowSlot_;
-  std::vector<Slot> slots_;  // index = control - 1
   QEventLoop loop_;
   QTimer idle_;
   QTimer timer_;
   double dluX_ = 1.5;
   double dluY_ = 1.625;
-  bool shownOnce_ = false;
-  bool pending_ = false;  // shown off the screen, and on it once it waits for the user
-  std::optional<QMargins> placedWith_;   // the frame it was placed for, until it is framed
-  std::optional<QMargins> frameToCome_;  // the frame the window manager said it will give
-  // It has stood where it put itself, framed as it was placed for: a place
-  // elsewhere from then on is the user's, before then the window
-  // manager's, and corrected (a few times at most).
-  bool settled_ = false;
-  int corrections_ = 0;
-  QPointer<QWindow> watched_;  // the toolkit's window it watches the exposure of
-  bool placed_ = false, userPlaced_ = false;
-  QPointer<QtWindow> opener_;     // the window it opened over
-  std::vector<QPoint> placedAt_;  // where it put itself
-  QRect lastPlaced_;              // the place and size it asked for last
-  int quiet_ = 0;                 // > 0 while the program changes widgets
-  QMetaObject::Connection focusConnection_;
-  QPointer<QLineEdit> cellEditor_;
-  QPointer<QWidget> focusMark_;
-  // Why the toolkit gave the focus last (its FocusIn), for focusChanged.
-  Qt::FocusReason arrival_ = Qt::OtherFocusReason;
-  int editorList_ = 0, editorRow_ = 0, editorColumn_ = 0;
 };
 
 // The control's widget of a running window (for the platform layer).

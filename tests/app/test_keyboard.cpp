@@ -329,7 +329,7 @@ class Walker : public rt::WindowObserver {
   enum class Phase { Start, Typing, Choose, Tab, Backtab, Enter, Locate, Keys, Leave, Done };
 
   bool step(rt::Window& w) {
-    rt::QtWindow* screen = w.screen();
+    rt::Screen* screen = w.screen();
     switch (phase_) {
       case Phase::Start: {
         int c = w.focus();

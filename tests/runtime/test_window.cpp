@@ -599,6 +599,55 @@ TEST(WindowList, RowsColumnsSelectionAndScrollRequests) {
   EXPECT_EQ(events, want);
 }
 
+// A list fed a page at a time asks the program for the rows its keys pass,
+// alike whether the key comes from the screen or from the program.
+TEST(WindowList, APagedListsKeysAskAlikeFromTheScreenAndFromTheProgram) {
+  testutil::app();
+  rt::Window w(listDecl());
+  const int list = w.control("?List");
+  std::vector<std::string> asked;
+  w.setHandler([&](rt::Window& win, const rt::Event& e) {
+    if (e.control == list && e.event != rt::EventSelected && e.event != rt::EventNewSelection)
+      asked.push_back(rt::eventName(e.event));
+    if (e.event == rt::EventAccepted && e.control == win.control("?Close")) win.close();
+    return false;
+  });
+  w.open();
+  w.setListRows(list, rowsFrom(1, 3));
+  const struct {
+    int key, row;
+    const char* asks;  // empty: the list's own rows answer
+  } cases[] = {
+      {rt::KeyPageDown, 2, "PageDown"},
+      {rt::KeyPageUp, 2, "PageUp"},
+      {rt::KeyHome, 2, "ScrollTop"},
+      {rt::KeyCtrl + rt::KeyEnd, 2, "ScrollBottom"},
+      {rt::KeyUp, 1, "ScrollUp"},
+      {rt::KeyDown, 3, "ScrollDown"},
+      {rt::KeyUp, 2, ""},
+      {rt::KeyDown, 2, ""},
+  };
+  rt::TestDriver d;
+  d.wait("Lista").check([list](rt::Window& win) { win.select(list); });
+  for (const auto& c : cases)
+    for (const bool fromScreen : {true, false})
+      d.check([&, c, fromScreen](rt::Window& win) {
+         win.setSelectedRow(list, c.row);
+         asked.clear();
+         if (fromScreen)
+           EXPECT_EQ(win.screenKey(c.key, {}), *c.asks != 0) << "key " << c.key;
+         else
+           win.pressKey(c.key);
+       }).check([&, c, fromScreen](rt::Window&) {
+        const std::vector<std::string> want =
+            *c.asks ? std::vector<std::string>{c.asks} : std::vector<std::string>{};
+        EXPECT_EQ(asked, want) << "key " << c.key << " on row " << c.row
+                               << (fromScreen ? " from the screen" : " from the program");
+      });
+  d.press("?Close");
+  ASSERT_TRUE(d.run([&] { w.run(); })) << d.error();
+}
+
 TEST(WindowList, GroupHeadingsStandAboveTheirColumnsHeadings) {
   testutil::app();
   rt::Window w(listDecl());
