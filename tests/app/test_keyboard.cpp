@@ -744,32 +744,7 @@ class KeyboardTest : public KeyboardWalk {
   // holding its sample, and one entry "A1" in every code list.
   void SetUp() override {
     KeyboardWalk::SetUp();
-    for (rt::TableDef* t : dict::allTables()) {
-      if (t->isAlias() || kept_.count(t)) continue;
-      cl::FileManager& fm = cl::access(*t);
-      ASSERT_EQ(fm.Open(), cl::LevelBenign) << t->label;
-      for (fm.SetRecordOrder(); fm.TryNext() == cl::LevelBenign; fm.SetRecordOrder())
-        ASSERT_EQ(fm.TryDelete(), cl::LevelBenign) << t->label;
-      fm.record().clear();
-      fm.PrimeFields();
-      for (rt::Field* f : fm.record().fields()) fillBlank(*f);
-      // The kind of company the creditors' queries list.
-      if (t == &dict::companias) dict::COM.TIPO = "ACREEDOR";
-      ASSERT_EQ(fm.Insert(), cl::LevelBenign) << t->label;
-      fm.Close();
-    }
-    std::vector<rt::Decimal> lists;
-    cl::FileManager& names = cl::access(dict::mtablas);
-    ASSERT_EQ(names.Open(), cl::LevelBenign);
-    for (names.SetRecordOrder(); names.TryNext() == cl::LevelBenign;)
-      lists.push_back(dict::MTA.TIPO.get());
-    names.Close();
-    ASSERT_GT(lists.size(), 30u);
-    for (const rt::Decimal& list : lists)
-      add(dict::chtablas, [&] {
-        dict::CHT.TIPO = list;
-        dict::CHT.CONCEPTO = "A1";
-      });
+    ASSERT_NO_FATAL_FAILURE(storeSampleRows());
     // Every buffer holds its table's row, as a list hands it to a form: the
     // one its insert left, or the first an alias or a kept table reads.
     for (rt::TableDef* t : dict::allTables()) {
@@ -808,8 +783,7 @@ class KeyboardTest : public KeyboardWalk {
   }
 
   std::vector<std::vector<rt::Value>> rows_;
-  const std::set<const rt::TableDef*> kept_ = {&dict::usuarios, &dict::Lineas,  &dict::default_,
-                                               &dict::colorsis, &dict::mtablas, &dict::opciones};
+  const std::set<const rt::TableDef*>& kept_ = firstStartTables();
 };
 
 // Opened to add a record: what is typed over the opening field is what it

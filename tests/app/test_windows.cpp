@@ -363,11 +363,13 @@ TEST(WindowOnScreen, AMessageBoxIsADialogOfItsWindowTitledByItsCaptionWithOnlyAC
       if (flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
         fault("it asks for a minimize or a maximize button");
       if (!onX) return;
-      // Once the window manager has framed it: what it shows and allows.
+      // Once the window manager has framed it: what it shows and allows (it
+      // writes the allowed actions after the title).
       const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
       while (std::chrono::steady_clock::now() < until &&
              !(apptest::xProperty(box, "_NET_FRAME_EXTENTS") &&
-               apptest::xProperty(box, "_NET_WM_VISIBLE_NAME"))) {
+               apptest::xProperty(box, "_NET_WM_VISIBLE_NAME") &&
+               apptest::xProperty(box, "_NET_WM_ALLOWED_ACTIONS"))) {
         QEventLoop loop;
         QTimer::singleShot(10, &loop, &QEventLoop::quit);
         loop.exec();

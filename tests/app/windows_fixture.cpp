@@ -398,17 +398,16 @@ void fillBlank(rt::Field& f, bool second) {
   }
 }
 
-void WindowsTest::holdTwoLinkedRows() {
-  const std::set<const rt::TableDef*> kept = {&dict::usuarios, &dict::Lineas,  &dict::default_,
-                                              &dict::colorsis, &dict::mtablas, &dict::opciones};
-  // The fields by which a table's rows link to others' (by their place in
-  // the file's record: a relation may name an alias).
-  std::map<const rt::TableDef*, std::set<int>> links;
-  for (const rt::RelationDef& r : dict::allRelations())
-    for (const rt::RelationLink& l : r.links) links[&r.child->file()].insert(l.child->index());
-  std::vector<std::vector<rt::Value>> first;
+const std::set<const rt::TableDef*>& WindowsTest::firstStartTables() {
+  static const std::set<const rt::TableDef*> kept = {
+      &dict::usuarios, &dict::Lineas, &dict::default_, &dict::colorsis, &dict::mtablas,
+      &dict::opciones};
+  return kept;
+}
+
+void WindowsTest::storeSampleRows(std::vector<std::vector<rt::Value>>* rows) {
   for (rt::TableDef* t : dict::allTables()) {
-    if (t->isAlias() || kept.count(t)) continue;
+    if (t->isAlias() || firstStartTables().count(t)) continue;
     cl::FileManager& fm = cl::access(*t);
     ASSERT_EQ(fm.Open(), cl::LevelBenign) << t->label;
     for (fm.SetRecordOrder(); fm.TryNext() == cl::LevelBenign; fm.SetRecordOrder())
@@ -419,7 +418,7 @@ void WindowsTest::holdTwoLinkedRows() {
     // The kind of company the creditors' queries list.
     if (t == &dict::companias) dict::COM.TIPO = "ACREEDOR";
     ASSERT_EQ(fm.Insert(), cl::LevelBenign) << t->label;
-    first.push_back(t->record->snapshot());
+    if (rows) rows->push_back(t->record->snapshot());
     fm.Close();
   }
   std::vector<rt::Decimal> lists;
@@ -428,11 +427,23 @@ void WindowsTest::holdTwoLinkedRows() {
   for (names.SetRecordOrder(); names.TryNext() == cl::LevelBenign;)
     lists.push_back(dict::MTA.TIPO.get());
   names.Close();
+  ASSERT_GT(lists.size(), 30u);
   for (const rt::Decimal& list : lists)
     add(dict::chtablas, [&] {
       dict::CHT.TIPO = list;
       dict::CHT.CONCEPTO = "A1";
     });
+}
+
+void WindowsTest::holdTwoLinkedRows() {
+  const std::set<const rt::TableDef*>& kept = firstStartTables();
+  // The fields by which a table's rows link to others' (by their place in
+  // the file's record: a relation may name an alias).
+  std::map<const rt::TableDef*, std::set<int>> links;
+  for (const rt::RelationDef& r : dict::allRelations())
+    for (const rt::RelationLink& l : r.links) links[&r.child->file()].insert(l.child->index());
+  std::vector<std::vector<rt::Value>> first;
+  ASSERT_NO_FATAL_FAILURE(storeSampleRows(&first));
   std::size_t n = 0;
   for (rt::TableDef* t : dict::allTables()) {
     if (t->isAlias() || kept.count(t)) continue;

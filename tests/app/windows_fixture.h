@@ -68,6 +68,13 @@ class WindowsTest : public testutil::FormTest {
   // the second sample in its other fields. A document's lists so show two
   // lines. The buffers hold the first rows again (holdFirstRows()).
   void holdTwoLinkedRows();
+  // The tables of the first start (the user, the defaults, the colours, the
+  // code lists' and options' names), which the walks' data keep.
+  static const std::set<const rt::TableDef*>& firstStartTables();
+  // One row in every other table, each field holding its sample
+  // (fillBlank()), each row snapshotted into rows in the tables' order; then
+  // one entry "A1" in every code list.
+  void storeSampleRows(std::vector<std::vector<rt::Value>>* rows = nullptr);
   // Every table's buffer holds its first row, as a list hands it to a form.
   void holdFirstRows();
 

@@ -130,27 +130,40 @@ focused() {
 # takes the focus until it closes (and may take it twice). Typing can start
 # once what the user needs holds: the login has the focus, and the logo has
 # come and gone, which the record of the windows made on the screen tells
-# whatever the load: a window of the program made after the login (the
-# toolkit makes a window when it comes on the screen; its one-pixel client
-# leader is none), and none of those on the screen now. Identifiers of one
-# client share their bits above the 21st.
+# whatever the load. Every window of the program made after the login (its
+# one-pixel client leader aside) must be settled: destroyed, or put in a
+# frame by the window manager (it came on the screen) and off the screen
+# now. One made but not yet in a frame is still to come, and takes the keys
+# when it does. Identifiers of one client share their bits above the 21st.
 loginReady() {
-  local login after w seen shown
+  local login w state seen pending
   for _ in $(seq 600); do
     login="$(timeout 2 xdotool search --name '^Acceso al sistema$' 2>/dev/null | head -n1)"
     if [ -n "$login" ] && [ "$(timeout 2 xdotool getwindowfocus 2>/dev/null)" = "$login" ]; then
-      seen="" shown=""
-      after="$(awk -v login="$(printf '0x%x' "$login")" '
-        /^CreateNotify/ { getline; if (match($0, /window 0x[0-9a-f]+/)) {
-          id = substr($0, RSTART + 7, RLENGTH - 7)
-          if (id == login) found = 1; else if (found && !/width 1, height 1/) print id } }' \
-        "$WORK/windows.log")"
-      for w in $after; do
+      seen="" pending=""
+      # Each window made after the login, and whether it was put in a frame.
+      while read -r w state; do
         [ $((w >> 21)) -eq $((login >> 21)) ] || continue
-        seen=yes
-        timeout 2 xwininfo -id "$w" 2>/dev/null | grep -q IsViewable && shown=yes
-      done
-      [ -n "$seen" ] && [ -z "$shown" ] && return
+        if ! timeout 2 xwininfo -id "$w" >"$WORK/xwininfo" 2>/dev/null; then
+          seen=yes
+        elif grep -q IsViewable "$WORK/xwininfo" || [ "$state" != framed ]; then
+          pending=yes
+        else
+          seen=yes
+        fi
+      done < <(awk -v login="$(printf '0x%x' "$login")" -v root="$(xwininfo -root | awk '/Window id:/ { print $4 }')" '
+        /^(CreateNotify|ReparentNotify)/ { kind = $1; getline
+          if (kind == "CreateNotify" && match($0, /window 0x[0-9a-f]+/)) {
+            id = substr($0, RSTART + 7, RLENGTH - 7)
+            if (id == login) found = 1
+            else if (found && !/width 1, height 1/) { made[id] = 1; order[++n] = id }
+          } else if (kind == "ReparentNotify" && match($0, /window 0x[0-9a-f]+, parent 0x[0-9a-f]+/)) {
+            split(substr($0, RSTART, RLENGTH), f, /[ ,]+/)
+            if (f[2] in made && f[4] != root) framed[f[2]] = 1
+          } }
+        END { for (i = 1; i <= n; i++) print order[i], (order[i] in framed ? "framed" : "made") }' \
+        "$WORK/windows.log")
+      [ -n "$seen" ] && [ -z "$pending" ] && return
     fi
     sleep 0.1
   done
