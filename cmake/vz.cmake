@@ -27,6 +27,54 @@ function(vz_add_layer layer)
   set(VZ_EXTERNALS ${externals} PARENT_SCOPE)
 endfunction()
 
+# Test files that define a helper of the same name as a neighbour's: each
+# compiles alone, the others eight at a time.
+set(VZ_TESTS_ALONE
+    tests/app/look_states.cpp
+    tests/app/test_groupedreports.cpp
+    tests/app/test_keyboard.cpp
+    tests/app/test_longtexts.cpp
+    tests/fuel/test_browsecargas.cpp
+    tests/fuel/test_filtrocargas.cpp
+    tests/fuel/test_filtrorendimiento.cpp
+    tests/fuel/test_fuelscripts.cpp
+    tests/fuel/test_reporterendimiento.cpp
+    tests/insurance/test_pagoimpuestos.cpp
+    tests/insurance/test_pagoseguros.cpp
+    tests/purchasing/test_browseconsultainventariorefacciones.cpp
+    tests/purchasing/test_browseesrefacciones.cpp
+    tests/purchasing/test_browsekardexrefacciones.cpp
+    tests/purchasing/test_browseordenescompra.cpp
+    tests/purchasing/test_cierreinventario.cpp
+    tests/purchasing/test_consultaordenc.cpp
+    tests/purchasing/test_filtroordenc.cpp
+    tests/purchasing/test_killedline.cpp
+    tests/purchasing/test_lineascompras.cpp
+    tests/purchasing/test_lineasordencompra.cpp
+    tests/purchasing/test_reportesoc.cpp
+    tests/purchasing/test_updatecompras.cpp
+    tests/purchasing/test_updateordencompra.cpp
+    tests/runtime/test_idlefiles.cpp
+    tests/runtime/test_ownfiles.cpp
+    tests/shell/test_listsums.cpp
+    tests/shell/test_listwindow.cpp
+    tests/shell/test_pickerrights.cpp
+    tests/shell/test_purge.cpp
+    tests/shell/test_twolevelquery.cpp
+    tests/shell/test_settings.cpp
+    tests/tyres/test_browsemontajellantas.cpp
+    tests/tyres/test_montajesfiltro.cpp
+    tests/workorders/test_browseot.cpp
+    tests/workorders/test_consultaot.cpp
+    tests/workorders/test_filtroot.cpp
+    tests/workorders/test_killedline.cpp
+    tests/workorders/test_lineasot.cpp
+    tests/workorders/test_reportesot.cpp
+    tests/workorders/test_stations.cpp
+    tests/workorders/test_updateot.cpp
+    tests/workorders/test_workorders_script.cpp
+)
+
 # One test executable per test folder. TOGETHER names a test suite whose
 # tests share what their program starts once (a print scheduler): they are
 # left out of the one-test-per-entry discovery, and the caller runs them in
@@ -48,6 +96,14 @@ function(vz_add_layer_tests layer)
   # Test code runs once per test; compiling it without optimisation takes a
   # third less time and leaves the sanitizers' checks as they are.
   target_compile_options(test_${layer} PRIVATE -O0)
+  # Eight test files compile as one: their headers and the templates they
+  # share are compiled once (the tests' build takes about 40 % less). A file
+  # with a helper of the same name as a neighbour's compiles alone.
+  set_target_properties(test_${layer} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  foreach(alone IN LISTS VZ_TESTS_ALONE)
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/${alone} TARGET_DIRECTORY test_${layer}
+                                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
   vz_precompile(test_${layer} tests LIBS ${VZ_EXTERNALS} ${gtest} OPTIONS -O0)
   # The launcher sets the offscreen platform and the leak suppressions.
   set_target_properties(test_${layer} PROPERTIES CROSSCOMPILING_EMULATOR
