@@ -1,3 +1,94 @@
+# Source files that define a helper of the same name as a neighbour's, or
+# that a neighbour's declarations would change: each compiles alone, the
+# others eight at a time (the libraries' build takes about a fifth less).
+set(VZ_SOURCES_ALONE
+    src/claims/filtrosiniestros.cpp
+    src/claims/reportesiniestros.cpp
+    src/claims/updateimagensin.cpp
+    src/claims/updatesiniestros.cpp
+    src/classlib/errors.cpp
+    src/classlib/reportstructure.cpp
+    src/expenses/consultasgastos.cpp
+    src/expenses/filtrogastos.cpp
+    src/expenses/resumen.cpp
+    src/fines/filtroinfracciones.cpp
+    src/fines/updateinfracciones.cpp
+    src/fuel/browsecargasgasolina.cpp
+    src/fuel/consultacargas.cpp
+    src/fuel/filtrocargas.cpp
+    src/fuel/reporterendimiento.cpp
+    src/fuel/updatecargas.cpp
+    src/insurance/filtros.cpp
+    src/insurance/pagoseguros.cpp
+    src/insurance/polizas.cpp
+    src/logbook/filtrobitacora.cpp
+    src/logbook/updatebitacora.cpp
+    src/oils/filtroaceites.cpp
+    src/oils/updateaceites.cpp
+    src/people/browsecias.cpp
+    src/people/ciudades.cpp
+    src/people/partes.cpp
+    src/people/personas.cpp
+    src/people/refacciones.cpp
+    src/people/selectchofer.cpp
+    src/people/selectcompania.cpp
+    src/people/selectpersonas.cpp
+    src/people/servicios.cpp
+    src/people/tablas.cpp
+    src/people/updatecompanias.cpp
+    src/planning/browseservicios.cpp
+    src/planning/consultaservicios.cpp
+    src/planning/filtroprogramacion.cpp
+    src/planning/filtroservicios.cpp
+    src/planning/reporteformasp.cpp
+    src/planning/reporteservicios.cpp
+    src/planning/updateservicios.cpp
+    src/purchasing/browseesrefacciones.cpp
+    src/purchasing/browsekardexrefacciones.cpp
+    src/purchasing/browseordenescompra.cpp
+    src/purchasing/cierreinventario.cpp
+    src/purchasing/consultacompras.cpp
+    src/purchasing/consultaordenc.cpp
+    src/purchasing/filtrocompras.cpp
+    src/purchasing/filtroinventariorefacciones.cpp
+    src/purchasing/filtroordenc.cpp
+    src/purchasing/lineasordencompra.cpp
+    src/purchasing/reporteformaoc.cpp
+    src/purchasing/reporteinvref.cpp
+    src/purchasing/reportekardex.cpp
+    src/purchasing/reportesoc.cpp
+    src/purchasing/updatecompras.cpp
+    src/purchasing/updateensarefa.cpp
+    src/purchasing/updateordencompra.cpp
+    src/repairs/filtroreparaciones.cpp
+    src/repairs/lineasreparacion.cpp
+    src/repairs/reporteformarp.cpp
+    src/repairs/updatereparaciones.cpp
+    src/runtime/picture.cpp
+    src/runtime/tablefile.cpp
+    src/runtime/view.cpp
+    src/trips/consultasvp.cpp
+    src/trips/reportes.cpp
+    src/trips/updateviajes.cpp
+    src/tyres/browsemontajellantas.cpp
+    src/tyres/browsesalidallantas.cpp
+    src/tyres/consultamontajes.cpp
+    src/tyres/elijallanta.cpp
+    src/tyres/filtroinventariollantas.cpp
+    src/tyres/reportemontajes.cpp
+    src/tyres/reportesalllanta.cpp
+    src/tyres/salidas.cpp
+    src/tyres/updatellantas.cpp
+    src/tyres/updatemontajes.cpp
+    src/tyres/updatesallantas.cpp
+    src/vehicles/selectunidad.cpp
+    src/vehicles/updatedocumentos.cpp
+    src/vehicles/updatefotos.cpp
+    src/vehicles/updateunidades.cpp
+    src/workorders/filtroot.cpp
+    src/workorders/reporteformaot.cpp
+    src/workorders/updateot.cpp
+)
 # One library per source folder (once it holds code); each links the layers
 # built before it and its own external libraries.
 function(vz_add_layer layer)
@@ -9,6 +100,11 @@ function(vz_add_layer layer)
     return()
   endif()
   add_library(vz_${layer} STATIC ${srcs})
+  set_target_properties(vz_${layer} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  foreach(alone IN LISTS VZ_SOURCES_ALONE)
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/${alone} TARGET_DIRECTORY vz_${layer}
+                                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
   target_include_directories(vz_${layer} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   set(deps ${VZ_LIBS})
   foreach(d IN LISTS VZ_DEPS_${layer})
