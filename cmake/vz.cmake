@@ -64,9 +64,11 @@ set(VZ_SOURCES_ALONE
     src/repairs/lineasreparacion.cpp
     src/repairs/reporteformarp.cpp
     src/repairs/updatereparaciones.cpp
+    src/runtime/expr.cpp
     src/runtime/picture.cpp
     src/runtime/tablefile.cpp
     src/runtime/view.cpp
+    src/runtime/window.cpp
     src/trips/consultasvp.cpp
     src/trips/reportes.cpp
     src/trips/updateviajes.cpp
